@@ -1,5 +1,6 @@
 #include "core/service/RemoteService.h"
 
+#include "core/events/ServiceErrorEvent.h"
 #include "core/service/LogUtil.h"
 #include "platform/net/HttpClient.h"
 #include "platform/value/Amf3.h"
@@ -74,9 +75,8 @@ void RemoteService::raiseServiceError(const std::string& type, const Value& erro
 {
     if (!GLOBAL_ERROR_DISPATCHER)
         return;
-    // Until the framework's event classes are in, a plain event of the type.
-    (void)error;
-    platform::Event e(type);
+    ServiceErrorEvent e(type);
+    e.error = error;
     GLOBAL_ERROR_DISPATCHER->dispatchEvent(e);
 }
 

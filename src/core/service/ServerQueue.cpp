@@ -3,6 +3,7 @@
 #include "core/service/AsyncToken.h"
 #include "core/service/LogUtil.h"
 #include "core/service/RemoteService.h"
+#include "platform/anim/Juggler.h"
 
 #include <algorithm>
 
@@ -14,9 +15,10 @@ std::vector<double> ServerQueue::RETRY_DELAYS = {0, 1, 1, 2, 3, 5, 10};
 int ServerQueue::MAX_RETRY_NO = 3;
 bool ServerQueue::SHOW_CALL_FAILED_ERROR = false;
 
-ServerQueue::ServerQueue(UserDataGetter userData, FlushFunction flush, DisabledTest disabled, Scheduler scheduler)
+ServerQueue::ServerQueue(UserDataGetter userData, FlushFunction flush, DisabledTest disabled,
+                         platform::Juggler* juggler)
     : userData_(std::move(userData)), flush_(std::move(flush)), disabled_(std::move(disabled)),
-      scheduler_(std::move(scheduler)), list_(Value::array())
+      juggler_(juggler ? juggler : &platform::Juggler::main()), list_(Value::array())
 {
 }
 
@@ -134,16 +136,15 @@ void ServerQueue::onFailure(uint64_t batch)
     if (batch != currentBatch_)
         return;
     ++retryCount_;
-    if ((MAX_RETRY_NO == -1 || retryCount_ <= MAX_RETRY_NO) && scheduler_.schedule) {
+    if (MAX_RETRY_NO == -1 || retryCount_ <= MAX_RETRY_NO) {
         cancelRetry();
         size_t index = static_cast<size_t>(std::clamp(retryCount_, 0, 6));
         double delay = index < RETRY_DELAYS.size() ? RETRY_DELAYS[index] : (RETRY_DELAYS.empty() ? 0 : RETRY_DELAYS.back());
         std::weak_ptr<bool> alive = alive_;
-        retryPending_ = true;
-        retryTimer_ = scheduler_.schedule(delay, [this, alive] {
+        retryTimer_ = juggler_->delayCall(this, delay, [this, alive] {
             if (alive.expired())
                 return;
-            retryPending_ = false;
+            retryTimer_.reset();
             retry();
         });
         return;
@@ -166,9 +167,9 @@ void ServerQueue::retry()
 
 void ServerQueue::cancelRetry()
 {
-    if (retryPending_ && scheduler_.cancel)
-        scheduler_.cancel(retryTimer_);
-    retryPending_ = false;
+    if (retryTimer_)
+        retryTimer_->cancel();
+    retryTimer_.reset();
 }
 
 void ServerQueue::loadCallsFromDisk(Done done)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/anim/DelayedCall.h"
 #include "platform/value/Value.h"
 
 #include <cstdint>
@@ -8,6 +9,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace platform {
+class Juggler;
+}
 
 namespace core {
 
@@ -27,13 +32,9 @@ public:
     using FlushFunction = std::function<void()>;
     using DisabledTest = std::function<bool()>;
     using Done = std::function<void()>;
-    // Runs fire after the delay in seconds on the game's clock; returns a handle for cancel.
-    struct Scheduler {
-        std::function<uint64_t(double seconds, std::function<void()> fire)> schedule;
-        std::function<void(uint64_t handle)> cancel;
-    };
-
-    ServerQueue(UserDataGetter userData, FlushFunction flush, DisabledTest disabled, Scheduler scheduler = {});
+    // Retries wait on the juggler's clock (the main one unless given).
+    ServerQueue(UserDataGetter userData, FlushFunction flush, DisabledTest disabled,
+                platform::Juggler* juggler = nullptr);
     ~ServerQueue();
     ServerQueue(const ServerQueue&) = delete;
     ServerQueue& operator=(const ServerQueue&) = delete;
@@ -53,12 +54,11 @@ private:
     UserDataGetter userData_;
     FlushFunction flush_;
     DisabledTest disabled_;
-    Scheduler scheduler_;
+    platform::Juggler* juggler_;
     platform::Value list_;
     bool inFlight_ = false;
     int retryCount_ = 0;
-    uint64_t retryTimer_ = 0;
-    bool retryPending_ = false;
+    platform::DelayedCallPtr retryTimer_;
     uint64_t currentBatch_ = 0;
     uint64_t nextBatch_ = 0;
     // The call records each batch carried, so an answer removes only those.
