@@ -191,6 +191,13 @@ std::string DevServer::initReply(const UserRow& user, bool withUserId)
 void DevServer::routes()
 {
     auto& s = *http_;
+    // Faults of the web endpoints strike before any work is done; the gateway decides its own.
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.path == "/gateway" || req.path.rfind("/admin/", 0) == 0)
+            return httplib::Server::HandlerResponse::Unhandled;
+        return injectFault(false, res, [] {}) ? httplib::Server::HandlerResponse::Handled
+                                              : httplib::Server::HandlerResponse::Unhandled;
+    });
     auto refuse = [](httplib::Response& res) { replyJson(res, {{"error", "bad signature"}}, 403); };
 
     s.Post("/gateway", [this](const httplib::Request& req, httplib::Response& res) {
@@ -220,34 +227,22 @@ void DevServer::routes()
             return refuse(res);
         if (id.empty() || id == "null")
             return replyJson(res, {{"error", "no user id"}}, 400);
-        std::string out;
-        auto apply = [&] { out = initReply(ensureUser(id), false); };
-        if (injectFault(false, res, apply))
-            return;
-        apply();
-        res.set_content(out, "application/json");
+        res.set_content(initReply(ensureUser(id), false), "application/json");
     });
 
     s.Post("/initMobiGuest", [this, refuse](const httplib::Request& req, httplib::Response& res) {
         if (param(req, "hash") != md5Hex(config_.secretKey))
             return refuse(res);
-        std::string out;
-        auto apply = [&] {
-            std::string id = param(req, "userId");
-            if (id.empty())
-                id = db_.newGuestId();
-            UserRow u = ensureUser(id);
-            if (!u.state.contains("userData")) {
-                u.state = Gateway::defaultState(id);
-                u.state["userData"]["username"] = "guest_" + id;
-                db_.saveUser(u);
-            }
-            out = initReply(u, true);
-        };
-        if (injectFault(false, res, apply))
-            return;
-        apply();
-        res.set_content(out, "application/json");
+        std::string id = param(req, "userId");
+        if (id.empty())
+            id = db_.newGuestId();
+        UserRow u = ensureUser(id);
+        if (!u.state.contains("userData")) {
+            u.state = Gateway::defaultState(id);
+            u.state["userData"]["username"] = "guest_" + id;
+            db_.saveUser(u);
+        }
+        res.set_content(initReply(u, true), "application/json");
     });
 
     s.Post("/mergeGuestToFb", [this, refuse](const httplib::Request& req, httplib::Response& res) {

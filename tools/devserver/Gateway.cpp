@@ -166,6 +166,8 @@ std::string Gateway::handle(const std::string& body)
             if (service == "TestService") {
                 if (method == "echo")
                     reply = args.get(size_t(0));
+                else if (method == "args")
+                    reply = args;
                 else if (method == "error")
                     reply = errorReply("TEST", "requested error reply");
                 else
