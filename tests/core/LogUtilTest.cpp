@@ -77,12 +77,17 @@ TEST_F(WebPostTest, RemoteLogsWaitForTheirEndpoint)
     LogUtil::logRemotely(record("Uncaught ErrorEvent"), "guest1", true);
     drain();
     auto posts = server.posts("/log");
+    // Two separate posts, which may arrive in either order.
     ASSERT_EQ(posts.size(), 2u);
-    EXPECT_EQ(posts[0]["userId"], "guest1");
-    EXPECT_EQ(posts[0]["platform"], "OtherOS");
-    auto logged = nlohmann::json::parse(posts[0]["log"].get<std::string>());
-    EXPECT_EQ(logged, (nlohmann::json{{"type", "Merge Error"}, {"status", 701}}));
-    EXPECT_EQ(nlohmann::json::parse(posts[1]["log"].get<std::string>())["type"], "Uncaught ErrorEvent");
+    std::vector<nlohmann::json> logged;
+    for (auto& p : posts) {
+        EXPECT_EQ(p["userId"], "guest1");
+        EXPECT_EQ(p["platform"], "OtherOS");
+        logged.push_back(nlohmann::json::parse(p["log"].get<std::string>()));
+    }
+    std::sort(logged.begin(), logged.end(), [](auto& a, auto& b) { return a["type"] < b["type"]; });
+    EXPECT_EQ(logged[0], (nlohmann::json{{"type", "Merge Error"}, {"status", 701}}));
+    EXPECT_EQ(logged[1], (nlohmann::json{{"type", "Uncaught ErrorEvent"}}));
 }
 
 TEST_F(WebPostTest, FormPostsHandTheReplyTextOrFailWithoutDetail)
