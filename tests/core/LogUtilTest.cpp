@@ -1,4 +1,6 @@
+#include "core/service/LogManager.h"
 #include "core/service/LogUtil.h"
+#include "platform/anim/Juggler.h"
 #include "core/service/ScriptCaller.h"
 
 #include "support/DevServerProcess.h"
@@ -120,4 +122,29 @@ TEST_F(WebPostTest, FormPostsHandTheReplyTextOrFailWithoutDetail)
     EXPECT_EQ(failures, 3); // before call returns
     EXPECT_EQ(replies.size(), 2u);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Unable to load URL"), 3);
+}
+
+TEST_F(WebPostTest, TheBatchingLoggerPostsItsEntriesTogether)
+{
+    platform::Juggler juggler;
+    core::LogManager logger([] { return std::string("u1"); }, &juggler);
+    logger.log("ignored"); // no endpoint yet
+    EXPECT_EQ(logger.pendingCount(), 0u);
+
+    core::LogManager::LOG_ENDPOINT = server.base() + "/log";
+    logger.log("a", Value(1));
+    logger.log("b");
+    EXPECT_EQ(client.activeCount(), 0u);
+    juggler.advanceTime(0.011);
+    logger.log("c", Value(), true);
+    drain();
+    core::LogManager::LOG_ENDPOINT.reset();
+
+    auto posts = server.posts("/log");
+    ASSERT_EQ(posts.size(), 2u);
+    std::vector<size_t> sizes;
+    for (auto& p : posts)
+        sizes.push_back(nlohmann::json::parse(p["logs"].get<std::string>()).size());
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<size_t>{1, 2}));
 }
