@@ -275,3 +275,28 @@ TEST_F(ServerQueueTest, RetriesWaitOnTheClockAndThenGiveUp)
     settle();
     EXPECT_FALSE(queue->hasCallsInQueue());
 }
+
+TEST_F(ServerQueueTest, WithoutALimitRetriesSettleAtTenSeconds)
+{
+    ServerQueue::MAX_RETRY_NO = -1;
+    server.faults({{"mode", "fail"}});
+    queue->enqueueCall("UserService", "removeCash", params({Value(1)}));
+    auto failures = [&] { return std::count(events.begin(), events.end(), "serviceCallError"); };
+    EXPECT_TRUE(pumpUntil(client, [&] { return failures() == 1; }));
+    const double waits[] = {1, 1, 2, 3, 5, 10, 10, 10};
+    for (size_t i = 0; i < std::size(waits); ++i) {
+        juggler.advanceTime(waits[i] - 0.01);
+        client.waitAndPoll(1);
+        ASSERT_EQ(failures(), static_cast<long>(i + 1)) << "retry " << i << " came early";
+        juggler.advanceTime(0.01);
+        ASSERT_TRUE(pumpUntil(client, [&] { return failures() == static_cast<long>(i + 2); })) << "retry " << i;
+    }
+    EXPECT_TRUE(queue->isBatchInFlight());
+    // A call made while the retry waits is stored and rides along with the next retry.
+    queue->enqueueCall("UserService", "removeCash", params({Value(2)}));
+    server.faults({{"mode", "none"}});
+    juggler.advanceTime(10);
+    settle();
+    EXPECT_EQ(booked(), (std::vector<std::string>{"removeCash1", "removeCash2"}));
+    EXPECT_EQ(onDisk(), 0u);
+}
