@@ -237,6 +237,14 @@ TEST_F(RemoteServiceTest, DisposingDropsWaitingCallsWithoutOutcome)
     EXPECT_EQ(service.lastToken(), nullptr);
     EXPECT_EQ(client.activeCount(), 0u);
     EXPECT_EQ(o->results + o->faults, 0);
+
+    RemoteService::SERVICES_GATEWAY.reset();
+    RemoteService unset("TestService");
+    auto never = watch(unset.call("echo"));
+    unset.dispose();
+    for (int i = 0; i < 3; ++i)
+        client.waitAndPoll(1);
+    EXPECT_EQ(never->results + never->faults, 0);
 }
 
 TEST_F(RemoteServiceTest, ACallOutlivesTheServiceThatMadeIt)
