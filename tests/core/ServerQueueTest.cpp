@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using core::MobileStorageManager;
 using core::RemoteService;
 using core::ServerQueue;
@@ -299,4 +303,52 @@ TEST_F(ServerQueueTest, WithoutALimitRetriesSettleAtTenSeconds)
     settle();
     EXPECT_EQ(booked(), (std::vector<std::string>{"removeCash1", "removeCash2"}));
     EXPECT_EQ(onDisk(), 0u);
+}
+
+// An app killed at any point keeps, at the next start, every call whose enqueue had returned.
+TEST(ServerQueueKill, EveryEnqueuedCallSurvivesAKill)
+{
+    auto dir = testsupport::makeTempDir("queue-kill-");
+    auto secrets = std::make_shared<platform::MemoryProtectedStore>();
+    core::LogUtil::setDebugSink([](const std::string&) {});
+    for (int round = 0; round < 6; ++round) {
+        std::filesystem::remove(dir / "com.ferrow.TallowSO");
+        int pipeFd[2];
+        ASSERT_EQ(::pipe(pipeFd), 0);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(pipeFd[0]);
+            MobileStorageManager storage("com.ferrow.TallowSO", dir, secrets);
+            storage.setActiveUser(kUser);
+            // Some bulk in the tree, so each write takes a while.
+            storage.setSoGameData(Value::array(std::vector<Value>(20000, Value("row"))));
+            ServerQueue queue([&] { return storage.getUserData(); }, [&] { storage.flushData(); }, [] { return true; });
+            for (int32_t i = 0;; ++i) {
+                queue.enqueueCall("UserService", "saveUserData", Value::array({Value(i)}));
+                if (::write(pipeFd[1], &i, sizeof i) != sizeof i)
+                    ::_exit(0);
+            }
+        }
+        ::close(pipeFd[1]);
+        int32_t last = -1;
+        for (int i = 0; i <= round * 3; ++i)
+            ASSERT_EQ(::read(pipeFd[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
+        ::kill(pid, SIGKILL);
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        ::close(pipeFd[0]);
+
+        MobileStorageManager storage("com.ferrow.TallowSO", dir, secrets);
+        EXPECT_FALSE(storage.loadFailed()) << storage.loadError();
+        storage.setActiveUser(kUser);
+        ServerQueue queue([&] { return storage.getUserData(); }, [&] { storage.flushData(); }, [] { return true; });
+        queue.loadCallsFromDisk({});
+        Value calls = queue.calls();
+        ASSERT_GE(calls.length(), static_cast<size_t>(last + 1)) << "round " << round;
+        for (size_t i = 0; i < calls.length(); ++i)
+            EXPECT_EQ(calls.get(i).get("params").get(size_t(0)).toInt32(), static_cast<int32_t>(i));
+    }
+    core::LogUtil::setDebugSink({});
+    std::filesystem::remove_all(dir);
 }
