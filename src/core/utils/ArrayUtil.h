@@ -52,6 +52,11 @@ public:
     // an empty list. roundResult goes to the nearest whole number, halves up.
     static double getAvgValue(const platform::Value& list, bool roundResult = false);
     static double getAvgValue(const platform::Value& list, std::string_view field, bool roundResult = false);
+    // Keeps a literal field name from converting to the bool of the first form.
+    static double getAvgValue(const platform::Value& list, const char* field, bool roundResult = false)
+    {
+        return getAvgValue(list, std::string_view(field), roundResult);
+    }
     static double getAvgValue(const platform::Value& list, const Key& key, bool roundResult = false);
 
     // Strict identity as arrayContainsValue uses it: numbers by value (1 and 1.0 alike, NaN never
