@@ -221,9 +221,10 @@ void Juggler::advanceTime(double seconds)
 void Juggler::sync(const Clock& clock)
 {
     const double now = clock.now();
-    if (lastSync_ && now > *lastSync_)
-        advanceTime(now - *lastSync_);
-    lastSync_ = now;
+    const std::optional<double> last = lastSync_;
+    lastSync_ = now; // first, so a throwing callback does not make the next frame count twice
+    if (last && now > *last)
+        advanceTime(now - *last);
 }
 
 void Juggler::removeTweens(const void* target)
