@@ -14,6 +14,9 @@ namespace {
 std::atomic<long long> gAllocations{0};
 }
 
+// Every allocation goes through these, so counting them here counts them all.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size)
 {
     gAllocations.fetch_add(1, std::memory_order_relaxed);

@@ -62,8 +62,11 @@ platform::Value ActionsQueue::executeAction(int index)
     if (!taken)
         return {};
     lastCalled_ = taken->id;
+    const uint64_t mine = ++taken_;
     platform::Value result = taken->func ? taken->func() : platform::Value();
-    if (queue_.empty()) {
+    // A step that ran the last one from inside itself finds the completion already called.
+    if (queue_.empty() && completedAt_ < mine) {
+        completedAt_ = taken_;
         if (onComplete_) {
             Callback cb = onComplete_; // the callback may destroy the queue
             cb();

@@ -82,6 +82,8 @@ private:
     ActionId nextAction_ = 0;
     ActionId lastCalled_ = 0;
     ActionId nextId_ = 1;
+    uint64_t taken_ = 0;       // steps taken out to run so far
+    uint64_t completedAt_ = 0; // the value of taken_ when the completion last ran
     platform::Juggler* juggler_;
     std::vector<std::unique_ptr<platform::Timer>> timers_;
     platform::EventDispatcher* source_ = nullptr;

@@ -13,6 +13,7 @@ constexpr double kSnap = 1e-9;
 Tween::Tween(const void* target, std::weak_ptr<const void> guard, bool guarded, double duration, Easing easing)
     : Animatable(target, std::move(guard), guarded), duration_(std::max(0.0, duration)), easing_(easing)
 {
+    measure();
 }
 
 Tween& Tween::to(Property p, double end)
@@ -64,35 +65,37 @@ Tween& Tween::alongFrom(Property x, Property y, std::vector<CurvePoint> points)
 Tween& Tween::setDuration(double seconds)
 {
     duration_ = std::max(0.0, seconds);
+    measure();
     return *this;
 }
 
 Tween& Tween::setDelay(double seconds)
 {
     delay_ = std::max(0.0, seconds);
+    measure();
     return *this;
 }
 
 Tween& Tween::setRepeatCount(int count)
 {
     repeatCount_ = std::max(0, count);
+    measure();
     return *this;
 }
 
 Tween& Tween::setRepeatDelay(double seconds)
 {
     repeatDelay_ = std::max(0.0, seconds);
+    measure();
     return *this;
 }
 
-double Tween::totalLength() const
+void Tween::measure()
 {
     // Repeating for ever with nothing to repeat would never let a frame end: it counts as one run.
     const bool endless = repeatCount_ == 0 && duration_ + repeatDelay_ > 0;
-    if (endless)
-        return kForever;
     const int n = std::max(1, repeatCount_);
-    return delay_ + n * duration_ + (n - 1) * repeatDelay_;
+    total_ = endless ? kForever : delay_ + n * duration_ + (n - 1) * repeatDelay_;
 }
 
 double Tween::remaining() const

@@ -64,6 +64,21 @@ TEST_F(ActionsQueueFixture, OnDemandStepsHandTheNextOnAndCompletionComesAfterThe
     EXPECT_EQ(log, (std::vector<std::string>{"goal shown", "last begins", "last returns", "complete"}));
 }
 
+TEST_F(ActionsQueueFixture, AStepThatRunsTheLastFromInsideItselfGetsOneCompletion)
+{
+    int completions = 0;
+    ActionsQueue q([&] { ++completions; }, juggler);
+    q.pushAction([&] {
+        log.push_back("outer begins");
+        q.executeNext();
+        log.push_back("outer returns");
+    });
+    q.pushAction(note("inner"));
+    q.executeFirst();
+    EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner", "outer returns"}));
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(ActionsQueueFixture, ClearingMidSequenceCallsNoCompletionAndALaterNextDoesNothing)
 {
     ActionsQueue q([&] { log.push_back("complete"); }, juggler);
