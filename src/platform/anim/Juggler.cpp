@@ -233,7 +233,7 @@ void Juggler::removeTweens(const void* target)
         Walk walk(depth_);
         for (size_t i = 0; i < objects_.size(); ++i) {
             Animatable* a = objects_[i].get();
-            if (a->juggler_ == this && a->target_ == target)
+            if (a->juggler_ == this && a->target_ == target && a->isTween())
                 a->kill();
         }
     }
@@ -247,9 +247,9 @@ void Juggler::completeTweens(const void* target)
         const size_t n = objects_.size();
         for (size_t i = 0; i < n; ++i) {
             Animatable* a = objects_[i].get();
-            if (a->juggler_ == this && a->target_ == target) {
+            if (a->juggler_ == this && a->target_ == target && a->isTween()) {
                 a->complete();
-                if (a->juggler_ == this && a->target_ == target)
+                if (a->juggler_ == this && a->target_ == target && a->isTween())
                     a->kill(); // one that restarted itself from its callback still goes
             }
         }
@@ -260,7 +260,7 @@ void Juggler::completeTweens(const void* target)
 bool Juggler::containsTweens(const void* target) const
 {
     return std::any_of(objects_.begin(), objects_.end(),
-                       [&](const auto& a) { return a->juggler_ == this && a->target_ == target; });
+                       [&](const auto& a) { return a->juggler_ == this && a->target_ == target && a->isTween(); });
 }
 
 void Juggler::removeByOwner(const void* owner)

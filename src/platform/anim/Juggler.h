@@ -2,6 +2,7 @@
 
 #include "platform/anim/Clock.h"
 #include "platform/anim/DelayedCall.h"
+#include "platform/anim/Ticker.h"
 #include "platform/anim/Timeline.h"
 #include "platform/anim/Tween.h"
 
@@ -61,6 +62,15 @@ public:
     TimelinePtr timeline(T&& target)
     {
         auto t = Timeline::create(std::forward<T>(target));
+        add(t);
+        return t;
+    }
+
+    // Calls fn with the time passed on every advance until cancelled (kill) or the owner goes.
+    template <typename T>
+    TickerPtr onEachFrame(T&& owner, Ticker::Callback fn)
+    {
+        auto t = Ticker::create(std::forward<T>(owner), std::move(fn));
         add(t);
         return t;
     }

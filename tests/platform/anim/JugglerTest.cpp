@@ -138,3 +138,21 @@ TEST_F(JugglerFixture, PurgeDropsEverythingWithoutCallbacks)
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(juggler.activeCount(), 0u);
 }
+
+TEST_F(JugglerFixture, TickersRunEveryAdvanceAreNoTweensAndEndWithTheirOwner)
+{
+    Sprite clip;
+    double played = 0;
+    auto ticker = juggler.onEachFrame(clip, [&](double dt) { played += dt; });
+    juggler.advanceTime(0.1);
+    juggler.advanceTime(0.2);
+    EXPECT_NEAR(played, 0.3, 1e-9);
+    EXPECT_FALSE(juggler.containsTweens(&clip));
+    juggler.removeTweens(&clip); // a frame clip keeps playing when its tweens are stopped
+    juggler.advanceTime(0.1);
+    EXPECT_NEAR(played, 0.4, 1e-9);
+    Juggler::disposeOwner(&clip);
+    juggler.advanceTime(0.1);
+    EXPECT_NEAR(played, 0.4, 1e-9);
+    EXPECT_FALSE(ticker->isActive());
+}
