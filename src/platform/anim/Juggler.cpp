@@ -87,9 +87,10 @@ void Juggler::detach(Animatable& a)
 {
     if (a.juggler_ != this)
         return;
+    // Only marked: the list may hold the last reference, and the object may be inside its own
+    // callback. The list is compacted between walks.
     a.juggler_ = nullptr;
     dirty_ = true;
-    compact();
 }
 
 void Juggler::detach(DelayedCall& c)
@@ -98,7 +99,6 @@ void Juggler::detach(DelayedCall& c)
         return;
     c.juggler_ = nullptr;
     dirty_ = true;
-    compact();
 }
 
 void Juggler::compact()
