@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -68,6 +69,15 @@ struct Scene {
 void BM_AdvanceTweens(benchmark::State& state)
 {
     Scene scene;
+    {
+        // The counter must see allocations at all, or a zero below would prove nothing.
+        const long long probe = gAllocations.load();
+        benchmark::DoNotOptimize(std::make_unique<int>(1));
+        if (gAllocations.load() == probe) {
+            state.SkipWithError("allocation counter is not in use");
+            return;
+        }
+    }
     const long long before = gAllocations.load();
     long long frames = 0;
     for (auto _ : state) {
