@@ -238,3 +238,46 @@ TEST_F(LevelsFixture, MissingSectionsLeaveTheListsEmpty)
     EXPECT_EQ(levels.getMode(1), "");
     EXPECT_EQ(levels.getLevelThreshold(1, 1), 0);
 }
+
+TEST_F(LevelsFixture, LayoutIsParsedAndCounted)
+{
+    levels.loadLevels(arr({
+        level(1, "jelly", arr({40, 70}), obj({{"moves", 5}}), ". j1 j2, gl - r1:i1, e:j2 q1 q1"),
+        level(2, "score", arr({40, 70}), obj({{"moves", 5}}), "null"),
+        level(3, "score", arr({40, 70}), obj({{"moves", 5}}), Value()),
+    }));
+    auto l = levels.getLevel(1);
+    ASSERT_EQ(l->layout.size(), 3u);
+    EXPECT_EQ(l->currLetters, 4);
+    EXPECT_EQ(levels.getJellyNo(1), 5);
+    EXPECT_EQ(levels.getBossLettersNo(1), 1);
+    auto items = levels.getDefaultItemsNo(1, {game::Serializer::QUILL_COLLECTABLE, game::Serializer::NORMAL, 7});
+    ASSERT_EQ(items.size(), 23u);
+    EXPECT_EQ(items[22], 2);
+    EXPECT_EQ(items[1], 3);
+    EXPECT_EQ(items[7], 0);
+    for (int n : {2, 3}) {
+        EXPECT_TRUE(levels.getLevel(n)->layout.empty());
+        EXPECT_EQ(levels.getLevel(n)->currLetters, 0);
+        EXPECT_EQ(levels.getJellyNo(n), 0);
+    }
+}
+
+TEST_F(LevelsFixture, LayoutLargerThanTheBoardIsRefused)
+{
+    const std::string nine = ". . . . . . . . .";
+    std::string nineRows = nine;
+    for (int i = 1; i < 9; ++i)
+        nineRows += "," + nine;
+    levels.loadLevels(arr({
+        level(1, "score", arr({40, 70}), obj({{"moves", 5}}), Value(nineRows)),
+        level(2, "score", arr({40, 70}), obj({{"moves", 5}}), Value(nineRows + "," + nine)),
+        level(3, "score", arr({40, 70}), obj({{"moves", 5}}), Value(nine + " .")),
+        level(4, "score", arr({40, 70}), obj({{"moves", 5}}), Value("  " + nine + "  ")),
+    }));
+    EXPECT_TRUE(levels.getLevel(1));
+    EXPECT_EQ(levels.getLevel(1)->currLetters, 81);
+    EXPECT_FALSE(levels.getLevel(2));
+    EXPECT_FALSE(levels.getLevel(3));
+    EXPECT_TRUE(levels.getLevel(4));
+}

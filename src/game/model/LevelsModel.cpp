@@ -1,6 +1,7 @@
 #include "game/model/LevelsModel.h"
 
 #include "game/model/UserModel.h"
+#include "game/view/game/Serializer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +12,6 @@ namespace game {
 using platform::Value;
 
 namespace {
-
-constexpr int kSingleInk = 20;
-constexpr int kDoubleInk = 21;
-constexpr int kBoss = 40;
 
 void warn(const std::string& section, size_t index, const std::string& why)
 {
@@ -53,13 +50,12 @@ bool readPoint(const Value& v, MapPoint& out)
 bool numberOrAbsent(const Value& v) { return v.isNullish() || v.isNumber(); }
 
 template <typename F>
-void forEachCell(const Value& layout, F&& f)
+void forEachCell(const LevelVO* level, F&& f)
 {
-    for (size_t r = 0; r < layout.length(); ++r) {
-        const Value row = layout.get(r);
-        for (size_t c = 0; c < row.length(); ++c)
-            f(row.get(c));
-    }
+    if (level)
+        for (const auto& row : level->layout)
+            for (const auto& cell : row)
+                f(cell);
 }
 
 const char* const kParamInts[] = {"score", "time", "moves", "items", "collectablesMax", "collectablesRate",
@@ -117,17 +113,13 @@ std::shared_ptr<LevelVO> LevelsModel::readLevel(const Value& row, size_t index) 
         return nullptr;
     }
     // 2. The layout.
-    Value layout = Value::array();
-    int currLetters = 0;
-    if (layoutText.isString() && !layoutText.asString().empty() && layoutText.asString() != "null") {
-        // TODO(words): parse with the layout reader once it lands.
-    }
-    if (layout.length() > MAX_LAYOUT_SIZE) {
+    Serializer::Layout layout = Serializer::deserializeLayout(layoutText);
+    if (layout.layout.size() > MAX_LAYOUT_SIZE) {
         warn(section, index, "the layout has more than 9 rows");
         return nullptr;
     }
-    for (size_t r = 0; r < layout.length(); ++r)
-        if (layout.get(r).length() > MAX_LAYOUT_SIZE) {
+    for (const auto& cells : layout.layout)
+        if (cells.size() > MAX_LAYOUT_SIZE) {
             warn(section, index, "a layout row has more than 9 cells");
             return nullptr;
         }
@@ -157,14 +149,14 @@ std::shared_ptr<LevelVO> LevelsModel::readLevel(const Value& row, size_t index) 
     fields.set("mode", mode);
     for (const char* key : kParamInts)
         fields.set(key, params.get(key));
-    fields.set("currLetters", currLetters);
+    fields.set("currLetters", layout.currLetters);
     // 5. Words mode spells as many words as it has moves.
     fields.set("words", mode.asString() == WORDS_MODE ? params.get("moves") : Value(0));
     level->fromObject(fields);
     for (size_t i = 0; i < stars.length(); ++i)
         level->stars.push_back(stars.get(i).toNumber());
     level->stars.push_back(100);
-    level->layout = layout;
+    level->layout = std::move(layout.layout);
     return level;
 }
 
@@ -235,7 +227,7 @@ std::shared_ptr<LevelVO> LevelsModel::getLevel(int level) const
 std::string LevelsModel::getMode(int level) const
 {
     auto l = getLevel(level);
-    return l ? l->mode : std::string();
+    return l ? l->mode.value_or(std::string()) : std::string();
 }
 
 std::string LevelsModel::getModeTexture(int level) const { return getMode(level) + "Mode"; }
@@ -258,7 +250,7 @@ std::string LevelsModel::getGoalDescription(int level) const
     auto l = getLevel(level);
     if (!l)
         return {};
-    const std::string& m = l->mode;
+    const std::string m = l->mode.value_or(std::string());
     if (m == SCORE_MODE)
         return text("goals_modeGoal_moves", {std::to_string(l->moves)});
     if (m == JELLY_MODE)
@@ -280,45 +272,42 @@ std::string LevelsModel::getGoalDescription(int level) const
 
 int LevelsModel::getJellyNo(int level) const
 {
-    auto l = getLevel(level);
     int n = 0;
-    if (l)
-        forEachCell(l->layout, [&](const Value& cell) {
-            const Value jelly = cell.get("jelly");
-            if (jelly.isNumber() && jelly.toInt32() == kSingleInk)
-                n += 1;
-            else if (jelly.isNumber() && jelly.toInt32() == kDoubleInk)
-                n += 2;
-        });
+    forEachCell(getLevel(level).get(), [&](const Serializer::LayoutCell& cell) {
+        if (cell.jelly == Serializer::SINGLE_INK)
+            n += 1;
+        else if (cell.jelly == Serializer::DOUBLE_INK)
+            n += 2;
+    });
     return n;
 }
 
 int LevelsModel::getBossLettersNo(int level) const
 {
-    auto l = getLevel(level);
     int n = 0;
-    if (l)
-        forEachCell(l->layout, [&](const Value& cell) {
-            if (cell.get("type").toInt32() == kBoss)
-                ++n;
-        });
+    forEachCell(getLevel(level).get(), [&](const Serializer::LayoutCell& cell) {
+        if (cell.type == Serializer::BOSS)
+            ++n;
+    });
     return n;
 }
 
 std::vector<int> LevelsModel::getDefaultItemsNo(int level, const std::vector<int>& codes) const
 {
     std::vector<int> counts;
-    auto l = getLevel(level);
+    const auto l = getLevel(level);
     for (int code : codes) {
-        if (code < 0 || code > 255)
+        // Cell codes are small; anything else names no cell.
+        if (code < 0 || code > Serializer::DOUBLE_ICE)
             continue;
         if (counts.size() <= static_cast<size_t>(code))
             counts.resize(static_cast<size_t>(code) + 1, 0);
-        if (l)
-            forEachCell(l->layout, [&](const Value& cell) {
-                if (cell.get("type").toInt32() == code)
-                    ++counts[static_cast<size_t>(code)];
-            });
+        int& n = counts[static_cast<size_t>(code)];
+        n = 0;
+        forEachCell(l.get(), [&](const Serializer::LayoutCell& cell) {
+            if (cell.type == code)
+                ++n;
+        });
     }
     return counts;
 }

@@ -1,25 +1,25 @@
 #pragma once
 
+#include "core/vos/GenericVO.h"
 #include "game/model/vos/MapPoint.h"
 #include "platform/value/Value.h"
 
 namespace game {
 
 // A chest of the map.
-class ChestVO {
+class ChestVO : public core::GenericVO {
 public:
-    ChestVO() = default;
-    explicit ChestVO(const platform::Value& source) { fromObject(source); }
-
-    void fromObject(const platform::Value& source);
-    platform::Value toObject() const;
+    explicit ChestVO(const platform::Value& source = {}) { fromObject(source); }
 
     int chestNo = 0;
     int stars = 0;
     int coins = 0;
     int cash = 0;
+    // Read from the row's "x,y" text by the level table.
     MapPoint pos;
     int map = 0;
+
+    CORE_FIELDS(ChestVO, core::GenericVO, chestNo, stars, coins, cash, map)
 };
 
 } // namespace game

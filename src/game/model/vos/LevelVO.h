@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/vos/GenericVO.h"
 #include "game/model/vos/MapPoint.h"
 #include "game/model/vos/TaskVO.h"
+#include "game/view/game/Serializer.h"
 #include "platform/value/Value.h"
 
 #include <memory>
@@ -10,8 +12,10 @@
 
 namespace game {
 
-// The record of one level, built once from its row of the level table.
-class LevelVO {
+// The record of one level, built once from its row of the level table. The scalar fields are
+// declared and filled from a plain object; the lists, the layout and the map position are typed
+// members that the level table sets.
+class LevelVO : public core::GenericVO {
 public:
     // What a collect-mode level asks to bring down: a collectable id ("q1", "j1") and a count.
     struct CollectGoal {
@@ -20,16 +24,10 @@ public:
         bool operator==(const CollectGoal&) const = default;
     };
 
-    LevelVO() = default;
-    explicit LevelVO(const platform::Value& source) { fromObject(source); }
-
-    // Copies the scalar fields the source names; the typed lists (stars, tasks, collect,
-    // layout) and pos are set by the level table.
-    void fromObject(const platform::Value& source);
-    platform::Value toObject() const;
+    explicit LevelVO(const platform::Value& source = {}) { fromObject(source); }
 
     int number = 0;
-    std::string mode;
+    core::OptString mode;
     // Percentages of the 1-, 2- and 3-star thresholds (with 100 appended to the row's list).
     std::vector<double> stars;
     int score = 0;
@@ -39,7 +37,7 @@ public:
     std::vector<CollectGoal> collect;
     int collectablesMax = 0;
     int collectablesRate = 0;
-    platform::Value layout;
+    std::vector<std::vector<Serializer::LayoutCell>> layout;
     MapPoint pos;
     int items = 0;
     int currLetters = 0;
@@ -53,6 +51,10 @@ public:
     int bottom5Frequency = 0;
     int doubleLettersRate = 0;
     int doubleLettersMax = 0;
+
+    CORE_FIELDS(LevelVO, core::GenericVO, number, mode, score, time, moves, collectablesMax, collectablesRate, items,
+                currLetters, words, flyingMax, blockingBatMax, bossHits, vialMoves, vialRate, top5Frequency,
+                bottom5Frequency, doubleLettersRate, doubleLettersMax)
 };
 
 } // namespace game

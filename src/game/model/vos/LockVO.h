@@ -1,24 +1,24 @@
 #pragma once
 
+#include "core/vos/GenericVO.h"
 #include "game/model/vos/MapPoint.h"
 #include "platform/value/Value.h"
 
 namespace game {
 
 // A zone lock of the map: the lock at row index i closes area i + 2.
-class LockVO {
+class LockVO : public core::GenericVO {
 public:
-    LockVO() = default;
-    explicit LockVO(const platform::Value& source) { fromObject(source); }
-
-    void fromObject(const platform::Value& source);
-    platform::Value toObject() const;
+    explicit LockVO(const platform::Value& source = {}) { fromObject(source); }
 
     int lockNo = 0;
     int levelNo = 0; // the first level behind the lock
     int value = 0;
+    // Read from the row's "x,y" text by the level table.
     MapPoint pos;
     int map = 0;
+
+    CORE_FIELDS(LockVO, core::GenericVO, lockNo, levelNo, value, map)
 };
 
 } // namespace game
