@@ -32,13 +32,18 @@ TEST_F(LevelsFixture, ThresholdsFollowTheStarPercentagesOfTheBaseScore)
         {arr({33.3, 70}), 1000, 333, 700, 1000},
         {arr({50, 75}), 333, 166, 249, 333},
     };
-    int n = 1;
+    Value rows = Value::array();
+    int n = 0;
+    for (const auto& c : cases)
+        rows.push(level(++n, "score", c.stars, obj({{"score", c.score}, {"moves", 10}})));
+    levels.loadLevels(rows);
+    n = 0;
     for (const auto& c : cases) {
-        levels.loadLevels(arr({level(n, "score", c.stars, obj({{"score", c.score}, {"moves", 10}}))}));
+        ++n;
         EXPECT_EQ(levels.getLevelThreshold(1, n), c.t1) << "level " << n;
         EXPECT_EQ(levels.getLevelThreshold(2, n), c.t2) << "level " << n;
         EXPECT_EQ(levels.getLevelThreshold(3, n, 12345), c.t3) << "level " << n;
-        ++n;
+        EXPECT_EQ(levels.getLevelThreshold(4, n), 0);
     }
     EXPECT_EQ(levels.getLevel(3)->stars, (std::vector<double>{33.3, 70, 100}));
 }
@@ -93,6 +98,8 @@ TEST_F(LevelsFixture, TasksAndCollectGoalsBelongToTheirOwnRow)
 
 TEST_F(LevelsFixture, RowsOfTheWrongShapeAreSkippedAndTheRestKept)
 {
+    std::vector<std::string> log;
+    levels.setLogger([&](const std::string& line) { log.push_back(line); });
     Value good = obj({{"moves", 10}, {"score", 100}});
     levels.loadLevels(arr({
         Value("not a row"),
@@ -113,6 +120,8 @@ TEST_F(LevelsFixture, RowsOfTheWrongShapeAreSkippedAndTheRestKept)
     ASSERT_EQ(levels.levels().size(), 1u);
     EXPECT_TRUE(levels.getLevel(20));
     EXPECT_FALSE(levels.getLevel(3));
+    ASSERT_EQ(log.size(), 13u);
+    EXPECT_NE(log[2].find("LEVELS row 2"), std::string::npos) << log[2];
 }
 
 TEST_F(LevelsFixture, LevelsAreKeptByNumberAndALaterRowReplacesAnEarlierOne)
@@ -205,6 +214,8 @@ TEST_F(LevelsFixture, NextLockIsTheLastOneWhoseAreaIsOpen)
 
 TEST_F(LevelsFixture, LockAndChestRowsOfTheWrongShapeAreSkipped)
 {
+    int logged = 0;
+    levels.setLogger([&](const std::string&) { ++logged; });
     levels.loadLocks(arr({arr({Value(1), Value(21), Value(30)}), Value(5),
                           arr({Value("a"), Value(21), Value(30), Value("0,0")}),
                           arr({Value(2), Value(41), Value(60), Value("5,6"), Value(2)})}));
@@ -225,6 +236,19 @@ TEST_F(LevelsFixture, LockAndChestRowsOfTheWrongShapeAreSkipped)
     EXPECT_EQ(first->cash, 0);
     EXPECT_EQ(first->map, 0);
     EXPECT_FALSE(levels.getChest(2));
+    EXPECT_EQ(logged, 5);
+}
+
+TEST_F(LevelsFixture, LoadingASectionAgainReplacesIt)
+{
+    levels.loadLevels(arr({level(1, "score", arr({40, 70}), obj({{"moves", 5}}))}));
+    levels.loadLocks(arr({arr({Value(1), Value(21), Value(30), Value("0,0")})}));
+    levels.loadLevels(arr({level(2, "score", arr({40, 70}), obj({{"moves", 5}}))}));
+    levels.loadLocks(arr({arr({Value(2), Value(41), Value(30), Value("0,0")})}));
+    EXPECT_FALSE(levels.getLevel(1));
+    EXPECT_TRUE(levels.getLevel(2));
+    ASSERT_EQ(levels.locks().size(), 1u);
+    EXPECT_EQ(levels.locks()[0]->lockNo, 2);
 }
 
 TEST_F(LevelsFixture, MissingSectionsLeaveTheListsEmpty)

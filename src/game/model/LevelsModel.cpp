@@ -13,11 +13,6 @@ using platform::Value;
 
 namespace {
 
-void warn(const std::string& section, size_t index, const std::string& why)
-{
-    std::cerr << "LevelsModel: " << section << " row " << index << " skipped: " << why << '\n';
-}
-
 bool wholeNumber(const Value& v)
 {
     if (v.isInt())
@@ -68,59 +63,59 @@ LevelsModel::LevelsModel(const UserModel& user) : user_(user) {}
 
 std::shared_ptr<LevelVO> LevelsModel::readLevel(const Value& row, size_t index) const
 {
-    const std::string section = "LEVELS";
+    const char* section = "LEVELS";
     if (!row.isArray() || row.length() < 7) {
-        warn(section, index, "not a list of 8 columns");
+        skip(section, index, "not a list of at least 7 columns");
         return nullptr;
     }
     const Value number = row.get(size_t(0)), mode = row.get(1), stars = row.get(2), params = row.get(3),
                 layoutText = row.get(4), pos = row.get(6);
     if (!wholeNumber(number) || number.toNumber() < 1) {
-        warn(section, index, "the level number is not a whole number from 1");
+        skip(section, index, "the level number is not a whole number from 1");
         return nullptr;
     }
     if (!mode.isString()) {
-        warn(section, index, "the mode is not a text");
+        skip(section, index, "the mode is not a text");
         return nullptr;
     }
     if (!stars.isArray() || stars.length() < 2) {
-        warn(section, index, "the star percentages are not a list of two or three");
+        skip(section, index, "the star percentages are not a list of two or three");
         return nullptr;
     }
     for (size_t i = 0; i < stars.length(); ++i)
         if (!stars.get(i).isNumber() || !std::isfinite(stars.get(i).toNumber())) {
-            warn(section, index, "a star percentage is not a number");
+            skip(section, index, "a star percentage is not a number");
             return nullptr;
         }
     if (!params.isObject()) {
-        warn(section, index, "the parameters are not an object");
+        skip(section, index, "the parameters are not an object");
         return nullptr;
     }
     for (const char* key : kParamInts)
         if (!numberOrAbsent(params.get(key))) {
-            warn(section, index, std::string("parameter ") + key + " is not a number");
+            skip(section, index, std::string("parameter ") + key + " is not a number");
             return nullptr;
         }
     if (!layoutText.isNullish() && !layoutText.isString()) {
-        warn(section, index, "the layout is not a text");
+        skip(section, index, "the layout is not a text");
         return nullptr;
     }
 
     auto level = std::make_shared<LevelVO>();
     // 1. The map position.
     if (!readPoint(pos, level->pos)) {
-        warn(section, index, "the map position is not two numbers");
+        skip(section, index, "the map position is not two numbers");
         return nullptr;
     }
     // 2. The layout.
     Serializer::Layout layout = Serializer::deserializeLayout(layoutText);
     if (layout.layout.size() > MAX_LAYOUT_SIZE) {
-        warn(section, index, "the layout has more than 9 rows");
+        skip(section, index, "the layout has more than 9 rows");
         return nullptr;
     }
     for (const auto& cells : layout.layout)
         if (cells.size() > MAX_LAYOUT_SIZE) {
-            warn(section, index, "a layout row has more than 9 cells");
+            skip(section, index, "a layout row has more than 9 cells");
             return nullptr;
         }
     // 3. The tasks.
@@ -128,7 +123,7 @@ std::shared_ptr<LevelVO> LevelsModel::readLevel(const Value& row, size_t index) 
     if (tasks.isArray())
         for (size_t i = 0; i < tasks.length(); ++i) {
             if (!tasks.get(i).isObject()) {
-                warn(section, index, "a task is not an object");
+                skip(section, index, "a task is not an object");
                 return nullptr;
             }
             level->tasks.push_back(std::make_shared<TaskVO>(tasks.get(i)));
@@ -138,7 +133,7 @@ std::shared_ptr<LevelVO> LevelsModel::readLevel(const Value& row, size_t index) 
         for (size_t i = 0; i < collect.length(); ++i) {
             const Value goal = collect.get(i);
             if (!goal.isObject() || !goal.get("id").isString() || !numberOrAbsent(goal.get("qnt"))) {
-                warn(section, index, "a collect goal is not {id, qnt}");
+                skip(section, index, "a collect goal is not {id, qnt}");
                 return nullptr;
             }
             level->collect.push_back({goal.get("id").asString(), goal.get("qnt").toInt32()});
@@ -160,8 +155,18 @@ std::shared_ptr<LevelVO> LevelsModel::readLevel(const Value& row, size_t index) 
     return level;
 }
 
+void LevelsModel::skip(const char* section, size_t index, const std::string& why) const
+{
+    const std::string line = std::string("LevelsModel: ") + section + " row " + std::to_string(index) + " skipped: " + why;
+    if (logger_)
+        logger_(line);
+    else
+        std::cerr << line << '\n';
+}
+
 void LevelsModel::loadLevels(const Value& rows)
 {
+    levels_.clear();
     for (size_t i = 0; i < rows.length() && rows.isArray(); ++i)
         if (auto level = readLevel(rows.get(i), i))
             levels_[level->number] = std::move(level);
@@ -169,16 +174,17 @@ void LevelsModel::loadLevels(const Value& rows)
 
 void LevelsModel::loadLocks(const Value& rows)
 {
+    locks_.clear();
     for (size_t i = 0; i < rows.length() && rows.isArray(); ++i) {
         const Value row = rows.get(i);
         if (!row.isArray() || row.length() < 4) {
-            warn("LOCKS", i, "fewer than 4 entries");
+            skip("LOCKS", i, "fewer than 4 entries");
             continue;
         }
         auto lock = std::make_shared<LockVO>();
         if (!wholeNumber(row.get(size_t(0))) || !wholeNumber(row.get(1)) || !row.get(2).isNumber() ||
             !numberOrAbsent(row.get(4)) || !readPoint(row.get(3), lock->pos)) {
-            warn("LOCKS", i, "not [lockNo, levelNo, value, \"x,y\", map]");
+            skip("LOCKS", i, "not [lockNo, levelNo, value, \"x,y\", map]");
             continue;
         }
         Value fields = Value::object();
@@ -193,10 +199,11 @@ void LevelsModel::loadLocks(const Value& rows)
 
 void LevelsModel::loadChests(const Value& rows)
 {
+    chests_.clear();
     for (size_t i = 0; i < rows.length() && rows.isArray(); ++i) {
         const Value row = rows.get(i);
         if (!row.isArray() || row.length() < 4) {
-            warn("CHESTS", i, "fewer than 4 entries");
+            skip("CHESTS", i, "fewer than 4 entries");
             continue;
         }
         auto chest = std::make_shared<ChestVO>();
@@ -204,7 +211,7 @@ void LevelsModel::loadChests(const Value& rows)
         if (!wholeNumber(row.get(size_t(0))) || !row.get(1).isNumber() || !prize.isObject() ||
             !numberOrAbsent(prize.get("coins")) || !numberOrAbsent(prize.get("cash")) ||
             !numberOrAbsent(row.get(4)) || !readPoint(row.get(3), chest->pos)) {
-            warn("CHESTS", i, "not [chestNo, stars, {coins, cash}, \"x,y\", map]");
+            skip("CHESTS", i, "not [chestNo, stars, {coins, cash}, \"x,y\", map]");
             continue;
         }
         Value fields = Value::object();
@@ -235,7 +242,7 @@ std::string LevelsModel::getModeTexture(int level) const { return getMode(level)
 int LevelsModel::getLevelThreshold(int star, int level, int) const
 {
     auto l = getLevel(level);
-    if (!l || star < 1 || static_cast<size_t>(star) > l->stars.size())
+    if (!l || star < 1 || star > 3 || static_cast<size_t>(star) > l->stars.size())
         return 0;
     return platform::doubleToInt32(l->stars[static_cast<size_t>(star - 1)] * l->score / 100);
 }

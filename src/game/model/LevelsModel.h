@@ -33,10 +33,15 @@ public:
     // Turns a text key and its arguments into the current language's text.
     using TextLookup = std::function<std::string(const std::string& key, const std::vector<std::string>& args)>;
 
+    using Logger = std::function<void(const std::string& line)>;
+
     explicit LevelsModel(const UserModel& user);
 
     void setTextLookup(TextLookup lookup) { lookup_ = std::move(lookup); }
+    // Where the lines about skipped rows go (standard error by default).
+    void setLogger(Logger logger) { logger_ = std::move(logger); }
 
+    // Each fills its table from the rows of its section, replacing what an earlier call read.
     void loadLevels(const platform::Value& rows);
     void loadLocks(const platform::Value& rows);
     void loadChests(const platform::Value& rows);
@@ -65,12 +70,14 @@ public:
 private:
     const UserModel& user_;
     TextLookup lookup_;
+    Logger logger_;
     std::map<int, std::shared_ptr<LevelVO>> levels_;
     std::vector<std::shared_ptr<LockVO>> locks_;
     std::vector<std::shared_ptr<ChestVO>> chests_;
 
     std::shared_ptr<LevelVO> readLevel(const platform::Value& row, size_t index) const;
     std::string text(const std::string& key, const std::vector<std::string>& args) const;
+    void skip(const char* section, size_t index, const std::string& why) const;
 };
 
 } // namespace game
