@@ -264,7 +264,7 @@ TEST(DisplayEvents, StageEventsOnAddAndRemove)
             });
     log.clear();
     stage->addChild(branch);
-    EXPECT_EQ(log, (std::vector<std::string>{"branch added", "branch addedToStage", "leaf addedToStage"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"branch added", "branch addedToStage", "leaf addedToStage@leaf"}));
     log.clear();
     branch->removeChild(leaf);
     // "removed" bubbles: the branch hears its child's.
