@@ -240,8 +240,8 @@ TEST_F(GameModelFixture, CountersOfTheBoardAnnounceTheirWrites)
 
 TEST_F(GameModelFixture, ModelStateAtConstruction)
 {
-    EXPECT_EQ(model.boardPos(), (game::MapPoint{0, 0}));
-    EXPECT_EQ(model.livesBarPos(), (game::MapPoint{0, 0}));
+    EXPECT_EQ(model.boardPos(), (platform::Point{0, 0}));
+    EXPECT_EQ(model.livesBarPos(), (platform::Point{0, 0}));
     EXPECT_EQ(model.boardScale(), 1);
     EXPECT_EQ(model.gameSessionsCounter(), 0);
     EXPECT_FALSE(model.started());

@@ -62,7 +62,7 @@ TEST_F(LevelsFixture, RecordFieldsComeFromTheRowWithoutDefaults)
     EXPECT_EQ(words->moves, 12);
     EXPECT_EQ(words->words, 12);
     EXPECT_EQ(words->vialMoves, 4);
-    EXPECT_EQ(words->pos, (game::MapPoint{12.5, 40}));
+    EXPECT_EQ(words->pos, (platform::Point{12.5, 40}));
     EXPECT_EQ(levels.getLevel(2)->words, 0);
     EXPECT_EQ(levels.getLevel(2)->items, 30);
     auto collect = levels.getLevel(3);
@@ -108,6 +108,7 @@ TEST_F(LevelsFixture, RowsOfTheWrongShapeAreSkippedAndTheRestKept)
         level(4, "score", arr({40, 70}), Value("moves")),                  // params not an object
         level(5, "score", arr({40, 70}), good, ".", Value(7)),             // position not a text
         level(6, "score", arr({40, 70}), good, ".", "x,y"),                // position not numbers
+        level(12, "score", arr({40, 70}), good, ".", "1e300,5"),           // position off any map
         level(7, "score", arr({40, Value("a")}), good),                    // percentage not a number
         level(8, "score", arr({40}), good),                                // a single percentage
         level(9, "score", arr({40, 70}), obj({{"moves", "ten"}})),         // parameter not a number
@@ -120,7 +121,7 @@ TEST_F(LevelsFixture, RowsOfTheWrongShapeAreSkippedAndTheRestKept)
     ASSERT_EQ(levels.levels().size(), 1u);
     EXPECT_TRUE(levels.getLevel(20));
     EXPECT_FALSE(levels.getLevel(3));
-    ASSERT_EQ(log.size(), 13u);
+    ASSERT_EQ(log.size(), 14u);
     EXPECT_NE(log[2].find("LEVELS row 2"), std::string::npos) << log[2];
 }
 
@@ -221,7 +222,7 @@ TEST_F(LevelsFixture, LockAndChestRowsOfTheWrongShapeAreSkipped)
                           arr({Value(2), Value(41), Value(60), Value("5,6"), Value(2)})}));
     ASSERT_EQ(levels.locks().size(), 1u);
     EXPECT_EQ(levels.locks()[0]->lockNo, 2);
-    EXPECT_EQ(levels.locks()[0]->pos, (game::MapPoint{5, 6}));
+    EXPECT_EQ(levels.locks()[0]->pos, (platform::Point{5, 6}));
     EXPECT_EQ(levels.locks()[0]->map, 2);
 
     levels.loadChests(arr({arr({Value(1), Value(10), obj({{"coins", 50}}), Value("1,2")}),

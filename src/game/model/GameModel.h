@@ -2,7 +2,7 @@
 
 #include "game/model/WordModel.h"
 #include "game/model/vos/LevelVO.h"
-#include "game/model/vos/MapPoint.h"
+#include "platform/display/Point.h"
 #include "game/model/vos/TaskVO.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/value/Value.h"
@@ -107,12 +107,12 @@ public:
     void setBossLeft(int n);
     int badlyHurtBosses() const { return badlyHurtBosses_; }
     void setBadlyHurtBosses(int n) { badlyHurtBosses_ = n; }
-    MapPoint boardPos() const { return boardPos_; }
-    void setBoardPos(MapPoint p) { boardPos_ = p; }
+    platform::Point boardPos() const { return boardPos_; }
+    void setBoardPos(platform::Point p) { boardPos_ = p; }
     double boardScale() const { return boardScale_; }
     void setBoardScale(double s) { boardScale_ = s; }
-    MapPoint livesBarPos() const { return livesBarPos_; }
-    void setLivesBarPos(MapPoint p) { livesBarPos_ = p; }
+    platform::Point livesBarPos() const { return livesBarPos_; }
+    void setLivesBarPos(platform::Point p) { livesBarPos_ = p; }
 
 private:
     platform::EventDispatcher& dispatcher_;
@@ -143,9 +143,9 @@ private:
     int bossLeft_ = 0;
     int badlyHurtBosses_ = 0;
     int gameSessionsCounter_ = 0;
-    MapPoint boardPos_;
+    platform::Point boardPos_;
     double boardScale_ = 1;
-    MapPoint livesBarPos_;
+    platform::Point livesBarPos_;
 
     void listen();
     int computeTargetScore() const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 namespace game {
 
@@ -24,7 +25,7 @@ bool wholeNumber(const Value& v)
 }
 
 // "x,y" as two finite numbers.
-bool readPoint(const Value& v, MapPoint& out)
+bool readPoint(const Value& v, platform::Point& out)
 {
     if (!v.isString())
         return false;
@@ -33,11 +34,13 @@ bool readPoint(const Value& v, MapPoint& out)
     if (comma == std::string::npos)
         return false;
     size_t end = s.find(',', comma + 1);
-    double x = platform::stringToNumber(std::string_view(s).substr(0, comma));
-    double y = platform::stringToNumber(std::string_view(s).substr(comma + 1, end == std::string::npos ? end : end - comma - 1));
-    if (!std::isfinite(x) || !std::isfinite(y))
+    const std::string_view text(s);
+    const double x = platform::stringToNumber(text.substr(0, comma));
+    const double y = platform::stringToNumber(text.substr(comma + 1, end == std::string::npos ? end : end - comma - 1));
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (!(std::fabs(x) <= kMax) || !(std::fabs(y) <= kMax))
         return false;
-    out = {x, y};
+    out = platform::Point(static_cast<float>(x), static_cast<float>(y));
     return true;
 }
 

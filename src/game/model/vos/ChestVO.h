@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/vos/GenericVO.h"
-#include "game/model/vos/MapPoint.h"
+#include "platform/display/Point.h"
 #include "platform/value/Value.h"
 
 namespace game {
@@ -16,7 +16,7 @@ public:
     int coins = 0;
     int cash = 0;
     // Read from the row's "x,y" text by the level table.
-    MapPoint pos;
+    platform::Point pos;
     int map = 0;
 
     CORE_FIELDS(ChestVO, core::GenericVO, chestNo, stars, coins, cash, map)

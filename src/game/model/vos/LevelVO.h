@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/vos/GenericVO.h"
-#include "game/model/vos/MapPoint.h"
+#include "platform/display/Point.h"
 #include "game/model/vos/TaskVO.h"
 #include "game/view/game/Serializer.h"
 #include "platform/value/Value.h"
@@ -38,7 +38,7 @@ public:
     int collectablesMax = 0;
     int collectablesRate = 0;
     std::vector<std::vector<Serializer::LayoutCell>> layout;
-    MapPoint pos;
+    platform::Point pos;
     int items = 0;
     int currLetters = 0;
     int words = 0;

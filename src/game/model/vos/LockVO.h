@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/vos/GenericVO.h"
-#include "game/model/vos/MapPoint.h"
+#include "platform/display/Point.h"
 #include "platform/value/Value.h"
 
 namespace game {
@@ -15,7 +15,7 @@ public:
     int levelNo = 0; // the first level behind the lock
     int value = 0;
     // Read from the row's "x,y" text by the level table.
-    MapPoint pos;
+    platform::Point pos;
     int map = 0;
 
     CORE_FIELDS(LockVO, core::GenericVO, lockNo, levelNo, value, map)
