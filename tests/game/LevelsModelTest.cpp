@@ -254,6 +254,8 @@ TEST_F(LevelsFixture, LoadingASectionAgainReplacesIt)
 
 TEST_F(LevelsFixture, MissingSectionsLeaveTheListsEmpty)
 {
+    std::vector<std::string> log;
+    levels.setLogger([&](const std::string& line) { log.push_back(line); });
     levels.loadLevels(Value());
     levels.loadLocks(Value::null());
     levels.loadChests(obj({}));
@@ -262,6 +264,9 @@ TEST_F(LevelsFixture, MissingSectionsLeaveTheListsEmpty)
     EXPECT_FALSE(levels.getChest(1));
     EXPECT_EQ(levels.getMode(1), "");
     EXPECT_EQ(levels.getLevelThreshold(1, 1), 0);
+    // A missing section is normal; a section of another kind is worth a line.
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("CHESTS"), std::string::npos);
 }
 
 TEST_F(LevelsFixture, LayoutIsParsedAndCounted)

@@ -105,12 +105,10 @@ std::shared_ptr<LevelVO> LevelsModel::readLevel(const Value& row, size_t index) 
     }
 
     auto level = std::make_shared<LevelVO>();
-    // 1. The map position.
     if (!readPoint(pos, level->pos)) {
         skip(section, index, "the map position is not two numbers");
         return nullptr;
     }
-    // 2. The layout.
     Serializer::Layout layout = Serializer::deserializeLayout(layoutText);
     if (layout.layout.size() > MAX_LAYOUT_SIZE) {
         skip(section, index, "the layout has more than 9 rows");
@@ -121,7 +119,6 @@ std::shared_ptr<LevelVO> LevelsModel::readLevel(const Value& row, size_t index) 
             skip(section, index, "a layout row has more than 9 cells");
             return nullptr;
         }
-    // 3. The tasks.
     const Value tasks = params.get("tasks");
     if (tasks.isArray())
         for (size_t i = 0; i < tasks.length(); ++i) {
@@ -141,14 +138,14 @@ std::shared_ptr<LevelVO> LevelsModel::readLevel(const Value& row, size_t index) 
             }
             level->collect.push_back({goal.get("id").asString(), goal.get("qnt").toInt32()});
         }
-    // 4. Every field gathered, so a key the row lacks gives 0.
+    // Every field gathered, so a key the row lacks gives 0.
     Value fields = Value::object();
     fields.set("number", number);
     fields.set("mode", mode);
     for (const char* key : kParamInts)
         fields.set(key, params.get(key));
     fields.set("currLetters", layout.currLetters);
-    // 5. Words mode spells as many words as it has moves.
+    // Words mode spells as many words as it has moves.
     fields.set("words", mode.asString() == WORDS_MODE ? params.get("moves") : Value(0));
     level->fromObject(fields);
     for (size_t i = 0; i < stars.length(); ++i)
@@ -158,19 +155,34 @@ std::shared_ptr<LevelVO> LevelsModel::readLevel(const Value& row, size_t index) 
     return level;
 }
 
+void LevelsModel::log(const std::string& line) const
+{
+    if (logger_)
+        logger_("LevelsModel: " + line);
+    else
+        std::cerr << "LevelsModel: " << line << '\n';
+}
+
 void LevelsModel::skip(const char* section, size_t index, const std::string& why) const
 {
-    const std::string line = std::string("LevelsModel: ") + section + " row " + std::to_string(index) + " skipped: " + why;
-    if (logger_)
-        logger_(line);
-    else
-        std::cerr << line << '\n';
+    log(std::string(section) + " row " + std::to_string(index) + " skipped: " + why);
+}
+
+bool LevelsModel::isSection(const char* section, const Value& rows) const
+{
+    if (rows.isArray())
+        return true;
+    if (!rows.isNullish())
+        log(std::string(section) + " skipped: a " + rows.typeName() + ", not a list of rows");
+    return false;
 }
 
 void LevelsModel::loadLevels(const Value& rows)
 {
     levels_.clear();
-    for (size_t i = 0; i < rows.length() && rows.isArray(); ++i)
+    if (!isSection("LEVELS", rows))
+        return;
+    for (size_t i = 0; i < rows.length(); ++i)
         if (auto level = readLevel(rows.get(i), i))
             levels_[level->number] = std::move(level);
 }
@@ -178,7 +190,9 @@ void LevelsModel::loadLevels(const Value& rows)
 void LevelsModel::loadLocks(const Value& rows)
 {
     locks_.clear();
-    for (size_t i = 0; i < rows.length() && rows.isArray(); ++i) {
+    if (!isSection("LOCKS", rows))
+        return;
+    for (size_t i = 0; i < rows.length(); ++i) {
         const Value row = rows.get(i);
         if (!row.isArray() || row.length() < 4) {
             skip("LOCKS", i, "fewer than 4 entries");
@@ -203,7 +217,9 @@ void LevelsModel::loadLocks(const Value& rows)
 void LevelsModel::loadChests(const Value& rows)
 {
     chests_.clear();
-    for (size_t i = 0; i < rows.length() && rows.isArray(); ++i) {
+    if (!isSection("CHESTS", rows))
+        return;
+    for (size_t i = 0; i < rows.length(); ++i) {
         const Value row = rows.get(i);
         if (!row.isArray() || row.length() < 4) {
             skip("CHESTS", i, "fewer than 4 entries");
