@@ -12,7 +12,6 @@ int scoreOn(const FriendVO& f, int level)
     return f.highScores.get(static_cast<size_t>(level - 1)).toInt32();
 }
 
-std::string textOf(const platform::Value& v) { return v.isNullish() ? std::string() : v.toString(); }
 } // namespace
 
 void FriendsModel::loadGameFriends(const platform::Value& list)
@@ -24,21 +23,16 @@ void FriendsModel::loadGameFriends(const platform::Value& list)
         const platform::Value row = list.get(i);
         if (!row.isObject())
             continue;
-        auto f = std::make_shared<FriendVO>();
-        f->userId = textOf(row.get("userId"));
-        f->username = textOf(row.get("username"));
-        f->photoPath = textOf(row.get("photoPath"));
-        f->highScores = row.get("highScores");
-        gameFriends_.push_back(std::move(f));
+        gameFriends_.push_back(std::make_shared<FriendVO>(row));
     }
     std::stable_sort(gameFriends_.begin(), gameFriends_.end(),
-                     [](const auto& a, const auto& b) { return a->username < b->username; });
+                     [](const auto& a, const auto& b) { return a->username.value_or("") < b->username.value_or(""); });
 }
 
 int FriendsModel::getBestScore(const std::string& friendId, int level) const
 {
     for (const auto& f : gameFriends_)
-        if (f->userId == friendId)
+        if (f->userId && *f->userId == friendId)
             return std::max(0, scoreOn(*f, level));
     return 0;
 }

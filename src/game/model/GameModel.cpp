@@ -120,7 +120,7 @@ int GameModel::computeTargetScore() const
     const int best = user_.getBestScore(level_);
     if (held >= 3) {
         if (auto opponent = friends_.getLevelOpponent(level_)) {
-            int theirs = friends_.getBestScore(opponent->userId, level_);
+            const int theirs = friends_.getBestScore(opponent->userId.value_or(""), level_);
             if (theirs > best)
                 return theirs;
         }

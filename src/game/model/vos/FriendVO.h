@@ -1,17 +1,21 @@
 #pragma once
 
+#include "core/vos/GenericVO.h"
 #include "platform/value/Value.h"
-
-#include <string>
 
 namespace game {
 
 // A friend who plays the game, with a best score per level (index = level number - 1).
-struct FriendVO {
-    std::string userId;
-    std::string username;
-    std::string photoPath;
+class FriendVO : public core::GenericVO {
+public:
+    explicit FriendVO(const platform::Value& source = {}) { fromObject(source); }
+
+    core::OptString userId;
+    core::OptString username;
+    core::OptString photoPath;
     platform::Value highScores;
+
+    CORE_FIELDS(FriendVO, core::GenericVO, userId, username, photoPath, highScores)
 };
 
 } // namespace game
