@@ -42,6 +42,8 @@ public:
     void kill();
     // Jumps to the end, runs the callbacks that ending runs, and leaves its juggler.
     virtual void complete() = 0;
+    // Tweens and timelines are what removeTweens, completeTweens and containsTweens look at.
+    virtual bool isTween() const { return true; }
 
 protected:
     Animatable(const void* target, std::weak_ptr<const void> guard, bool guarded);

@@ -6,6 +6,7 @@ namespace platform {
 
 namespace {
 constexpr double kEpsilon = 1e-9;
+constexpr int kMaxPasses = 16;
 
 std::vector<Juggler*>& liveJugglers()
 {
@@ -87,9 +88,10 @@ void Juggler::detach(Animatable& a)
 {
     if (a.juggler_ != this)
         return;
+    // Only marked: the list may hold the last reference, and the object may be inside its own
+    // callback. The list is compacted between walks.
     a.juggler_ = nullptr;
     dirty_ = true;
-    compact();
 }
 
 void Juggler::detach(DelayedCall& c)
@@ -98,7 +100,6 @@ void Juggler::detach(DelayedCall& c)
         return;
     c.juggler_ = nullptr;
     dirty_ = true;
-    compact();
 }
 
 void Juggler::compact()
@@ -201,18 +202,23 @@ void Juggler::advanceTime(double seconds)
             ~Reset() { flag = false; }
         } reset{advancing_};
         const double target = time_ + std::max(0.0, seconds);
-        bool moved = false;
+        // Tweens are brought up to each due call, but only so many times a frame: after a long
+        // stall (thousands of ticks due at once) they catch up in one pass at the end.
+        double objectsAt = time_;
+        int passes = 0;
         while (DelayedCall* c = nextDue(target)) {
             const double at = std::min(c->due_, target);
-            if (at > time_) {
-                advanceObjects(at - time_);
+            if (at > time_)
                 time_ = at;
-                moved = true;
+            if (time_ > objectsAt && passes < kMaxPasses) {
+                advanceObjects(time_ - objectsAt);
+                objectsAt = time_;
+                ++passes;
             }
             fire(*c);
         }
-        if (target > time_ || !moved)
-            advanceObjects(target - time_);
+        if (target > objectsAt || passes == 0)
+            advanceObjects(target - objectsAt);
         time_ = target;
     }
     compact();
@@ -221,9 +227,10 @@ void Juggler::advanceTime(double seconds)
 void Juggler::sync(const Clock& clock)
 {
     const double now = clock.now();
-    if (lastSync_ && now > *lastSync_)
-        advanceTime(now - *lastSync_);
-    lastSync_ = now;
+    const std::optional<double> last = lastSync_;
+    lastSync_ = now; // first, so a throwing callback does not make the next frame count twice
+    if (last && now > *last)
+        advanceTime(now - *last);
 }
 
 void Juggler::removeTweens(const void* target)
@@ -232,7 +239,7 @@ void Juggler::removeTweens(const void* target)
         Walk walk(depth_);
         for (size_t i = 0; i < objects_.size(); ++i) {
             Animatable* a = objects_[i].get();
-            if (a->juggler_ == this && a->target_ == target)
+            if (a->juggler_ == this && a->target_ == target && a->isTween())
                 a->kill();
         }
     }
@@ -246,9 +253,9 @@ void Juggler::completeTweens(const void* target)
         const size_t n = objects_.size();
         for (size_t i = 0; i < n; ++i) {
             Animatable* a = objects_[i].get();
-            if (a->juggler_ == this && a->target_ == target) {
+            if (a->juggler_ == this && a->target_ == target && a->isTween()) {
                 a->complete();
-                if (a->juggler_ == this && a->target_ == target)
+                if (a->juggler_ == this && a->target_ == target && a->isTween())
                     a->kill(); // one that restarted itself from its callback still goes
             }
         }
@@ -259,7 +266,7 @@ void Juggler::completeTweens(const void* target)
 bool Juggler::containsTweens(const void* target) const
 {
     return std::any_of(objects_.begin(), objects_.end(),
-                       [&](const auto& a) { return a->juggler_ == this && a->target_ == target; });
+                       [&](const auto& a) { return a->juggler_ == this && a->target_ == target && a->isTween(); });
 }
 
 void Juggler::removeByOwner(const void* owner)

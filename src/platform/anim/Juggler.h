@@ -2,6 +2,7 @@
 
 #include "platform/anim/Clock.h"
 #include "platform/anim/DelayedCall.h"
+#include "platform/anim/Ticker.h"
 #include "platform/anim/Timeline.h"
 #include "platform/anim/Tween.h"
 
@@ -22,10 +23,20 @@ namespace platform {
 // a tween added during an advance first moves in the next step, a call made during an advance
 // with no delay runs in the next advance.
 //
-// Ownership: every tween, timeline, delayed call and timer has an owner (a tween's is its
-// target). When a display object (or any owner) is disposed it calls Juggler::disposeOwner(this),
-// which cancels everything of that owner in every juggler, without callbacks. Targets given as
-// shared pointers are also guarded weakly: a tween of a destroyed target silently ends.
+// Ownership: every tween, timeline, ticker, delayed call and timer has an owner (a tween's is its
+// target unless setOwner says otherwise). The display tree hooks in with one call: a display
+// object's dispose() calls Juggler::disposeOwner(this), which cancels everything of that owner in
+// every juggler and the owner's deferred calls, without running a callback. Targets and owners
+// given as shared pointers are also guarded weakly, so one destroyed without dispose is never
+// written to or called back. A view that tweens a child either lets the child own it (the child's
+// dispose ends it) or sets itself as owner.
+//
+//   auto t = juggler.tween(sprite, 0.3, ease::cubicInOut);       // shared_ptr or reference
+//   t->to(property<&Sprite::x, &Sprite::setX>(*sprite), 120)
+//       .to(property<&Sprite::alpha, &Sprite::setAlpha>(*sprite), 0)
+//       .onComplete([this] { removeChild(sprite); });             // raw this: owner-bound
+//   juggler.delayCall(this, 1.0, [this] { board->shuffle(); });
+//   Timer timer(juggler, 1000); timer.onTimer([this] { tick(); }); timer.start();
 class Juggler {
 public:
     Juggler();
@@ -61,6 +72,15 @@ public:
     TimelinePtr timeline(T&& target)
     {
         auto t = Timeline::create(std::forward<T>(target));
+        add(t);
+        return t;
+    }
+
+    // Calls fn with the time passed on every advance until cancelled (kill) or the owner goes.
+    template <typename T>
+    TickerPtr onEachFrame(T&& owner, Ticker::Callback fn)
+    {
+        auto t = Ticker::create(std::forward<T>(owner), std::move(fn));
         add(t);
         return t;
     }

@@ -7,11 +7,13 @@ namespace platform {
 
 namespace {
 constexpr double kForever = std::numeric_limits<double>::infinity();
+constexpr double kSnap = 1e-9;
 }
 
 Tween::Tween(const void* target, std::weak_ptr<const void> guard, bool guarded, double duration, Easing easing)
     : Animatable(target, std::move(guard), guarded), duration_(std::max(0.0, duration)), easing_(easing)
 {
+    measure();
 }
 
 Tween& Tween::to(Property p, double end)
@@ -63,35 +65,37 @@ Tween& Tween::alongFrom(Property x, Property y, std::vector<CurvePoint> points)
 Tween& Tween::setDuration(double seconds)
 {
     duration_ = std::max(0.0, seconds);
+    measure();
     return *this;
 }
 
 Tween& Tween::setDelay(double seconds)
 {
     delay_ = std::max(0.0, seconds);
+    measure();
     return *this;
 }
 
 Tween& Tween::setRepeatCount(int count)
 {
     repeatCount_ = std::max(0, count);
+    measure();
     return *this;
 }
 
 Tween& Tween::setRepeatDelay(double seconds)
 {
     repeatDelay_ = std::max(0.0, seconds);
+    measure();
     return *this;
 }
 
-double Tween::totalLength() const
+void Tween::measure()
 {
     // Repeating for ever with nothing to repeat would never let a frame end: it counts as one run.
     const bool endless = repeatCount_ == 0 && duration_ + repeatDelay_ > 0;
-    if (endless)
-        return kForever;
     const int n = std::max(1, repeatCount_);
-    return delay_ + n * duration_ + (n - 1) * repeatDelay_;
+    total_ = endless ? kForever : delay_ + n * duration_ + (n - 1) * repeatDelay_;
 }
 
 double Tween::remaining() const
@@ -106,7 +110,7 @@ double Tween::remaining() const
 int Tween::cycleAt(double pos) const
 {
     const double total = totalLength();
-    const int last = repeatCount_ == 0 ? std::numeric_limits<int>::max() : std::max(1, repeatCount_) - 1;
+    const int last = total == kForever ? std::numeric_limits<int>::max() : std::max(1, repeatCount_) - 1;
     if (pos >= total)
         return last;
     const double p = pos - delay_;
@@ -119,13 +123,17 @@ int Tween::cycleAt(double pos) const
 
 double Tween::ratioAt(double pos) const
 {
-    const double p = pos - delay_;
-    if (p <= 0)
-        return 0;
     const int c = cycleAt(pos);
-    double within = pos >= totalLength() ? duration_ : p - c * (duration_ + repeatDelay_);
-    within = std::min(within, duration_);
-    double r = duration_ > 0 ? within / duration_ : 1.0;
+    double r;
+    if (pos >= totalLength()) {
+        r = 1.0;
+    } else {
+        const double p = pos - delay_;
+        if (p <= 0)
+            return 0;
+        const double within = std::min(p - c * (duration_ + repeatDelay_), duration_);
+        r = duration_ > 0 ? within / duration_ : 1.0;
+    }
     if (yoyo_ && (c & 1))
         r = 1.0 - r;
     return r;
@@ -180,6 +188,8 @@ void Tween::advance(double dt)
                 return;
         }
         pos_ = std::max(pos_ - dt, delay_);
+        if (pos_ - delay_ < kSnap)
+            pos_ = delay_;
         apply(ratioAt(pos_));
         if (onUpdate_) {
             onUpdate_();
@@ -192,7 +202,9 @@ void Tween::advance(double dt)
     }
 
     const double total = totalLength();
-    const double next = std::min(pos_ + dt, total);
+    double next = std::min(pos_ + dt, total);
+    if (total - next < kSnap)
+        next = total; // sums of frame times fall a hair short of the end
     if (!started_) {
         if (next < delay_) {
             pos_ = next;

@@ -69,7 +69,7 @@ public:
     Easing easing() const { return easing_; }
     // Seconds into the tween's whole length (delay included); infinity for a tween without end.
     double position() const { return pos_; }
-    double totalLength() const;
+    double totalLength() const { return total_; }
     // Seconds still to play in the present direction.
     double remaining() const;
     bool isStarted() const { return started_; }
@@ -119,6 +119,8 @@ private:
     bool backward_ = false;
     Callback onStart_, onUpdate_, onRepeat_, onComplete_;
 
+    double total_ = 0;
+    void measure();
     int cycleAt(double pos) const;
     double ratioAt(double pos) const;
     void begin();
