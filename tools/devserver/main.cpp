@@ -9,7 +9,7 @@ namespace {
 
 void usage()
 {
-    std::cerr << "usage: devserver [--port N (0 = free port)] [--db PATH] [--config FILE]\n"
+    std::cerr << "usage: devserver [--port N (0 = free port)] [--db PATH] [--config FILE] [--tls-cert PEM --tls-key PEM]\n"
                  "                 [--fail | --drop | --garbage] [--fault-count N] [--delay-ms N] [--faults-everywhere]\n";
 }
 
@@ -35,6 +35,10 @@ int main(int argc, char** argv)
             config.dbPath = next();
         else if (a == "--config")
             configFile = next();
+        else if (a == "--tls-cert")
+            config.tlsCert = next();
+        else if (a == "--tls-key")
+            config.tlsKey = next();
         else if (a == "--fail")
             faults.mode = devserver::FaultSwitch::Mode::Fail;
         else if (a == "--drop")
