@@ -108,8 +108,9 @@ TEST_F(ServerQueueTest, CallsMadeOfflineAreStoredAndGoOutInOneBatchWhenBack)
     queue->enqueueCall("UserService", "removeCoins", params({Value(10)}));
     queue->enqueueCall("LivesService", "removeLife");
     queue->enqueueCall("UserService", "saveUserData", params({Value(1), Value(900), Value(2)}));
-    EXPECT_EQ(stored, (std::vector<size_t>{1, 2, 3}));
-    EXPECT_EQ(onDisk(), 3u);
+    queue->enqueueCall("HelpersService", "addHelper", Value("bomb")); // a bare argument
+    EXPECT_EQ(stored, (std::vector<size_t>{1, 2, 3, 4}));
+    EXPECT_EQ(onDisk(), 4u);
     EXPECT_EQ(client.activeCount(), 0u);
     EXPECT_FALSE(queue->isBatchInFlight());
     EXPECT_TRUE(queue->hasCallsInQueue());
@@ -120,7 +121,7 @@ TEST_F(ServerQueueTest, CallsMadeOfflineAreStoredAndGoOutInOneBatchWhenBack)
     queue->executeCalls();
     EXPECT_TRUE(queue->isBatchInFlight());
     settle();
-    EXPECT_EQ(booked(), (std::vector<std::string>{"removeCoins10", "removeLife", "saveUserData1"}));
+    EXPECT_EQ(booked(), (std::vector<std::string>{"removeCoins10", "removeLife", "saveUserData1", "addHelper\"bomb\""}));
     EXPECT_FALSE(queue->hasCallsInQueue());
     EXPECT_EQ(onDisk(), 0u);
     auto state = nlohmann::json::parse(server.request("GET", "/admin/state", {{"userId", kUser}}).body);
