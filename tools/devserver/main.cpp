@@ -4,13 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
 void usage()
 {
     std::cerr << "usage: devserver [--port N (0 = free port)] [--db PATH] [--config FILE] [--tls-cert PEM --tls-key PEM]\n"
-                 "                 [--fail | --drop | --garbage] [--fault-count N] [--delay-ms N] [--faults-everywhere]\n";
+                 "                 [--fail | --drop | --garbage] [--fault-count N] [--delay-ms N] [--faults-everywhere]\n"
+                 "                 [--exit-with-stdin]\n";
 }
 
 } // namespace
@@ -20,6 +23,7 @@ int main(int argc, char** argv)
     devserver::ServerConfig config;
     devserver::FaultSwitch faults;
     std::string configFile;
+    bool exitWithStdin = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -51,6 +55,8 @@ int main(int argc, char** argv)
             faults.delayMs = std::atoi(next().c_str());
         else if (a == "--faults-everywhere")
             faults.gatewayOnly = false;
+        else if (a == "--exit-with-stdin")
+            exitWithStdin = true;
         else {
             usage();
             return 2;
@@ -69,6 +75,15 @@ int main(int argc, char** argv)
     server.setFaults(faults);
     if (config.usingDevKeys)
         std::cerr << "devserver: using the built-in development keys\n";
+    if (exitWithStdin) {
+        // A test runner that dies (even by a crash) closes our stdin; no server outlives it.
+        std::thread([] {
+            char buf[64];
+            while (::read(0, buf, sizeof buf) > 0) {
+            }
+            std::_Exit(0);
+        }).detach();
+    }
     std::cout << "port " << port << std::endl;
     server.run();
     return 0;
