@@ -246,13 +246,17 @@ void NativeStage::pointerHover(float x, float y) { stage_->touchProcessor().hove
 
 void NativeStage::runFrame(double seconds)
 {
-    timeMs_ += seconds * 1000.0;
-    stage_->touchProcessor().setTime(timeMs_ / 1000.0);
+    // Stopped (in the background), time still passes for timers and tweens, so the app's own
+    // timers fire; only the frame broadcast and drawing wait.
+    clock_.advance(seconds);
+    timeMs_ = clock_.now() * 1000.0;
+    stage_->touchProcessor().setTime(clock_.now());
     if (script_)
         script_->update(timeMs_, *this);
+    juggler_.advanceTime(seconds);
+    for (size_t i = 0; i < frameHandlers_.size(); ++i)
+        frameHandlers_[i](seconds);
     if (running_) {
-        for (size_t i = 0; i < frameHandlers_.size(); ++i)
-            frameHandlers_[i](seconds);
         stage_->advanceTime(seconds);
         stage_->draw(*renderer_);
         for (auto& path : pendingShots_)

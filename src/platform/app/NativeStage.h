@@ -2,6 +2,8 @@
 
 #include "platform/app/InputScript.h"
 #include "platform/app/LaunchOptions.h"
+#include "platform/anim/Juggler.h"
+#include "platform/anim/ManualClock.h"
 #include "platform/display/Stage.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -45,10 +47,16 @@ public:
     int windowWidth() const { return winW_; }
     int windowHeight() const { return winH_; }
 
-    // Runs before the enter-frame broadcast each frame with the passed seconds (the clock and
+    // The one clock of the app: moved by each frame's step (real time in a window, fixed steps
+    // headless), and the juggler it drives (Juggler::main()).
+    const Clock& clock() const { return clock_; }
+    Juggler& juggler() { return juggler_; }
+
+    // Runs after the juggler and before the enter-frame broadcast each frame with the passed seconds (the clock and
     // the animation juggler hang here).
     void addFrameHandler(std::function<void(double)> handler) { frameHandlers_.push_back(std::move(handler)); }
-    // While stopped, frames are neither advanced nor drawn; events still arrive.
+    // While stopped, the clock and juggler go on but enter-frame and drawing pause; events
+    // still arrive.
     void start() { running_ = true; }
     void stop() { running_ = false; }
     bool isRunning() const { return running_; }
@@ -57,7 +65,8 @@ public:
 
     // Runs until quit; returns the process exit code (non-zero when a script failed).
     int run();
-    // One frame: input script, handlers, enter-frame, drawing, screenshots, disposals.
+    // One frame: clock, input script, juggler, handlers, enter-frame, drawing, screenshots,
+    // then the disposals of the frame.
     void runFrame(double seconds);
     // Reads back what was drawn last; false on failure.
     bool saveScreenshot(const std::string& path);
@@ -67,11 +76,16 @@ public:
     double timeMs() const { return timeMs_; }
     int lastDrawCalls() const;
 
+    // One SDL event: input, window and lifecycle (the loop feeds them; tests may too).
+    void handleEvent(const SDL_Event& e);
+
     // Stage size for a window by the design rule: 768 on the short side.
     static void designSize(int windowW, int windowH, int& stageW, int& stageH);
 
 private:
     LaunchOptions options_;
+    ManualClock clock_;
+    Juggler& juggler_ = Juggler::main();
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     std::shared_ptr<SdlRenderer> renderer_;
@@ -87,7 +101,6 @@ private:
     bool failed_ = false;
     double timeMs_ = 0;
 
-    void handleEvent(const SDL_Event& e);
     void onWindowResized(int w, int h);
     void toStage(float wx, float wy, float& sx, float& sy) const;
     int fingerId(long long sdlFinger, bool create);
