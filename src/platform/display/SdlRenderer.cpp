@@ -127,10 +127,10 @@ void SdlRenderer::execute(const DrawList& list, NativeTexture* target, std::opti
             }
         }
         if (cmd.blend == BlendMode::Erase) {
-            if (!tex) {
-                continue;
-            }
-            if (customBlend_ && SDL_SetTextureBlendMode(tex, eraseMode()) == 0) {
+            int ok = !customBlend_ ? -1
+                     : tex         ? SDL_SetTextureBlendMode(tex, eraseMode())
+                                   : SDL_SetRenderDrawBlendMode(renderer_, eraseMode());
+            if (ok == 0) {
                 drawCommand(list, cmd, tex, eraseMode());
                 continue;
             }
@@ -161,9 +161,8 @@ void SdlRenderer::eraseOnCpu(const DrawList& list, const DrawCommand& cmd, Nativ
     SDL_RenderClear(renderer_);
     if (clipped)
         SDL_RenderSetClipRect(renderer_, &clipSaved);
-    SDL_Texture* tex = static_cast<SDL_Texture*>(cmd.texture->handle());
+    SDL_Texture* tex = cmd.texture ? static_cast<SDL_Texture*>(cmd.texture->handle()) : nullptr;
     drawCommand(list, cmd, tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     std::vector<uint32_t> eraser(static_cast<size_t>(w) * h), dst(static_cast<size_t>(w) * h);
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, eraser.data(), w * 4);
     SDL_Texture* t = static_cast<SDL_Texture*>(target->handle());
