@@ -9,6 +9,7 @@ NativeTexture::NativeTexture(int width, int height, std::vector<uint32_t> pixels
 {
     auto r = Renderer::current();
     renderer_ = r;
+    owner_ = r.get();
     handle_ = r->createTexture(width_, height_, pixels_.empty() ? nullptr : pixels_.data(), renderTarget_);
 }
 

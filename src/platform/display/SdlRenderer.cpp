@@ -95,6 +95,8 @@ void SdlRenderer::drawCommand(const DrawList& list, const DrawCommand& cmd, SDL_
 void SdlRenderer::execute(const DrawList& list, NativeTexture* target, std::optional<uint32_t> clearColor)
 {
     drawCalls_ = 0;
+    if (target && target->owner() != this)
+        return;
     SDL_SetRenderTarget(renderer_, target ? static_cast<SDL_Texture*>(target->handle()) : nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (clearColor) {
@@ -116,6 +118,9 @@ void SdlRenderer::execute(const DrawList& list, NativeTexture* target, std::opti
                 SDL_RenderSetClipRect(renderer_, &r);
             }
         }
+        // A texture made on another backend (before this one was set) cannot be drawn here.
+        if (cmd.texture && cmd.texture->owner() != this)
+            continue;
         SDL_Texture* tex = cmd.texture ? static_cast<SDL_Texture*>(cmd.texture->handle()) : nullptr;
         if (cmd.texture && !tex)
             continue;
@@ -185,6 +190,8 @@ void SdlRenderer::eraseOnCpu(const DrawList& list, const DrawCommand& cmd, Nativ
 
 bool SdlRenderer::readPixels(NativeTexture* target, int& width, int& height, std::vector<uint32_t>& out)
 {
+    if (target && target->owner() != this)
+        return false;
     SDL_SetRenderTarget(renderer_, target ? static_cast<SDL_Texture*>(target->handle()) : nullptr);
     if (target) {
         width = target->width();
