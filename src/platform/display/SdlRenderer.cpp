@@ -200,7 +200,8 @@ bool SdlRenderer::readPixels(NativeTexture* target, int& width, int& height, std
         outputSize(width, height);
     }
     out.resize(static_cast<size_t>(width) * height);
-    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4);
+    SDL_Rect area{0, 0, width, height};
+    int rc = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4);
     SDL_SetRenderTarget(renderer_, nullptr);
     return rc == 0;
 }
@@ -209,6 +210,11 @@ void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
 
 void SdlRenderer::outputSize(int& width, int& height) const
 {
+    if (overrideW_ > 0 && overrideH_ > 0) {
+        width = overrideW_;
+        height = overrideH_;
+        return;
+    }
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
         width = height = 0;
 }
