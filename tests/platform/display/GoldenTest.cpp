@@ -184,3 +184,28 @@ TEST(Golden, RenderTextureWithErase)
         s.addChild(img);
     });
 }
+
+TEST(Golden, BlendModesAndColourEffects)
+{
+    checkGolden("effects", [](Stage& s) {
+        auto tex = ring(32, 0xFFD84315, 0xFF1565C0);
+        const ColorEffect effects[] = {{}, {0.4f, 0}, {0, -1}, {-0.5f, 0}};
+        for (int i = 0; i < 4; ++i) {
+            auto img = std::make_shared<Image>(tex);
+            img->setPosition(8 + i * 38.0f, 8);
+            img->setColorEffect(effects[i]);
+            s.addChild(img);
+        }
+        const BlendMode modes[] = {BlendMode::Normal, BlendMode::Add, BlendMode::Multiply, BlendMode::None};
+        for (int i = 0; i < 4; ++i) {
+            auto under = std::make_shared<Quad>(30, 40, 0x4CAF50);
+            under->setPosition(8 + i * 38.0f, 60);
+            s.addChild(under);
+            auto over = std::make_shared<Quad>(30, 20, 0x9E9E9E);
+            over->setAlpha(0.6f);
+            over->setBlendMode(modes[i]);
+            over->setPosition(8 + i * 38.0f, 70);
+            s.addChild(over);
+        }
+    });
+}
