@@ -106,7 +106,7 @@ void Painter::mesh(NativeTexture* texture, bool smoothing, const Corner* corners
     // Desaturation: the grey copy, with the original over it as much as saturation is left.
     NativeTexture* grey = e.saturation < 0 ? texture->greyCopy() : nullptr;
     if (grey) {
-        emit(grey, smoothing, s.blend, corners, count, indices, indexCount, 1.0f, 0);
+        emit(grey, smoothing, s.blend, corners, count, indices, indexCount, 1.0f, 2);
         float keep = 1.0f + std::max(-1.0f, e.saturation);
         if (keep > 0)
             emit(texture, smoothing, s.blend, corners, count, indices, indexCount, keep, 0);
@@ -133,7 +133,7 @@ DrawCommand& Painter::commandFor(NativeTexture* texture, BlendMode blend, bool s
 }
 
 // mode 0: corner colours as given; -1: darkened by the (negative) brightness; 1: an additive
-// pass whose colour is the brightness itself.
+// pass whose colour is the brightness itself; 2: the grey pass, corner colours greyed.
 void Painter::emit(NativeTexture* texture, bool smoothing, BlendMode blend, const Corner* corners, int count,
                    const uint16_t* indices, int indexCount, float alphaScale, int mode)
 {
@@ -158,6 +158,10 @@ void Painter::emit(NativeTexture* texture, bool smoothing, BlendMode blend, cons
             r *= dark;
             g *= dark;
             b *= dark;
+        } else if (mode == 2) {
+            // The grey pass greys a tint too (text pictures are white and tinted).
+            float l = 0.3f * r + 0.59f * g + 0.11f * b;
+            r = g = b = l * std::min(1.0f, dark);
         } else if (mode == 1) {
             r = g = b = 255.0f * alphaScale;
         }

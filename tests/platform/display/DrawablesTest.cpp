@@ -260,3 +260,23 @@ TEST(TextField, BitmapFontGlyphsAreTintedQuads)
     EXPECT_FLOAT_EQ(list.vertices[4].x, 16);  // advance 20, kerning -4
     FontRegistry::unregister("digits");
 }
+
+TEST(Painter, DesaturationGreysTintsAndDarkeningScalesThem)
+{
+    auto img = std::make_shared<Image>(blank(4, 4));
+    img->setColor(0xFF0000);
+    img->setColorEffect({0, -1});
+    DrawList list;
+    Painter p(list, Matrix(), 10, 10);
+    p.drawObject(*img);
+    ASSERT_EQ(list.commands.size(), 1u); // fully grey: the grey copy only
+    const Vertex& v = list.vertices[0];
+    EXPECT_EQ(v.r, v.g);
+    EXPECT_EQ(v.g, v.b);
+    EXPECT_NEAR(v.r, 77, 1);
+    img->setColorEffect({-0.5f, 0});
+    p.reset(Matrix(), 10, 10);
+    p.drawObject(*img);
+    EXPECT_NEAR(list.vertices[0].r, 128, 1);
+    EXPECT_EQ(list.vertices[0].a, 255);
+}
