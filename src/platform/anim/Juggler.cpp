@@ -6,6 +6,7 @@ namespace platform {
 
 namespace {
 constexpr double kEpsilon = 1e-9;
+constexpr int kMaxPasses = 16;
 
 std::vector<Juggler*>& liveJugglers()
 {
@@ -201,18 +202,23 @@ void Juggler::advanceTime(double seconds)
             ~Reset() { flag = false; }
         } reset{advancing_};
         const double target = time_ + std::max(0.0, seconds);
-        bool moved = false;
+        // Tweens are brought up to each due call, but only so many times a frame: after a long
+        // stall (thousands of ticks due at once) they catch up in one pass at the end.
+        double objectsAt = time_;
+        int passes = 0;
         while (DelayedCall* c = nextDue(target)) {
             const double at = std::min(c->due_, target);
-            if (at > time_) {
-                advanceObjects(at - time_);
+            if (at > time_)
                 time_ = at;
-                moved = true;
+            if (time_ > objectsAt && passes < kMaxPasses) {
+                advanceObjects(time_ - objectsAt);
+                objectsAt = time_;
+                ++passes;
             }
             fire(*c);
         }
-        if (target > time_ || !moved)
-            advanceObjects(target - time_);
+        if (target > objectsAt || passes == 0)
+            advanceObjects(target - objectsAt);
         time_ = target;
     }
     compact();

@@ -87,3 +87,24 @@ TEST_F(TimerFixture, TimersAndDelayedCallsShareOneOrder)
     ms(100);
     EXPECT_EQ(log, (std::vector<std::string>{"timer 1", "call", "timer 2"}));
 }
+
+TEST_F(TimerFixture, ALongStallRunsEveryTickAndTheExitTimerStillFires)
+{
+    // Back from ten minutes in the background in one frame.
+    Timer sound(juggler, 50);
+    int ticks = 0;
+    sound.onTimer([&] { ++ticks; });
+    sound.start();
+    Timer exitTimer(juggler, 600 * 1000, 1);
+    bool exited = false;
+    exitTimer.onTimerComplete([&] { exited = true; });
+    exitTimer.start();
+    double x = 0;
+    juggler.tween(x, 1.0)->to(property(x), 5);
+    ms(599 * 1000);
+    EXPECT_FALSE(exited);
+    ms(1000);
+    EXPECT_TRUE(exited);
+    EXPECT_EQ(ticks, 12000);
+    EXPECT_DOUBLE_EQ(x, 5);
+}
