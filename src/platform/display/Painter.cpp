@@ -119,6 +119,37 @@ void Painter::mesh(NativeTexture* texture, bool smoothing, const Corner* corners
             emit(white, smoothing, BlendMode::Add, corners, count, indices, indexCount, std::min(1.0f, e.brightness), 1);
 }
 
+void Painter::replay(const DrawList& local)
+{
+    const State& s = states_.back();
+    const Matrix& m = s.matrix;
+    for (const DrawCommand& src : local.commands) {
+        BlendMode blend = src.blend == BlendMode::Normal ? s.blend : src.blend;
+        DrawCommand& cmd = commandFor(src.texture, blend, src.smoothing);
+        // Vertices of a frozen list are laid out command by command, so this run is contiguous.
+        const int base = static_cast<int>(list_.vertices.size());
+        int lo = INT32_MAX, hi = -1;
+        for (uint32_t i = 0; i < src.indexCount; ++i) {
+            int k = local.indices[src.firstIndex + i];
+            lo = std::min(lo, k);
+            hi = std::max(hi, k);
+        }
+        if (hi < lo)
+            continue;
+        for (int k = lo; k <= hi; ++k) {
+            Vertex v = local.vertices[k];
+            float x = v.x, y = v.y;
+            v.x = m.a * x + m.c * y + m.tx;
+            v.y = m.b * x + m.d * y + m.ty;
+            v.a = clampByte(v.a * s.alpha);
+            list_.vertices.push_back(v);
+        }
+        for (uint32_t i = 0; i < src.indexCount; ++i)
+            list_.indices.push_back(base + local.indices[src.firstIndex + i] - lo);
+        cmd.indexCount += src.indexCount;
+    }
+}
+
 DrawCommand& Painter::commandFor(NativeTexture* texture, BlendMode blend, bool smoothing)
 {
     int clip = clipStack_.empty() ? -1 : clipStack_.back();

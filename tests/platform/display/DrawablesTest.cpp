@@ -280,3 +280,39 @@ TEST(Painter, DesaturationGreysTintsAndDarkeningScalesThem)
     EXPECT_NEAR(list.vertices[0].r, 128, 1);
     EXPECT_EQ(list.vertices[0].a, 255);
 }
+
+TEST(Painter, FlattenedContainerReplaysItsFrozenBatch)
+{
+    auto tex = blank(8, 8);
+    auto frame = std::make_shared<Sprite>();
+    for (int i = 0; i < 4; ++i) {
+        auto img = std::make_shared<Image>(tex);
+        img->setPosition(i * 8.0f, 0);
+        img->setRotation(i * 0.2f);
+        frame->addChild(img);
+    }
+    frame->setPosition(50, 20);
+    frame->setScale(2);
+    DrawList live, frozen;
+    Painter a(live, Matrix(), 500, 500);
+    a.drawObject(*frame);
+    frame->flatten();
+    Painter b(frozen, Matrix(), 500, 500);
+    b.drawObject(*frame);
+    ASSERT_EQ(frozen.vertices.size(), live.vertices.size());
+    for (size_t i = 0; i < live.vertices.size(); ++i) {
+        EXPECT_NEAR(frozen.vertices[i].x, live.vertices[i].x, 1e-3);
+        EXPECT_NEAR(frozen.vertices[i].y, live.vertices[i].y, 1e-3);
+    }
+    EXPECT_EQ(frozen.indices, live.indices);
+    // Frozen: a child's change shows only after flattening again; the container still moves.
+    frame->getChildAt(0)->setX(100);
+    frame->setX(60);
+    b.reset(Matrix(), 500, 500);
+    b.drawObject(*frame);
+    EXPECT_NEAR(frozen.vertices[0].x, live.vertices[0].x + 10, 1e-3);
+    frame->flatten();
+    b.reset(Matrix(), 500, 500);
+    b.drawObject(*frame);
+    EXPECT_NEAR(frozen.vertices[0].x, 60 + 200, 1e-3);
+}
