@@ -6,7 +6,7 @@
 namespace platform {
 
 Canvas::Canvas(int width, int height, uint32_t fill)
-    : w_(std::max(0, width)), h_(std::max(0, height)), px_(static_cast<size_t>(w_) * h_, fill)
+    : w_(std::clamp(width, 0, MAX_SIDE)), h_(std::clamp(height, 0, MAX_SIDE)), px_(static_cast<size_t>(w_) * h_, fill)
 {
 }
 

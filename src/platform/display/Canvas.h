@@ -13,7 +13,8 @@ namespace platform {
 // drawn here and then turned into a texture.
 class Canvas {
 public:
-    // Pixels are 0xAARRGGBB, starting as fill.
+    // Pixels are 0xAARRGGBB, starting as fill. Each side is kept within MAX_SIDE.
+    static constexpr int MAX_SIDE = 4096;
     Canvas(int width, int height, uint32_t fill = 0);
 
     int width() const { return w_; }

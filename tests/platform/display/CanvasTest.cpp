@@ -39,3 +39,12 @@ TEST(Canvas, FillsPolygons)
     EXPECT_GT(edge >> 24, 0u);
     EXPECT_LT(edge >> 24, 255u);
 }
+
+TEST(Canvas, SizesFromOutsideAreCapped)
+{
+    Canvas c(1 << 24, -5);
+    EXPECT_EQ(c.width(), Canvas::MAX_SIDE);
+    EXPECT_EQ(c.height(), 0);
+    EXPECT_TRUE(c.pixels().empty());
+    c.strokePath({{0, 0}, {10, 10}}, 4, 0xFFFFFF, 1); // nothing to draw on, no fault
+}
