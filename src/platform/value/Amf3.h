@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/value/Value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Raised for any input the codecs refuse: truncated, malformed, over a limit. position() is the
+// byte offset where reading stopped.
+struct DecodeError : std::runtime_error {
+    DecodeError(const std::string& what, size_t position);
+    size_t position() const { return position_; }
+
+private:
+    size_t position_;
+};
+
+Bytes encodeAmf3(const Value& v);
+// Reads exactly one value; bytes left after it are an error.
+Value decodeAmf3(const uint8_t* data, size_t size);
+inline Value decodeAmf3(const Bytes& b) { return decodeAmf3(b.data(), b.size()); }
+
+// Writes values into one stream; the string, trait and object tables are shared by every value
+// written through the same writer, as in one remoting body.
+class Amf3Writer {
+public:
+    static constexpr int kMaxDepth = 512;
+
+    // Throws std::invalid_argument when nesting passes kMaxDepth (what the reader would refuse).
+    void write(const Value& v);
+    const Bytes& bytes() const { return out_; }
+    Bytes takeBytes() { return std::move(out_); }
+
+    // Markers that have no Value kind of their own.
+    void writeXmlDocument(std::string_view xml);
+    void writeXml(std::string_view xml);
+    void writeVectorInt(const std::vector<int32_t>& items, bool fixed = false);
+    void writeVectorUint(const std::vector<uint32_t>& items, bool fixed = false);
+    void writeVectorDouble(const std::vector<double>& items, bool fixed = false);
+    void writeVectorObject(const std::vector<Value>& items, std::string_view typeName = {}, bool fixed = false);
+    void writeDictionary(const std::vector<std::pair<Value, Value>>& entries, bool weakKeys = false);
+
+    // Low-level pieces, public for the AMF0 envelope and for tests.
+    void writeU29(uint32_t v);
+    void writeDoubleBits(double d);
+
+private:
+    void writeValue(const Value& v, int depth);
+    void writeStringRef(std::string_view s);
+    void writeArray(const Value& v, int depth);
+    void writeObject(const Value& v, int depth);
+    void writeBytes(const Value& v);
+    bool writeObjectRef(const void* p);
+    void addInlineObject() { ++objectCount_; }
+    void writeInt(int32_t i);
+
+    Bytes out_;
+    std::unordered_map<std::string, uint32_t> strings_;
+    std::unordered_map<const void*, uint32_t> objects_;
+    std::unordered_map<std::string, uint32_t> traits_;
+    uint32_t objectCount_ = 0;
+};
+
+// Reads values from one stream sharing reference tables. Input is treated as hostile: every
+// length is checked against the bytes left, nesting is bounded, references must point to
+// entries already read. A reference to an object whose body is still being read is refused, so
+// decoded values are never cyclic (shared_ptr cycles would leak) and stay finite.
+class Amf3Reader {
+public:
+    static constexpr int kMaxDepth = 512;
+
+    Amf3Reader(const uint8_t* data, size_t size);
+    // Continues at `position` in a buffer whose earlier bytes belong to another format.
+    Amf3Reader(const uint8_t* data, size_t size, size_t position);
+
+    Value read();
+    size_t position() const { return pos_; }
+    bool atEnd() const { return pos_ >= size_; }
+
+private:
+    struct Trait {
+        std::string className;
+        std::vector<std::string> members;
+        bool dynamic = false;
+        bool externalizable = false;
+    };
+
+    Value readValue(int depth);
+    uint8_t readByte();
+    uint32_t readU29();
+    double readDouble();
+    std::string readString();
+    void need(size_t n) const;
+    [[noreturn]] void fail(const std::string& what) const;
+    void chargeCopy(size_t n);
+
+    Value readObjectRefOr(uint32_t header, bool& isRef);
+    Value readXml(int depth);
+    Value readDate();
+    Value readArray(int depth);
+    Value readObject(int depth);
+    Value readBytes();
+    Value readVector(uint8_t marker, int depth);
+    Value readDictionary(int depth);
+    size_t readTrait(uint32_t header);
+    uint32_t readU29Header();
+    void foldIndexKeys(ArrayData& a);
+    size_t reserveObjectSlot();
+    void fillObjectSlot(size_t slot, const Value& v);
+
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_;
+    std::vector<std::string> strings_;
+    std::vector<Trait> traits_;
+    std::vector<Value> objects_;
+    std::vector<bool> complete_;
+    // Bytes copied out of references (strings and trait member names). Bounded so that a small
+    // input cannot expand into an enormous tree of copied text.
+    size_t copyBudget_;
+    uint32_t lastHeader_ = 0;
+};
+
+} // namespace platform
