@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kMaxDepth = Amf3Reader::kMaxDepth;
 // A tree of shared sub-objects can expand far past its own size when written out in full.
-constexpr size_t kMaxJsonNodes = size_t(1) << 24;
+constexpr size_t kMaxJsonNodes = size_t(1) << 22;
 
 const char* const kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
