@@ -488,6 +488,9 @@ def common():
     a["goalAlertBack"] = panel(560, 300, "cream")
     a["loseLifeIcon"] = broken_heart(90, 90)
     a["exitButton"] = badge(90, "red", "door")
+    a["taskSupport1"] = slot(120, 120, "cream", 0.92, r=24)
+    a["checkBoxOff"] = box(False)
+    a["boosterToolTip"] = slot(300, 160, "cream", r=20)
     # panels
     p = {
         "alertBack": panel(580, 430), "alertSupport": slot(520, 200, "cream", 0.9), "settingsPanel": panel(520, 580),
