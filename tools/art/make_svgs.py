@@ -527,13 +527,13 @@ def common():
         p[n] = round_button(d, c, g)
     for girl in (False, True):
         who = "girl" if girl else "boy"
-        p[who] = character(200, 260, girl, "happy")
-        p[who + "Happy"] = character(200, 260, girl, "happy")
-        p[who + "Sad"] = character(200, 260, girl, "sad")
-        p[who + "Idle"] = character(200, 260, girl, "idle")
-    p["girlSad2"] = character(200, 260, True, "sad")
+        p[who] = character(170, 220, girl, "happy")
+        p[who + "Happy"] = character(170, 220, girl, "happy")
+        p[who + "Sad"] = character(170, 220, girl, "sad")
+        p[who + "Idle"] = character(170, 220, girl, "idle")
+    p["girlSad2"] = character(170, 220, True, "sad")
     p["boyAndGirl"] = pair()
-    p["bigFairy"] = character(240, 300, True, "happy", fairy=True)
+    p["bigFairy"] = character(220, 270, True, "happy", fairy=True)
     for k, v in p.items():
         a["panels/" + k] = v
     b = {"coin": coin(48, 48), "coinBig": coin(84, 84), "coinShadow": svg(84, 30, '<ellipse cx="42" cy="15" rx="38" ry="12" fill="#000" opacity="0.3"/>'),
@@ -629,11 +629,11 @@ def hearts4():
 
 
 def pair():
-    b = character(200, 260, False, "happy")
-    g = character(200, 260, True, "happy")
+    b = character(170, 220, False, "happy")
+    g = character(170, 220, True, "happy")
     inner = lambda s: s[s.index("<defs>"):s.rindex("</svg>")]
-    return svg(380, 260, f'<svg x="0" y="0" width="200" height="260" viewBox="0 0 200 260">{inner(b)}</svg>'
-                         f'<svg x="180" y="0" width="200" height="260" viewBox="0 0 200 260">{inner(g)}</svg>')
+    return svg(320, 220, f'<svg x="0" y="0" width="170" height="220" viewBox="0 0 170 220">{inner(b)}</svg>'
+                         f'<svg x="150" y="0" width="170" height="220" viewBox="0 0 170 220">{inner(g)}</svg>')
 
 
 def quill_icon(cx, cy, s):
@@ -773,7 +773,7 @@ def boss(w, h):
 
 def fairy_anim():
     a = {}
-    a["fairy/body"] = character(200, 260, True, "happy", fairy=True)
+    a["fairy/body"] = character(170, 220, True, "happy", fairy=True)
     a["fairy/wing"] = svg(90, 120, '<ellipse cx="45" cy="60" rx="40" ry="56" fill="#CFF4FF" opacity="0.85" stroke="#7FD3FF" stroke-width="3"/>')
     a["fairy/spark"] = svg(40, 40, f'<path d="{star_path(20, 20, 18, 6, 4)}" fill="#FFF6A0"/>')
     return a
