@@ -115,13 +115,15 @@ TEST_F(Content, TexturesTheViewsAskFor)
         // board
         "itemBack", "gems/rowBomb", "gems/columnBomb", "gems/wrappedBomb", "gems/crossBomb", "gems/crossLineBomb", "gems/wildcard",
         "gems/wildcardSelected", "gems/hDoubleItemBack", "gems/vDoubleItemBack", "gems/glow", "gems/quill", "gems/flyingLetter",
-        "gems/singleInk", "gems/bossBroom", "gems/broomHandle", "gems/broomHandleFull",
+        "gems/singleInk", "gems/doubleInk", "gems/bossBroom", "gems/broomHandle", "gems/broomHandleFull",
         "frame/back", "frame/vertical", "frame/horizontal", "frame/corner", "frame/innerCorner", "frame/shortVertical",
         "frame/shortHorizontal", "frame/dropExit",
     };
     for (const char* n : names) EXPECT_TRUE(hasTexture(n)) << n;
     for (const char* p : {"gems/singleLock_", "gems/doubleLock_", "gems/singleIce_", "gems/doubleIce_", "gems/batFly_", "gems/batIdle_",
-                          "gems/batDestroy_", "effects/removeEffect"})
+                          "gems/batDestroy_", "effects/removeEffect", "gems/amulet_", "gems/lockedAmulet_", "gems/fullVial_", "gems/virus_",
+                          "gems/virusGen_", "effects/matchAnim_", "effects/crossLineExplosion_", "effects/explosionJet_",
+                          "effects/virusExpanding_"})
         EXPECT_TRUE(hasPrefix(p)) << p;
     for (int i = 1; i <= 15; ++i) EXPECT_TRUE(hasTexture("map1-" + std::to_string(i))) << i;
     for (const auto& l : kLanguages) EXPECT_TRUE(hasTexture("flags/" + l)) << l;
@@ -167,7 +169,7 @@ TEST_F(Content, ArmaturesDrawFromTheirAtlas)
     for (auto& skeleton : section("ANIMATIONS"))
         for (auto& arm : skeleton["armatures"]) names.insert(arm["name"]);
     for (const char* n : {"loadingAnim", "spiderAnim", "freeCoinsAnim", "wrappedExplosion", "crossExplosion", "hammerAnim",
-                          "arrowAnim", "wandAnim", "matchAnim", "singleHitAnim", "bossIdle0Anim", "bossHit0Anim"})
+                          "arrowAnim", "wandAnim", "singleHitAnim", "bossIdle1Anim", "bossHit1Anim", "bossIdle3Anim"})
         EXPECT_TRUE(names.count(n)) << n;
 }
 

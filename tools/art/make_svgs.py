@@ -677,17 +677,28 @@ def game(letters):
                                                '<ellipse cx="66" cy="30" rx="10" ry="16" fill="#fff" opacity="0.8" transform="rotate(20 66 30)"/>')
     a["gems/singleInk"] = svg(78, 78, '<rect x="3" y="3" width="72" height="72" rx="12" fill="#3F3FA8" opacity="0.45"/><circle cx="22" cy="24" r="7" fill="#2A2A80" opacity="0.5"/><circle cx="56" cy="52" r="10" fill="#2A2A80" opacity="0.5"/>')
     a["gems/doubleInk"] = svg(78, 78, '<rect x="3" y="3" width="72" height="72" rx="12" fill="#2A2A80" opacity="0.7"/><circle cx="22" cy="24" r="9" fill="#15155A" opacity="0.6"/><circle cx="56" cy="52" r="12" fill="#15155A" opacity="0.6"/>')
-    a["gems/amulet"] = svg(78, 78, f'<path d="M39,6 L70,39 L39,72 L8,39 Z" fill="{PAL["teal"][2]}"/><path d="M39,12 L64,39 L39,66 L14,39 Z" fill="{PAL["teal"][1]}"/><path d="M39,12 L64,39 L39,39 L14,39 Z" fill="#fff" opacity="0.25"/>')
-    a["gems/lockedAmulet"] = a["gems/amulet"].replace("</svg>", '<rect x="22" y="34" width="34" height="26" rx="5" fill="#9A9AA8" stroke="#5E5E6C" stroke-width="3"/><path d="M29,34 L29,26 Q39,14 49,26 L49,34" fill="none" stroke="#5E5E6C" stroke-width="4"/></svg>')
-    a["gems/virus"] = svg(78, 78, "".join(f'<path d="M39,39 L{39 + 36 * math.cos(math.radians(t))},{39 + 36 * math.sin(math.radians(t))}" stroke="#fff" stroke-width="2" opacity="0.8"/>' for t in range(0, 360, 45))
-                          + "".join(f'<circle cx="39" cy="39" r="{r}" fill="none" stroke="#fff" stroke-width="2" opacity="0.8"/>' for r in (10, 20, 30)))
-    a["gems/virusGenerator"] = spider(78, 78)
-    a["gems/movesBomb"] = svg(78, 78, f'<path d="M30,10 L48,10 L48,24 Q64,34 62,54 Q58,72 39,72 Q20,72 16,54 Q14,34 30,24 Z" fill="#7B45D6" stroke="#4A2488" stroke-width="3"/>'
-                              f'<rect x="28" y="4" width="22" height="8" rx="3" fill="#C98A4B"/><ellipse cx="30" cy="40" rx="6" ry="10" fill="#fff" opacity="0.35"/>')
+    # obstacle clips: frame 00 is the obstacle at rest, the later frames break it apart
+    for i in range(4):
+        t = i / 3
+        a[f"gems/amulet_{i:02d}"] = amulet(False, t)
+        a[f"gems/lockedAmulet_{i:02d}"] = amulet(True, t)
+        a[f"gems/fullVial_{i:02d}"] = vial(t)
+        a[f"gems/virus_{i:02d}"] = web(t)
+        a[f"gems/virusGen_{i:02d}"] = fade(spider(78, 78), 1 - t * 0.8)
+        a[f"effects/crossLineExplosion_{i:02d}"] = svg(120, 120, f'<circle cx="60" cy="60" r="{20 + i * 12}" fill="#FFF3A0" opacity="{1 - t * 0.8:.2f}"/>'
+                                                                  f'<circle cx="60" cy="60" r="{10 + i * 8}" fill="#fff" opacity="{1 - t * 0.9:.2f}"/>')
+        a[f"effects/explosionJet_{i:02d}"] = svg(160, 40, f'<rect x="{i * 10}" y="{12 + i * 2}" width="{160 - i * 20}" height="{16 - i * 4}" rx="{8 - i * 2}" fill="#FFE45C" opacity="{1 - t * 0.7:.2f}"/>'
+                                                          f'<rect x="{10 + i * 10}" y="{17 + i}" width="{140 - i * 20}" height="{6 - i}" rx="3" fill="#fff" opacity="{1 - t * 0.7:.2f}"/>')
+        a[f"effects/virusExpanding_{i:02d}"] = fade(web(0), 0.3 + t * 0.7)
+    for i in range(6):
+        a[f"effects/matchAnim_{i:02d}"] = svg(100, 100, f'<circle cx="50" cy="50" r="{14 + i * 6}" fill="none" stroke="#FFE45C" stroke-width="{8 - i}" opacity="{1 - i * 0.15:.2f}"/>'
+                                                        + "".join(f'<path d="{star_path(50 + (18 + i * 6) * math.cos(math.radians(a_)), 50 + (18 + i * 6) * math.sin(math.radians(a_)), 7, 3, 4)}" fill="#fff" opacity="{1 - i * 0.15:.2f}"/>'
+                                                                  for a_ in range(0, 360, 72)))
     a["gems/boss"] = boss(156, 156)
     a["gems/bossBroom"] = svg(70, 140, '<rect x="31" y="0" width="8" height="90" rx="4" fill="#A8672E"/><path d="M14,90 L56,90 L66,138 L4,138 Z" fill="#F3B81F" stroke="#9C6B07" stroke-width="3"/>')
-    a["gems/broomHandle"] = frame_bar(120, 22)
-    a["gems/broomHandleFull"] = bar(110, 14, "red")
+    # the boss's health bar stands upright; the meter is light so a tint can colour it
+    a["gems/broomHandle"] = svg(22, 120, '<rect x="0" y="0" width="22" height="120" rx="11" fill="#5F3714"/><rect x="3" y="3" width="16" height="114" rx="8" fill="#3B2412"/>')
+    a["gems/broomHandleFull"] = svg(14, 110, '<rect width="14" height="110" rx="7" fill="#F4F4F4"/><rect x="3" y="4" width="4" height="102" rx="2" fill="#fff"/>')
     for i in range(4):
         t = i / 3
         a[f"gems/singleLock_{i:02d}"] = ribbon(1, t)
@@ -757,6 +768,40 @@ def bat(i, kind):
             f'<ellipse cx="39" cy="44" rx="12" ry="14" fill="#5E4A86"/><path d="M30,32 L33,24 L36,32 Z M42,32 L45,24 L48,32 Z" fill="#5E4A86"/>'
             f'<circle cx="34" cy="40" r="3.5" fill="#FFE45C"/><circle cx="44" cy="40" r="3.5" fill="#FFE45C"/></g>')
     return svg(78, 78, body)
+
+
+def fade(svg_text, opacity):
+    i = svg_text.index("</defs>") + len("</defs>")
+    return svg_text[:i] + f'<g opacity="{opacity:.2f}">' + svg_text[i:-7] + "</g></svg>\n"
+
+
+def amulet(locked, t):
+    op = 1 - t * 0.85
+    sc = 1 + t * 0.25
+    body = (f'<g opacity="{op:.2f}" transform="translate(39 39) scale({sc:.2f}) translate(-39 -39)">'
+            f'<path d="M39,6 L70,39 L39,72 L8,39 Z" fill="{PAL["teal"][2]}"/><path d="M39,12 L64,39 L39,66 L14,39 Z" fill="{PAL["teal"][1]}"/>'
+            f'<path d="M39,12 L64,39 L39,39 L14,39 Z" fill="#fff" opacity="0.25"/><circle cx="39" cy="39" r="7" fill="#FFE45C"/>')
+    if t > 0:
+        body += f'<path d="M39,8 L35,30 L44,42 L38,70" stroke="#fff" stroke-width="2.5" fill="none"/>'
+    if locked:
+        body += ('<rect x="22" y="36" width="34" height="26" rx="5" fill="#9A9AA8" stroke="#5E5E6C" stroke-width="3"/>'
+                 '<path d="M29,36 L29,28 Q39,16 49,28 L49,36" fill="none" stroke="#5E5E6C" stroke-width="4"/>')
+    return svg(78, 78, body + "</g>")
+
+
+def vial(t):
+    op = 1 - t * 0.85
+    return svg(78, 78, f'<g opacity="{op:.2f}" transform="rotate({t * 25:.1f} 39 39)">'
+                       f'<path d="M30,10 L48,10 L48,24 Q64,34 62,54 Q58,72 39,72 Q20,72 16,54 Q14,34 30,24 Z" fill="#7B45D6" stroke="#4A2488" stroke-width="3"/>'
+                       f'<path d="M20,50 Q39,44 58,50 Q58,70 39,70 Q20,70 20,50 Z" fill="#9BEA4A" opacity="0.9"/>'
+                       f'<rect x="28" y="4" width="22" height="8" rx="3" fill="#C98A4B"/><ellipse cx="30" cy="38" rx="5" ry="9" fill="#fff" opacity="0.35"/></g>')
+
+
+def web(t):
+    op = 0.85 * (1 - t * 0.85)
+    spokes = "".join(f'<path d="M39,39 L{39 + 37 * math.cos(math.radians(a_)):.1f},{39 + 37 * math.sin(math.radians(a_)):.1f}" stroke="#fff" stroke-width="2"/>' for a_ in range(0, 360, 45))
+    rings = "".join(f'<circle cx="39" cy="39" r="{r}" fill="none" stroke="#fff" stroke-width="2"/>' for r in (10, 20, 30))
+    return svg(78, 78, f'<rect x="2" y="2" width="74" height="74" rx="12" fill="#6A6A80" opacity="{op * 0.35:.2f}"/><g opacity="{op:.2f}">{spokes}{rings}</g>')
 
 
 def boss(w, h):
