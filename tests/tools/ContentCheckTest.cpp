@@ -161,6 +161,11 @@ TEST_F(Content, ArmaturesDrawFromTheirAtlas)
     for (auto& skeleton : section("ANIMATIONS")) {
         std::string atlas = skeleton["name"];
         ASSERT_TRUE(atlases().count(atlas)) << atlas;
+        std::set<std::string> own;
+        for (auto& arm : skeleton["armatures"]) own.insert(arm["name"]);
+        for (auto& arm : skeleton["armatures"])
+            for (auto& bone : arm["bones"])
+                if (bone.contains("childArmature")) EXPECT_TRUE(own.count(bone["childArmature"])) << arm["name"];
         for (auto& arm : skeleton["armatures"])
             for (auto& slot : arm["slots"])
                 EXPECT_TRUE(atlases()[atlas].count(slot["texture"].get<std::string>())) << arm["name"] << " " << slot["texture"];

@@ -477,6 +477,7 @@ def common():
     a["anim/loadingTile"] = gem_tile("orange", text(39, 36, "A", 40, fill="#fff", stroke="#A2520C", sw=4))
     a["anim/loadingSpark"] = svg(40, 40, f'<path d="{star_path(20, 20, 18, 6, 4)}" fill="#FFF6A0"/>')
     a["anim/spider"] = spider(90, 90)
+    a["anim/thread"] = svg(4, 120, '<rect x="1" width="2" height="120" fill="#E8E8F0" opacity="0.9"/>')
     a["anim/coinSpin"] = coin(48, 48)
     a["spinner"] = svg(84, 84, "".join(
         f'<circle cx="{42 + 30 * math.cos(math.radians(a_))}" cy="{42 + 30 * math.sin(math.radians(a_))}" r="{4 + i * 0.9}" fill="#2F7FE0" opacity="{0.25 + i * 0.09}"/>'
