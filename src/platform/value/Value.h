@@ -19,8 +19,9 @@ class OrderedMap {
 public:
     using Entry = std::pair<std::string, Value>;
 
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    // Defined below Value: clang needs the element type complete to size the vector.
+    size_t size() const;
+    bool empty() const;
     bool contains(std::string_view key) const;
     const Value* find(std::string_view key) const;
     Value* find(std::string_view key);
@@ -169,6 +170,9 @@ private:
 
     explicit Value(DateTag d) : v_(d) {}
 };
+
+inline size_t OrderedMap::size() const { return entries_.size(); }
+inline bool OrderedMap::empty() const { return entries_.empty(); }
 
 // Number to text as the language does it (shortest round trip; exponent from 1e21 and below 1e-6).
 std::string numberToString(double d);
