@@ -116,6 +116,7 @@ TEST(Json, BadInputIsADecodeError)
         "{\"$array\": [1]}",
         "{\"$assoc\": {}, \"$array\": 3}",
         "{\"$class\": 3}",
+        "[6E6666666]",
     };
     for (const char* text : cases)
         EXPECT_THROW(parseJson(text), DecodeError) << text;

@@ -283,6 +283,9 @@ Value parseJson(std::string_view text)
         j = nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
         throw DecodeError(std::string("JSON: ") + e.what(), e.byte);
+    } catch (const nlohmann::json::exception& e) {
+        // A number out of range, for one; the library gives no position for those.
+        throw DecodeError(std::string("JSON: ") + e.what(), 0);
     }
     return jsonToValue(j);
 }
