@@ -68,7 +68,8 @@ int main(int argc, char** argv)
     std::vector<uint8_t> page(static_cast<size_t>(kPage) * kPage * 4, 0);
     std::vector<Glyph> glyphs;
     int x = 0, y = 0;
-    const SDL_Color gold{255, 226, 92, 255}, brown{110, 52, 10, 255};
+    // White glyphs take the text colour as a tint; the dark rim stays dark under any tint.
+    const SDL_Color fillColour{255, 255, 255, 255}, rimColour{70, 36, 12, 255};
     for (const char* p = kGlyphs; *p; ++p) {
         Glyph g{*p};
         int minx, maxx, miny, maxy, advance;
@@ -76,8 +77,8 @@ int main(int argc, char** argv)
         g.xadvance = advance;
         if (*p != ' ') {
             char s[2] = {*p, 0};
-            SDL_Surface* back = TTF_RenderText_Blended(outline, s, brown);
-            SDL_Surface* front = TTF_RenderText_Blended(fill, s, gold);
+            SDL_Surface* back = TTF_RenderText_Blended(outline, s, rimColour);
+            SDL_Surface* front = TTF_RenderText_Blended(fill, s, fillColour);
             if (!back || !front) {
                 std::cerr << "error: cannot draw '" << *p << "'\n";
                 return 1;
