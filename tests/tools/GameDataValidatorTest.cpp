@@ -113,13 +113,18 @@ TEST(GameDataValidator, ChecksAcrossSections)
     s["ALPHABETS"] = json::parse(R"({"en": [["A", 8, 1, 1], ["B", 2, 3, 0]]})");
     s["SELECTED_LETTERS"] = json::parse(R"({"en": {"top5": "AB", "bottom5": "BQ"}, "xx": {"top5": "A"}})");
     s["LAYOUT"] = json::parse(R"({"TutorialObjects": {"movesBar": {}}, "TutorialObjects_Portrait": {}})");
-    s["TUTORIALS"] = json::parse(R"([{"id": "t", "trigger": ["gameStarted", 1], "bubbles": ["movesBar", [1, 1, 2, 1]]}])");
+    s["TUTORIALS"] = json::parse(R"([{"id": "t", "trigger": ["gameStarted", 1], "bubbles": ["movesBar", [1, 1, 2, 1]]},
+                                      {"id": "u", "trigger": ["gameStarted", 3]}, {"id": "v", "trigger": ["tutorialClosed", 3]}])");
+    s["LEVELS"] = json::parse(R"([[1, "score", [40], {"score": 100, "moves": 5}, ". .", "", "0,0", 1]])");
+    s["LOCKS"] = json::parse(R"([[1, 1, 3, "0,0"], [2, 11, 3, "0,0"]])");
     auto errs = GameDataValidator().validateAcross(s);
     std::vector<std::string> got;
     for (auto& e : errs) got.push_back(e.toString());
     EXPECT_EQ(got, (std::vector<std::string>{
                        "SELECTED_LETTERS.json: row en: bottom5: \"Q\" is not a letter of the alphabet",
                        "SELECTED_LETTERS.json: row xx: no alphabet for this language",
+                       "LOCKS.json: row 1: level 11 is not in LEVELS",
+                       "TUTORIALS.json: row 1: trigger level 3 is not in LEVELS",
                        "TUTORIALS.json: row 0: bubble \"movesBar\" is not in TutorialObjects_Portrait",
                    }));
 }

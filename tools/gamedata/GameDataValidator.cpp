@@ -532,7 +532,31 @@ std::vector<ValidationError> GameDataValidator::validateAcross(const std::map<st
             }
         }
     }
+    const json* levels = find("LEVELS");
+    std::set<int> levelNumbers;
+    if (levels && levels->is_array())
+        for (auto& r : *levels)
+            if (r.is_array() && !r.empty() && r[0].is_number_integer()) levelNumbers.insert(r[0].get<int>());
+    const json* locks = find("LOCKS");
+    if (locks && locks->is_array() && levels)
+        for (size_t i = 0; i < locks->size(); ++i) {
+            const json& r = (*locks)[i];
+            if (r.is_array() && r.size() > 1 && r[1].is_number_integer() && !levelNumbers.count(r[1].get<int>()))
+                out.push_back({"LOCKS.json", std::to_string(i), "level " + std::to_string(r[1].get<int>()) + " is not in LEVELS"});
+        }
     const json* tut = find("TUTORIALS");
+    // Triggers whose value is a level number.
+    const std::set<std::string> levelTriggers = {"gameStarted", "stableBoard", "levelStartPanel"};
+    if (tut && tut->is_array() && levels)
+        for (size_t i = 0; i < tut->size(); ++i) {
+            const json& e = (*tut)[i];
+            if (!e.is_object() || !e.contains("trigger") || !e["trigger"].is_array() || e["trigger"].size() != 2) continue;
+            const json& name = e["trigger"][0];
+            const json& value = e["trigger"][1];
+            if (name.is_string() && levelTriggers.count(name.get<std::string>()) && value.is_number_integer() &&
+                !levelNumbers.count(value.get<int>()))
+                out.push_back({"TUTORIALS.json", std::to_string(i), "trigger level " + std::to_string(value.get<int>()) + " is not in LEVELS"});
+        }
     const json* layout = find("LAYOUT");
     if (tut && layout && tut->is_array() && layout->is_object()) {
         for (size_t i = 0; i < tut->size(); ++i) {
