@@ -380,14 +380,15 @@ def bar(w, h, colour, rim="wood", r=None):
     return svg(w, h, body, lin(g, light, mid))
 
 
-def frame_bar(w, h, r=None):
-    """The empty track a meter fills: wood rim with a dark inset."""
+def frame_bar(w, h, r=None, track=None):
+    """The empty track a meter fills: wood rim with a dark inset (x, y, width, height)."""
     r = r or h / 2
+    tx, ty, tw, th = track or (14, 6, w - 28, h - 14)
     g = uid("g")
     body = (f'<rect x="0" y="2" width="{w}" height="{h - 2}" rx="{r}" fill="#000" opacity="0.25"/>'
             f'<rect x="0" y="0" width="{w}" height="{h - 2}" rx="{r}" fill="{PAL["wood"][2]}"/>'
             f'<rect x="3" y="3" width="{w - 6}" height="{h - 8}" rx="{max(r - 3, 1)}" fill="url(#{g})"/>'
-            f'<rect x="14" y="6" width="{w - 28}" height="{h - 14}" rx="{max((h - 14) / 2, 1)}" fill="#3B2412"/>')
+            f'<rect x="{tx}" y="{ty}" width="{tw}" height="{th}" rx="{max(th / 2, 1)}" fill="#3B2412"/>')
     return svg(w, h, body, lin(g, PAL["wood"][0], PAL["wood"][1]))
 
 
@@ -463,7 +464,8 @@ def startup():
         body.append(f'<path d="{star_path(x, y, s, s * .45)}" fill="#fff" opacity="0.85"/>')
     # 1022 so that the picture and its packing gap fit a 1024 page side
     a["startBackground"] = svg(W, H, "".join(body), defs).replace(f'width="{W}" height="{H}"', 'width="1022" height="1022"', 1)
-    a["loadingBar"] = frame_bar(520, 46)
+    # the start screen puts the meter 18 right of and 4 below the frame's corner
+    a["loadingBar"] = frame_bar(520, 46, track=(16, 2, 488, 36))
     a["loadingMeter"] = bar(484, 32, "orange")
     a["startGameButton"] = button(300, 110, "green")
     a["facebookButton"] = button(300, 110, "blue", icon=icon_glyph(48, 53, 56, "people"))
