@@ -57,6 +57,7 @@ TEST(GameDataValidator, RefusesMalformedRowsWithRowAndReason)
         {"TUTORIALS", R"([{"id": "a", "trigger": "gameStarted"}])", "0 (a)", "trigger"},
         {"DAILY_BONUS", R"({"payTable": [{"prize": 5, "combination": [1, 1, 1]}, {"prize": 5, "combination": [2, 2, 2]}], "returnDays": [1, 2, 3, 4, 5], "friendBonus": 1, "spinCost": 1})", "payTable", "differ"},
         {"CONFIG", R"({})", "ONLINE_USER_PING", "missing"},
+        {"LAYOUT", R"({"StartScreen": {"bar": {"$class": "x"}}})", "StartScreen.bar", "begins with \"$\""},
     };
     GameDataValidator v;
     for (const auto& c : cases) {

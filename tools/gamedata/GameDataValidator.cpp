@@ -407,6 +407,23 @@ void checkSelectedLetters(Sink& s, const json& d)
     }
 }
 
+// Keys beginning with "$" are the JSON bridge's markers (undefined, dates, class names...), so an
+// authored key like that would silently turn into something else.
+void checkMarkerKeys(Sink& s, const json& v, const std::string& path)
+{
+    if (v.is_object()) {
+        for (auto& [k, child] : v.items()) {
+            if (!k.empty() && k[0] == '$') {
+                s.row = path.empty() ? k : path;
+                s.fail("key \"" + k + "\" begins with \"$\"");
+            }
+            checkMarkerKeys(s, child, path.empty() ? k : path + "." + k);
+        }
+    } else if (v.is_array()) {
+        for (size_t i = 0; i < v.size(); ++i) checkMarkerKeys(s, v[i], path.empty() ? std::to_string(i) : path + "." + std::to_string(i));
+    }
+}
+
 } // namespace
 
 std::string ValidationError::toString() const
@@ -498,6 +515,7 @@ std::vector<ValidationError> GameDataValidator::validate(const std::string& sect
     else if (section == "ALPHABETS") checkAlphabets(s, data);
     else if (section == "SELECTED_LETTERS") checkSelectedLetters(s, data);
     else s.fail("unknown section \"" + section + "\"");
+    checkMarkerKeys(s, data, "");
     return out;
 }
 
