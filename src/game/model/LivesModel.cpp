@@ -29,6 +29,20 @@ double LivesModel::freeLifeTime() const
     return t > 0 ? t : 0;
 }
 
+// Seconds added a tick at a time drift below the whole number they should reach; a life that is
+// whole but for rounding counts as whole.
+double LivesModel::snapped(double lives)
+{
+    const double whole = std::ceil(lives);
+    return whole - lives < 1e-9 ? whole : lives;
+}
+
+// Whole seconds of a time worked out from fractions, without losing one to rounding.
+int LivesModel::wholeSeconds(double seconds)
+{
+    return seconds > 0 ? static_cast<int>(seconds + 1e-6) : 0;
+}
+
 double LivesModel::runTime() const { return juggler_.elapsedTime(); }
 
 void LivesModel::loadLives(const Value& record)
@@ -49,7 +63,7 @@ void LivesModel::loadLives(const Value& record)
         elapsed -= used;
         const double flt = freeLifeTime();
         if (flt > 0 && lives_ < lifeSlots_)
-            lives_ = std::min<double>(lifeSlots_, lives_ + elapsed / flt);
+            lives_ = std::min<double>(lifeSlots_, snapped(lives_ + elapsed / flt));
     }
 
     // The time up to now is accounted for by the record.
@@ -80,7 +94,7 @@ void LivesModel::onTick()
         const double before = std::floor(lives_);
         const double flt = freeLifeTime();
         if (flt > 0)
-            lives_ = std::min<double>(lifeSlots_, lives_ + elapsed / flt);
+            lives_ = std::min<double>(lifeSlots_, snapped(lives_ + elapsed / flt));
         if (std::floor(lives_) > before)
             send(LifeEvent::LIVES_CHANGE);
         livesTimer_.start();
@@ -126,7 +140,7 @@ int LivesModel::fullLives() const
 int LivesModel::timeToNextLife() const
 {
     const double fraction = lives_ - std::floor(lives_);
-    return static_cast<int>(freeLifeTime() * (1 - fraction));
+    return wholeSeconds(freeLifeTime() * (1 - fraction));
 }
 
 std::string LivesModel::timeLeftForUnlimitedLives() const
@@ -176,7 +190,7 @@ void LivesModel::updateLivesNotification()
         return;
     platform::LocalNotification n;
     n.id = FULL_LIVES_NOTIFICATION;
-    n.delaySeconds = static_cast<int>((lifeSlots_ - lives_) * freeLifeTime());
+    n.delaySeconds = wholeSeconds((lifeSlots_ - lives_) * freeLifeTime());
     n.title = services_.text("full_lives_notification_title");
     n.text = services_.text("full_lives_notification_message");
     n.actionLabel = services_.text("full_lives_notification_label");

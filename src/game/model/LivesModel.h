@@ -58,6 +58,8 @@ private:
     std::optional<double> lastTickTime_;
     platform::Timer livesTimer_;
 
+    static double snapped(double lives);
+    static int wholeSeconds(double seconds);
     double freeLifeTime() const;
     double runTime() const;
     void send(const char* type);
