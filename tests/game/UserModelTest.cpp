@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -436,4 +437,31 @@ TEST_F(UserModelTest, EmptyEntriesAndRatingsSurviveTheStorageFileAndTheWire)
     EXPECT_EQ(fromReply.user()->levelStars.get(size_t(2)), Value(0));
     EXPECT_TRUE(fromReply.user()->ratings.isArray());
     EXPECT_EQ(fromReply.user()->ratings.get("OtherOS"), Value(true));
+}
+
+TEST_F(UserModelTest, BalancesStopAtTheEndOfTheIntRange)
+{
+    load(obj({{"coins", INT32_MAX - 5}, {"cash", INT32_MIN + 1}, {"highScores", arr({INT32_MAX, 10})}}));
+    model.setCurrentLevel(3);
+    model.saveUserScore(10, 1, 100);
+    EXPECT_EQ(model.coins(), INT32_MAX);
+    model.alterCash(-10);
+    EXPECT_EQ(model.cash(), INT32_MIN);
+    EXPECT_EQ(model.getOverallScore(), INT32_MAX);
+}
+
+TEST_F(UserModelTest, RecordsOfTheWrongShapeAreReported)
+{
+    std::vector<std::string> lines;
+    auto s = services();
+    s.log = [&](const std::string& line) { lines.push_back(line); };
+    model.setServices(s);
+    model.loadUserData(Value::null());
+    model.loadUserData(obj({{"coins", 3}}));
+    EXPECT_TRUE(lines.empty());
+    model.loadUserData(obj({{"areas", "1,2"}, {"levelStars", Value::null()}}));
+    model.loadUserData(arr({1}));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "UserModel: areas is a string, taken as empty");
+    EXPECT_EQ(model.areas(), std::vector<int>{1});
 }

@@ -47,7 +47,12 @@ double LivesModel::runTime() const { return juggler_.elapsedTime(); }
 
 void LivesModel::loadLives(const Value& record)
 {
+    if (!record.isObject() && !record.isNullish())
+        services_.warn(std::string("LivesModel: a lives record that is a ") + record.typeName() +
+                       "; a new player's lives are taken");
     const LivesRecord r(record.isObject() ? record : Value());
+    if (!std::isfinite(r.lives))
+        services_.warn("LivesModel: lives that are not a number count as 0");
     lives_ = std::isfinite(r.lives) && r.lives > 0 ? r.lives : 0;
     lifeSlots_ = std::max(0, r.lifeSlots);
     unlimitedLivesTimeLeft_ = std::max(0, r.freeLives);

@@ -13,6 +13,12 @@ double ModelServices::nowMs() const
     return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
+void ModelServices::warn(const std::string& line) const
+{
+    if (log)
+        log(line);
+}
+
 std::string ModelServices::text(const std::string& key, const std::vector<std::string>& params) const
 {
     return getLang ? getLang(key, params) : key;

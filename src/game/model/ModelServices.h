@@ -39,8 +39,11 @@ struct ModelServices {
     std::function<void(const std::string& code)> setLanguage;
     // "iOS", "Android" or "OtherOS", as the device reports it.
     std::string platformName = "OtherOS";
+    // Where a record of the wrong shape is reported; nowhere when empty.
+    std::function<void(const std::string& line)> log;
 
     double nowMs() const;
+    void warn(const std::string& line) const;
     std::string text(const std::string& key, const std::vector<std::string>& params = {}) const;
     // A CONFIG number; fallback when the key is missing or not a number.
     double configNumber(const std::string& key, double fallback = 0) const;

@@ -7,6 +7,8 @@
 #include "platform/event/EventDispatcher.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace game {
 
@@ -28,7 +30,14 @@ Value entryOf(const Value& list, int level)
 }
 
 // A list from outside: anything but a list is taken as an empty one.
-Value listOrEmpty(const Value& v) { return v.isArray() ? v : Value::array(); }
+Value listOrEmpty(const Value& v, const char* name, const ModelServices& services)
+{
+    if (v.isArray())
+        return v;
+    if (!v.isNullish())
+        services.warn(std::string("UserModel: ") + name + " is a " + v.typeName() + ", taken as empty");
+    return Value::array();
+}
 
 // Ratings arrive as a list with named entries, or from some senders as a plain object; both
 // become the list form so the named entries survive every store.
@@ -43,18 +52,27 @@ Value ratingsOf(const Value& v)
     return out;
 }
 
+// Balances come from the server; a sum past the int range stops at its end instead of wrapping.
+int32_t sum(int64_t a, int64_t b)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
+
 } // namespace
 
 Value UserModel::ACCOUNT_DEFAULT_DATA() { return UserVO().toObject(); }
 
 void UserModel::loadUserData(const Value& data)
 {
+    if (!data.isObject() && !data.isNullish())
+        services_.warn(std::string("UserModel: a player record that is a ") + data.typeName() +
+                       "; the default record is taken");
     Value source = data.isObject() ? data.clone() : ACCOUNT_DEFAULT_DATA();
     auto user = std::make_shared<UserVO>(source);
-    user->highScores = listOrEmpty(user->highScores);
-    user->levelStars = listOrEmpty(user->levelStars);
-    user->chests = listOrEmpty(user->chests);
-    user->areas = listOrEmpty(user->areas);
+    user->highScores = listOrEmpty(user->highScores, "highScores", services_);
+    user->levelStars = listOrEmpty(user->levelStars, "levelStars", services_);
+    user->chests = listOrEmpty(user->chests, "chests", services_);
+    user->areas = listOrEmpty(user->areas, "areas", services_);
     if (user->areas.length() == 0)
         user->areas.push(1);
     user->ratings = ratingsOf(user->ratings);
@@ -82,12 +100,12 @@ int UserModel::getOverallScore() const
 {
     if (!user_)
         return 0;
-    int sum = 0;
+    int32_t total = 0;
     const Value& list = user_->highScores;
     for (size_t i = 0; i < list.length(); ++i)
         if (!isEmptyEntry(list.get(i)))
-            sum += list.get(i).toInt32();
-    return sum;
+            total = sum(total, list.get(i).toInt32());
+    return total;
 }
 
 int UserModel::lastCompletedLevel() const
@@ -151,9 +169,9 @@ void UserModel::saveUserScore(int score, int stars, int prize)
         rise(user_->levelStars, stars);
     }
     if (STARS_CURRECY == COINS_CURRENCY)
-        user_->coins += prize;
+        user_->coins = sum(user_->coins, prize);
     else
-        user_->cash += prize;
+        user_->cash = sum(user_->cash, prize);
     changed();
     updateSO();
     enqueue("saveUserData", {level, score, stars});
@@ -180,7 +198,7 @@ void UserModel::alterCoins(int delta)
 {
     if (!user_)
         return;
-    user_->coins += delta;
+    user_->coins = sum(user_->coins, delta);
     changed();
 }
 
@@ -188,7 +206,7 @@ void UserModel::alterCash(int delta)
 {
     if (!user_)
         return;
-    user_->cash += delta;
+    user_->cash = sum(user_->cash, delta);
     changed();
 }
 
@@ -207,7 +225,8 @@ bool UserModel::buyValue(int n)
     if (!user_ || n < 0 || user_->coins < n)
         return false;
     user_->coins -= n;
-    user_->value = platform::doubleToInt32(user_->value + n * services_.configNumber("COINS_VALUE"));
+    const double value = user_->value + n * services_.configNumber("COINS_VALUE");
+    user_->value = static_cast<int32_t>(std::clamp<double>(value, INT32_MIN, INT32_MAX));
     changed();
     updateSO();
     enqueue("buyValue", {n});
@@ -236,7 +255,7 @@ bool UserModel::rateGame()
     if (const core::Field* field = UserVO::fields().find(RATE_GAME_CURRENCY);
         field && field->type == core::FieldType::Int) {
         const int bonus = platform::doubleToInt32(services_.configNumber("RATE_PANEL_BONUS"));
-        field->assign(*user_, field->read(*user_).toInt32() + bonus);
+        field->assign(*user_, sum(field->read(*user_).toInt32(), bonus));
     }
     changed();
     updateSO();
