@@ -1,4 +1,6 @@
+#include "core/service/LogManager.h"
 #include "core/service/LogUtil.h"
+#include "platform/anim/Juggler.h"
 #include "core/service/ScriptCaller.h"
 
 #include "support/DevServerProcess.h"
@@ -77,12 +79,17 @@ TEST_F(WebPostTest, RemoteLogsWaitForTheirEndpoint)
     LogUtil::logRemotely(record("Uncaught ErrorEvent"), "guest1", true);
     drain();
     auto posts = server.posts("/log");
+    // Two separate posts, which may arrive in either order.
     ASSERT_EQ(posts.size(), 2u);
-    EXPECT_EQ(posts[0]["userId"], "guest1");
-    EXPECT_EQ(posts[0]["platform"], "OtherOS");
-    auto logged = nlohmann::json::parse(posts[0]["log"].get<std::string>());
-    EXPECT_EQ(logged, (nlohmann::json{{"type", "Merge Error"}, {"status", 701}}));
-    EXPECT_EQ(nlohmann::json::parse(posts[1]["log"].get<std::string>())["type"], "Uncaught ErrorEvent");
+    std::vector<nlohmann::json> logged;
+    for (auto& p : posts) {
+        EXPECT_EQ(p["userId"], "guest1");
+        EXPECT_EQ(p["platform"], "OtherOS");
+        logged.push_back(nlohmann::json::parse(p["log"].get<std::string>()));
+    }
+    std::sort(logged.begin(), logged.end(), [](auto& a, auto& b) { return a["type"] < b["type"]; });
+    EXPECT_EQ(logged[0], (nlohmann::json{{"type", "Merge Error"}, {"status", 701}}));
+    EXPECT_EQ(logged[1], (nlohmann::json{{"type", "Uncaught ErrorEvent"}}));
 }
 
 TEST_F(WebPostTest, FormPostsHandTheReplyTextOrFailWithoutDetail)
@@ -115,4 +122,29 @@ TEST_F(WebPostTest, FormPostsHandTheReplyTextOrFailWithoutDetail)
     EXPECT_EQ(failures, 3); // before call returns
     EXPECT_EQ(replies.size(), 2u);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Unable to load URL"), 3);
+}
+
+TEST_F(WebPostTest, TheBatchingLoggerPostsItsEntriesTogether)
+{
+    platform::Juggler juggler;
+    core::LogManager logger([] { return std::string("u1"); }, &juggler);
+    logger.log("ignored"); // no endpoint yet
+    EXPECT_EQ(logger.pendingCount(), 0u);
+
+    core::LogManager::LOG_ENDPOINT = server.base() + "/log";
+    logger.log("a", Value(1));
+    logger.log("b");
+    EXPECT_EQ(client.activeCount(), 0u);
+    juggler.advanceTime(0.011);
+    logger.log("c", Value(), true);
+    drain();
+    core::LogManager::LOG_ENDPOINT.reset();
+
+    auto posts = server.posts("/log");
+    ASSERT_EQ(posts.size(), 2u);
+    std::vector<size_t> sizes;
+    for (auto& p : posts)
+        sizes.push_back(nlohmann::json::parse(p["logs"].get<std::string>()).size());
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<size_t>{1, 2}));
 }

@@ -107,8 +107,10 @@ TEST_F(RemoteServiceTest, FaultsAndErrorRepliesFailTheCallAndAreAnnounced)
     EXPECT_EQ(fault->value.get("code").toString(), "Server.Processing");
     ASSERT_EQ(error->faults, 1);
     EXPECT_EQ(error->value.get("status").toString(), "error");
+    // The two replies may come in either order; each is announced with its info.
     ASSERT_EQ(serviceErrors.size(), 2u);
-    EXPECT_EQ(serviceErrors[1], error->value);
+    EXPECT_NE(std::find(serviceErrors.begin(), serviceErrors.end(), error->value), serviceErrors.end());
+    EXPECT_NE(std::find(serviceErrors.begin(), serviceErrors.end(), fault->value), serviceErrors.end());
 }
 
 TEST_F(RemoteServiceTest, OnlyAStatusOfErrorIsAnErrorReply)
@@ -235,6 +237,14 @@ TEST_F(RemoteServiceTest, DisposingDropsWaitingCallsWithoutOutcome)
     EXPECT_EQ(service.lastToken(), nullptr);
     EXPECT_EQ(client.activeCount(), 0u);
     EXPECT_EQ(o->results + o->faults, 0);
+
+    RemoteService::SERVICES_GATEWAY.reset();
+    RemoteService unset("TestService");
+    auto never = watch(unset.call("echo"));
+    unset.dispose();
+    for (int i = 0; i < 3; ++i)
+        client.waitAndPoll(1);
+    EXPECT_EQ(never->results + never->faults, 0);
 }
 
 TEST_F(RemoteServiceTest, ACallOutlivesTheServiceThatMadeIt)

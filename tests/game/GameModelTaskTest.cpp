@@ -77,4 +77,8 @@ TEST_F(GameModelFixture, CountingEventsAreTakenWheneverTheyCome)
     EXPECT_EQ(model.collectablesLeft(), 4);
     EXPECT_EQ(model.destroyedGems(), 2);
     EXPECT_EQ(model.jellyLeft(), -1);
+    // Quills beyond the goal do not make up for the ink still asked for.
+    run({"quill 5"});
+    EXPECT_EQ(model.collectables().at(22).left, -3);
+    EXPECT_EQ(model.collectablesLeft(), 2);
 }

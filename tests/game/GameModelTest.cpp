@@ -167,6 +167,8 @@ TEST_F(GameModelFixture, PauseResumeAndEndDoNothingWhenIdle)
     model.pauseGame();
     model.resumeGame();
     model.endGame(GameModel::END_SUCCESS);
+    model.setPlaying(true);
+    model.checkGameEnding();
     board("threeGems", obj({{"score", 100}}));
     EXPECT_EQ(model.score(), 0);
     EXPECT_TRUE(sent.empty());

@@ -53,7 +53,7 @@ public:
     {
         dir_ = makeTempDir("devserver-test-");
         std::string bin = std::string(WORDGAME_BINARY_DIR) + "/tools/devserver/devserver";
-        std::vector<std::string> args = {bin, "--port", "0", "--db", (dir_ / "db.sqlite").string()};
+        std::vector<std::string> args = {bin, "--port", "0", "--db", (dir_ / "db.sqlite").string(), "--exit-with-stdin"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args)
@@ -63,9 +63,14 @@ public:
         int out[2];
         if (::pipe(out) != 0)
             return;
+        int in[2];
+        if (::pipe2(in, O_CLOEXEC) != 0)
+            return;
+        stdinWrite_ = in[1];
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+        posix_spawn_file_actions_adddup2(&fa, in[0], 0);
         posix_spawn_file_actions_addclose(&fa, out[0]);
         int devnull = ::open("/dev/null", O_WRONLY);
         if (devnull >= 0)
@@ -74,6 +79,7 @@ public:
             pid_ = -1;
         posix_spawn_file_actions_destroy(&fa);
         ::close(out[1]);
+        ::close(in[0]);
         if (devnull >= 0)
             ::close(devnull);
         // The server prints "port N" once it listens.
@@ -100,6 +106,8 @@ public:
             int st = 0;
             ::waitpid(pid_, &st, 0);
         }
+        if (stdinWrite_ >= 0)
+            ::close(stdinWrite_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -152,6 +160,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int stdinWrite_ = -1;
     int port_ = -1;
     std::filesystem::path dir_;
     platform::HttpClient admin_;

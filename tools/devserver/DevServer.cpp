@@ -75,7 +75,7 @@ std::string DevServer::base() const
 {
     if (!config_.publicBase.empty())
         return config_.publicBase;
-    return "http://" + config_.host + ":" + std::to_string(port_);
+    return std::string(config_.tlsCert.empty() ? "http://" : "https://") + config_.host + ":" + std::to_string(port_);
 }
 
 void DevServer::setFaults(const FaultSwitch& f)
@@ -90,7 +90,16 @@ int DevServer::start()
     if (!error_.empty())
         return -1;
     gateway_ = std::make_unique<Gateway>(db_, config_);
-    http_ = std::make_unique<httplib::Server>();
+    if (!config_.tlsCert.empty() || !config_.tlsKey.empty()) {
+        auto tls = std::make_unique<httplib::SSLServer>(config_.tlsCert.c_str(), config_.tlsKey.c_str());
+        if (!tls->is_valid()) {
+            error_ = "cannot use the certificate " + config_.tlsCert;
+            return -1;
+        }
+        http_ = std::move(tls);
+    } else {
+        http_ = std::make_unique<httplib::Server>();
+    }
     http_->set_payload_max_length(8u << 20);
     routes();
     if (config_.port == 0)

@@ -15,6 +15,8 @@ struct ServerConfig {
     int dataRev = 45;            // revision of the game data the server offers
     std::string gameDataFile;    // served under /assets/mobileData.bin when set
     std::string publicBase;      // base address put into replies; derived from host and port when empty
+    std::string tlsCert;         // with tlsKey: serve https instead of http
+    std::string tlsKey;
     bool usingDevKeys = false;
 
     static constexpr const char* DEV_SECRET_KEY = "5f2b8c0e9a1d4e7b3c6f8a0d2e4b6c8a";

@@ -4,13 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
 void usage()
 {
-    std::cerr << "usage: devserver [--port N (0 = free port)] [--db PATH] [--config FILE]\n"
-                 "                 [--fail | --drop | --garbage] [--fault-count N] [--delay-ms N] [--faults-everywhere]\n";
+    std::cerr << "usage: devserver [--port N (0 = free port)] [--db PATH] [--config FILE] [--tls-cert PEM --tls-key PEM]\n"
+                 "                 [--fail | --drop | --garbage] [--fault-count N] [--delay-ms N] [--faults-everywhere]\n"
+                 "                 [--exit-with-stdin]\n";
 }
 
 } // namespace
@@ -20,6 +23,7 @@ int main(int argc, char** argv)
     devserver::ServerConfig config;
     devserver::FaultSwitch faults;
     std::string configFile;
+    bool exitWithStdin = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -35,6 +39,10 @@ int main(int argc, char** argv)
             config.dbPath = next();
         else if (a == "--config")
             configFile = next();
+        else if (a == "--tls-cert")
+            config.tlsCert = next();
+        else if (a == "--tls-key")
+            config.tlsKey = next();
         else if (a == "--fail")
             faults.mode = devserver::FaultSwitch::Mode::Fail;
         else if (a == "--drop")
@@ -47,6 +55,8 @@ int main(int argc, char** argv)
             faults.delayMs = std::atoi(next().c_str());
         else if (a == "--faults-everywhere")
             faults.gatewayOnly = false;
+        else if (a == "--exit-with-stdin")
+            exitWithStdin = true;
         else {
             usage();
             return 2;
@@ -65,6 +75,15 @@ int main(int argc, char** argv)
     server.setFaults(faults);
     if (config.usingDevKeys)
         std::cerr << "devserver: using the built-in development keys\n";
+    if (exitWithStdin) {
+        // A test runner that dies (even by a crash) closes our stdin; no server outlives it.
+        std::thread([] {
+            char buf[64];
+            while (::read(0, buf, sizeof buf) > 0) {
+            }
+            std::_Exit(0);
+        }).detach();
+    }
     std::cout << "port " << port << std::endl;
     server.run();
     return 0;

@@ -6,6 +6,7 @@
 #include "platform/value/Amf3.h"
 #include "platform/value/Remoting.h"
 
+#include <algorithm>
 #include <map>
 
 namespace core {
@@ -26,6 +27,7 @@ size_t RemoteService::MAX_REPLY_BYTES = 16u << 20;
 struct RemoteService::State {
     AsyncTokenPtr lastToken;
     std::map<platform::HttpClient::RequestId, AsyncTokenPtr> pending;
+    std::vector<AsyncTokenPtr> failing; // calls that could not start, faulted on the next poll
     uint32_t nextResponse = 0;
 };
 
@@ -87,7 +89,7 @@ const AsyncTokenPtr& RemoteService::lastToken() const
 
 size_t RemoteService::pendingCount() const
 {
-    return state_->pending.size();
+    return state_->pending.size() + state_->failing.size();
 }
 
 namespace {
@@ -183,10 +185,16 @@ AsyncTokenPtr RemoteService::call(const std::string& method, std::vector<Value> 
 
     if (id == 0) {
         // The caller attaches its responders after call returns, so the fault comes next poll.
+        state_->failing.push_back(token);
         client_->defer([weak, token, startError] {
-            if (auto s = weak.lock())
+            if (auto s = weak.lock()) {
+                auto it = std::find(s->failing.begin(), s->failing.end(), token);
+                if (it == s->failing.end())
+                    return; // disposed meanwhile
+                s->failing.erase(it);
                 if (s->lastToken == token)
                     s->lastToken.reset();
+            }
             LogUtil::debugLine("netStatus: " + LogUtil::dump(statusReport(CALL_FAILED, startError)));
             applyFault(token, Value(CALL_FAILED));
         });
@@ -202,6 +210,7 @@ void RemoteService::dispose()
     for (auto& [id, token] : state_->pending)
         client_->cancel(id);
     state_->pending.clear();
+    state_->failing.clear();
     state_->lastToken.reset();
 }
 

@@ -45,11 +45,6 @@ public:
     ~RemoteService() override;
 
     AsyncTokenPtr call(const std::string& method, std::vector<platform::Value> args = {});
-    template <typename... A>
-    AsyncTokenPtr callWith(const std::string& method, A&&... args)
-    {
-        return call(method, std::vector<platform::Value>{platform::Value(std::forward<A>(args))...});
-    }
     // Drops the calls still waiting (their tokens get no outcome) and forgets the last token.
     void dispose();
 

@@ -49,7 +49,8 @@ void ServerQueue::enqueueCall(const std::string& service, const std::string& met
     Value call = Value::object();
     call.set("service", service);
     call.set("method", method);
-    call.set("params", params.isArray() ? params : Value::array());
+    // No arguments are an empty list; a lone argument given bare still travels, as a list of one.
+    call.set("params", params.isArray() ? params : params.isUndefined() ? Value::array() : Value::array({params}));
     call.set("pendingAnswer", false);
     list_.push(call);
     store();

@@ -39,6 +39,7 @@ public:
     ServerQueue(const ServerQueue&) = delete;
     ServerQueue& operator=(const ServerQueue&) = delete;
 
+    // params: the list of the method's arguments (none: an empty list).
     void enqueueCall(const std::string& service, const std::string& method,
                      const platform::Value& params = platform::Value());
     void executeCalls(Done done = {});

@@ -163,7 +163,7 @@ int GameModel::collectablesLeft() const
 
 void GameModel::checkGameEnding()
 {
-    if (!playing_ || movesBombExploded_)
+    if (!started_ || !playing_ || movesBombExploded_)
         return;
     const bool star = getStars(END_SUCCESS) > 0;
     if (mode_ == TIME_MODE) {

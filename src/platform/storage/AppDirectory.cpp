@@ -41,6 +41,8 @@ void AppDirectory::setOverride(const std::filesystem::path& dir)
 std::string AppDirectory::escapeFileName(const std::string& name)
 {
     static const char* hex = "0123456789ABCDEF";
+    if (name.empty())
+        return std::string(1, '%');
     std::string out;
     for (unsigned char c : name) {
         bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
@@ -52,8 +54,6 @@ std::string AppDirectory::escapeFileName(const std::string& name)
             out += hex[c & 15];
         }
     }
-    if (out.empty())
-        out = "%";
     return out;
 }
 
