@@ -4,7 +4,7 @@
 #include "core/service/ServerQueue.h"
 #include "core/utils/StringUtil.h"
 #include "game/events/LifeEvent.h"
-#include "game/model/vos/LivesRecord.h"
+#include "game/model/LivesRecord.h"
 #include "platform/anim/Juggler.h"
 #include "platform/device/Notifications.h"
 #include "platform/event/EventDispatcher.h"
