@@ -465,3 +465,20 @@ TEST_F(UserModelTest, RecordsOfTheWrongShapeAreReported)
     EXPECT_EQ(lines[0], "UserModel: areas is a string, taken as empty");
     EXPECT_EQ(model.areas(), std::vector<int>{1});
 }
+
+TEST_F(UserModelTest, EveryFieldInItsOrder)
+{
+    Value ratings = Value::array();
+    ratings.arrayData().assoc.set("iOS", true);
+    Value reply = obj({{"ratings", ratings}, {"areas", arr({1, 3})}, {"chests", arr({4})}, {"levelStars", arr({2})},
+                       {"highScores", arr({800})}, {"value", 12}, {"cash", 6}, {"coins", 70}, {"xpLevel", 4},
+                       {"points", 9}, {"photoPath", "me.png"}, {"username", "guest_17"}, {"userId", "g17"}});
+    model.loadUserData(reply);
+    const Value record = model.user()->toObject();
+    EXPECT_EQ(record.keys(), (std::vector<std::string>{"userId", "username", "photoPath", "points", "xpLevel", "coins",
+                                                       "cash", "value", "highScores", "levelStars", "chests", "areas",
+                                                       "ratings"}));
+    for (const auto& key : record.keys())
+        EXPECT_EQ(record.get(key), reply.get(key)) << key;
+    EXPECT_EQ(mirror().get("username"), Value("guest_17"));
+}
