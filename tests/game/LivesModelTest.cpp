@@ -318,3 +318,17 @@ TEST_F(LivesModelTest, MissingRefillSettingMeansNoRefill)
     advance(100);
     EXPECT_DOUBLE_EQ(model->lives(), 1);
 }
+
+TEST_F(LivesModelTest, ASecondLoadInTheSameRunReplacesTheState)
+{
+    EXPECT_FALSE(model->isTimerRunning()) << "made stopped";
+    load(obj({{"lives", 3}, {"lifeSlots", 5}}));
+    advance(100);
+    load(obj({{"lives", 5}, {"lifeSlots", 5}}));
+    EXPECT_FALSE(model->isTimerRunning());
+    advance(100);
+    EXPECT_TRUE(sent.empty());
+    load(obj({{"lives", 1}, {"lifeSlots", 3}}));
+    advance(300);
+    EXPECT_NEAR(model->lives(), 1.5, 1e-9) << "only the time since this load refills";
+}
