@@ -1,5 +1,6 @@
 #include "platform/app/NativeStage.h"
 
+#include "platform/display/MouseWheelEvent.h"
 #include "platform/display/SdlRenderer.h"
 
 #include <SDL.h>
@@ -35,7 +36,9 @@ NativeStage::NativeStage(const LaunchOptions& options)
 {
     SDL_Renderer* sdl = nullptr;
     if (options_.headless) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, winW_, winH_, 32, SDL_PIXELFORMAT_ARGB8888);
+        // Square on the longer side, so turning the picture to landscape needs no new renderer.
+        int side = std::max(winW_, winH_);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface_)
             throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
         sdl = SDL_CreateSoftwareRenderer(surface_);
@@ -56,6 +59,8 @@ NativeStage::NativeStage(const LaunchOptions& options)
     if (!sdl)
         throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
     renderer_ = std::make_shared<SdlRenderer>(sdl, true);
+    if (surface_)
+        renderer_->setOutputSize(winW_, winH_);
     Renderer::setCurrent(renderer_);
     int sw, sh;
     designSize(winW_, winH_, sw, sh);
@@ -116,11 +121,6 @@ void NativeStage::onWindowResized(int w, int h)
         return;
     winW_ = w;
     winH_ = h;
-    if (surface_) {
-        // Headless: a new surface of the size, and a renderer on it; textures are kept by
-        // re-creating nothing, so resizing headless is only offered before textures exist.
-        return;
-    }
     if (autoStageSize_) {
         int sw, sh;
         designSize(w, h, sw, sh);
@@ -131,16 +131,16 @@ void NativeStage::onWindowResized(int w, int h)
 
 void NativeStage::resizeWindow(int width, int height)
 {
-    if (window_)
+    if (window_) {
         SDL_SetWindowSize(window_, width, height);
-    else {
-        // Offscreen: the picture keeps its pixels; the stage takes the shape (for layout tests).
-        int sw, sh;
-        designSize(width, height, sw, sh);
-        if (autoStageSize_)
-            stage_->setStageSize(sw, sh);
-        dispatchEventWith(RESIZE);
+        return;
     }
+    // Offscreen: the picture is cut from the square surface, up to its side.
+    int side = surface_->w;
+    width = std::min(width, side);
+    height = std::min(height, side);
+    renderer_->setOutputSize(width, height);
+    onWindowResized(width, height);
 }
 
 void NativeStage::handleEvent(const SDL_Event& e)
@@ -199,6 +199,17 @@ void NativeStage::handleEvent(const SDL_Event& e)
         else
             tp.hover(mouseId, sx, sy);
         break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID)
+            break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        toStage(static_cast<float>(mx), static_cast<float>(my), sx, sy);
+        float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+        MouseWheelEvent wheel(notches * 3, sx, sy);
+        stage_->dispatchEvent(wheel);
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -4,10 +4,12 @@
 #include "platform/display/Painter.h"
 #include "platform/display/Renderer.h"
 
+#include <algorithm>
+
 namespace platform {
 
 RenderTexture::RenderTexture(int width, int height)
-    : width_(width), height_(height), native_(std::make_shared<NativeTexture>(width, height, std::vector<uint32_t>{}, true)),
+    : width_(std::clamp(width, 1, MAX_SIDE)), height_(std::clamp(height, 1, MAX_SIDE)), native_(std::make_shared<NativeTexture>(width_, height_, std::vector<uint32_t>{}, true)),
       texture_(Texture::fromNative(native_))
 {
 }

@@ -12,6 +12,8 @@ class DisplayObject;
 // A texture that display objects are drawn into; images show it like any other texture.
 class RenderTexture {
 public:
+    // Each side is kept within 1..MAX_SIDE.
+    static constexpr int MAX_SIDE = 4096;
     RenderTexture(int width, int height);
 
     const spTexture& texture() const { return texture_; }

@@ -95,6 +95,8 @@ void SdlRenderer::drawCommand(const DrawList& list, const DrawCommand& cmd, SDL_
 void SdlRenderer::execute(const DrawList& list, NativeTexture* target, std::optional<uint32_t> clearColor)
 {
     drawCalls_ = 0;
+    if (target && target->owner() != this)
+        return;
     SDL_SetRenderTarget(renderer_, target ? static_cast<SDL_Texture*>(target->handle()) : nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (clearColor) {
@@ -116,6 +118,9 @@ void SdlRenderer::execute(const DrawList& list, NativeTexture* target, std::opti
                 SDL_RenderSetClipRect(renderer_, &r);
             }
         }
+        // A texture made on another backend (before this one was set) cannot be drawn here.
+        if (cmd.texture && cmd.texture->owner() != this)
+            continue;
         SDL_Texture* tex = cmd.texture ? static_cast<SDL_Texture*>(cmd.texture->handle()) : nullptr;
         if (cmd.texture && !tex)
             continue;
@@ -127,10 +132,10 @@ void SdlRenderer::execute(const DrawList& list, NativeTexture* target, std::opti
             }
         }
         if (cmd.blend == BlendMode::Erase) {
-            if (!tex) {
-                continue;
-            }
-            if (customBlend_ && SDL_SetTextureBlendMode(tex, eraseMode()) == 0) {
+            int ok = !customBlend_ ? -1
+                     : tex         ? SDL_SetTextureBlendMode(tex, eraseMode())
+                                   : SDL_SetRenderDrawBlendMode(renderer_, eraseMode());
+            if (ok == 0) {
                 drawCommand(list, cmd, tex, eraseMode());
                 continue;
             }
@@ -161,9 +166,8 @@ void SdlRenderer::eraseOnCpu(const DrawList& list, const DrawCommand& cmd, Nativ
     SDL_RenderClear(renderer_);
     if (clipped)
         SDL_RenderSetClipRect(renderer_, &clipSaved);
-    SDL_Texture* tex = static_cast<SDL_Texture*>(cmd.texture->handle());
+    SDL_Texture* tex = cmd.texture ? static_cast<SDL_Texture*>(cmd.texture->handle()) : nullptr;
     drawCommand(list, cmd, tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     std::vector<uint32_t> eraser(static_cast<size_t>(w) * h), dst(static_cast<size_t>(w) * h);
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, eraser.data(), w * 4);
     SDL_Texture* t = static_cast<SDL_Texture*>(target->handle());
@@ -186,6 +190,8 @@ void SdlRenderer::eraseOnCpu(const DrawList& list, const DrawCommand& cmd, Nativ
 
 bool SdlRenderer::readPixels(NativeTexture* target, int& width, int& height, std::vector<uint32_t>& out)
 {
+    if (target && target->owner() != this)
+        return false;
     SDL_SetRenderTarget(renderer_, target ? static_cast<SDL_Texture*>(target->handle()) : nullptr);
     if (target) {
         width = target->width();
@@ -194,7 +200,8 @@ bool SdlRenderer::readPixels(NativeTexture* target, int& width, int& height, std
         outputSize(width, height);
     }
     out.resize(static_cast<size_t>(width) * height);
-    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4);
+    SDL_Rect area{0, 0, width, height};
+    int rc = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4);
     SDL_SetRenderTarget(renderer_, nullptr);
     return rc == 0;
 }
@@ -203,6 +210,11 @@ void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
 
 void SdlRenderer::outputSize(int& width, int& height) const
 {
+    if (overrideW_ > 0 && overrideH_ > 0) {
+        width = overrideW_;
+        height = overrideH_;
+        return;
+    }
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
         width = height = 0;
 }

@@ -22,6 +22,13 @@ public:
     void present() override;
     void outputSize(int& width, int& height) const override;
 
+    // Draws into the top-left part of a larger surface (an offscreen picture that can be
+    // resized without losing its textures); 0 x 0 uses the whole output again.
+    void setOutputSize(int width, int height)
+    {
+        overrideW_ = width;
+        overrideH_ = height;
+    }
     SDL_Renderer* sdl() const { return renderer_; }
     bool isSoftware() const { return software_; }
 
@@ -29,7 +36,8 @@ private:
     SDL_Renderer* renderer_;
     bool owns_;
     bool software_ = false;
-    bool customBlend_ = true; // erase through a composed blend mode, when the backend has it
+    bool customBlend_ = true;
+    int overrideW_ = 0, overrideH_ = 0; // erase through a composed blend mode, when the backend has it
 
     void eraseOnCpu(const DrawList& list, const DrawCommand& cmd, NativeTexture* target);
     void drawCommand(const DrawList& list, const DrawCommand& cmd, SDL_Texture* tex, int blendMode);

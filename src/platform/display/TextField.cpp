@@ -14,6 +14,7 @@ namespace {
 constexpr float estimateAdvance = 0.55f;
 constexpr float estimateLine = 1.2f;
 constexpr float minAutoScaleSize = 4;
+constexpr int maxPictureSide = 4096;
 } // namespace
 
 TextField::TextField(float width, float height, std::string text, std::string font, float size, uint32_t color, bool bold)
@@ -262,7 +263,9 @@ void TextField::drawPicture(Font* font)
     pad_ = 0;
     for (auto& f : filters_)
         pad_ = std::max(pad_, f.reach());
-    int w = static_cast<int>(std::ceil(boxW_)) + 2 * pad_, h = static_cast<int>(std::ceil(boxH_)) + 2 * pad_;
+    // Boxes come from layout data: the picture never grows past a texture's usual limit.
+    int w = static_cast<int>(std::min(std::ceil(boxW_) + 2 * pad_, static_cast<float>(maxPictureSide)));
+    int h = static_cast<int>(std::min(std::ceil(boxH_) + 2 * pad_, static_cast<float>(maxPictureSide)));
     std::vector<uint8_t> cov(static_cast<size_t>(w) * h, 0);
     for (auto& l : lines_)
         font->rasterizeLine(l.text, usedSize_, bold_, italic_, underline_, kerning_, static_cast<int>(std::lround(l.x)) + pad_,
