@@ -284,3 +284,36 @@ TEST(ScreensManagerModes, ClassesMakeAFreshScreenEachTime)
     EXPECT_EQ(parent->numChildren(), 1);
     gLog = nullptr;
 }
+
+namespace {
+class ProbeScreen : public core::Screen {
+public:
+    std::function<void()> onHide;
+    void hide() override
+    {
+        if (onHide)
+            onHide();
+    }
+};
+} // namespace
+
+TEST(ScreensManagerModes, TheOutgoingScreenIsStillCurrentWhileItHides)
+{
+    auto parent = std::make_shared<platform::Sprite>();
+    ScreensManager sm(parent.get());
+    sm.setMode(ScreensManager::DISPLAY_LIST_MODE);
+    auto a = std::make_shared<ProbeScreen>(), b = std::make_shared<ProbeScreen>();
+    sm.registerScreen("a", a);
+    sm.registerScreen("b", b);
+    std::optional<std::string> seen;
+    a->onHide = [&] { seen = sm.currentScreenName(); };
+    sm.push("a");
+    sm.push("b");
+    EXPECT_EQ(seen, "a");
+    // Faded, the hide comes later and the incoming screen is current by then.
+    sm.push("a", Value(), true);
+    b->onHide = [&] { seen = sm.currentScreenName(); };
+    platform::Juggler::main().advanceTime(1);
+    EXPECT_EQ(seen, "a");
+    platform::Juggler::main().purge();
+}

@@ -280,3 +280,28 @@ TEST(CustomCursor, ShowsOnlyWhileAMouseHovers)
     core::CustomCursor::CURSORS_LAYER = nullptr;
     core::CustomCursor::setSystemPointerVisible = nullptr;
 }
+
+TEST(LinearProgress, DrawsTheCroppedPartOfItsMeterTexture)
+{
+    auto stage = std::make_shared<platform::Stage>(400, 100);
+    auto atlas = texture(300, 20);
+    // The meter is the right part of a bigger picture, as in an atlas.
+    auto meterTex = platform::Texture::fromTexture(atlas, platform::Rectangle(100, 0, 200, 20));
+    auto bar = std::make_shared<LinearProgress>(texture(10, 10), meterTex);
+    stage->addChild(bar);
+    bar->setValue(0.25);
+    bar->bar()->setVisible(false);
+    const auto& list = stage->buildDrawList(platform::Matrix(), 400, 100);
+    ASSERT_EQ(list.vertices.size(), 4u);
+    float minX = 1e9, maxX = -1e9, minU = 1e9, maxU = -1e9;
+    for (const auto& v : list.vertices) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minU = std::min(minU, v.u);
+        maxU = std::max(maxU, v.u);
+    }
+    EXPECT_FLOAT_EQ(maxX - minX, 50);
+    // A quarter of the meter's region: the same span of texture per pixel as the full meter.
+    EXPECT_NEAR((maxU - minU) / (maxX - minX), 1.0f / 300, 1e-6);
+    EXPECT_NEAR(minU, 100.0f / 300, 1e-6);
+}
