@@ -1,5 +1,6 @@
 #include "platform/value/Amf3.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -38,16 +39,6 @@ constexpr size_t kMaxInlineLength = (1u << 28) - 1;
 bool isWrapperClass(std::string_view name)
 {
     return name == "flex.messaging.io.ArrayCollection" || name == "flex.messaging.io.ObjectProxy";
-}
-
-std::string traitKey(const ObjectData& o)
-{
-    std::string key = o.className;
-    for (const auto& [k, v] : o.fields) {
-        key += '\0';
-        key += k;
-    }
-    return key;
 }
 
 } // namespace
@@ -105,7 +96,7 @@ void Amf3Writer::writeStringRef(std::string_view s)
         out_.push_back(0x01);
         return;
     }
-    auto it = strings_.find(std::string(s));
+    auto it = strings_.find(s);
     if (it != strings_.end()) {
         writeU29(it->second << 1);
         return;
@@ -122,10 +113,13 @@ bool Amf3Writer::writeObjectRef(const void* p)
 {
     auto it = objects_.find(p);
     if (it != objects_.end()) {
+        if (open_[it->second])
+            throw std::invalid_argument("AMF3: value contains itself");
         writeU29(it->second << 1);
         return true;
     }
     objects_.emplace(p, objectCount_++);
+    open_.push_back(true);
     return false;
 }
 
@@ -179,6 +173,7 @@ void Amf3Writer::writeArray(const Value& v, int depth)
     out_.push_back(0x01);
     for (const Value& item : a.dense)
         writeValue(item, depth + 1);
+    closeObject(v.arrayPtr().get());
 }
 
 void Amf3Writer::writeObject(const Value& v, int depth)
@@ -189,9 +184,10 @@ void Amf3Writer::writeObject(const Value& v, int depth)
     const ObjectData& o = v.objectData();
     // Anonymous objects are dynamic with no sealed members; a typed object (or one holding an
     // empty key, which would end a dynamic list) lists its fields as sealed members.
-    bool sealed = !o.className.empty() || o.fields.contains("");
+    const std::string& className = keepClassNames_ ? o.className : std::string();
+    bool sealed = !className.empty() || o.fields.contains("");
     if (!sealed) {
-        auto it = traits_.find(std::string());
+        auto it = traits_.find(std::string_view());
         if (it != traits_.end()) {
             writeU29((it->second << 2) | 0x01);
         } else {
@@ -204,24 +200,35 @@ void Amf3Writer::writeObject(const Value& v, int depth)
             writeValue(item, depth + 1);
         }
         out_.push_back(0x01);
+        closeObject(v.objectPtr().get());
         return;
     }
     // The empty key is taken by the anonymous dynamic trait, so sealed keys start with a marker.
-    std::string key = "\x01" + traitKey(o);
-    auto it = traits_.find(key);
+    traitKey_.assign(1, '\x01');
+    uint32_t cn = static_cast<uint32_t>(className.size());
+    traitKey_.append(reinterpret_cast<const char*>(&cn), sizeof cn);
+    traitKey_ += className;
+    for (const auto& [k, item] : o.fields) {
+        // Length-prefixed, so no choice of names can make two different traits collide.
+        uint32_t n = static_cast<uint32_t>(k.size());
+        traitKey_.append(reinterpret_cast<const char*>(&n), sizeof n);
+        traitKey_ += k;
+    }
+    auto it = traits_.find(traitKey_);
     if (it != traits_.end()) {
         writeU29((it->second << 2) | 0x01);
     } else {
         if (o.fields.size() > (kU29Max >> 4))
             throw std::invalid_argument("AMF3: too many fields");
-        traits_.emplace(std::move(key), static_cast<uint32_t>(traits_.size()));
+        traits_.emplace(traitKey_, static_cast<uint32_t>(traits_.size()));
         writeU29(static_cast<uint32_t>(o.fields.size() << 4) | 0x03);
-        writeStringRef(o.className);
+        writeStringRef(className);
         for (const auto& [k, item] : o.fields)
             writeStringRef(k);
     }
     for (const auto& [k, item] : o.fields)
         writeValue(item, depth + 1);
+    closeObject(v.objectPtr().get());
 }
 
 void Amf3Writer::writeBytes(const Value& v)
@@ -234,6 +241,7 @@ void Amf3Writer::writeBytes(const Value& v)
         throw std::invalid_argument("AMF3: byte array too long");
     writeU29(static_cast<uint32_t>(b.size() << 1) | 1);
     out_.insert(out_.end(), b.begin(), b.end());
+    closeObject(v.bytesPtr().get());
 }
 
 void Amf3Writer::writeXmlDocument(std::string_view xml)
@@ -332,6 +340,9 @@ Amf3Reader::Amf3Reader(const uint8_t* data, size_t size) : Amf3Reader(data, size
 Amf3Reader::Amf3Reader(const uint8_t* data, size_t size, size_t position)
     : data_(data), size_(size), pos_(position), copyBudget_((64u << 20) + 32 * size)
 {
+    // Guesses from typical data; they only save regrowing the tables.
+    objects_.reserve((size - std::min(size, position)) / 64);
+    strings_.reserve((size - std::min(size, position)) / 128);
 }
 
 void Amf3Reader::fail(const std::string& what) const { throw DecodeError("AMF3: " + what, pos_); }
@@ -357,6 +368,8 @@ uint8_t Amf3Reader::readByte()
 
 uint32_t Amf3Reader::readU29()
 {
+    if (pos_ < size_ && data_[pos_] < 0x80)
+        return data_[pos_++];
     uint32_t v = 0;
     for (int i = 0; i < 3; ++i) {
         uint8_t b = readByte();
@@ -379,29 +392,31 @@ double Amf3Reader::readDouble()
     return d;
 }
 
-std::string Amf3Reader::readString()
+std::string_view Amf3Reader::readStringView()
 {
     uint32_t h = readU29();
     if (!(h & 1)) {
         uint32_t index = h >> 1;
         if (index >= strings_.size())
             fail("string reference out of range");
-        const std::string& s = strings_[index];
+        std::string_view s = strings_[index];
         chargeCopy(s.size());
         return s;
     }
     size_t len = h >> 1;
     need(len);
-    std::string s(reinterpret_cast<const char*>(data_ + pos_), len);
+    std::string_view s(reinterpret_cast<const char*>(data_ + pos_), len);
     pos_ += len;
     if (len > 0)
         strings_.push_back(s);
     return s;
 }
 
-size_t Amf3Reader::reserveObjectSlot()
+std::string Amf3Reader::readString() { return std::string(readStringView()); }
+
+size_t Amf3Reader::reserveObjectSlot(const Value& v)
 {
-    objects_.emplace_back();
+    objects_.push_back(v);
     complete_.push_back(false);
     return objects_.size() - 1;
 }
@@ -434,9 +449,21 @@ Value Amf3Reader::readObjectRefOr(uint32_t header, bool& isRef)
     return v;
 }
 
-Value Amf3Reader::read()
+Value Amf3Reader::read(int depth) { return readValue(depth); }
+
+void Amf3Reader::resetReferences()
 {
-    return readValue(0);
+    strings_.clear();
+    traits_.clear();
+    objects_.clear();
+    complete_.clear();
+}
+
+void Amf3Reader::seek(size_t position)
+{
+    if (position > size_)
+        fail("seek past the end");
+    pos_ = position;
 }
 
 Value Amf3Reader::readValue(int depth)
@@ -456,7 +483,7 @@ Value Amf3Reader::readValue(int depth)
         return Value(i);
     }
     case kDouble: return Value(readDouble());
-    case kString: return Value(readString());
+    case kString: return Value(readStringView());
     case kXmlDoc:
     case kXml: return readXml(depth);
     case kDate: return readDate();
@@ -510,8 +537,7 @@ Value Amf3Reader::readArray(int depth)
     size_t count = lastHeader_ >> 1;
     auto data = std::make_shared<ArrayData>();
     Value v(data);
-    size_t slot = reserveObjectSlot();
-    objects_[slot] = v;
+    size_t slot = reserveObjectSlot(v);
     bool indexKeys = false;
     for (;;) {
         std::string key = readString();
@@ -519,7 +545,8 @@ Value Amf3Reader::readArray(int depth)
             break;
         size_t idx;
         indexKeys = indexKeys || parseArrayIndex(key, idx);
-        data->assoc.set(key, readValue(depth + 1));
+        Value item = readValue(depth + 1);
+        data->assoc.put(std::move(key), std::move(item));
     }
     // Every element takes at least one byte, so the count can be checked before reserving.
     need(count);
@@ -534,7 +561,7 @@ Value Amf3Reader::readArray(int depth)
 
 // Index keys that continue the dense part join it; those inside it lose to the dense element,
 // as assignment order would have it; the rest stay associative.
-void Amf3Reader::foldIndexKeys(ArrayData& a)
+void foldIndexKeys(ArrayData& a)
 {
     std::map<size_t, Value> indexed;
     OrderedMap rest;
@@ -544,7 +571,7 @@ void Amf3Reader::foldIndexKeys(ArrayData& a)
             if (idx >= a.dense.size())
                 indexed[idx] = std::move(item);
         } else {
-            rest.set(k, std::move(item));
+            rest.put(std::move(k), std::move(item));
         }
     }
     auto it = indexed.begin();
@@ -588,8 +615,8 @@ Value Amf3Reader::readObject(int depth)
     if (isRef)
         return r;
     size_t ti = readTrait(lastHeader_);
-    size_t slot = reserveObjectSlot();
     if (traits_[ti].externalizable) {
+        size_t slot = reserveObjectSlot(Value());
         if (!isWrapperClass(traits_[ti].className))
             fail("externalizable class \"" + traits_[ti].className + "\" is not supported");
         Value inner = readValue(depth + 1);
@@ -598,7 +625,7 @@ Value Amf3Reader::readObject(int depth)
     }
     auto data = std::make_shared<ObjectData>();
     Value v(data);
-    objects_[slot] = v;
+    size_t slot = reserveObjectSlot(v);
     data->className = traits_[ti].className;
     size_t sealedCount = traits_[ti].members.size();
     data->fields.reserve(sealedCount);
@@ -610,12 +637,16 @@ Value Amf3Reader::readObject(int depth)
         data->fields.set(name, std::move(item));
     }
     if (traits_[ti].dynamic) {
+        // Rows of one shape follow each other; the last count of the trait is a good guess.
+        data->fields.reserve(sealedCount + traits_[ti].lastDynamicCount);
         for (;;) {
             std::string key = readString();
             if (key.empty())
                 break;
-            data->fields.set(key, readValue(depth + 1));
+            Value item = readValue(depth + 1);
+            data->fields.put(std::move(key), std::move(item));
         }
+        traits_[ti].lastDynamicCount = data->fields.size() - std::min(sealedCount, data->fields.size());
     }
     complete_[slot] = true;
     return v;
@@ -646,8 +677,7 @@ Value Amf3Reader::readVector(uint8_t marker, int depth)
     readByte(); // fixed-length flag: no meaning for a list here
     auto data = std::make_shared<ArrayData>();
     Value v(data);
-    size_t slot = reserveObjectSlot();
-    objects_[slot] = v;
+    size_t slot = reserveObjectSlot(v);
     size_t itemSize = marker == kVectorDouble ? 8 : marker == kVectorObject ? 1 : 4;
     if (marker == kVectorObject)
         readString(); // element type name; lists carry no type
@@ -689,14 +719,13 @@ Value Amf3Reader::readDictionary(int depth)
     readByte(); // weak keys flag
     auto data = std::make_shared<ObjectData>();
     Value v(data);
-    size_t slot = reserveObjectSlot();
-    objects_[slot] = v;
+    size_t slot = reserveObjectSlot(v);
     if (count > (size_ - pos_) / 2)
         fail("truncated input");
     for (size_t i = 0; i < count; ++i) {
         Value key = readValue(depth + 1);
         Value item = readValue(depth + 1);
-        data->fields.set(key.toString(), std::move(item));
+        data->fields.put(key.toString(), std::move(item));
     }
     complete_[slot] = true;
     return v;
