@@ -1,6 +1,7 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/service/LogUtil.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Quad.h"
 
@@ -53,7 +54,7 @@ struct ScreensFixture : ::testing::Test {
     void SetUp() override
     {
         gLog = &log;
-        ScreensManager::debugOutput = [this](const std::string& l) { debugLines.push_back(l); };
+        core::LogUtil::setDebugSink([this](const std::string& l) { debugLines.push_back(l); });
         layers = std::make_unique<LayersManager>(root.get());
         screens = std::make_unique<ScreensManager>(layers.get(), LayersManager::SCREENS_LAYER);
         sm = screens.get();
@@ -69,7 +70,7 @@ struct ScreensFixture : ::testing::Test {
     {
         screens.reset();
         j.purge();
-        ScreensManager::debugOutput = nullptr;
+        core::LogUtil::setDebugSink(nullptr);
         gLog = nullptr;
     }
     platform::DisplayObjectContainer* screensLayer() { return layers->getLayer(LayersManager::SCREENS_LAYER); }

@@ -269,3 +269,21 @@ TEST_F(SheetFixture, ViewportAndContentsCanBeReplaced)
     EXPECT_EQ(other->parent(), sheet.get());
     EXPECT_EQ(sheet->contents(), other);
 }
+
+TEST_F(SheetFixture, DisposeStopsFollowingTheWheelAndTouches)
+{
+    make();
+    EXPECT_TRUE(stage->hasEventListener(platform::MouseWheelEvent::MOUSE_WHEEL));
+    sheet->removeFromParent();
+    EXPECT_FALSE(stage->hasEventListener(platform::MouseWheelEvent::MOUSE_WHEEL));
+    stage->addChild(sheet);
+    content->setPosition(-100, -100);
+    sheet->dispose();
+    EXPECT_FALSE(stage->hasEventListener(platform::MouseWheelEvent::MOUSE_WHEEL));
+    EXPECT_EQ(sheet->contents(), nullptr);
+    EXPECT_TRUE(content->isDisposed());
+    platform::MouseWheelEvent wheel(-10, 200, 150);
+    stage->dispatchEvent(wheel);
+    EXPECT_EQ(content->scaleX(), 1);
+    EXPECT_EQ(changes, 0);
+}
