@@ -85,8 +85,10 @@ NativeStage::~NativeStage()
         SDL_FreeCursor(handCursor_);
     if (arrowCursor_)
         SDL_FreeCursor(arrowCursor_);
-    if (window_)
+    if (window_) {
         SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
     if (surface_)
         SDL_FreeSurface(surface_);
 }
