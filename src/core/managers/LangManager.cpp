@@ -2,7 +2,7 @@
 
 #include "core/utils/StringUtil.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/value/Json.h"
 
 #include <fstream>
 #include <sstream>
@@ -134,13 +134,15 @@ void LangManager::loadLangJSON(const std::string& path, std::optional<std::strin
         return;
     std::stringstream ss;
     ss << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
+    Value doc;
+    try {
+        doc = platform::parseJson(ss.str());
+    } catch (const std::exception&) {
         return;
-    Bundle bundle;
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        bundle[it.key()] = it.value().is_string() ? it.value().get<std::string>() : it.value().dump();
-    bundles_[*localeId] = std::move(bundle);
+    }
+    if (!doc.isObject())
+        return;
+    loadLangObject(doc, localeId);
     locale_ = localeId;
     if (onComplete)
         onComplete();

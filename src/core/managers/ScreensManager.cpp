@@ -2,9 +2,9 @@
 
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayersManager.h"
+#include "core/service/LogUtil.h"
 #include "platform/anim/Juggler.h"
 
-#include <iostream>
 #include <stdexcept>
 
 namespace core {
@@ -33,14 +33,6 @@ ScreensManager::~ScreensManager()
     for (auto& w : fadingOut_)
         if (auto s = w.lock())
             platform::Juggler::main().removeTweens(s.get());
-}
-
-void ScreensManager::debug(const std::string& line)
-{
-    if (debugOutput)
-        debugOutput(line);
-    else
-        std::cerr << line << '\n';
 }
 
 void ScreensManager::registerScreen(const std::string& name, const spScreen& screen)
@@ -90,7 +82,7 @@ void ScreensManager::push(const std::string& name, const platform::Value& initOb
 void ScreensManager::pop(bool fading)
 {
     if (stack_.empty()) {
-        debug("Trying to pop empty ScreensManager.");
+        LogUtil::debugLine("Trying to pop empty ScreensManager.");
         return;
     }
     stack_.pop_back();
@@ -125,7 +117,7 @@ void ScreensManager::switchTo(const std::string& name, const platform::Value& in
 
     spScreen next = getScreen(name);
     if (!next) {
-        debug("No such screen '" + name + "'");
+        LogUtil::debugLine("No such screen '" + name + "'");
         return;
     }
     // A screen still fading out is hidden now, so its hide comes before this show.

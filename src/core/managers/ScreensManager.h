@@ -21,9 +21,6 @@ public:
     static constexpr const char* DISPLAY_LIST_MODE = "displayListMode";
     static constexpr const char* VISIBILITY_MODE = "visibilityMode";
 
-    // Where diagnostic lines go (the debug output); tests listen here.
-    static inline std::function<void(const std::string&)> debugOutput;
-
     // Throws std::invalid_argument without a parent.
     ScreensManager(LayersManager* layers, int layer = 0);
     explicit ScreensManager(platform::DisplayObjectContainer* parent);
@@ -72,7 +69,6 @@ private:
     void showScreen(const spScreen& screen, const platform::Value& initObj);
     void hideScreen(const spScreen& screen);
     void notify(const char* type, Screen* screen);
-    static void debug(const std::string& line);
 };
 
 } // namespace core

@@ -244,6 +244,27 @@ void DisplayUtil::position(DisplayObject* object, const Value& entry, std::optio
         object->setPosition(object->x() + offset->x, object->y() + offset->y);
 }
 
+std::vector<platform::Point> DisplayUtil::drawPieMask(platform::Canvas& shape, double fraction, double radius,
+                                                      double x, double y, double rotation, int sides)
+{
+    if (sides < 3)
+        sides = 3;
+    // Out to the corners, so the polygon encloses the circle of the radius.
+    const double r = radius / std::cos(std::numbers::pi / sides);
+    const double steps = fraction * sides;
+    const int n = static_cast<int>(std::floor(steps));
+    std::vector<platform::Point> points{platform::Point(static_cast<float>(x), static_cast<float>(y))};
+    auto at = [&](double angle) {
+        points.emplace_back(static_cast<float>(x + r * std::cos(angle)), static_cast<float>(y + r * std::sin(angle)));
+    };
+    for (int i = 0; i <= n; ++i)
+        at(static_cast<double>(i) / sides * 2 * std::numbers::pi + rotation);
+    if (steps != n)
+        at(fraction * 2 * std::numbers::pi + rotation);
+    shape.fillPolygon(points, 0, 1);
+    return points;
+}
+
 platform::spImage DisplayUtil::showArrow(const platform::spTexture& texture, platform::Point pos, double rotation,
                                          float scale, double period, double amplitude,
                                          std::optional<platform::Point> pivot)

@@ -3,6 +3,7 @@
 #include "core/utils/TextStyle.h"
 #include "platform/anim/Timeline.h"
 #include "platform/anim/Tween.h"
+#include "platform/display/Canvas.h"
 #include "platform/display/Image.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Point.h"
@@ -79,6 +80,11 @@ public:
     static std::optional<platform::Rectangle> toRectangle(const platform::Value& object);
     static void position(platform::DisplayObject* object, const platform::Value& entry,
                          std::optional<platform::Point> offset = std::nullopt);
+
+    // Fills a pie slice in colour 0 on the canvas; returns the polygon drawn (centre first).
+    static std::vector<platform::Point> drawPieMask(platform::Canvas& shape, double fraction, double radius = 50,
+                                                    double x = 0, double y = 0, double rotation = 0,
+                                                    int sides = 6);
 
     static platform::spImage showArrow(const platform::spTexture& texture, platform::Point position,
                                        double rotation = 0, float scale = 1, double period = 0.3,

@@ -134,5 +134,12 @@ TEST(LangManager, LoadsAJsonFileAsALocale)
     m.loadLangJSON(path + ".missing", "ro", [&] { called = true; });
     EXPECT_FALSE(called);
     EXPECT_EQ(m.locale(), "nb");
+    {
+        std::ofstream out(path);
+        out << R"({"hello": "broken)";
+    }
+    m.loadLangJSON(path, "ro", [&] { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(m.hasBundle("ro"));
     std::remove(path.c_str());
 }

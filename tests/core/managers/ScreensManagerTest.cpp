@@ -1,6 +1,7 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/service/LogUtil.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Quad.h"
 
@@ -53,7 +54,7 @@ struct ScreensFixture : ::testing::Test {
     void SetUp() override
     {
         gLog = &log;
-        ScreensManager::debugOutput = [this](const std::string& l) { debugLines.push_back(l); };
+        core::LogUtil::setDebugSink([this](const std::string& l) { debugLines.push_back(l); });
         layers = std::make_unique<LayersManager>(root.get());
         screens = std::make_unique<ScreensManager>(layers.get(), LayersManager::SCREENS_LAYER);
         sm = screens.get();
@@ -69,7 +70,7 @@ struct ScreensFixture : ::testing::Test {
     {
         screens.reset();
         j.purge();
-        ScreensManager::debugOutput = nullptr;
+        core::LogUtil::setDebugSink(nullptr);
         gLog = nullptr;
     }
     platform::DisplayObjectContainer* screensLayer() { return layers->getLayer(LayersManager::SCREENS_LAYER); }
@@ -283,4 +284,37 @@ TEST(ScreensManagerModes, ClassesMakeAFreshScreenEachTime)
     EXPECT_EQ(sm.currentScreenName(), "fresh");
     EXPECT_EQ(parent->numChildren(), 1);
     gLog = nullptr;
+}
+
+namespace {
+class ProbeScreen : public core::Screen {
+public:
+    std::function<void()> onHide;
+    void hide() override
+    {
+        if (onHide)
+            onHide();
+    }
+};
+} // namespace
+
+TEST(ScreensManagerModes, TheOutgoingScreenIsStillCurrentWhileItHides)
+{
+    auto parent = std::make_shared<platform::Sprite>();
+    ScreensManager sm(parent.get());
+    sm.setMode(ScreensManager::DISPLAY_LIST_MODE);
+    auto a = std::make_shared<ProbeScreen>(), b = std::make_shared<ProbeScreen>();
+    sm.registerScreen("a", a);
+    sm.registerScreen("b", b);
+    std::optional<std::string> seen;
+    a->onHide = [&] { seen = sm.currentScreenName(); };
+    sm.push("a");
+    sm.push("b");
+    EXPECT_EQ(seen, "a");
+    // Faded, the hide comes later and the incoming screen is current by then.
+    sm.push("a", Value(), true);
+    b->onHide = [&] { seen = sm.currentScreenName(); };
+    platform::Juggler::main().advanceTime(1);
+    EXPECT_EQ(seen, "a");
+    platform::Juggler::main().purge();
 }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 using core::DisplayUtil;
 using platform::Value;
 
@@ -366,4 +369,20 @@ TEST_F(AnimFixture, PlayAndDisposeCallsBackAfterTheLastFrame)
     EXPECT_TRUE(clip->isDisposed());
     j.advanceTime(1);
     EXPECT_EQ(called, 1);
+}
+
+TEST(DisplayUtil, PieMaskOfHalfAHexagon)
+{
+    platform::Canvas canvas(200, 200, 0xFFFFFFFF);
+    auto pts = DisplayUtil::drawPieMask(canvas, 0.5, 50, 100, 100);
+    ASSERT_EQ(pts.size(), 5u); // the centre and the corners at 0, 60, 120 and 180 degrees
+    const double r = 50 / std::cos(std::numbers::pi / 6);
+    EXPECT_NEAR(pts[1].x, 100 + r, 1e-3);
+    EXPECT_NEAR(pts[4].x, 100 - r, 1e-3);
+    EXPECT_NEAR(pts[2].y, 100 + r * std::sin(std::numbers::pi / 3), 1e-3); // clockwise on the screen
+    EXPECT_EQ(canvas.pixel(100, 130) & 0xFFFFFF, 0u);       // below the centre: filled
+    EXPECT_EQ(canvas.pixel(100, 70), 0xFFFFFFFFu);          // above: untouched
+
+    auto part = DisplayUtil::drawPieMask(canvas, 0.1, 50, 100, 100, 0, 2); // sides below 3 count as 3
+    EXPECT_EQ(part.size(), 3u); // centre, the first corner, the end of the slice
 }
