@@ -2,7 +2,7 @@
 
 #include "core/events/PanelEvent.h"
 #include "core/events/ScreenEvent.h"
-#include "core/ui/UiSound.h"
+#include "core/managers/SoundsManager.h"
 #include "core/utils/AlignUtil.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/DisplayEvents.h"
@@ -164,7 +164,11 @@ void PopUpManager::buildTransitions(Panel& panel)
     }
 }
 
-void PopUpManager::playSound(const std::string& id) { UiSound::playOn(SOUNDS_MANAGER, id, SOUND_VOLUME); }
+void PopUpManager::playSound(const std::string& id)
+{
+    if (SOUNDS_MANAGER && !id.empty())
+        SOUNDS_MANAGER->playSound(id, SOUND_VOLUME);
+}
 
 void PopUpManager::openPanel(Panel* panel)
 {
