@@ -293,6 +293,32 @@ TEST_F(PopUpFixture, AHiddenPanelStaysListedAndOpensAgain)
     EXPECT_EQ(heardLog(), (Log{"sound openPanel"}));
     ASSERT_TRUE(p->sounds);
     EXPECT_EQ(*p->sounds, (std::vector<std::string>{"openPanel", "closePanel"}));
+    step(0.3);
+    popUps->closePanel(p.get(), false);
+    step(0.3);
+    popUps->closePanel(p.get()); // a hidden panel can still be closed for good
+    step(0.3);
+    EXPECT_TRUE(p->isDisposed());
+    EXPECT_EQ(popUps->panelsNo(), 0);
+}
+
+TEST_F(PopUpFixture, AModalPanelHoldsOneLockHoweverItIsOpenedOrRemoved)
+{
+    auto p = popUps->createPanel<BoxPanel>();
+    popUps->openPanel(p.get()); // opened again while open
+    EXPECT_EQ(popUps->lockingPanels, 1);
+    popUps->removePanel(p.get()); // removed without closing: its dimming goes with it
+    EXPECT_EQ(popUps->lockingPanels, 0);
+    EXPECT_EQ(popUps->backgroundScreen()->parent(), nullptr);
+    EXPECT_EQ(popUps->panelsNo(), 0);
+}
+
+TEST_F(PopUpFixture, DefaultSoundsNeedBothNames)
+{
+    PopUpManager::PANEL_CLOSE_SOUND.clear();
+    auto p = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_FADE);
+    EXPECT_FALSE(p->sounds);
+    EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), "sound openPanel"), 0);
 }
 
 TEST_F(PopUpFixture, WithoutTransitionShownAtOnceAndRemovedInsideClose)

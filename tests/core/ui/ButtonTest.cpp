@@ -365,3 +365,17 @@ TEST_F(ButtonFixture, RadioGroupTakesOnlyNewToggleButtons)
     group.removeButtonAt(0);
     EXPECT_EQ(group.numButtons(), 0);
 }
+
+TEST_F(ButtonFixture, IconsFollowTheStateEffects)
+{
+    auto b = plainButton();
+    auto icon = Button::addIcon(*b, plain(20, 20), "alignRight-alignMiddle", platform::Point{-5, 0});
+    EXPECT_EQ(icon->parent(), b->container().get());
+    EXPECT_FLOAT_EQ(icon->x(), 100 - 20 - 5);
+    EXPECT_FLOAT_EQ(icon->y(), 10);
+    auto fitted = Button::addIcon(*b, plain(80, 80), "alignNone", platform::Point{3, 4}, 0.5f);
+    EXPECT_FLOAT_EQ(fitted->height(), 20); // half the container's height, enlarging or shrinking
+    EXPECT_FLOAT_EQ(fitted->x(), 3);
+    run("down 150 120");
+    EXPECT_FLOAT_EQ(icon->localToGlobal({0, 0}).y, 100 + 10 + 1);
+}
