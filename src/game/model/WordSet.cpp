@@ -1,10 +1,65 @@
 #include "game/model/WordSet.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
+#include <new>
+#include <memory>
 #include <stdexcept>
 
 namespace game {
+
+namespace {
+
+size_t encodedSize(size_t len) { return len < 255 ? 1 + len : 5 + len; }
+
+// Walks the entries of a "\n"-separated text, skipping empty ones.
+template <typename F>
+void eachEntry(std::string_view text, F&& f)
+{
+    const char* base = text.data();
+    const size_t size = text.size();
+    size_t start = 0;
+    while (start < size) {
+        const void* nl = std::memchr(base + start, '\n', size - start);
+        const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - base) : size;
+        if (end > start)
+            f(std::string_view(base + start, end - start));
+        start = end + 1;
+    }
+}
+
+unsigned char* putWord(unsigned char* p, std::string_view w)
+{
+    if (w.size() < 255) {
+        *p++ = static_cast<unsigned char>(w.size());
+    } else {
+        *p++ = 255;
+        const auto n = static_cast<uint32_t>(w.size());
+        std::memcpy(p, &n, 4);
+        p += 4;
+    }
+    std::memcpy(p, w.data(), w.size());
+    return p + w.size();
+}
+
+// Reads the word at p and moves p past it; filler bytes give an empty view.
+std::string_view takeWord(const unsigned char*& p)
+{
+    size_t len = *p++;
+    if (len == 0)
+        return {};
+    if (len == 255) {
+        uint32_t n;
+        std::memcpy(&n, p, 4);
+        p += 4;
+        len = n;
+    }
+    std::string_view w(reinterpret_cast<const char*>(p), len);
+    p += len;
+    return w;
+}
+
+} // namespace
 
 uint64_t WordSet::hash(std::string_view s)
 {
@@ -32,84 +87,194 @@ uint64_t WordSet::hash(std::string_view s)
 
 void WordSet::clear()
 {
-    text_ = std::string();
-    slots_ = std::vector<uint32_t>();
+    data_.reset();
+    dataSize_ = 0;
+    starts_ = std::vector<uint32_t>();
     count_ = 0;
     mask_ = 0;
 }
 
+// Built in three sequential passes so that no step writes all over a large block: the words are
+// first copied into one run per group of buckets, then each run, small enough to stay in cache,
+// is spread over its buckets, in the room the text leaves once it has been read.
 void WordSet::assign(std::string text)
 {
     clear();
     if (text.size() > kMaxTextBytes)
         throw std::length_error("word list too long");
-    text_ = std::move(text);
-    if (text_.empty())
+    if (text.empty())
         return;
 
-    const size_t entries = static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1;
-    size_t capacity = 16;
-    while (capacity * 3 < entries * 4)
-        capacity <<= 1;
-    slots_.assign(capacity, 0);
-    mask_ = capacity - 1;
-    offsetBits_ = 1;
-    while ((size_t(1) << offsetBits_) <= text_.size() + 1)
-        ++offsetBits_;
-    offsetMask_ = offsetBits_ >= 32 ? 0xFFFFFFFFu : ((1u << offsetBits_) - 1);
+    // Pass 1: every entry's hash and length (255 for a long one), and how many there are.
+    std::vector<uint32_t> hashes;
+    std::vector<uint8_t> lengths;
+    hashes.reserve(text.size() / 8 + 16);
+    lengths.reserve(text.size() / 8 + 16);
+    eachEntry(text, [&](std::string_view w) {
+        hashes.push_back(static_cast<uint32_t>(hash(w)));
+        lengths.push_back(static_cast<uint8_t>(std::min<size_t>(w.size(), 255)));
+    });
+    const size_t entries = hashes.size();
+    if (entries == 0)
+        return;
+    int bucketBits = 0;
+    while ((size_t(1) << bucketBits) * 4 < entries)
+        ++bucketBits;
+    const size_t buckets = size_t(1) << bucketBits;
+    mask_ = buckets - 1;
+    // A run's bucket numbers fit in two bytes.
+    const int partBits = std::min(bucketBits, std::max(8, bucketBits - 16));
+    const size_t parts = size_t(1) << partBits;
+    const int partShift = bucketBits - partBits;
+    const uint32_t inPart = (uint32_t(1) << partShift) - 1;
 
-    const char* base = text_.data();
-    const size_t size = text_.size();
-    size_t start = 0;
-    while (start <= size) {
-        const void* nl = std::memchr(base + start, '\n', size - start);
-        const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - base) : size;
-        if (end > start) {
-            const std::string_view word(base + start, end - start);
-            const uint64_t h = hash(word);
-            const uint32_t tag = tagOf(h);
-            size_t i = static_cast<size_t>(h) & mask_;
-            for (;;) {
-                const uint32_t slot = slots_[i];
-                if (!slot) {
-                    slots_[i] = tag | static_cast<uint32_t>(start + 1);
-                    ++count_;
+    // Long words are rare; their exact size is looked up again where needed.
+    auto wordAt = [&](size_t& pos, size_t k) {
+        size_t len = lengths[k];
+        if (len == 255) {
+            const void* nl = std::memchr(text.data() + pos, '\n', text.size() - pos);
+            len = (nl ? static_cast<size_t>(static_cast<const char*>(nl) - text.data()) : text.size()) - pos;
+        }
+        std::string_view w(text.data() + pos, len);
+        pos += len;
+        // skip the line break and any empty entries after it
+        while (pos < text.size() && text[pos] == '\n')
+            ++pos;
+        return w;
+    };
+    size_t first = 0;
+    while (first < text.size() && text[first] == '\n')
+        ++first;
+
+    // A run holds, per entry, its bucket within the run's group (two bytes) and the word.
+    std::vector<size_t> partBytes(parts + 1, 0);
+    size_t encoded = 0;
+    {
+        size_t pos = first;
+        for (size_t k = 0; k < entries; ++k) {
+            const size_t len = wordAt(pos, k).size();
+            encoded += encodedSize(len);
+            partBytes[((hashes[k] & mask_) >> partShift) + 1] += 2 + encodedSize(len);
+        }
+    }
+    for (size_t p = 0; p < parts; ++p)
+        partBytes[p + 1] += partBytes[p];
+
+    // Pass 2: the runs.
+    const size_t runBytes = partBytes[parts];
+    unsigned char* runs = static_cast<unsigned char*>(std::malloc(runBytes));
+    if (!runs)
+        throw std::bad_alloc();
+    data_.reset(reinterpret_cast<char*>(runs));
+    std::vector<size_t> cursor(partBytes.begin(), partBytes.end() - 1);
+    size_t longestRun = 0;
+    for (size_t p = 0; p < parts; ++p)
+        longestRun = std::max(longestRun, partBytes[p + 1] - partBytes[p]);
+    {
+        size_t pos = first;
+        for (size_t k = 0; k < entries; ++k) {
+            const std::string_view w = wordAt(pos, k);
+            const uint32_t b = hashes[k] & mask_;
+            unsigned char* p = runs + cursor[b >> partShift];
+            const auto local = static_cast<uint16_t>(b & inPart);
+            std::memcpy(p, &local, 2);
+            cursor[b >> partShift] = static_cast<size_t>(putWord(p + 2, w) - runs);
+        }
+    }
+    std::vector<uint32_t>().swap(hashes);
+    std::vector<uint8_t>().swap(lengths);
+    text = std::string();
+
+    // Pass 3: each run, copied aside, over its buckets in the same buffer: the words of the runs
+    // before it took less room than their runs, so writing never reaches a run not yet read. A
+    // repeated entry is dropped and its room left as filler.
+    starts_.assign(buckets + 1, 0);
+    std::vector<unsigned char> scratch(longestRun);
+    std::vector<uint32_t> sizes(size_t(1) << partShift), bucketEnd(size_t(1) << partShift);
+    unsigned char* out = runs;
+    size_t written = 0;
+    for (size_t part = 0; part < parts; ++part) {
+        const size_t firstBucket = part << partShift, count = size_t(1) << partShift;
+        const size_t runSize = partBytes[part + 1] - partBytes[part];
+        std::memcpy(scratch.data(), runs + partBytes[part], runSize);
+        const unsigned char* begin = scratch.data();
+        const unsigned char* end = begin + runSize;
+        std::fill(sizes.begin(), sizes.end(), 0);
+        for (const unsigned char* p = begin; p < end;) {
+            uint16_t k;
+            std::memcpy(&k, p, 2);
+            p += 2;
+            sizes[k] += static_cast<uint32_t>(encodedSize(takeWord(p).size()));
+        }
+        for (size_t k = 0; k < count; ++k) {
+            starts_[firstBucket + k] = static_cast<uint32_t>(written);
+            bucketEnd[k] = static_cast<uint32_t>(written);
+            written += sizes[k];
+        }
+        bool repeats = false;
+        for (const unsigned char* p = begin; p < end;) {
+            uint16_t k;
+            std::memcpy(&k, p, 2);
+            p += 2;
+            const std::string_view w = takeWord(p);
+            bool repeated = false;
+            for (const unsigned char* q = out + starts_[firstBucket + k]; q < out + bucketEnd[k];) {
+                if (takeWord(q) == w) {
+                    repeated = true;
                     break;
                 }
-                if ((slot & ~offsetMask_) == tag && matches(offsetOf(slot), word))
-                    break; // a repeated entry
-                i = (i + 1) & mask_;
             }
+            if (repeated) {
+                repeats = true;
+                continue;
+            }
+            bucketEnd[k] = static_cast<uint32_t>(putWord(out + bucketEnd[k], w) - out);
+            ++count_;
         }
-        if (!nl)
-            break;
-        start = end + 1;
+        if (repeats)
+            for (size_t k = 0; k < count; ++k) {
+                const size_t stop = k + 1 < count ? starts_[firstBucket + k + 1] : written;
+                std::memset(out + bucketEnd[k], 0, stop - bucketEnd[k]);
+            }
     }
+    starts_[buckets] = static_cast<uint32_t>(written);
+    (void)encoded;
+    // Give back the room of the bucket numbers.
+    if (void* shrunk = std::realloc(data_.get(), std::max<size_t>(written, 1))) {
+        data_.release();
+        data_.reset(static_cast<char*>(shrunk));
+    }
+    dataSize_ = written;
 }
 
 bool WordSet::contains(std::string_view word) const
 {
-    // A line break would let a query span two stored entries.
-    if (word.empty() || slots_.empty() || std::memchr(word.data(), '\n', word.size()))
+    if (word.empty() || starts_.empty())
         return false;
-    const uint64_t h = hash(word);
-    const uint32_t tag = tagOf(h);
-    size_t i = static_cast<size_t>(h) & mask_;
-    for (;;) {
-        const uint32_t slot = slots_[i];
-        if (!slot)
-            return false;
-        if ((slot & ~offsetMask_) == tag && matches(offsetOf(slot), word))
-            return true;
-        i = (i + 1) & mask_;
+    const size_t b = static_cast<size_t>(hash(word) & mask_);
+    const auto* p = reinterpret_cast<const unsigned char*>(data_.get()) + starts_[b];
+    const auto* end = reinterpret_cast<const unsigned char*>(data_.get()) + starts_[b + 1];
+    const size_t n = word.size();
+    if (n < 255) {
+        // the common case: compare length bytes and then the bytes
+        while (p < end) {
+            const size_t len = *p++;
+            if (len == 255) {
+                uint32_t m;
+                std::memcpy(&m, p, 4);
+                p += 4 + m;
+                continue;
+            }
+            if (len == n && std::memcmp(p, word.data(), n) == 0)
+                return true;
+            p += len;
+        }
+        return false;
     }
-}
-
-std::string_view WordSet::wordAt(size_t offset) const
-{
-    const void* nl = std::memchr(text_.data() + offset, '\n', text_.size() - offset);
-    const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - text_.data()) : text_.size();
-    return std::string_view(text_).substr(offset, end - offset);
+    while (p < end)
+        if (takeWord(p) == word)
+            return true;
+    return false;
 }
 
 } // namespace game
