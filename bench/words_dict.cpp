@@ -117,9 +117,11 @@ const std::string& wordsText()
 
 void loadOurs()
 {
+    DictionaryModel::setLogger([](const std::string&) {});
     std::string lang;
     const platform::Bytes& bytes = largestList(&lang);
     DictionaryModel::reset();
+    DictionaryModel::setLogger([](const std::string&) {});
     DictionaryModel::setLoader([&bytes](const std::string&, auto complete, auto) { complete(bytes); });
     DictionaryModel::loadData(lang);
 }
@@ -164,7 +166,8 @@ void BM_LoadWordSet(benchmark::State& state)
         retained = gLiveBytes - before;
         state.ResumeTiming();
     }
-    state.counters["heap_MB"] = retained / 1e6;
+    // The word blocks come from malloc, which the operator-new count does not see: both are given.
+    state.counters["new_MB"] = retained / 1e6;
     state.counters["set_MB"] = DictionaryModel::wordsMemoryBytes() / 1e6;
 }
 

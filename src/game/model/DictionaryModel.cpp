@@ -70,6 +70,7 @@ struct State {
     std::vector<uint16_t> letterPool;
     std::vector<uint64_t> triples;
     int tripleSide = 0;
+    bool triplesBuilt = false;
     std::function<void()> onReady;
     uint64_t generation = 0;
 
@@ -245,6 +246,7 @@ void DictionaryModel::loadData(const std::string& lang, std::function<void()> on
     s.tutorialWords.clear();
     s.triples.clear();
     s.tripleSide = 0;
+    s.triplesBuilt = false;
     s.letters.clear();
     s.lettersBuilt = false;
     s.letterPool.clear();
@@ -287,7 +289,7 @@ void DictionaryModel::onLoaded(uint64_t generation, platform::Bytes bytes)
     }
     s.words = std::move(words);
     s.tutorialWords = std::move(tutorial);
-    buildTriples();
+    s.triplesBuilt = false; // built by the first hint search, not by the load
     auto cb = std::move(s.onReady);
     s.onReady = nullptr;
     if (cb)
@@ -363,7 +365,11 @@ int DictionaryModel::letterIndex(std::string_view ch)
 
 bool DictionaryModel::isWordOfIndices(int a, int b, int c)
 {
-    const State& s = state();
+    State& s = state();
+    if (!s.triplesBuilt && !s.words.empty()) {
+        buildTriples();
+        s.triplesBuilt = true;
+    }
     const int n = s.tripleSide;
     if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) {
         if (n == 0 && a >= 0 && b >= 0 && c >= 0 && a < int(s.rows.size()) && b < int(s.rows.size()) &&

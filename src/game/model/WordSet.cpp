@@ -59,6 +59,9 @@ std::string_view takeWord(const unsigned char*& p)
     return w;
 }
 
+// One bit of a bucket's 16-bit filter, from hash bits the bucket number does not use.
+uint16_t filterBits(uint64_t h) { return static_cast<uint16_t>((h >> 40) & 15); }
+
 } // namespace
 
 uint64_t WordSet::hash(std::string_view s)
@@ -89,7 +92,10 @@ void WordSet::clear()
 {
     data_.reset();
     dataSize_ = 0;
-    starts_ = std::vector<uint32_t>();
+    groupStart_ = std::vector<uint32_t>();
+    sizes_ = std::vector<uint8_t>();
+    filter_ = std::vector<uint16_t>();
+    bigSizes_.clear();
     count_ = 0;
     mask_ = 0;
 }
@@ -106,19 +112,20 @@ void WordSet::assign(std::string text)
         return;
 
     // Pass 1: every entry's hash and length (255 for a long one), and how many there are.
-    std::vector<uint32_t> hashes;
+    std::vector<uint64_t> hashes;
     std::vector<uint8_t> lengths;
     hashes.reserve(text.size() / 8 + 16);
     lengths.reserve(text.size() / 8 + 16);
     eachEntry(text, [&](std::string_view w) {
-        hashes.push_back(static_cast<uint32_t>(hash(w)));
+        hashes.push_back(hash(w));
         lengths.push_back(static_cast<uint8_t>(std::min<size_t>(w.size(), 255)));
     });
     const size_t entries = hashes.size();
     if (entries == 0)
         return;
     int bucketBits = 0;
-    while ((size_t(1) << bucketBits) * 4 < entries)
+    // About six words a bucket keeps the table small enough to stay in cache.
+    while ((size_t(1) << bucketBits) * 6 < entries)
         ++bucketBits;
     const size_t buckets = size_t(1) << bucketBits;
     mask_ = buckets - 1;
@@ -154,7 +161,7 @@ void WordSet::assign(std::string text)
         for (size_t k = 0; k < entries; ++k) {
             const size_t len = wordAt(pos, k).size();
             encoded += encodedSize(len);
-            partBytes[((hashes[k] & mask_) >> partShift) + 1] += 2 + encodedSize(len);
+            partBytes[((hashes[k] & mask_) >> partShift) + 1] += 4 + encodedSize(len);
         }
     }
     for (size_t p = 0; p < parts; ++p)
@@ -174,23 +181,26 @@ void WordSet::assign(std::string text)
         size_t pos = first;
         for (size_t k = 0; k < entries; ++k) {
             const std::string_view w = wordAt(pos, k);
-            const uint32_t b = hashes[k] & mask_;
+            const auto b = static_cast<uint32_t>(hashes[k] & mask_);
             unsigned char* p = runs + cursor[b >> partShift];
-            const auto local = static_cast<uint16_t>(b & inPart);
-            std::memcpy(p, &local, 2);
-            cursor[b >> partShift] = static_cast<size_t>(putWord(p + 2, w) - runs);
+            const uint16_t head[2] = {static_cast<uint16_t>(b & inPart), filterBits(hashes[k])};
+            std::memcpy(p, head, 4);
+            cursor[b >> partShift] = static_cast<size_t>(putWord(p + 4, w) - runs);
         }
     }
-    std::vector<uint32_t>().swap(hashes);
+    std::vector<uint64_t>().swap(hashes);
     std::vector<uint8_t>().swap(lengths);
     text = std::string();
 
     // Pass 3: each run, copied aside, over its buckets in the same buffer: the words of the runs
     // before it took less room than their runs, so writing never reaches a run not yet read. A
     // repeated entry is dropped and its room left as filler.
-    starts_.assign(buckets + 1, 0);
+    std::vector<uint32_t> starts(buckets + 1, 0);
+    filter_.assign(buckets, 0);
     std::vector<unsigned char> scratch(longestRun);
-    std::vector<uint32_t> sizes(size_t(1) << partShift), bucketEnd(size_t(1) << partShift);
+    std::vector<uint32_t> sizes(size_t(1) << partShift), bucketStart(size_t(1) << partShift),
+        bucketEnd(size_t(1) << partShift);
+    std::vector<uint16_t> filters(size_t(1) << partShift);
     unsigned char* out = runs;
     size_t written = 0;
     for (size_t part = 0; part < parts; ++part) {
@@ -203,22 +213,24 @@ void WordSet::assign(std::string text)
         for (const unsigned char* p = begin; p < end;) {
             uint16_t k;
             std::memcpy(&k, p, 2);
-            p += 2;
+            p += 4;
             sizes[k] += static_cast<uint32_t>(encodedSize(takeWord(p).size()));
         }
         for (size_t k = 0; k < count; ++k) {
-            starts_[firstBucket + k] = static_cast<uint32_t>(written);
+            bucketStart[k] = static_cast<uint32_t>(written);
             bucketEnd[k] = static_cast<uint32_t>(written);
+            filters[k] = 0;
             written += sizes[k];
         }
         bool repeats = false;
         for (const unsigned char* p = begin; p < end;) {
-            uint16_t k;
-            std::memcpy(&k, p, 2);
-            p += 2;
+            uint16_t head[2];
+            std::memcpy(head, p, 4);
+            p += 4;
+            const uint16_t k = head[0];
             const std::string_view w = takeWord(p);
             bool repeated = false;
-            for (const unsigned char* q = out + starts_[firstBucket + k]; q < out + bucketEnd[k];) {
+            for (const unsigned char* q = out + bucketStart[k]; q < out + bucketEnd[k];) {
                 if (takeWord(q) == w) {
                     repeated = true;
                     break;
@@ -229,15 +241,33 @@ void WordSet::assign(std::string text)
                 continue;
             }
             bucketEnd[k] = static_cast<uint32_t>(putWord(out + bucketEnd[k], w) - out);
+            filters[k] |= static_cast<uint16_t>(1u << head[1]);
             ++count_;
+        }
+        for (size_t k = 0; k < count; ++k)
+        {
+            starts[firstBucket + k] = bucketStart[k];
+            filter_[firstBucket + k] = filters[k];
         }
         if (repeats)
             for (size_t k = 0; k < count; ++k) {
-                const size_t stop = k + 1 < count ? starts_[firstBucket + k + 1] : written;
+                const size_t stop = k + 1 < count ? bucketStart[k + 1] : written;
                 std::memset(out + bucketEnd[k], 0, stop - bucketEnd[k]);
             }
     }
-    starts_[buckets] = static_cast<uint32_t>(written);
+    starts[buckets] = static_cast<uint32_t>(written);
+    // The compact index: each group's start and each bucket's size in a byte (255: look it up).
+    groupStart_.assign(buckets / kGroup + 2, 0);
+    sizes_.assign(buckets, 0);
+    for (size_t b = 0; b < buckets; ++b) {
+        if (b % kGroup == 0)
+            groupStart_[b / kGroup] = starts[b];
+        const uint32_t size = starts[b + 1] - starts[b];
+        sizes_[b] = static_cast<uint8_t>(std::min<uint32_t>(size, 255));
+        if (size >= 255)
+            bigSizes_[static_cast<uint32_t>(b)] = size;
+    }
+    groupStart_[(buckets + kGroup - 1) / kGroup] = starts[buckets];
     (void)encoded;
     // Give back the room of the bucket numbers.
     if (void* shrunk = std::realloc(data_.get(), std::max<size_t>(written, 1))) {
@@ -249,11 +279,19 @@ void WordSet::assign(std::string text)
 
 bool WordSet::contains(std::string_view word) const
 {
-    if (word.empty() || starts_.empty())
+    if (word.empty() || sizes_.empty())
         return false;
-    const size_t b = static_cast<size_t>(hash(word) & mask_);
-    const auto* p = reinterpret_cast<const unsigned char*>(data_.get()) + starts_[b];
-    const auto* end = reinterpret_cast<const unsigned char*>(data_.get()) + starts_[b + 1];
+    const uint64_t h = hash(word);
+    const size_t b = static_cast<size_t>(h & mask_);
+    // Most words that are not there stop at the bucket's filter.
+    if (!((filter_[b] >> filterBits(h)) & 1))
+        return false;
+    size_t start = groupStart_[b / kGroup];
+    for (size_t i = b & ~(kGroup - 1); i < b; ++i)
+        start += sizes_[i] == 255 ? bigSizes_.at(static_cast<uint32_t>(i)) : sizes_[i];
+    const size_t size = sizes_[b] == 255 ? bigSizes_.at(static_cast<uint32_t>(b)) : sizes_[b];
+    const auto* p = reinterpret_cast<const unsigned char*>(data_.get()) + start;
+    const auto* end = p + size;
     const size_t n = word.size();
     if (n < 255) {
         // the common case: compare length bytes and then the bytes

@@ -6,13 +6,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace game {
 
 // The words of one list in one block of bytes, grouped by hash bucket, each word stored once as a
-// length and its bytes; a small table gives where each bucket starts. A lookup reads one table
-// entry and one short run of bytes, allocates nothing, and no word has a string of its own.
+// length and its bytes; a small index (that stays in cache) gives where each bucket starts and a
+// filter of its words. A lookup reads one short run of bytes (most absent words not even that),
+// allocates nothing, and no word has a string of its own.
 // Entries are compared exactly as stored; the empty entry is never a word.
 class WordSet {
 public:
@@ -53,7 +55,10 @@ public:
     }
 
     // Bytes held: the words and the bucket table.
-    size_t memoryBytes() const { return dataSize_ + starts_.capacity() * sizeof(uint32_t); }
+    size_t memoryBytes() const
+    {
+        return dataSize_ + groupStart_.capacity() * 4 + sizes_.capacity() + filter_.capacity() * 2 + bigSizes_.size() * 16;
+    }
 
     static uint64_t hash(std::string_view s);
 
@@ -66,7 +71,14 @@ private:
     };
     std::unique_ptr<char, Free> data_;
     size_t dataSize_ = 0;
-    std::vector<uint32_t> starts_; // bucket b is data_[starts_[b], starts_[b + 1])
+    // Where bucket b starts: its group's start plus the sizes of the buckets before it in the
+    // group. With a bucket's filter (one bit per word) this index stays small enough for the cache,
+    // so a lookup mostly reads memory once.
+    static constexpr size_t kGroup = 16;
+    std::vector<uint32_t> groupStart_;
+    std::vector<uint8_t> sizes_;  // 255: the size is in bigSizes_
+    std::vector<uint16_t> filter_;
+    std::unordered_map<uint32_t, uint32_t> bigSizes_;
     size_t count_ = 0;
     uint64_t mask_ = 0;
 };
