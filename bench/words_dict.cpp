@@ -23,6 +23,8 @@
 #include <unordered_set>
 #include <vector>
 
+// Counting operator new for the memory and allocation measures.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<size_t> gLiveBytes{0};
 std::atomic<size_t> gAllocations{0};

@@ -59,8 +59,6 @@ std::string_view takeWord(const unsigned char*& p)
     return w;
 }
 
-// One bit of a bucket's 16-bit filter, from hash bits the bucket number does not use.
-uint16_t filterBits(uint64_t h) { return static_cast<uint16_t>((h >> 40) & 15); }
 
 } // namespace
 
@@ -97,12 +95,12 @@ void WordSet::clear()
     filter_ = std::vector<uint16_t>();
     bigSizes_.clear();
     count_ = 0;
-    mask_ = 0;
+    shift_ = 64;
 }
 
-// Built in three sequential passes so that no step writes all over a large block: the words are
-// first copied into one run per group of buckets, then each run, small enough to stay in cache,
-// is spread over its buckets, in the room the text leaves once it has been read.
+// Built without writing all over a large block: one pass over the text copies every word into
+// the run of its group of buckets (the top bits of its hash), then each run, small enough to stay
+// in cache, is spread over its buckets.
 void WordSet::assign(std::string text)
 {
     clear();
@@ -111,126 +109,74 @@ void WordSet::assign(std::string text)
     if (text.empty())
         return;
 
-    // Pass 1: every entry's hash and length (255 for a long one), and how many there are.
-    std::vector<uint64_t> hashes;
-    std::vector<uint8_t> lengths;
-    hashes.reserve(text.size() / 8 + 16);
-    lengths.reserve(text.size() / 8 + 16);
+    // A run entry: the top 32 bits of the word's hash, then the word as stored.
+    constexpr int kPartBits = 8;
+    constexpr size_t kParts = size_t(1) << kPartBits;
+    std::vector<std::vector<unsigned char>> runs(kParts);
+    for (auto& r : runs)
+        r.reserve(text.size() / kParts + text.size() / (kParts * 2) + 64);
+    size_t entries = 0;
     eachEntry(text, [&](std::string_view w) {
-        hashes.push_back(hash(w));
-        lengths.push_back(static_cast<uint8_t>(std::min<size_t>(w.size(), 255)));
+        const auto top = static_cast<uint32_t>(hash(w) >> 32);
+        auto& run = runs[top >> (32 - kPartBits)];
+        const size_t at = run.size();
+        run.resize(at + 4 + encodedSize(w.size()));
+        std::memcpy(run.data() + at, &top, 4);
+        putWord(run.data() + at + 4, w);
+        ++entries;
     });
-    const size_t entries = hashes.size();
+    text = std::string();
     if (entries == 0)
         return;
-    int bucketBits = 0;
-    // About six words a bucket keeps the table small enough to stay in cache.
-    while ((size_t(1) << bucketBits) * 6 < entries)
+
+    // About six words a bucket; the bucket is the top bits of the hash, so each run holds whole
+    // buckets, and the filter bit comes from the bottom ones.
+    int bucketBits = kPartBits;
+    while ((size_t(1) << bucketBits) * 6 < entries && bucketBits < 28)
         ++bucketBits;
     const size_t buckets = size_t(1) << bucketBits;
-    mask_ = buckets - 1;
-    // A run's bucket numbers fit in two bytes.
-    const int partBits = std::min(bucketBits, std::max(8, bucketBits - 16));
-    const size_t parts = size_t(1) << partBits;
-    const int partShift = bucketBits - partBits;
-    const uint32_t inPart = (uint32_t(1) << partShift) - 1;
+    const int partShift = bucketBits - kPartBits;
+    const size_t perPart = size_t(1) << partShift;
+    shift_ = 64 - bucketBits;
 
-    // Long words are rare; their exact size is looked up again where needed.
-    auto wordAt = [&](size_t& pos, size_t k) {
-        size_t len = lengths[k];
-        if (len == 255) {
-            const void* nl = std::memchr(text.data() + pos, '\n', text.size() - pos);
-            len = (nl ? static_cast<size_t>(static_cast<const char*>(nl) - text.data()) : text.size()) - pos;
-        }
-        std::string_view w(text.data() + pos, len);
-        pos += len;
-        // skip the line break and any empty entries after it
-        while (pos < text.size() && text[pos] == '\n')
-            ++pos;
-        return w;
-    };
-    size_t first = 0;
-    while (first < text.size() && text[first] == '\n')
-        ++first;
-
-    // A run holds, per entry, its bucket within the run's group (two bytes) and the word.
-    std::vector<size_t> partBytes(parts + 1, 0);
-    size_t encoded = 0;
-    {
-        size_t pos = first;
-        for (size_t k = 0; k < entries; ++k) {
-            const size_t len = wordAt(pos, k).size();
-            encoded += encodedSize(len);
-            partBytes[((hashes[k] & mask_) >> partShift) + 1] += 4 + encodedSize(len);
-        }
-    }
-    for (size_t p = 0; p < parts; ++p)
-        partBytes[p + 1] += partBytes[p];
-
-    // Pass 2: the runs.
-    const size_t runBytes = partBytes[parts];
-    unsigned char* runs = static_cast<unsigned char*>(std::malloc(runBytes));
-    if (!runs)
+    size_t total = 0;
+    for (const auto& r : runs)
+        total += r.size();
+    data_.reset(static_cast<char*>(std::malloc(std::max<size_t>(total, 1))));
+    if (!data_)
         throw std::bad_alloc();
-    data_.reset(reinterpret_cast<char*>(runs));
-    std::vector<size_t> cursor(partBytes.begin(), partBytes.end() - 1);
-    size_t longestRun = 0;
-    for (size_t p = 0; p < parts; ++p)
-        longestRun = std::max(longestRun, partBytes[p + 1] - partBytes[p]);
-    {
-        size_t pos = first;
-        for (size_t k = 0; k < entries; ++k) {
-            const std::string_view w = wordAt(pos, k);
-            const auto b = static_cast<uint32_t>(hashes[k] & mask_);
-            unsigned char* p = runs + cursor[b >> partShift];
-            const uint16_t head[2] = {static_cast<uint16_t>(b & inPart), filterBits(hashes[k])};
-            std::memcpy(p, head, 4);
-            cursor[b >> partShift] = static_cast<size_t>(putWord(p + 4, w) - runs);
-        }
-    }
-    std::vector<uint64_t>().swap(hashes);
-    std::vector<uint8_t>().swap(lengths);
-    text = std::string();
+    auto* out = reinterpret_cast<unsigned char*>(data_.get());
 
-    // Pass 3: each run, copied aside, over its buckets in the same buffer: the words of the runs
-    // before it took less room than their runs, so writing never reaches a run not yet read. A
-    // repeated entry is dropped and its room left as filler.
     std::vector<uint32_t> starts(buckets + 1, 0);
     filter_.assign(buckets, 0);
-    std::vector<unsigned char> scratch(longestRun);
-    std::vector<uint32_t> sizes(size_t(1) << partShift), bucketStart(size_t(1) << partShift),
-        bucketEnd(size_t(1) << partShift);
-    std::vector<uint16_t> filters(size_t(1) << partShift);
-    unsigned char* out = runs;
+    std::vector<uint32_t> sizes(perPart), bucketEnd(perPart);
     size_t written = 0;
-    for (size_t part = 0; part < parts; ++part) {
-        const size_t firstBucket = part << partShift, count = size_t(1) << partShift;
-        const size_t runSize = partBytes[part + 1] - partBytes[part];
-        std::memcpy(scratch.data(), runs + partBytes[part], runSize);
-        const unsigned char* begin = scratch.data();
-        const unsigned char* end = begin + runSize;
+    for (size_t part = 0; part < kParts; ++part) {
+        const size_t firstBucket = part << partShift;
+        const unsigned char* begin = runs[part].data();
+        const unsigned char* end = begin + runs[part].size();
         std::fill(sizes.begin(), sizes.end(), 0);
         for (const unsigned char* p = begin; p < end;) {
-            uint16_t k;
-            std::memcpy(&k, p, 2);
+            uint32_t top;
+            std::memcpy(&top, p, 4);
             p += 4;
-            sizes[k] += static_cast<uint32_t>(encodedSize(takeWord(p).size()));
+            sizes[(top >> (32 - bucketBits)) - firstBucket] += static_cast<uint32_t>(encodedSize(takeWord(p).size()));
         }
-        for (size_t k = 0; k < count; ++k) {
-            bucketStart[k] = static_cast<uint32_t>(written);
+        for (size_t k = 0; k < perPart; ++k) {
+            starts[firstBucket + k] = static_cast<uint32_t>(written);
             bucketEnd[k] = static_cast<uint32_t>(written);
-            filters[k] = 0;
             written += sizes[k];
         }
         bool repeats = false;
         for (const unsigned char* p = begin; p < end;) {
-            uint16_t head[2];
-            std::memcpy(head, p, 4);
+            uint32_t top;
+            std::memcpy(&top, p, 4);
             p += 4;
-            const uint16_t k = head[0];
             const std::string_view w = takeWord(p);
+            const size_t b = top >> (32 - bucketBits);
+            const size_t k = b - firstBucket;
             bool repeated = false;
-            for (const unsigned char* q = out + bucketStart[k]; q < out + bucketEnd[k];) {
+            for (const unsigned char* q = out + starts[b]; q < out + bucketEnd[k];) {
                 if (takeWord(q) == w) {
                     repeated = true;
                     break;
@@ -241,21 +187,19 @@ void WordSet::assign(std::string text)
                 continue;
             }
             bucketEnd[k] = static_cast<uint32_t>(putWord(out + bucketEnd[k], w) - out);
-            filters[k] |= static_cast<uint16_t>(1u << head[1]);
+            filter_[b] |= static_cast<uint16_t>(1u << (top & 15));
             ++count_;
         }
-        for (size_t k = 0; k < count; ++k)
-        {
-            starts[firstBucket + k] = bucketStart[k];
-            filter_[firstBucket + k] = filters[k];
-        }
         if (repeats)
-            for (size_t k = 0; k < count; ++k) {
-                const size_t stop = k + 1 < count ? bucketStart[k + 1] : written;
+            for (size_t k = 0; k < perPart; ++k) {
+                const size_t stop = k + 1 < perPart ? starts[firstBucket + k + 1] : written;
                 std::memset(out + bucketEnd[k], 0, stop - bucketEnd[k]);
             }
+        std::vector<unsigned char>().swap(runs[part]);
     }
     starts[buckets] = static_cast<uint32_t>(written);
+    dataSize_ = written;
+
     // The compact index: each group's start and each bucket's size in a byte (255: look it up).
     groupStart_.assign(buckets / kGroup + 2, 0);
     sizes_.assign(buckets, 0);
@@ -267,14 +211,6 @@ void WordSet::assign(std::string text)
         if (size >= 255)
             bigSizes_[static_cast<uint32_t>(b)] = size;
     }
-    groupStart_[(buckets + kGroup - 1) / kGroup] = starts[buckets];
-    (void)encoded;
-    // Give back the room of the bucket numbers.
-    if (void* shrunk = std::realloc(data_.get(), std::max<size_t>(written, 1))) {
-        data_.release();
-        data_.reset(static_cast<char*>(shrunk));
-    }
-    dataSize_ = written;
 }
 
 bool WordSet::contains(std::string_view word) const
@@ -282,9 +218,9 @@ bool WordSet::contains(std::string_view word) const
     if (word.empty() || sizes_.empty())
         return false;
     const uint64_t h = hash(word);
-    const size_t b = static_cast<size_t>(h & mask_);
+    const size_t b = static_cast<size_t>(h >> shift_);
     // Most words that are not there stop at the bucket's filter.
-    if (!((filter_[b] >> filterBits(h)) & 1))
+    if (!((filter_[b] >> ((h >> 32) & 15)) & 1))
         return false;
     size_t start = groupStart_[b / kGroup];
     for (size_t i = b & ~(kGroup - 1); i < b; ++i)

@@ -80,7 +80,7 @@ private:
     std::vector<uint16_t> filter_;
     std::unordered_map<uint32_t, uint32_t> bigSizes_;
     size_t count_ = 0;
-    uint64_t mask_ = 0;
+    int shift_ = 64; // the bucket is the hash's top bits
 };
 
 } // namespace game
