@@ -49,7 +49,7 @@ TEST(GenericEvent, NoDataKeepsDefaultsOrEmptyValues)
     EXPECT_EQ(e.label, std::nullopt);
 
     core::ScreenEvent s(core::ScreenEvent::RESIZE);
-    EXPECT_TRUE(s.initObj.isUndefined() || s.initObj.isNull());
+    EXPECT_TRUE(s.initObj.isNull());
     EXPECT_EQ(s.screenName, std::nullopt);
     EXPECT_FALSE(s.fading);
     EXPECT_EQ(s.screen, nullptr);

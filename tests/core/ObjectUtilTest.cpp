@@ -47,7 +47,46 @@ public:
     CORE_FIELDS(BonusScoreVO, ScoreVO, bonus)
 };
 
+// A key that cannot be a member name is declared by hand.
+class RenamedVO : public core::GenericVO {
+public:
+    explicit RenamedVO(const Value& source = {}) { fromObject(source); }
+
+    OptString kind;
+
+    const core::FieldTable& fieldTable() const override { return fields(); }
+    static const core::FieldTable& fields()
+    {
+        static const core::FieldTable table = core::FieldTable(GenericVO::fields()).add("class", &RenamedVO::kind);
+        return table;
+    }
+};
+
+class EmptyVO : public core::GenericVO {
+public:
+    CORE_FIELDS(EmptyVO, core::GenericVO)
+};
+
 } // namespace
+
+TEST(FieldTable, DeclarationForms)
+{
+    EXPECT_EQ(RenamedVO(obj({{"class", "gold"}, {"kind", "x"}})).kind, "gold");
+    EXPECT_EQ(EmptyVO::fields().size(), 0u);
+    EXPECT_EQ(ScoreVO::fields().size(), 6u);
+    EXPECT_EQ(BonusScoreVO::fields().size(), 7u);
+    ASSERT_NE(ScoreVO::fields().find("ratio"), nullptr);
+    EXPECT_EQ(ScoreVO::fields().find("ratio")->type, core::FieldType::Number);
+    EXPECT_EQ(ScoreVO::fields().find("doubled"), nullptr);
+    EXPECT_THROW(core::FieldTable(ScoreVO::fields()).add("score", &BonusScoreVO::bonus), std::logic_error);
+}
+
+TEST(ObjectUtilFromObject, PlainTargetMayBeItsOwnSource)
+{
+    Value o = obj({{"a", 1}});
+    ObjectUtil::fromObject(o, o, false, true);
+    EXPECT_EQ(o, obj({{"a", 1}}));
+}
 
 TEST(ObjectUtilFromObject, NoSourceKeepsDeclaredDefaults)
 {

@@ -27,7 +27,7 @@ public:
     }
 
     // What the new screen's show receives.
-    platform::Value initObj;
+    platform::Value initObj = nullptr;
     // A registered screen name.
     OptString screenName;
     bool fading = false;

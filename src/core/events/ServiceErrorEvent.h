@@ -17,7 +17,7 @@ public:
     }
 
     // The error reply (an object) or the connection failure (a text).
-    platform::Value error;
+    platform::Value error = nullptr;
 
     CORE_FIELDS(ServiceErrorEvent, GenericEvent, error)
 };

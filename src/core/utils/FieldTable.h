@@ -23,8 +23,9 @@ using OptString = std::optional<std::string>;
 //   double       Number  ToNumber: undefined -> NaN, null -> 0
 //   bool         Boolean truth value
 //   OptString    Text    undefined/null -> null, anything else its text form
-//   Value        Any     objects and lists kept by reference; undefined -> null (a field
-//                        left at its default Value() also reads as null)
+//   Value        Any     objects and lists kept by reference; undefined -> null. Declare
+//                        such fields `platform::Value x = nullptr;` (one left undefined still
+//                        reads back as null)
 enum class FieldType { Int, Uint, Number, Boolean, Text, Any };
 
 struct Field {

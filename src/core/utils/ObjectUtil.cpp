@@ -10,15 +10,20 @@ using platform::Value;
 
 namespace {
 
-// Calls fn(key, value) for each enumerable key of a plain object or list, in order.
+// Calls fn(key, value) for each enumerable key of a plain object or list, in order. When fn may
+// add keys to the source itself (a plain target that is the source), the entries are copied first.
 template <class Fn>
-void forEachKey(const Value& source, Fn&& fn)
+void forEachKey(const Value& source, bool mayAlias, Fn&& fn)
 {
     if (source.isObject()) {
-        // Copy the entries first: the target may be the source itself.
-        auto entries = source.objectData().fields.entries();
-        for (const auto& [k, v] : entries)
-            fn(k, v);
+        if (mayAlias) {
+            auto entries = source.objectData().fields.entries();
+            for (const auto& [k, v] : entries)
+                fn(k, v);
+        } else {
+            for (const auto& [k, v] : source.objectData().fields)
+                fn(k, v);
+        }
     } else if (source.isArray()) {
         for (const std::string& k : source.keys())
             fn(k, source.get(k));
@@ -50,7 +55,7 @@ void ObjectUtil::fromObject(FieldHolder& target, const Value& source, bool onlyD
     if (!source.toBoolean())
         return;
     const FieldTable& table = target.fieldTable();
-    forEachKey(source, [&](const std::string& key, const Value& v) {
+    forEachKey(source, false, [&](const std::string& key, const Value& v) {
         const Field* f = table.find(key);
         if (!f)
             return;
@@ -64,7 +69,7 @@ void ObjectUtil::fromObject(Value& target, const Value& source, bool onlyDeclare
 {
     if (!source.toBoolean() || !(target.isObject() || target.isArray()))
         return;
-    forEachKey(source, [&](const std::string& key, const Value& v) {
+    forEachKey(source, true, [&](const std::string& key, const Value& v) {
         if (onlyDeclared && !target.has(key))
             return;
         if (!overwrite && target.get(key).toBoolean())

@@ -40,16 +40,6 @@ bool isWrapperClass(std::string_view name)
     return name == "flex.messaging.io.ArrayCollection" || name == "flex.messaging.io.ObjectProxy";
 }
 
-std::string traitKey(const ObjectData& o)
-{
-    std::string key = o.className;
-    for (const auto& [k, v] : o.fields) {
-        key += '\0';
-        key += k;
-    }
-    return key;
-}
-
 } // namespace
 
 DecodeError::DecodeError(const std::string& what, size_t position)
@@ -105,7 +95,7 @@ void Amf3Writer::writeStringRef(std::string_view s)
         out_.push_back(0x01);
         return;
     }
-    auto it = strings_.find(std::string(s));
+    auto it = strings_.find(s);
     if (it != strings_.end()) {
         writeU29(it->second << 1);
         return;
@@ -122,10 +112,13 @@ bool Amf3Writer::writeObjectRef(const void* p)
 {
     auto it = objects_.find(p);
     if (it != objects_.end()) {
+        if (open_[it->second])
+            throw std::invalid_argument("AMF3: value contains itself");
         writeU29(it->second << 1);
         return true;
     }
     objects_.emplace(p, objectCount_++);
+    open_.push_back(true);
     return false;
 }
 
@@ -179,6 +172,7 @@ void Amf3Writer::writeArray(const Value& v, int depth)
     out_.push_back(0x01);
     for (const Value& item : a.dense)
         writeValue(item, depth + 1);
+    closeObject(v.arrayPtr().get());
 }
 
 void Amf3Writer::writeObject(const Value& v, int depth)
@@ -189,9 +183,10 @@ void Amf3Writer::writeObject(const Value& v, int depth)
     const ObjectData& o = v.objectData();
     // Anonymous objects are dynamic with no sealed members; a typed object (or one holding an
     // empty key, which would end a dynamic list) lists its fields as sealed members.
-    bool sealed = !o.className.empty() || o.fields.contains("");
+    const std::string& className = keepClassNames_ ? o.className : std::string();
+    bool sealed = !className.empty() || o.fields.contains("");
     if (!sealed) {
-        auto it = traits_.find(std::string());
+        auto it = traits_.find(std::string_view());
         if (it != traits_.end()) {
             writeU29((it->second << 2) | 0x01);
         } else {
@@ -204,24 +199,35 @@ void Amf3Writer::writeObject(const Value& v, int depth)
             writeValue(item, depth + 1);
         }
         out_.push_back(0x01);
+        closeObject(v.objectPtr().get());
         return;
     }
     // The empty key is taken by the anonymous dynamic trait, so sealed keys start with a marker.
-    std::string key = "\x01" + traitKey(o);
-    auto it = traits_.find(key);
+    traitKey_.assign(1, '\x01');
+    uint32_t cn = static_cast<uint32_t>(className.size());
+    traitKey_.append(reinterpret_cast<const char*>(&cn), sizeof cn);
+    traitKey_ += className;
+    for (const auto& [k, item] : o.fields) {
+        // Length-prefixed, so no choice of names can make two different traits collide.
+        uint32_t n = static_cast<uint32_t>(k.size());
+        traitKey_.append(reinterpret_cast<const char*>(&n), sizeof n);
+        traitKey_ += k;
+    }
+    auto it = traits_.find(traitKey_);
     if (it != traits_.end()) {
         writeU29((it->second << 2) | 0x01);
     } else {
         if (o.fields.size() > (kU29Max >> 4))
             throw std::invalid_argument("AMF3: too many fields");
-        traits_.emplace(std::move(key), static_cast<uint32_t>(traits_.size()));
+        traits_.emplace(traitKey_, static_cast<uint32_t>(traits_.size()));
         writeU29(static_cast<uint32_t>(o.fields.size() << 4) | 0x03);
-        writeStringRef(o.className);
+        writeStringRef(className);
         for (const auto& [k, item] : o.fields)
             writeStringRef(k);
     }
     for (const auto& [k, item] : o.fields)
         writeValue(item, depth + 1);
+    closeObject(v.objectPtr().get());
 }
 
 void Amf3Writer::writeBytes(const Value& v)
@@ -234,6 +240,7 @@ void Amf3Writer::writeBytes(const Value& v)
         throw std::invalid_argument("AMF3: byte array too long");
     writeU29(static_cast<uint32_t>(b.size() << 1) | 1);
     out_.insert(out_.end(), b.begin(), b.end());
+    closeObject(v.bytesPtr().get());
 }
 
 void Amf3Writer::writeXmlDocument(std::string_view xml)
@@ -386,17 +393,17 @@ std::string Amf3Reader::readString()
         uint32_t index = h >> 1;
         if (index >= strings_.size())
             fail("string reference out of range");
-        const std::string& s = strings_[index];
+        std::string_view s = strings_[index];
         chargeCopy(s.size());
-        return s;
+        return std::string(s);
     }
     size_t len = h >> 1;
     need(len);
-    std::string s(reinterpret_cast<const char*>(data_ + pos_), len);
+    std::string_view s(reinterpret_cast<const char*>(data_ + pos_), len);
     pos_ += len;
     if (len > 0)
         strings_.push_back(s);
-    return s;
+    return std::string(s);
 }
 
 size_t Amf3Reader::reserveObjectSlot()
@@ -434,9 +441,21 @@ Value Amf3Reader::readObjectRefOr(uint32_t header, bool& isRef)
     return v;
 }
 
-Value Amf3Reader::read()
+Value Amf3Reader::read(int depth) { return readValue(depth); }
+
+void Amf3Reader::resetReferences()
 {
-    return readValue(0);
+    strings_.clear();
+    traits_.clear();
+    objects_.clear();
+    complete_.clear();
+}
+
+void Amf3Reader::seek(size_t position)
+{
+    if (position > size_)
+        fail("seek past the end");
+    pos_ = position;
 }
 
 Value Amf3Reader::readValue(int depth)
@@ -534,7 +553,7 @@ Value Amf3Reader::readArray(int depth)
 
 // Index keys that continue the dense part join it; those inside it lose to the dense element,
 // as assignment order would have it; the rest stay associative.
-void Amf3Reader::foldIndexKeys(ArrayData& a)
+void foldIndexKeys(ArrayData& a)
 {
     std::map<size_t, Value> indexed;
     OrderedMap rest;

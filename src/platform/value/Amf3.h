@@ -28,13 +28,22 @@ Bytes encodeAmf3(const Value& v);
 Value decodeAmf3(const uint8_t* data, size_t size);
 inline Value decodeAmf3(const Bytes& b) { return decodeAmf3(b.data(), b.size()); }
 
+// Moves associative entries whose keys are canonical indices continuing the dense part into it
+// (dense wins over an index key inside it); other keys stay associative. Never grows the dense
+// part past what the entries themselves fill.
+void foldIndexKeys(ArrayData& a);
+
 // Writes values into one stream; the string, trait and object tables are shared by every value
 // written through the same writer, as in one remoting body.
 class Amf3Writer {
 public:
     static constexpr int kMaxDepth = 512;
 
-    // Throws std::invalid_argument when nesting passes kMaxDepth (what the reader would refuse).
+    // Without class names every object goes out anonymous, as objects of unregistered classes do.
+    explicit Amf3Writer(bool keepClassNames = true) : keepClassNames_(keepClassNames) {}
+
+    // Throws std::invalid_argument when nesting passes kMaxDepth or a value contains itself
+    // (what the reader would refuse).
     void write(const Value& v);
     const Bytes& bytes() const { return out_; }
     Bytes takeBytes() { return std::move(out_); }
@@ -59,14 +68,28 @@ private:
     void writeObject(const Value& v, int depth);
     void writeBytes(const Value& v);
     bool writeObjectRef(const void* p);
-    void addInlineObject() { ++objectCount_; }
+    void closeObject(const void* p) { open_[objects_[p]] = false; }
+    void addInlineObject()
+    {
+        ++objectCount_;
+        open_.push_back(false);
+    }
     void writeInt(int32_t i);
 
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using StringIndex = std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>>;
+
     Bytes out_;
-    std::unordered_map<std::string, uint32_t> strings_;
+    StringIndex strings_;
     std::unordered_map<const void*, uint32_t> objects_;
-    std::unordered_map<std::string, uint32_t> traits_;
+    std::vector<bool> open_; // by object index: still being written
+    StringIndex traits_;
+    std::string traitKey_;
     uint32_t objectCount_ = 0;
+    bool keepClassNames_;
 };
 
 // Reads values from one stream sharing reference tables. Input is treated as hostile: every
@@ -81,9 +104,14 @@ public:
     // Continues at `position` in a buffer whose earlier bytes belong to another format.
     Amf3Reader(const uint8_t* data, size_t size, size_t position);
 
-    Value read();
+    // depth: nesting already spent by an enclosing format.
+    Value read(int depth = 0);
     size_t position() const { return pos_; }
     bool atEnd() const { return pos_ >= size_; }
+    // Moves to another offset of the same buffer, keeping the reference tables.
+    void seek(size_t position);
+    // Forgets the reference tables (a new remoting body); the expansion budget carries on.
+    void resetReferences();
 
 private:
     struct Trait {
@@ -112,14 +140,13 @@ private:
     Value readDictionary(int depth);
     size_t readTrait(uint32_t header);
     uint32_t readU29Header();
-    void foldIndexKeys(ArrayData& a);
     size_t reserveObjectSlot();
     void fillObjectSlot(size_t slot, const Value& v);
 
     const uint8_t* data_;
     size_t size_;
     size_t pos_;
-    std::vector<std::string> strings_;
+    std::vector<std::string_view> strings_; // views into the input, which outlives the reader
     std::vector<Trait> traits_;
     std::vector<Value> objects_;
     std::vector<bool> complete_;
