@@ -1,6 +1,7 @@
 #include "DictionaryFixture.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/WordModel.h"
+#include "game/model/vos/LevelVO.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,20 @@ TEST_F(LetterBoostTest, BoostsScaleTheirGroupsAndTheBottomGroupWins)
     auto list = DictionaryModel::getLettersFrequency(std::nullopt);
     EXPECT_EQ(list.front().first, "A");
     EXPECT_EQ(list.back().first, "Z");
+}
+
+TEST_F(LetterBoostTest, ALevelRecordCarriesItsBoosts)
+{
+    LevelVO level;
+    level.top5Frequency = 50;
+    level.bottom5Frequency = -100;
+    auto list = DictionaryModel::getLettersFrequency(&level);
+    std::map<std::string, double> got(list.begin(), list.end());
+    EXPECT_DOUBLE_EQ(got["A"], 12);
+    EXPECT_DOUBLE_EQ(got["E"], 0);
+    list = DictionaryModel::getLettersFrequency(static_cast<const LevelVO*>(nullptr));
+    got = std::map<std::string, double>(list.begin(), list.end());
+    EXPECT_DOUBLE_EQ(got["A"], 8);
 }
 
 TEST_F(LetterBoostTest, NoGroupForTheLanguageMeansNoBoost)

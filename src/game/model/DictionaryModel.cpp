@@ -1,6 +1,7 @@
 #include "game/model/DictionaryModel.h"
 
 #include "game/model/LetterCase.h"
+#include "game/model/vos/LevelVO.h"
 #include "platform/value/Amf3.h"
 #include "platform/value/Zlib.h"
 
@@ -460,6 +461,22 @@ DictionaryModel::LetterFrequencies DictionaryModel::getLettersFrequency(const st
         out.emplace_back(r.letter, r.frequency * boostFactor(r.letter));
     return out;
 }
+
+namespace {
+std::optional<DictionaryModel::LetterBoosts> boostsOf(const LevelVO* level)
+{
+    if (!level)
+        return std::nullopt;
+    return DictionaryModel::LetterBoosts{level->top5Frequency, level->bottom5Frequency};
+}
+} // namespace
+
+DictionaryModel::LetterFrequencies DictionaryModel::getLettersFrequency(const LevelVO* level)
+{
+    return getLettersFrequency(boostsOf(level));
+}
+
+void DictionaryModel::setLettersFrequency(const LevelVO* level) { setLettersFrequency(boostsOf(level)); }
 
 spLetterModel DictionaryModel::getRandomLetter()
 {

@@ -15,6 +15,8 @@
 
 namespace game {
 
+class LevelVO;
+
 // The current language's word lists and letters. One list per running app, so every member is
 // static.
 class DictionaryModel {
@@ -57,6 +59,9 @@ public:
 
     static LetterFrequencies getLettersFrequency(const std::optional<LetterBoosts>& level);
     static void setLettersFrequency(const std::optional<LetterBoosts>& level);
+    // The same for a level record (none: no level).
+    static LetterFrequencies getLettersFrequency(const LevelVO* level);
+    static void setLettersFrequency(const LevelVO* level);
     static spLetterModel getRandomLetter();
     static spLetterModel getRandomVowel();
     // Records of a traced chain in order, a blank record ("" or none) for each gap.
