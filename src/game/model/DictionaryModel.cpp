@@ -1,5 +1,6 @@
 #include "game/model/DictionaryModel.h"
 
+#include "game/model/DictionaryFile.h"
 #include "game/model/LetterCase.h"
 #include "game/model/vos/LevelVO.h"
 #include "platform/value/Amf3.h"
@@ -103,17 +104,6 @@ void readFile(const std::string& path, std::function<void(platform::Bytes)> onCo
         return;
     }
     onComplete(std::move(bytes));
-}
-
-// Text of one property of the decoded object, taken out of it without a copy; a missing
-// property (or one of another kind) gives the empty list.
-std::string takeText(platform::Value& root, std::string_view key)
-{
-    platform::Value* v = root.objectData().fields.find(key);
-    if (!v || !v->isString())
-        return {};
-    // The decoded tree is ours alone, so its text can be moved out.
-    return std::move(const_cast<std::string&>(v->asString()));
 }
 
 } // namespace
@@ -278,12 +268,9 @@ void DictionaryModel::onLoaded(uint64_t generation, platform::Bytes bytes)
     try {
         platform::Bytes inflated = platform::zlibInflate(bytes, kMaxInflatedBytes);
         platform::Bytes().swap(bytes);
-        platform::Value root = platform::decodeAmf3(inflated);
-        platform::Bytes().swap(inflated);
-        if (!root.isObject())
-            throw platform::DecodeError("word list is not an object", 0);
-        words.assign(takeText(root, "WORDS"));
-        tutorial.assign(takeText(root, "TUTORIAL_WORDS"));
+        const DictionaryFile::Lists lists = DictionaryFile::read(inflated);
+        words.assign(lists.words);
+        tutorial.assign(lists.tutorial);
     } catch (const std::exception& e) {
         onFailed(generation, e.what());
         return;

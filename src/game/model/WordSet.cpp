@@ -101,7 +101,7 @@ void WordSet::clear()
 // Built without writing all over a large block: one pass over the text copies every word into
 // the run of its group of buckets (the top bits of its hash), then each run, small enough to stay
 // in cache, is spread over its buckets.
-void WordSet::assign(std::string text)
+void WordSet::assign(std::string_view text)
 {
     clear();
     if (text.size() > kMaxTextBytes)
@@ -125,7 +125,6 @@ void WordSet::assign(std::string text)
         putWord(run.data() + at + 4, w);
         ++entries;
     });
-    text = std::string();
     if (entries == 0)
         return;
 

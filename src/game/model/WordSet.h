@@ -22,11 +22,11 @@ public:
     static constexpr size_t kMaxTextBytes = size_t(1) << 30;
 
     WordSet() = default;
-    explicit WordSet(std::string text) { assign(std::move(text)); }
+    explicit WordSet(std::string_view text) { assign(text); }
 
     // Indexes the words of a text of entries separated by "\n"; the text itself is not kept.
     // Throws std::length_error past kMaxTextBytes.
-    void assign(std::string text);
+    void assign(std::string_view text);
     void clear();
 
     bool contains(std::string_view word) const;
