@@ -57,7 +57,7 @@ public:
     // Bytes held: the words and the bucket table.
     size_t memoryBytes() const
     {
-        return dataSize_ + groupStart_.capacity() * 4 + sizes_.capacity() + filter_.capacity() * 2 + bigSizes_.size() * 16;
+        return dataSize_ + groups_.capacity() * sizeof(Group) + bigSizes_.size() * 16;
     }
 
     static uint64_t hash(std::string_view s);
@@ -72,12 +72,17 @@ private:
     std::unique_ptr<char, Free> data_;
     size_t dataSize_ = 0;
     // Where bucket b starts: its group's start plus the sizes of the buckets before it in the
-    // group. With a bucket's filter (one bit per word) this index stays small enough for the cache,
-    // so a lookup mostly reads memory once.
+    // group. With each bucket's filter (one bit per word) this index is small enough to stay in
+    // cache, so a lookup mostly reads memory once.
     static constexpr size_t kGroup = 16;
-    std::vector<uint32_t> groupStart_;
-    std::vector<uint8_t> sizes_;  // 255: the size is in bigSizes_
-    std::vector<uint16_t> filter_;
+    // One cache line: where the group starts, its buckets' sizes in a byte (255: the size is in
+    // bigSizes_) and their filters.
+    struct alignas(64) Group {
+        uint32_t start = 0;
+        uint8_t sizes[kGroup] = {};
+        uint16_t filters[kGroup] = {};
+    };
+    std::vector<Group> groups_;
     std::unordered_map<uint32_t, uint32_t> bigSizes_;
     size_t count_ = 0;
     int shift_ = 64; // the bucket is the hash's top bits
