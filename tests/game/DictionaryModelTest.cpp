@@ -1,4 +1,5 @@
 #include "DictionaryFixture.h"
+#include "core/utils/Random.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/WordModel.h"
 #include "game/model/vos/LevelVO.h"
@@ -25,7 +26,7 @@ protected:
     {
         DictionaryModel::reset();
         DictionaryModel::setLoader(files.loader());
-        DictionaryModel::setRandomSource(random.source());
+        core::Random::setSource(random.source());
         DictionaryModel::setFailureHandler([this](const std::string& key, const std::string& type) {
             failures.emplace_back(key, type);
         });
@@ -34,7 +35,11 @@ protected:
         files.files["/assets/en_dict.bin"] = dictionaryBytes("CAT\nCOT\nTEA\nSEA\nOATS\n\nCASE\r\nZOO", "CAT\nTOE");
         files.files["/assets/ro_dict.bin"] = dictionaryBytes("ȘAT\nTĂT");
     }
-    void TearDown() override { DictionaryModel::reset(); }
+    void TearDown() override
+    {
+        DictionaryModel::reset();
+        core::Random::reset();
+    }
 
     void loadNow(const std::string& lang)
     {

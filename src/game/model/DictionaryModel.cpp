@@ -1,5 +1,6 @@
 #include "game/model/DictionaryModel.h"
 
+#include "core/utils/Random.h"
 #include "game/model/DictionaryFile.h"
 #include "game/model/LetterCase.h"
 #include "game/model/vos/LevelVO.h"
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <unordered_map>
 
 namespace game {
@@ -79,7 +79,6 @@ struct State {
     std::map<std::string, std::string> files = defaultFiles();
     std::string basePath = ".";
     DictionaryModel::Loader loader;
-    DictionaryModel::RandomSource random;
     DictionaryModel::FailureHandler onFailure;
     DictionaryModel::Logger logger;
 };
@@ -121,7 +120,6 @@ void DictionaryModel::setSelectedLetters(platform::Value selectedLetters)
 }
 
 void DictionaryModel::setLoader(Loader loader) { state().loader = std::move(loader); }
-void DictionaryModel::setRandomSource(RandomSource random) { state().random = std::move(random); }
 void DictionaryModel::setFailureHandler(FailureHandler handler) { state().onFailure = std::move(handler); }
 void DictionaryModel::setLogger(Logger logger) { state().logger = std::move(logger); }
 void DictionaryModel::setDictionaryFiles(std::map<std::string, std::string> langToPath)
@@ -161,21 +159,11 @@ void DictionaryModel::reset()
     s.files = defaultFiles();
     s.basePath = ".";
     s.loader = nullptr;
-    s.random = nullptr;
     s.onFailure = nullptr;
     s.logger = nullptr;
 }
 
-double DictionaryModel::random()
-{
-    State& s = state();
-    if (!s.random) {
-        static std::mt19937_64 engine(std::random_device{}());
-        s.random = [] { return std::uniform_real_distribution<double>(0.0, 1.0)(engine); };
-    }
-    const double r = s.random();
-    return r >= 0 && r < 1 ? r : 0;
-}
+double DictionaryModel::random() { return core::Random::next(); }
 
 void DictionaryModel::log(const std::string& line)
 {
