@@ -136,9 +136,11 @@ void WordSet::assign(std::string_view text)
     const size_t perPart = size_t(1) << partShift;
     shift_ = 64 - bucketBits;
 
+    // The words without their run headers.
     size_t total = 0;
     for (const auto& r : runs)
         total += r.size();
+    total -= 4 * entries;
     data_.reset(static_cast<char*>(std::malloc(std::max<size_t>(total, 1))));
     if (!data_)
         throw std::bad_alloc();
