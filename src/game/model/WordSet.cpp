@@ -62,30 +62,6 @@ std::string_view takeWord(const unsigned char*& p)
 
 } // namespace
 
-uint64_t WordSet::hash(std::string_view s)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    size_t n = s.size();
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ (n * 0xff51afd7ed558ccdull);
-    while (n >= 8) {
-        uint64_t k;
-        std::memcpy(&k, p, 8);
-        h = (h ^ k) * 0xbf58476d1ce4e5b9ull;
-        h ^= h >> 31;
-        p += 8;
-        n -= 8;
-    }
-    if (n) {
-        uint64_t k = 0;
-        std::memcpy(&k, p, n);
-        h = (h ^ k) * 0x94d049bb133111ebull;
-    }
-    h ^= h >> 32;
-    h *= 0xd6e8feb86659fd93ull;
-    h ^= h >> 32;
-    return h;
-}
-
 void WordSet::clear()
 {
     data_.reset();
@@ -110,17 +86,35 @@ void WordSet::assign(std::string_view text)
     // A run entry: the top 32 bits of the word's hash, then the word as stored.
     constexpr int kPartBits = 8;
     constexpr size_t kParts = size_t(1) << kPartBits;
-    std::vector<std::vector<unsigned char>> runs(kParts);
-    for (auto& r : runs)
-        r.reserve(text.size() / kParts + text.size() / (kParts * 2) + 64);
+    struct Run {
+        std::unique_ptr<unsigned char[]> bytes;
+        size_t size = 0, capacity = 0;
+        unsigned char* grow(size_t n)
+        {
+            if (size + n > capacity) {
+                const size_t cap = std::max(capacity * 2, size + n);
+                std::unique_ptr<unsigned char[]> bigger(new unsigned char[cap]);
+                if (size)
+                    std::memcpy(bigger.get(), bytes.get(), size);
+                bytes = std::move(bigger);
+                capacity = cap;
+            }
+            unsigned char* at = bytes.get() + size;
+            size += n;
+            return at;
+        }
+    };
+    std::vector<Run> runs(kParts);
+    for (auto& r : runs) {
+        r.capacity = text.size() / kParts + text.size() / (kParts * 2) + 64;
+        r.bytes.reset(new unsigned char[r.capacity]);
+    }
     size_t entries = 0;
     eachEntry(text, [&](std::string_view w) {
         const auto top = static_cast<uint32_t>(hash(w) >> 32);
-        auto& run = runs[top >> (32 - kPartBits)];
-        const size_t at = run.size();
-        run.resize(at + 4 + encodedSize(w.size()));
-        std::memcpy(run.data() + at, &top, 4);
-        putWord(run.data() + at + 4, w);
+        unsigned char* at = runs[top >> (32 - kPartBits)].grow(4 + encodedSize(w.size()));
+        std::memcpy(at, &top, 4);
+        putWord(at + 4, w);
         ++entries;
     });
     if (entries == 0)
@@ -139,7 +133,7 @@ void WordSet::assign(std::string_view text)
     // The words without their run headers.
     size_t total = 0;
     for (const auto& r : runs)
-        total += r.size();
+        total += r.size;
     total -= 4 * entries;
     data_.reset(static_cast<char*>(std::malloc(std::max<size_t>(total, 1))));
     if (!data_)
@@ -152,8 +146,8 @@ void WordSet::assign(std::string_view text)
     size_t written = 0;
     for (size_t part = 0; part < kParts; ++part) {
         const size_t firstBucket = part << partShift;
-        const unsigned char* begin = runs[part].data();
-        const unsigned char* end = begin + runs[part].size();
+        const unsigned char* begin = runs[part].bytes.get();
+        const unsigned char* end = begin + runs[part].size;
         std::fill(sizes.begin(), sizes.end(), 0);
         for (const unsigned char* p = begin; p < end;) {
             uint32_t top;
@@ -194,7 +188,7 @@ void WordSet::assign(std::string_view text)
                 const size_t stop = k + 1 < perPart ? starts[firstBucket + k + 1] : written;
                 std::memset(out + bucketEnd[k], 0, stop - bucketEnd[k]);
             }
-        std::vector<unsigned char>().swap(runs[part]);
+        runs[part] = Run();
     }
     starts[buckets] = static_cast<uint32_t>(written);
     dataSize_ = written;

@@ -60,7 +60,39 @@ public:
         return dataSize_ + groups_.capacity() * sizeof(Group) + bigSizes_.size() * 16;
     }
 
-    static uint64_t hash(std::string_view s);
+    // Short words are the common case: they are read in at most two overlapping loads.
+    static uint64_t hash(std::string_view s)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        const size_t n = s.size();
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ (n * 0xff51afd7ed558ccdull);
+        uint64_t a, b;
+        if (n >= 8) {
+            size_t i = 0;
+            for (; i + 8 < n; i += 8) {
+                std::memcpy(&a, p + i, 8);
+                h = (h ^ a) * 0xbf58476d1ce4e5b9ull;
+                h ^= h >> 31;
+            }
+            std::memcpy(&a, p + n - 8, 8);
+            b = 0;
+        } else if (n >= 4) {
+            uint32_t x, y;
+            std::memcpy(&x, p, 4);
+            std::memcpy(&y, p + n - 4, 4);
+            a = x;
+            b = y;
+        } else {
+            a = n ? (uint64_t(p[0]) | uint64_t(p[n / 2]) << 8 | uint64_t(p[n - 1]) << 16) : 0;
+            b = 0;
+        }
+        h = (h ^ a) * 0x94d049bb133111ebull;
+        h = (h ^ b ^ (h >> 29)) * 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 32;
+        h *= 0xd6e8feb86659fd93ull;
+        h ^= h >> 32;
+        return h;
+    }
 
 private:
     // A length byte of this value is followed by the length in four bytes.
