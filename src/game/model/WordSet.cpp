@@ -66,7 +66,8 @@ void WordSet::clear()
 {
     data_.reset();
     dataSize_ = 0;
-    groups_ = std::vector<Group>();
+    groupStart_ = std::vector<uint32_t>();
+    sizes_ = std::vector<uint8_t>();
     bigSizes_.clear();
     count_ = 0;
     shift_ = 64;
@@ -121,7 +122,7 @@ void WordSet::assign(std::string_view text)
         return;
 
     // About six words a bucket; the bucket is the top bits of the hash, so each run holds whole
-    // buckets, and the filter bit comes from the bottom ones.
+    // buckets.
     int bucketBits = kPartBits;
     while ((size_t(1) << bucketBits) * 6 < entries && bucketBits < 28)
         ++bucketBits;
@@ -141,7 +142,6 @@ void WordSet::assign(std::string_view text)
     auto* out = reinterpret_cast<unsigned char*>(data_.get());
 
     std::vector<uint32_t> starts(buckets + 1, 0);
-    groups_.assign(buckets / kGroup + 1, Group{});
     std::vector<uint32_t> sizes(perPart), bucketEnd(perPart);
     size_t written = 0;
     for (size_t part = 0; part < kParts; ++part) {
@@ -180,7 +180,6 @@ void WordSet::assign(std::string_view text)
                 continue;
             }
             bucketEnd[k] = static_cast<uint32_t>(putWord(out + bucketEnd[k], w) - out);
-            groups_[b / kGroup].filters[b % kGroup] |= static_cast<uint16_t>(1u << (top & 15));
             ++count_;
         }
         if (repeats)
@@ -194,12 +193,13 @@ void WordSet::assign(std::string_view text)
     dataSize_ = written;
 
     // The compact index: each group's start and each bucket's size in a byte (255: look it up).
+    groupStart_.assign(buckets / kGroup + 1, 0);
+    sizes_.assign(buckets, 0);
     for (size_t b = 0; b < buckets; ++b) {
-        Group& g = groups_[b / kGroup];
         if (b % kGroup == 0)
-            g.start = starts[b];
+            groupStart_[b / kGroup] = starts[b];
         const uint32_t size = starts[b + 1] - starts[b];
-        g.sizes[b % kGroup] = static_cast<uint8_t>(std::min<uint32_t>(size, 255));
+        sizes_[b] = static_cast<uint8_t>(std::min<uint32_t>(size, 255));
         if (size >= 255)
             bigSizes_[static_cast<uint32_t>(b)] = size;
     }
@@ -207,20 +207,23 @@ void WordSet::assign(std::string_view text)
 
 bool WordSet::contains(std::string_view word) const
 {
-    if (word.empty() || groups_.empty())
+    if (word.empty() || sizes_.empty())
         return false;
     const uint64_t h = hash(word);
     const size_t b = static_cast<size_t>(h >> shift_);
-    // Most words that are not there stop at the bucket's filter.
-    const Group& g = groups_[b / kGroup];
-    const size_t k = b % kGroup;
-    if (!((g.filters[k] >> ((h >> 32) & 15)) & 1))
-        return false;
-    size_t start = g.start;
-    const size_t firstInGroup = b - k;
-    for (size_t i = 0; i < k; ++i)
-        start += g.sizes[i] == 255 ? bigSizes_.at(static_cast<uint32_t>(firstInGroup + i)) : g.sizes[i];
-    const size_t size = g.sizes[k] == 255 ? bigSizes_.at(static_cast<uint32_t>(b)) : g.sizes[k];
+    const size_t first = b - b % kGroup;
+    size_t start = groupStart_[b / kGroup];
+    bool big = false;
+    for (size_t i = first; i < b; ++i) {
+        start += sizes_[i];
+        big |= sizes_[i] == 255;
+    }
+    if (big) {
+        start = groupStart_[b / kGroup];
+        for (size_t i = first; i < b; ++i)
+            start += sizes_[i] == 255 ? bigSizes_.at(static_cast<uint32_t>(i)) : sizes_[i];
+    }
+    const size_t size = sizes_[b] == 255 ? bigSizes_.at(static_cast<uint32_t>(b)) : sizes_[b];
     const auto* p = reinterpret_cast<const unsigned char*>(data_.get()) + start;
     const auto* end = p + size;
     const size_t n = word.size();

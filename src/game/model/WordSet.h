@@ -12,9 +12,8 @@
 namespace game {
 
 // The words of one list in one block of bytes, grouped by hash bucket, each word stored once as a
-// length and its bytes; a small index (that stays in cache) gives where each bucket starts and a
-// filter of its words. A lookup reads one short run of bytes (most absent words not even that),
-// allocates nothing, and no word has a string of its own.
+// length and its bytes; a small index (that stays in cache) gives where each bucket starts. A
+// lookup reads one short run of bytes, allocates nothing, and no word has a string of its own.
 // Entries are compared exactly as stored; the empty entry is never a word.
 class WordSet {
 public:
@@ -57,7 +56,7 @@ public:
     // Bytes held: the words and the bucket table.
     size_t memoryBytes() const
     {
-        return dataSize_ + groups_.capacity() * sizeof(Group) + bigSizes_.size() * 16;
+        return dataSize_ + groupStart_.capacity() * 4 + sizes_.capacity() + bigSizes_.size() * 16;
     }
 
     // Short words are the common case: they are read in at most two overlapping loads.
@@ -104,17 +103,11 @@ private:
     std::unique_ptr<char, Free> data_;
     size_t dataSize_ = 0;
     // Where bucket b starts: its group's start plus the sizes of the buckets before it in the
-    // group. With each bucket's filter (one bit per word) this index is small enough to stay in
-    // cache, so a lookup mostly reads memory once.
-    static constexpr size_t kGroup = 16;
-    // One cache line: where the group starts, its buckets' sizes in a byte (255: the size is in
-    // bigSizes_) and their filters.
-    struct alignas(64) Group {
-        uint32_t start = 0;
-        uint8_t sizes[kGroup] = {};
-        uint16_t filters[kGroup] = {};
-    };
-    std::vector<Group> groups_;
+    // group, each in a byte (255: the size is in bigSizes_). About two bits a word, so the index
+    // stays in the core's own cache and a lookup mostly reads memory once, for the words.
+    static constexpr size_t kGroup = 32;
+    std::vector<uint32_t> groupStart_;
+    std::vector<uint8_t> sizes_;
     std::unordered_map<uint32_t, uint32_t> bigSizes_;
     size_t count_ = 0;
     int shift_ = 64; // the bucket is the hash's top bits
