@@ -340,9 +340,6 @@ Amf3Reader::Amf3Reader(const uint8_t* data, size_t size) : Amf3Reader(data, size
 Amf3Reader::Amf3Reader(const uint8_t* data, size_t size, size_t position)
     : data_(data), size_(size), pos_(position), copyBudget_((64u << 20) + 32 * size)
 {
-    // Guesses from typical data; they only save regrowing the tables.
-    objects_.reserve((size - std::min(size, position)) / 64);
-    strings_.reserve((size - std::min(size, position)) / 128);
 }
 
 void Amf3Reader::fail(const std::string& what) const { throw DecodeError("AMF3: " + what, pos_); }
@@ -637,8 +634,10 @@ Value Amf3Reader::readObject(int depth)
         data->fields.set(name, std::move(item));
     }
     if (traits_[ti].dynamic) {
-        // Rows of one shape follow each other; the last count of the trait is a good guess.
-        data->fields.reserve(sealedCount + traits_[ti].lastDynamicCount);
+        // Rows of one shape follow each other at one depth, so the last count seen at this
+        // depth is a good guess; each field takes two bytes at least, which bounds it.
+        size_t& hint = fieldHints_[static_cast<size_t>(depth)];
+        data->fields.reserve(sealedCount + std::min(hint, (size_ - pos_) / 2));
         for (;;) {
             std::string key = readString();
             if (key.empty())
@@ -646,7 +645,7 @@ Value Amf3Reader::readObject(int depth)
             Value item = readValue(depth + 1);
             data->fields.put(std::move(key), std::move(item));
         }
-        traits_[ti].lastDynamicCount = data->fields.size() - std::min(sealedCount, data->fields.size());
+        hint = data->fields.size() - std::min(sealedCount, data->fields.size());
     }
     complete_[slot] = true;
     return v;

@@ -119,7 +119,6 @@ private:
         std::vector<std::string> members;
         bool dynamic = false;
         bool externalizable = false;
-        size_t lastDynamicCount = 0; // a capacity hint only
     };
 
     Value readValue(int depth);
@@ -156,6 +155,8 @@ private:
     // input cannot expand into an enormous tree of copied text.
     size_t copyBudget_;
     uint32_t lastHeader_ = 0;
+    // Dynamic field count of the last object read at each depth: a capacity hint only.
+    std::vector<size_t> fieldHints_ = std::vector<size_t>(kMaxDepth + 2, 0);
 };
 
 } // namespace platform
