@@ -1,0 +1,28 @@
+#include "game/events/ScoreEvent.h"
+
+namespace game {
+
+platform::Value ScoreEvent::point(double x, double y)
+{
+    platform::Value p = platform::Value::object();
+    p.set("x", x);
+    p.set("y", y);
+    return p;
+}
+
+const core::FieldTable& ScoreEvent::fields()
+{
+    static const core::FieldTable table = core::FieldTable(GenericEvent::fields())
+                                              .add("pos", &ScoreEvent::pos)
+                                              .add("gemsNo", &ScoreEvent::gemsNo)
+                                              .add("score", &ScoreEvent::score)
+                                              .add("collectable", &ScoreEvent::collectable)
+                                              .add("key", &ScoreEvent::key)
+                                              .add("word", &ScoreEvent::word)
+                                              .add("char", &ScoreEvent::char_)
+                                              .add("bombType", &ScoreEvent::bombType)
+                                              .add("explodedBonuses", &ScoreEvent::explodedBonuses);
+    return table;
+}
+
+} // namespace game

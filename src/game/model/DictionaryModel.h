@@ -1,0 +1,105 @@
+#pragma once
+
+#include "game/model/LetterModel.h"
+#include "game/model/WordSet.h"
+#include "platform/value/Value.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+// The current language's word lists and letters. One list per running app, so every member is
+// static.
+class DictionaryModel {
+public:
+    // Fetches a file as binary data and answers exactly once, through one of the two callbacks.
+    using Loader = std::function<void(const std::string& path, std::function<void(platform::Bytes)> onComplete,
+                                      std::function<void(const std::string& error)> onError)>;
+    // Uniform in [0, 1).
+    using RandomSource = std::function<double()>;
+    // The load of a word list failed: the text key to show and the alert type.
+    using FailureHandler = std::function<void(const std::string& textKey, const std::string& alertType)>;
+    using Logger = std::function<void(const std::string& line)>;
+
+    static constexpr const char* DEFAULT_LOCALE = "en";
+    static constexpr const char* DICTIONARY_ERROR = "alert_serverError_dictionary";
+    static constexpr const char* FATAL_ERROR = "fatalError";
+    static constexpr const char* ALPHABET_NOT_FOUND = "Alphabet is not found!";
+    // Largest inflated word-list file taken in.
+    static constexpr size_t kMaxInflatedBytes = size_t(256) << 20;
+
+    // A level's letter boosts in percent (0 = none).
+    struct LetterBoosts {
+        int top5Frequency = 0;
+        int bottom5Frequency = 0;
+    };
+    // One parsed alphabet row.
+    struct Row;
+    // Letter to effective frequency in percent, in the alphabet's order.
+    using LetterFrequencies = std::vector<std::pair<std::string, double>>;
+
+    // Set by the loading chain from the game data before the first load.
+    static void setAlphabets(platform::Value alphabets);
+    static const platform::Value& alphabets();
+    static void setSelectedLetters(platform::Value selectedLetters);
+
+    static void loadData(const std::string& lang, std::function<void()> onReady = nullptr);
+
+    static bool isWordExists(std::string_view word, bool tutorial = false);
+    static spLetterModel isLetter(std::string_view ch);
+
+    static LetterFrequencies getLettersFrequency(const std::optional<LetterBoosts>& level);
+    static void setLettersFrequency(const std::optional<LetterBoosts>& level);
+    static spLetterModel getRandomLetter();
+    static spLetterModel getRandomVowel();
+    // Records of a traced chain in order, a blank record ("" or none) for each gap.
+    static spLetterModel wildcardSubstitution(const std::vector<spLetterModel>& letters);
+
+    static const platform::Value& currentAlphabet();
+    static const std::string& currentLanguage();
+
+    // Position of a letter in the current alphabet, or -1. No allocation.
+    static int letterIndex(std::string_view ch);
+    // True when the main list holds the word made of these three alphabet letters; a flat table
+    // built with each load makes this the hint finder's inner test.
+    static bool isWordOfIndices(int a, int b, int c);
+
+    // Wiring: the shell hands in the asset loader, the one random source, the failure alert, the
+    // log and the language-to-file table; each has a stand-in so a test can run without them.
+    static void setLoader(Loader loader);
+    static void setRandomSource(RandomSource random);
+    static void setFailureHandler(FailureHandler handler);
+    static void setLogger(Logger logger);
+    static void setDictionaryFiles(std::map<std::string, std::string> langToPath);
+    static std::optional<std::string> getDictionaryFile(const std::string& lang);
+    // Folder that the stand-in loader reads from (the asset root).
+    static void setBasePath(std::string path);
+
+    // Back to the state before the game data (for tests and the app's restart).
+    static void reset();
+
+    // Size of the word sets' memory (text and table), for the benchmark.
+    static size_t wordsMemoryBytes();
+
+private:
+    static void takeAlphabet();
+    static void onLoaded(uint64_t generation, platform::Bytes bytes);
+    static void onFailed(uint64_t generation, const std::string& error);
+    static void buildLetters();
+    static void buildTriples();
+    static double boostFactor(const std::string& letter);
+    static spLetterModel makeLetter(const Row& row);
+    static double random();
+    static void log(const std::string& line);
+    static bool completesWord(std::vector<std::string_view>& parts, const std::vector<size_t>& gaps, size_t gap,
+                              const std::vector<const Row*>& byPoints, std::string& buffer);
+};
+
+} // namespace game

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "game/model/WordModel.h"
+#include "game/model/vos/LevelVO.h"
+#include "platform/display/Point.h"
+#include "game/model/vos/TaskVO.h"
+#include "platform/event/EventDispatcher.h"
+#include "platform/value/Value.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class FriendsModel;
+class LevelsModel;
+class ProfileModel;
+class UserModel;
+
+// How many of one collectable a collect-mode level asks for and how many are still to come.
+struct CollectableCount {
+    std::string id;
+    int total = 0;
+    int left = 0;
+};
+
+// The state of the level in play and the judge of its end: it adds up the board's scoring events
+// into score, moves, tasks and stars and decides when the level is won or out of moves or time.
+class GameModel {
+public:
+    static constexpr const char* SCORE_MODE = "score";
+    static constexpr const char* JELLY_MODE = "jelly";
+    static constexpr const char* TIME_MODE = "time";
+    static constexpr const char* COLLECT_MODE = "collect";
+    static constexpr const char* TASKS_MODE = "tasks";
+    static constexpr const char* ITEMS_MODE = "items";
+    static constexpr const char* WORDS_MODE = "words";
+    static constexpr const char* BOSS_MODE = "boss";
+
+    static constexpr const char* END_SUCCESS = "endSuccess";
+    static constexpr const char* END_TIMEOUT = "endTimeOut";
+    static constexpr const char* END_MOVESOUT = "endMovesOut";
+    static constexpr const char* END_BLOW = "endBlow";
+    static constexpr const char* END_EXIT = "endExit";
+
+    static constexpr const char* OUT_OF_MOVES_ALERT = "outOfMovesAlert";
+    static constexpr const char* OUT_OF_TIME_ALERT = "outOfTimeAlert";
+
+    // The web-endpoint client's statistics, as a level's start records them.
+    struct Statistics {
+        std::function<void(const std::string& name, const platform::Value& data)> addStatsEvent;
+        std::function<void()> sendStatsEvents;
+        std::function<void(bool)> setIsBuyer;
+        std::function<void(int)> setMovesLeftAtEnding;
+    };
+
+    GameModel(platform::EventDispatcher& dispatcher, const LevelsModel& levels, UserModel& user,
+              const FriendsModel& friends, ProfileModel& profile);
+    ~GameModel();
+    GameModel(const GameModel&) = delete;
+    GameModel& operator=(const GameModel&) = delete;
+
+    void setStatistics(Statistics statistics) { statistics_ = std::move(statistics); }
+    // Opens an alert by its name; by default a plain event of that type on the dispatcher.
+    void setAlertRequest(std::function<void(const std::string&)> request) { requestAlert_ = std::move(request); }
+
+    void startGame(int level, const std::vector<std::string>& boosters);
+    void pauseGame(bool lockBoard = true);
+    void resumeGame();
+    void checkGameEnding();
+    void completeGame();
+    // Closes the level in play with an end type.
+    void endGame(const std::string& endType);
+
+    // The stars the level holds now if it ended with this end type.
+    int getStars(const std::string& endType) const;
+
+    bool started() const { return started_; }
+    const std::string& mode() const { return mode_; }
+    int level() const { return level_; }
+    int score() const { return score_; }
+    int targetScore() const { return targetScore_; }
+    int destroyedGems() const { return destroyedGems_; }
+    int jellyLeft() const { return jellyLeft_; }
+    const std::map<int, CollectableCount>& collectables() const { return collectables_; }
+    int collectablesLeft() const;
+    const std::vector<std::shared_ptr<TaskVO>>& tasks() const { return tasks_; }
+    const std::vector<WordModel>& spelledWords() const { return spelledWords_; }
+    int gameSessionsCounter() const { return gameSessionsCounter_; }
+
+    int timeLeft() const { return timeLeft_; }
+    void setTimeLeft(int seconds);
+    int movesLeft() const { return movesLeft_; }
+    void setMovesLeft(int moves);
+    bool playing() const { return playing_; }
+    void setPlaying(bool playing) { playing_ = playing; }
+    bool movesBombExploded() const { return movesBombExploded_; }
+    void setMovesBombExploded(bool exploded) { movesBombExploded_ = exploded; }
+    int locksLeft() const { return locksLeft_; }
+    void setLocksLeft(int n);
+    int bombsLeft() const { return bombsLeft_; }
+    void setBombsLeft(int n);
+    int bossLeft() const { return bossLeft_; }
+    void setBossLeft(int n);
+    int badlyHurtBosses() const { return badlyHurtBosses_; }
+    void setBadlyHurtBosses(int n) { badlyHurtBosses_ = n; }
+    platform::Point boardPos() const { return boardPos_; }
+    void setBoardPos(platform::Point p) { boardPos_ = p; }
+    double boardScale() const { return boardScale_; }
+    void setBoardScale(double s) { boardScale_ = s; }
+    platform::Point livesBarPos() const { return livesBarPos_; }
+    void setLivesBarPos(platform::Point p) { livesBarPos_ = p; }
+
+private:
+    platform::EventDispatcher& dispatcher_;
+    const LevelsModel& levels_;
+    UserModel& user_;
+    const FriendsModel& friends_;
+    ProfileModel& profile_;
+    Statistics statistics_;
+    std::function<void(const std::string&)> requestAlert_;
+
+    std::shared_ptr<LevelVO> record_;
+    int level_ = 0;
+    bool started_ = false;
+    bool playing_ = false;
+    std::string mode_;
+    int score_ = 0;
+    int targetScore_ = 0;
+    int destroyedGems_ = 0;
+    int timeLeft_ = 0;
+    int movesLeft_ = 0;
+    int jellyLeft_ = 0;
+    std::map<int, CollectableCount> collectables_;
+    std::vector<std::shared_ptr<TaskVO>> tasks_;
+    bool movesBombExploded_ = false;
+    std::vector<WordModel> spelledWords_;
+    int locksLeft_ = 0;
+    int bombsLeft_ = 0;
+    int bossLeft_ = 0;
+    int badlyHurtBosses_ = 0;
+    int gameSessionsCounter_ = 0;
+    platform::Point boardPos_;
+    double boardScale_ = 1;
+    platform::Point livesBarPos_;
+
+    void listen();
+    int computeTargetScore() const;
+    void addStats(const std::string& name, const platform::Value& data);
+    void alert(const std::string& type);
+    void sendGameEvent(const std::string& type, const platform::Value& data);
+    void sendScoreEvent(const std::string& type, const platform::Value& data = platform::Value::null());
+
+    void onScore(int points, const platform::Value& pos);
+    void onWordSpelled(const std::string& word, int points, const platform::Value& pos);
+    void onUseLetter(const std::string& letter, const platform::Value& pos);
+    void onBombMade(const std::string& bombType, const platform::Value& pos);
+    void onCollectable(int code);
+};
+
+} // namespace game

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "game/model/vos/ChestVO.h"
+#include "game/model/vos/LevelVO.h"
+#include "game/model/vos/LockVO.h"
+#include "platform/value/Value.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class UserModel;
+
+// The level table: every level record, the zone locks and the chests of the map, read once from
+// the game data. Rows of the wrong shape are skipped with a log line.
+class LevelsModel {
+public:
+    static constexpr const char* SCORE_MODE = "score";
+    static constexpr const char* JELLY_MODE = "jelly";
+    static constexpr const char* TIME_MODE = "time";
+    static constexpr const char* COLLECT_MODE = "collect";
+    static constexpr const char* TASKS_MODE = "tasks";
+    static constexpr const char* WORDS_MODE = "words";
+    static constexpr const char* ITEMS_MODE = "items";
+
+    // The biggest board a layout may describe.
+    static constexpr size_t MAX_LAYOUT_SIZE = 9;
+
+    // Turns a text key and its arguments into the current language's text.
+    using TextLookup = std::function<std::string(const std::string& key, const std::vector<std::string>& args)>;
+
+    using Logger = std::function<void(const std::string& line)>;
+
+    explicit LevelsModel(const UserModel& user);
+
+    void setTextLookup(TextLookup lookup) { lookup_ = std::move(lookup); }
+    // Where the lines about skipped rows go (standard error by default).
+    void setLogger(Logger logger) { logger_ = std::move(logger); }
+
+    // Each fills its table from the rows of its section, replacing what an earlier call read.
+    void loadLevels(const platform::Value& rows);
+    void loadLocks(const platform::Value& rows);
+    void loadChests(const platform::Value& rows);
+
+    // None when the table has no such level.
+    std::shared_ptr<LevelVO> getLevel(int level) const;
+    const std::map<int, std::shared_ptr<LevelVO>>& levels() const { return levels_; }
+    const std::vector<std::shared_ptr<LockVO>>& locks() const { return locks_; }
+    const std::vector<std::shared_ptr<ChestVO>>& chests() const { return chests_; }
+
+    // The queries below answer an empty text or 0 for a level the table lacks.
+    std::string getMode(int level) const;
+    std::string getModeTexture(int level) const;
+    // The score that star 1, 2 or 3 needs on the level.
+    int getLevelThreshold(int star, int level, int unusedScore = 0) const;
+    std::string getGoalDescription(int level) const;
+    int getJellyNo(int level) const;
+    int getBossLettersNo(int level) const;
+    // Indexed by cell code: how many layout cells have each code asked for.
+    std::vector<int> getDefaultItemsNo(int level, const std::vector<int>& codes) const;
+
+    bool isAllowedLevel(int level) const;
+    std::shared_ptr<LockVO> getNextLock() const;
+    std::shared_ptr<ChestVO> getChest(int chestNo) const;
+
+private:
+    const UserModel& user_;
+    TextLookup lookup_;
+    Logger logger_;
+    std::map<int, std::shared_ptr<LevelVO>> levels_;
+    std::vector<std::shared_ptr<LockVO>> locks_;
+    std::vector<std::shared_ptr<ChestVO>> chests_;
+
+    std::shared_ptr<LevelVO> readLevel(const platform::Value& row, size_t index) const;
+    std::string text(const std::string& key, const std::vector<std::string>& args) const;
+    void log(const std::string& line) const;
+    void skip(const char* section, size_t index, const std::string& why) const;
+    bool isSection(const char* section, const platform::Value& rows) const;
+};
+
+} // namespace game

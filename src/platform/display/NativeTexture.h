@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class Renderer;
+
+// One backend texture with a CPU copy of its pixels (kept so the grey and white copies that
+// the colour effects draw with can be made when first needed). Frees itself.
+class NativeTexture {
+public:
+    // pixels may be empty (a render target, or a texture whose pixels are not needed again).
+    NativeTexture(int width, int height, std::vector<uint32_t> pixels, bool renderTarget = false);
+    ~NativeTexture();
+    NativeTexture(const NativeTexture&) = delete;
+    NativeTexture& operator=(const NativeTexture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool isRenderTarget() const { return renderTarget_; }
+    void* handle() const { return handle_; }
+    const std::vector<uint32_t>& pixels() const { return pixels_; }
+    void update(std::vector<uint32_t> pixels);
+
+    // Luminance copy for desaturation and a white silhouette for additive brightness; null
+    // when no pixels are kept.
+    NativeTexture* greyCopy();
+    NativeTexture* whiteCopy();
+
+    // Last filtering the backend applied to it, so it is set only on change.
+    int appliedScaleMode = -1;
+
+private:
+    int width_, height_;
+    bool renderTarget_;
+    std::vector<uint32_t> pixels_;
+    std::weak_ptr<Renderer> renderer_;
+    void* handle_ = nullptr;
+    std::unique_ptr<NativeTexture> grey_, white_;
+};
+
+} // namespace platform

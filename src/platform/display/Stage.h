@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/DrawList.h"
+#include "platform/display/Painter.h"
+#include "platform/display/TouchProcessor.h"
+
+namespace platform {
+
+class Renderer;
+
+// The root of the display tree: its logical size, background colour, the frame's enter-frame
+// broadcast, drawing and touch input.
+class Stage : public DisplayObjectContainer {
+public:
+    Stage(int width, int height, uint32_t color = 0);
+
+    int stageWidth() const { return width_; }
+    int stageHeight() const { return height_; }
+    // Sends "resize" when the size changes.
+    void setStageSize(int width, int height);
+    uint32_t color() const { return color_; }
+    void setColor(uint32_t rgb) { color_ = rgb & 0xFFFFFF; }
+
+    // Sends enter-frame (with the passed time) to every object on the stage that listens.
+    void advanceTime(double seconds);
+    // Builds the frame's draw list; view maps stage coordinates to the target's pixels.
+    const DrawList& buildDrawList(const Matrix& view, int targetWidth, int targetHeight);
+    // Builds and draws the frame on the renderer's screen, scaled to fill its output.
+    void draw(Renderer& renderer);
+    // The stage-to-screen matrix of the last draw (or for the renderer's present output size).
+    Matrix viewMatrix(const Renderer& renderer) const;
+    const DrawList& drawList() const { return list_; }
+
+    TouchProcessor& touchProcessor() { return touches_; }
+
+    // An empty spot of the stage is the stage itself.
+    DisplayObject* hitTest(Point local) override;
+    Rectangle getBounds(const DisplayObject* targetSpace) override;
+
+private:
+    int width_, height_;
+    uint32_t color_;
+    DrawList list_;
+    Painter painter_;
+    TouchProcessor touches_;
+    std::vector<spDisplayObject> frameTargets_;
+
+    void collectFrameTargets(DisplayObject& o);
+};
+
+using spStage = std::shared_ptr<Stage>;
+
+} // namespace platform

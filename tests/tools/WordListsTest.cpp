@@ -1,0 +1,197 @@
+#include "game/model/DictionaryModel.h"
+#include "game/model/LetterCase.h"
+#include "platform/value/Amf3.h"
+#include "platform/value/Zlib.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using game::DictionaryModel;
+using game::LetterCase;
+
+const std::string kBinaryDir = WORDGAME_BINARY_DIR;
+const std::string kSourceDir = WORDGAME_SOURCE_DIR;
+
+platform::Bytes readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return platform::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+platform::Value decodeFile(const std::string& path)
+{
+    const platform::Bytes bytes = readBytes(path);
+    return platform::decodeAmf3(platform::zlibInflate(bytes, DictionaryModel::kMaxInflatedBytes));
+}
+
+std::vector<std::string> splitLines(const std::string& s)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t nl = s.find('\n', start);
+        out.push_back(s.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos)
+            return out;
+        start = nl + 1;
+    }
+}
+
+struct Language {
+    const char* lang;
+    std::vector<const char*> common;
+};
+
+const Language kLanguages[] = {
+    {"en", {"HOUSE", "WATER", "TABLE", "APPLE", "GREEN"}},
+    {"de", {"HAUS", "WASSER", "TISCH", "APFEL", "GRÜN", "STRASSE"}},
+    {"fr", {"MAISON", "EAU", "TABLE", "POMME", "VERT", "ECOLE"}},
+    {"es", {"CASA", "AGUA", "MESA", "ARBOL", "NIÑO"}},
+    {"it", {"CASA", "ACQUA", "TAVOLO", "MELA", "VERDE"}},
+    {"pt", {"CASA", "AGUA", "MESA", "VERDE", "CORAÇAO"}},
+    {"sv", {"HUS", "VATTEN", "BORD", "ÄPPLE", "GRÖN"}},
+    {"nl", {"HUIS", "WATER", "TAFEL", "APPEL", "GROEN"}},
+    {"nb", {"HUS", "VANN", "BORD", "EPLE", "GRØNN"}},
+    {"ro", {"CASĂ", "APĂ", "MASĂ", "MĂR", "ȘCOALĂ", "ȚARĂ"}},
+};
+
+TEST(WordListsTest, EveryBuiltListDecodesAndIsClean)
+{
+    for (const auto& l : kLanguages) {
+        SCOPED_TRACE(l.lang);
+        const std::string path = kBinaryDir + "/assets/" + l.lang + "_dict.bin";
+        ASSERT_TRUE(std::filesystem::exists(path));
+        platform::Value root = decodeFile(path);
+        ASSERT_TRUE(root.isObject());
+        ASSERT_TRUE(root.get("WORDS").isString());
+        ASSERT_TRUE(root.get("TUTORIAL_WORDS").isString());
+        const auto words = splitLines(root.get("WORDS").asString());
+        EXPECT_GT(words.size(), 50000u);
+        const std::set<std::string> distinct(words.begin(), words.end());
+        EXPECT_EQ(distinct.size(), words.size()) << "duplicates";
+        size_t bad = 0;
+        for (const auto& w : words) {
+            // three letters counted in characters, upper case, no line end left over
+            if (LetterCase::codePointCount(w) < 3 || LetterCase::toUpper(w) != w || w.find('\r') != std::string::npos ||
+                w.find_first_of(" -'.0123456789") != std::string::npos) {
+                if (++bad < 5)
+                    ADD_FAILURE() << "entry '" << w << "'";
+            }
+        }
+        EXPECT_EQ(bad, 0u);
+        const auto tutorial = splitLines(root.get("TUTORIAL_WORDS").asString());
+        EXPECT_GE(tutorial.size(), 5u);
+        for (const auto& w : tutorial)
+            EXPECT_TRUE(distinct.count(w)) << "tutorial word " << w << " is no word of the main list";
+    }
+}
+
+TEST(WordListsTest, TheGameFindsCommonWordsOfEachLanguage)
+{
+    DictionaryModel::reset();
+    DictionaryModel::setBasePath(kBinaryDir);
+    // no game data here, so no alphabets: only the words matter
+    DictionaryModel::setLogger([](const std::string&) {});
+    std::vector<std::string> failures;
+    DictionaryModel::setFailureHandler([&](const std::string& key, const std::string&) { failures.push_back(key); });
+    for (const auto& l : kLanguages) {
+        SCOPED_TRACE(l.lang);
+        bool ready = false;
+        DictionaryModel::loadData(l.lang, [&] { ready = true; });
+        ASSERT_TRUE(ready);
+        for (const char* w : l.common)
+            EXPECT_TRUE(DictionaryModel::isWordExists(w)) << w;
+        EXPECT_FALSE(DictionaryModel::isWordExists("QXZQXZ"));
+    }
+    EXPECT_TRUE(failures.empty());
+    DictionaryModel::reset();
+}
+
+// Runs the builder on a small source written in the given encoding and returns the words.
+class BuilderTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("wordlists_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::pair<std::vector<std::string>, std::vector<std::string>> build(const std::string& lang, const std::string& source,
+                                                                        const std::string& encoding,
+                                                                        const std::string& alphabets = "",
+                                                                        const std::string& tutorial = "{}")
+    {
+        const auto src = dir / "source.txt";
+        std::ofstream(src, std::ios::binary) << source;
+        const auto tut = dir / "tutorial.json";
+        std::ofstream(tut) << tutorial;
+        std::string alphabetArg;
+        if (!alphabets.empty()) {
+            std::ofstream(dir / "ALPHABETS.json") << alphabets;
+            alphabetArg = " --alphabets '" + (dir / "ALPHABETS.json").string() + "'";
+        }
+        const auto out = dir / "out.bin";
+        const std::string cmd = "python3 '" + kSourceDir + "/tools/wordlists/build_wordlist.py' --lang " + lang +
+                                " --out '" + out.string() + "' --tutorial '" + tut.string() + "' --source list:" +
+                                encoding + ":'" + src.string() + "'" + alphabetArg + " > /dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        platform::Value root = decodeFile(out.string());
+        return {splitLines(root.get("WORDS").asString()), splitLines(root.get("TUTORIAL_WORDS").asString())};
+    }
+};
+
+TEST_F(BuilderTest, KeepsOnlyWordsOfTheAlphabetInItsUpperCase)
+{
+    struct Case {
+        const char* name;
+        const char* lang;
+        const char* encoding;
+        std::string source;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"english: names, abbreviations, possessives and short words go", "en", "utf-8",
+         "cat\nCat\nNASA\ncat's\nox\nat\ndog\ndog\n\n  \nlong-term\nx2y\ncafé\r\n", {"CAFE", "CAT", "DOG"}},
+        // three letters in characters: two-letter words of two-byte letters go, three stay
+        {"swedish in Latin-1", "sv", "iso-8859-1", "\xe5s\n\xe5sa\n\xf6l\n\xf6len\nOla\n", {"ÅSA", "ÖLEN"}},
+        {"german nouns stay, abbreviations go, sharp s is SS", "de", "utf-8",
+         "Haus\nhaus\nABC\nCDs\nstraße\nÄpfel\nMcDonald\n", {"HAUS", "STRASSE", "ÄPFEL"}},
+        {"romanian cedillas are the comma-below letters", "ro", "utf-8", "şcoală\nșcoală\nţară\nTimișoara\n",
+         {"ȘCOALĂ", "ȚARĂ"}},
+        {"norwegian letters are letters of their own", "nb", "iso-8859-1", "gr\xf8nn\nbl\xe5\n\xe6re\n", {"BLÅ", "GRØNN", "ÆRE"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [words, tutorial] = build(c.lang, c.source, c.encoding);
+        std::vector<std::string> expected = c.expected;
+        std::sort(expected.begin(), expected.end());
+        std::sort(words.begin(), words.end());
+        EXPECT_EQ(words, expected);
+    }
+}
+
+TEST_F(BuilderTest, TheGameDataAlphabetDecidesTheLetters)
+{
+    // no Y in this alphabet; rows as the game data writes them
+    const std::string alphabets = R"({"en": [["A", 8, 1, 1], ["C", 3, 3, 0], ["T", 9, 1, 0], ["E", 12, 1, 1]]})";
+    auto [words, tutorial] = build("en", "cat\nact\ntea\neye\nyet\n", "utf-8", alphabets, R"({"en": ["tea", "CAT"]})");
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words, (std::vector<std::string>{"ACT", "CAT", "TEA"}));
+    EXPECT_EQ(tutorial, (std::vector<std::string>{"TEA", "CAT"}));
+}
+
+} // namespace
