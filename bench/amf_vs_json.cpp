@@ -22,7 +22,7 @@ Value buildGameData()
     const char* goalTypes[] = {"score", "words", "letters", "ice", "stone", "gems"};
 
     Value levels = Value::array();
-    for (int i = 1; i <= 6000; ++i) {
+    for (int i = 1; i <= 10000; ++i) {
         Value row = Value::object();
         row.set("id", i);
         row.set("area", 1 + i / 20);
@@ -53,7 +53,7 @@ Value buildGameData()
     Value texts = Value::object();
     for (const char* lang : langs) {
         Value t = Value::object();
-        for (int k = 0; k < 1500; ++k) {
+        for (int k = 0; k < 2000; ++k) {
             std::string text;
             for (int w = 0, n = 3 + pick(10); w < n; ++w) {
                 if (w)
