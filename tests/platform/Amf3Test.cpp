@@ -274,6 +274,17 @@ TEST(Amf3RoundTrip, SharingSurvivesAndStreamsShareTables)
     EXPECT_EQ(r.position(), w.bytes().size());
 }
 
+TEST(Amf3Writer, ObjectsWrittenOneAfterAnotherAreNeverMistakenForEachOther)
+{
+    // Each temporary dies after its write; a later one may be built at the same address.
+    Amf3Writer w;
+    for (int i = 0; i < 50; ++i)
+        w.write(obj({{"row", i}}));
+    Amf3Reader r(w.bytes().data(), w.bytes().size());
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(r.read(), obj({{"row", i}})) << i;
+}
+
 TEST(Amf3Writer, RefusesWhatTheReaderWouldRefuse)
 {
     Value cyclic = Value::object();

@@ -109,7 +109,7 @@ void Amf3Writer::writeStringRef(std::string_view s)
     out_.insert(out_.end(), s.begin(), s.end());
 }
 
-bool Amf3Writer::writeObjectRef(const void* p)
+bool Amf3Writer::writeObjectRef(const void* p, const Value& owner)
 {
     auto it = objects_.find(p);
     if (it != objects_.end()) {
@@ -120,6 +120,7 @@ bool Amf3Writer::writeObjectRef(const void* p)
     }
     objects_.emplace(p, objectCount_++);
     open_.push_back(true);
+    written_.push_back(owner);
     return false;
 }
 
@@ -158,7 +159,7 @@ void Amf3Writer::writeValue(const Value& v, int depth)
 void Amf3Writer::writeArray(const Value& v, int depth)
 {
     out_.push_back(kArray);
-    if (writeObjectRef(v.arrayPtr().get()))
+    if (writeObjectRef(v.arrayPtr().get(), v))
         return;
     const ArrayData& a = v.arrayData();
     if (a.dense.size() > kMaxInlineLength)
@@ -179,7 +180,7 @@ void Amf3Writer::writeArray(const Value& v, int depth)
 void Amf3Writer::writeObject(const Value& v, int depth)
 {
     out_.push_back(kObject);
-    if (writeObjectRef(v.objectPtr().get()))
+    if (writeObjectRef(v.objectPtr().get(), v))
         return;
     const ObjectData& o = v.objectData();
     // Anonymous objects are dynamic with no sealed members; a typed object (or one holding an
@@ -234,7 +235,7 @@ void Amf3Writer::writeObject(const Value& v, int depth)
 void Amf3Writer::writeBytes(const Value& v)
 {
     out_.push_back(kByteArray);
-    if (writeObjectRef(v.bytesPtr().get()))
+    if (writeObjectRef(v.bytesPtr().get(), v))
         return;
     const Bytes& b = v.bytesData();
     if (b.size() > kMaxInlineLength)

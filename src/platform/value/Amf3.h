@@ -67,7 +67,7 @@ private:
     void writeArray(const Value& v, int depth);
     void writeObject(const Value& v, int depth);
     void writeBytes(const Value& v);
-    bool writeObjectRef(const void* p);
+    bool writeObjectRef(const void* p, const Value& owner);
     void closeObject(const void* p) { open_[objects_[p]] = false; }
     void addInlineObject()
     {
@@ -86,6 +86,8 @@ private:
     StringIndex strings_;
     std::unordered_map<const void*, uint32_t> objects_;
     std::vector<bool> open_; // by object index: still being written
+    // Containers written so far stay alive, so no later object can take the address of one.
+    std::vector<Value> written_;
     StringIndex traits_;
     std::string traitKey_;
     uint32_t objectCount_ = 0;
