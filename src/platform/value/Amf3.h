@@ -57,7 +57,7 @@ public:
     void writeVectorObject(const std::vector<Value>& items, std::string_view typeName = {}, bool fixed = false);
     void writeDictionary(const std::vector<std::pair<Value, Value>>& entries, bool weakKeys = false);
 
-    // Low-level pieces, public for the AMF0 envelope and for tests.
+    // Low-level writes, public for the AMF0 envelope and for tests.
     void writeU29(uint32_t v);
     void writeDoubleBits(double d);
 
