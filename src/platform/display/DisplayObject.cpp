@@ -1,5 +1,6 @@
 #include "platform/display/DisplayObject.h"
 
+#include "platform/anim/Juggler.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 
@@ -185,6 +186,7 @@ void DisplayObject::dispose()
         return;
     disposed_ = true;
     removeAllEventListeners();
+    Juggler::disposeOwner(static_cast<const void*>(this));
     std::vector<HookEntry> run = hooks();
     for (auto& h : run)
         (*h.hook)(*this);

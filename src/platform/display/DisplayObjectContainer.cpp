@@ -5,6 +5,7 @@
 #include "platform/display/Stage.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace platform {
@@ -190,10 +191,20 @@ void DisplayObjectContainer::dispose()
     DisplayObject::dispose();
 }
 
-void DisplayObjectContainer::render(Painter& painter)
+void DisplayObjectContainer::flatten()
 {
-    if (clipRect_ && !painter.pushClip(*clipRect_))
-        return; // clipped away entirely
+    flattened_ = true;
+    frozen_.reset();
+}
+
+void DisplayObjectContainer::unflatten()
+{
+    flattened_ = false;
+    frozen_.reset();
+}
+
+void DisplayObjectContainer::renderChildren(Painter& painter)
+{
     for (size_t i = 0; i < children_.size(); ++i) {
         DisplayObject* c = children_[i].get();
         if (!c->visible() || c->alpha() <= 0 || c->isDisposed())
@@ -201,6 +212,23 @@ void DisplayObjectContainer::render(Painter& painter)
         painter.pushState(*c);
         c->render(painter);
         painter.popState();
+    }
+}
+
+void DisplayObjectContainer::render(Painter& painter)
+{
+    if (clipRect_ && !painter.pushClip(*clipRect_))
+        return; // clipped away entirely
+    if (flattened_ && painter.effect().isNone()) {
+        if (!frozen_) {
+            frozen_ = std::make_unique<DrawList>();
+            constexpr int unbounded = 1 << 30;
+            Painter local(*frozen_, Matrix(), unbounded, unbounded);
+            renderChildren(local);
+        }
+        painter.replay(*frozen_);
+    } else {
+        renderChildren(painter);
     }
     if (clipRect_)
         painter.popClip();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/DrawList.h"
 
 #include <functional>
 #include <optional>
@@ -39,6 +40,13 @@ public:
     bool contains(const DisplayObject* object) const;
     const std::vector<spDisplayObject>& children() const { return children_; }
 
+    // Freezes what the subtree draws into one cached batch: later changes below show only after
+    // flatten() is called again or unflatten(). For parts that never change once built (a board
+    // frame). Clipping inside a frozen subtree is not kept.
+    void flatten();
+    void unflatten();
+    bool isFlattened() const { return flattened_; }
+
     const std::optional<Rectangle>& clipRect() const { return clipRect_; }
     void setClipRect(std::optional<Rectangle> r) { clipRect_ = r; }
 
@@ -54,6 +62,10 @@ public:
 private:
     std::vector<spDisplayObject> children_;
     std::optional<Rectangle> clipRect_;
+    bool flattened_ = false;
+    std::unique_ptr<DrawList> frozen_;
+
+    void renderChildren(Painter& painter);
 };
 
 using spDisplayObjectContainer = std::shared_ptr<DisplayObjectContainer>;

@@ -2,13 +2,19 @@
 
 #include "platform/display/Renderer.h"
 
+#include <algorithm>
+
 namespace platform {
 
 NativeTexture::NativeTexture(int width, int height, std::vector<uint32_t> pixels, bool renderTarget)
-    : width_(width), height_(height), renderTarget_(renderTarget), pixels_(std::move(pixels))
+    : width_(std::max(0, width)), height_(std::max(0, height)), renderTarget_(renderTarget), pixels_(std::move(pixels))
 {
+    // A buffer of the wrong length is never handed on to be read past its end.
+    if (pixels_.size() != static_cast<size_t>(width_) * height_)
+        pixels_.clear();
     auto r = Renderer::current();
     renderer_ = r;
+    owner_ = r.get();
     handle_ = r->createTexture(width_, height_, pixels_.empty() ? nullptr : pixels_.data(), renderTarget_);
 }
 
@@ -22,6 +28,8 @@ NativeTexture::~NativeTexture()
 
 void NativeTexture::update(std::vector<uint32_t> pixels)
 {
+    if (pixels.size() != static_cast<size_t>(width_) * height_)
+        return;
     pixels_ = std::move(pixels);
     grey_.reset();
     white_.reset();

@@ -24,6 +24,8 @@ public:
     void* handle() const { return handle_; }
     const std::vector<uint32_t>& pixels() const { return pixels_; }
     void update(std::vector<uint32_t> pixels);
+    // The backend it was made on; a backend draws only its own textures.
+    const Renderer* owner() const { return owner_; }
 
     // Luminance copy for desaturation and a white silhouette for additive brightness; null
     // when no pixels are kept.
@@ -38,6 +40,7 @@ private:
     bool renderTarget_;
     std::vector<uint32_t> pixels_;
     std::weak_ptr<Renderer> renderer_;
+    const Renderer* owner_ = nullptr;
     void* handle_ = nullptr;
     std::unique_ptr<NativeTexture> grey_, white_;
 };

@@ -106,7 +106,7 @@ void Painter::mesh(NativeTexture* texture, bool smoothing, const Corner* corners
     // Desaturation: the grey copy, with the original over it as much as saturation is left.
     NativeTexture* grey = e.saturation < 0 ? texture->greyCopy() : nullptr;
     if (grey) {
-        emit(grey, smoothing, s.blend, corners, count, indices, indexCount, 1.0f, 0);
+        emit(grey, smoothing, s.blend, corners, count, indices, indexCount, 1.0f, 2);
         float keep = 1.0f + std::max(-1.0f, e.saturation);
         if (keep > 0)
             emit(texture, smoothing, s.blend, corners, count, indices, indexCount, keep, 0);
@@ -117,6 +117,37 @@ void Painter::mesh(NativeTexture* texture, bool smoothing, const Corner* corners
     if (e.brightness > 0)
         if (NativeTexture* white = texture->whiteCopy())
             emit(white, smoothing, BlendMode::Add, corners, count, indices, indexCount, std::min(1.0f, e.brightness), 1);
+}
+
+void Painter::replay(const DrawList& local)
+{
+    const State& s = states_.back();
+    const Matrix& m = s.matrix;
+    for (const DrawCommand& src : local.commands) {
+        BlendMode blend = src.blend == BlendMode::Normal ? s.blend : src.blend;
+        DrawCommand& cmd = commandFor(src.texture, blend, src.smoothing);
+        // Vertices of a frozen list are laid out command by command, so this run is contiguous.
+        const int base = static_cast<int>(list_.vertices.size());
+        int lo = INT32_MAX, hi = -1;
+        for (uint32_t i = 0; i < src.indexCount; ++i) {
+            int k = local.indices[src.firstIndex + i];
+            lo = std::min(lo, k);
+            hi = std::max(hi, k);
+        }
+        if (hi < lo)
+            continue;
+        for (int k = lo; k <= hi; ++k) {
+            Vertex v = local.vertices[k];
+            float x = v.x, y = v.y;
+            v.x = m.a * x + m.c * y + m.tx;
+            v.y = m.b * x + m.d * y + m.ty;
+            v.a = clampByte(v.a * s.alpha);
+            list_.vertices.push_back(v);
+        }
+        for (uint32_t i = 0; i < src.indexCount; ++i)
+            list_.indices.push_back(base + local.indices[src.firstIndex + i] - lo);
+        cmd.indexCount += src.indexCount;
+    }
 }
 
 DrawCommand& Painter::commandFor(NativeTexture* texture, BlendMode blend, bool smoothing)
@@ -133,7 +164,7 @@ DrawCommand& Painter::commandFor(NativeTexture* texture, BlendMode blend, bool s
 }
 
 // mode 0: corner colours as given; -1: darkened by the (negative) brightness; 1: an additive
-// pass whose colour is the brightness itself.
+// pass whose colour is the brightness itself; 2: the grey pass, corner colours greyed.
 void Painter::emit(NativeTexture* texture, bool smoothing, BlendMode blend, const Corner* corners, int count,
                    const uint16_t* indices, int indexCount, float alphaScale, int mode)
 {
@@ -158,6 +189,10 @@ void Painter::emit(NativeTexture* texture, bool smoothing, BlendMode blend, cons
             r *= dark;
             g *= dark;
             b *= dark;
+        } else if (mode == 2) {
+            // The grey pass greys a tint too (text pictures are white and tinted).
+            float l = 0.3f * r + 0.59f * g + 0.11f * b;
+            r = g = b = l * std::min(1.0f, dark);
         } else if (mode == 1) {
             r = g = b = 255.0f * alphaScale;
         }

@@ -38,9 +38,12 @@ public:
 
     const Matrix& matrix() const { return states_.back().matrix; }
     float alpha() const { return states_.back().alpha; }
+    const ColorEffect& effect() const { return states_.back().effect; }
 
     // A quad: corners top-left, top-right, bottom-left, bottom-right.
     void quad(NativeTexture* texture, bool smoothing, const Corner corners[4]);
+    // Draws a list made earlier in the present local space, with the present matrix and alpha.
+    void replay(const DrawList& local);
     // Triangles over corners; indices are into corners.
     void mesh(NativeTexture* texture, bool smoothing, const Corner* corners, int count, const uint16_t* indices, int indexCount);
 

@@ -24,7 +24,7 @@ void Stage::collectFrameTargets(DisplayObject& o)
     if (o.isDisposed())
         return;
     if (o.hasEventListener(DisplayEvents::ENTER_FRAME))
-        frameTargets_.push_back(o.shared_from_this());
+        frameTargets_.emplace_back(&o, o.weak_from_this().lock());
     if (auto* c = o.asContainer())
         for (auto& child : c->children())
             collectFrameTargets(*child);
@@ -37,8 +37,8 @@ void Stage::advanceTime(double seconds)
     EnterFrameEvent e(seconds);
     // Listeners may change the tree; the list holds everyone who was there at the start.
     for (size_t i = 0; i < frameTargets_.size(); ++i)
-        if (!frameTargets_[i]->isDisposed())
-            frameTargets_[i]->dispatchEvent(e);
+        if (!frameTargets_[i].first->isDisposed())
+            frameTargets_[i].first->dispatchEvent(e);
     frameTargets_.clear();
 }
 

@@ -44,7 +44,7 @@ private:
     DrawList list_;
     Painter painter_;
     TouchProcessor touches_;
-    std::vector<spDisplayObject> frameTargets_;
+    std::vector<std::pair<DisplayObject*, spDisplayObject>> frameTargets_; // kept alive while it runs
 
     void collectFrameTargets(DisplayObject& o);
 };

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/managers/StorageManager.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace platform {
+class ProtectedStore;
+}
+
+namespace core {
+
+// The storage manager of the device: the tree is read once from the storage file (one AMF3 value)
+// and every flush replaces that file atomically. The `password` and `token` of the account records
+// never reach the file; they live in the protected store and are put back into the records at load.
+class MobileStorageManager : public StorageManager {
+public:
+    static constexpr size_t MAX_FILE_BYTES = 64u << 20;
+
+    // Uses the app directory and the desktop's protected store.
+    explicit MobileStorageManager(const std::string& storageName);
+    MobileStorageManager(const std::string& storageName, const std::filesystem::path& directory,
+                         std::shared_ptr<platform::ProtectedStore> protectedStore);
+
+    void flushData() override;
+
+    const std::filesystem::path& file() const { return file_; }
+    // Set when the file on disk could not be read at load; it was moved to keptAsidePath().
+    bool loadFailed() const { return loadFailed_; }
+    const std::string& loadError() const { return loadError_; }
+    const std::filesystem::path& keptAsidePath() const { return keptAside_; }
+    // Set when the last flush failed.
+    const std::string& lastWriteError() const { return writeError_; }
+
+    static const char* const PROTECTED_KEYS[2];
+
+private:
+    std::filesystem::path file_;
+    std::shared_ptr<platform::ProtectedStore> protected_;
+    // What the protected store holds, so a flush touches it only when a secret changed.
+    std::map<std::pair<std::string, std::string>, std::string> secrets_;
+    bool loadFailed_ = false;
+    std::string loadError_;
+    std::filesystem::path keptAside_;
+    std::string writeError_;
+
+    void load();
+    void storeSecrets();
+    platform::Value withoutSecrets();
+};
+
+} // namespace core

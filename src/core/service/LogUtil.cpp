@@ -1,0 +1,88 @@
+#include "core/service/LogUtil.h"
+
+#include "core/service/ScriptCaller.h"
+#include "platform/value/Json.h"
+
+#include <iostream>
+
+namespace core {
+
+using platform::Value;
+
+std::optional<std::string> LogUtil::REMOTE_LOGGING_ENDPOINT;
+bool LogUtil::ENABLE_CONSOLE_LOGGING = true;
+std::function<std::string()> LogUtil::PLATFORM_GETTER;
+
+namespace {
+std::function<void(const std::string&)>& sink()
+{
+    static std::function<void(const std::string&)> s;
+    return s;
+}
+} // namespace
+
+std::string LogUtil::dump(const Value& value, int indent)
+{
+    std::string prefix(static_cast<size_t>(indent) * 4, ' ');
+    if (value.isUndefined())
+        return "null\n";
+    if (!value.isObject() && !value.isArray() && !value.isNull())
+        return value.toString() + "\n";
+    std::string out = "object {\n";
+    if (!value.isNull()) {
+        for (const auto& key : value.keys()) {
+            if (key == "dump")
+                continue;
+            out += prefix + "    " + key + ": " + dump(value.get(key), indent + 1);
+        }
+    }
+    out += prefix + "}\n";
+    return out;
+}
+
+void LogUtil::log(const std::vector<Value>& values)
+{
+    if (!ENABLE_CONSOLE_LOGGING)
+        return;
+    std::string line;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i)
+            line += ",";
+        line += values[i].toString();
+    }
+    debugLine(line);
+}
+
+void LogUtil::logRemotely(const Value& record, const std::string& userId, bool isMobile)
+{
+    if (!REMOTE_LOGGING_ENDPOINT)
+        return;
+    std::string json;
+    try {
+        json = platform::toJson(record);
+    } catch (const std::exception&) {
+        json = "{}";
+    }
+    Value form = Value::object();
+    form.set("log", json);
+    form.set("userId", userId);
+    std::string platformName = PLATFORM_GETTER ? PLATFORM_GETTER() : "OtherOS";
+    (void)isMobile;
+    form.set("platform", platformName);
+    ScriptCaller::call(*REMOTE_LOGGING_ENDPOINT, {}, {}, form);
+}
+
+void LogUtil::debugLine(const std::string& line)
+{
+    if (sink())
+        sink()(line);
+    else
+        std::cerr << line << '\n';
+}
+
+void LogUtil::setDebugSink(std::function<void(const std::string&)> s)
+{
+    sink() = std::move(s);
+}
+
+} // namespace core

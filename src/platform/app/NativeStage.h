@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/app/InputScript.h"
+#include "platform/app/LaunchOptions.h"
+#include "platform/anim/Juggler.h"
+#include "platform/anim/ManualClock.h"
+#include "platform/display/Stage.h"
+#include "platform/event/EventDispatcher.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace platform {
+
+class SdlRenderer;
+
+// The app's window (or offscreen surface), its renderer, the stage and the 30 fps frame loop.
+// Sends "activate", "deactivate" and "exiting" for the app's lifecycle and "resize" when the
+// window changes size. Mouse and fingers become stage touches; a script, when given, drives
+// input and takes screenshots.
+class NativeStage : public EventDispatcher, private ScriptTarget {
+public:
+    static inline const std::string ACTIVATE = "activate";
+    static inline const std::string DEACTIVATE = "deactivate";
+    static inline const std::string EXITING = "exiting";
+    static inline const std::string RESIZE = "resize";
+    static constexpr double FRAME_RATE = 30;
+    static constexpr int DESIGN_SHORT_SIDE = 768;
+
+    // Throws std::runtime_error when no window or renderer can be made.
+    explicit NativeStage(const LaunchOptions& options);
+    ~NativeStage() override;
+
+    Stage& stage() { return *stage_; }
+    const spStage& stagePtr() const { return stage_; }
+    const LaunchOptions& options() const { return options_; }
+    bool isHeadless() const { return options_.headless; }
+    bool isSoftware() const;
+    int windowWidth() const { return winW_; }
+    int windowHeight() const { return winH_; }
+
+    // The one clock of the app: moved by each frame's step (real time in a window, fixed steps
+    // headless), and the juggler it drives (Juggler::main()).
+    const Clock& clock() const { return clock_; }
+    Juggler& juggler() { return juggler_; }
+
+    // Runs after the juggler and before the enter-frame broadcast each frame with the passed seconds (the clock and
+    // the animation juggler hang here).
+    void addFrameHandler(std::function<void(double)> handler) { frameHandlers_.push_back(std::move(handler)); }
+    // While stopped, the clock and juggler go on but enter-frame and drawing pause; events
+    // still arrive.
+    void start() { running_ = true; }
+    void stop() { running_ = false; }
+    bool isRunning() const { return running_; }
+    // Gives the stage its logical size from the window on every resize (768 on the short side).
+    void setAutoStageSize(bool on) { autoStageSize_ = on; }
+
+    // Runs until quit; returns the process exit code (non-zero when a script failed).
+    int run();
+    // One frame: clock, input script, juggler, handlers, enter-frame, drawing, screenshots,
+    // then the disposals of the frame.
+    void runFrame(double seconds);
+    // Reads back what was drawn last; false on failure.
+    bool saveScreenshot(const std::string& path);
+    void quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    // Game time in milliseconds (the sum of frame steps).
+    double timeMs() const { return timeMs_; }
+    int lastDrawCalls() const;
+
+    // One SDL event: input, window and lifecycle (the loop feeds them; tests may too).
+    void handleEvent(const SDL_Event& e);
+
+    // Stage size for a window by the design rule: 768 on the short side.
+    static void designSize(int windowW, int windowH, int& stageW, int& stageH);
+
+private:
+    LaunchOptions options_;
+    ManualClock clock_;
+    Juggler& juggler_ = Juggler::main();
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    std::shared_ptr<SdlRenderer> renderer_;
+    spStage stage_;
+    SDL_Cursor* handCursor_ = nullptr;
+    SDL_Cursor* arrowCursor_ = nullptr;
+    std::vector<std::function<void(double)>> frameHandlers_;
+    std::optional<ScriptPlayer> script_;
+    std::vector<std::string> pendingShots_;
+    std::vector<std::pair<long long, int>> fingers_;
+    int winW_, winH_;
+    bool running_ = true, quit_ = false, autoStageSize_ = true, mousePressed_ = false;
+    bool failed_ = false;
+    double timeMs_ = 0;
+
+    void onWindowResized(int w, int h);
+    void toStage(float wx, float wy, float& sx, float& sy) const;
+    int fingerId(long long sdlFinger, bool create);
+
+    void pointerDown(float x, float y) override;
+    void pointerMove(float x, float y) override;
+    void pointerUp(float x, float y) override;
+    void pointerHover(float x, float y) override;
+    void requestScreenshot(const std::string& path) override { pendingShots_.push_back(path); }
+    void resizeWindow(int width, int height) override;
+    void requestQuit() override { quit_ = true; }
+};
+
+} // namespace platform

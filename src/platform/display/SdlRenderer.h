@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/display/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+// Draws through an SDL_Renderer (hardware or software) with SDL_RenderGeometry, one call per
+// draw command. Does not own the SDL renderer unless told to.
+class SdlRenderer : public Renderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, bool owns = false);
+    ~SdlRenderer() override;
+
+    void* createTexture(int width, int height, const uint32_t* pixels, bool renderTarget) override;
+    void updateTexture(void* handle, int width, int height, const uint32_t* pixels) override;
+    void destroyTexture(void* handle) override;
+    void execute(const DrawList& list, NativeTexture* target, std::optional<uint32_t> clearColor) override;
+    bool readPixels(NativeTexture* target, int& width, int& height, std::vector<uint32_t>& out) override;
+    void present() override;
+    void outputSize(int& width, int& height) const override;
+
+    // Draws into the top-left part of a larger surface (an offscreen picture that can be
+    // resized without losing its textures); 0 x 0 uses the whole output again.
+    void setOutputSize(int width, int height)
+    {
+        overrideW_ = width;
+        overrideH_ = height;
+    }
+    SDL_Renderer* sdl() const { return renderer_; }
+    bool isSoftware() const { return software_; }
+
+private:
+    SDL_Renderer* renderer_;
+    bool owns_;
+    bool software_ = false;
+    bool customBlend_ = true;
+    int overrideW_ = 0, overrideH_ = 0; // erase through a composed blend mode, when the backend has it
+
+    void eraseOnCpu(const DrawList& list, const DrawCommand& cmd, NativeTexture* target);
+    void drawCommand(const DrawList& list, const DrawCommand& cmd, SDL_Texture* tex, int blendMode);
+};
+
+} // namespace platform

@@ -1,0 +1,239 @@
+#include "core/managers/MobileStorageManager.h"
+#include "core/service/LogUtil.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/MemoryProtectedStore.h"
+#include "platform/value/Amf3.h"
+
+#include "support/DevServerProcess.h"
+
+#include <gtest/gtest.h>
+
+using core::LogUtil;
+using core::MobileStorageManager;
+using platform::Value;
+
+namespace {
+
+constexpr const char* kName = "com.ferrow.TallowSO";
+
+struct StorageTest : ::testing::Test {
+    std::filesystem::path dir = testsupport::makeTempDir("storage-");
+    std::shared_ptr<platform::MemoryProtectedStore> secrets = std::make_shared<platform::MemoryProtectedStore>();
+    std::vector<std::string> lines;
+
+    StorageTest()
+    {
+        LogUtil::setDebugSink([this](const std::string& l) { lines.push_back(l); });
+    }
+    ~StorageTest() override
+    {
+        LogUtil::setDebugSink({});
+        std::filesystem::remove_all(dir);
+    }
+
+    std::unique_ptr<MobileStorageManager> open()
+    {
+        return std::make_unique<MobileStorageManager>(kName, dir, secrets);
+    }
+    std::filesystem::path file() const { return dir / kName; }
+    bool fileExists() const { return std::filesystem::exists(file()); }
+    std::filesystem::file_time_type stamp() const { return std::filesystem::last_write_time(file()); }
+    // What the file holds, decoded.
+    Value onDisk() const
+    {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        platform::AtomicFile::read(file(), 1 << 24, bytes, error);
+        return platform::decodeAmf3(bytes.data(), bytes.size());
+    }
+    std::string rawDisk() const
+    {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        platform::AtomicFile::read(file(), 1 << 24, bytes, error);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    void writeRaw(const std::string& bytes) { ASSERT_EQ(platform::AtomicFile::write(file(), bytes), ""); }
+    // Counts writes by removing the file and checking whether a flush made it again.
+    bool writesOn(const std::function<void()>& step)
+    {
+        std::filesystem::remove(file());
+        step();
+        return fileExists();
+    }
+};
+
+} // namespace
+
+TEST_F(StorageTest, AFreshDeviceIsUnidentifiedAndWritesNothingAtLoad)
+{
+    auto s = open();
+    EXPECT_FALSE(fileExists());
+    EXPECT_FALSE(s->loadFailed());
+    EXPECT_EQ(s->activeUser(), "unidentified");
+    ASSERT_TRUE(fileExists());
+    Value disk = onDisk();
+    EXPECT_EQ(disk.keys(), std::vector<std::string>{"activeUser"});
+    EXPECT_EQ(disk.get("activeUser").toString(), "unidentified");
+
+    Value record = s->userData();
+    EXPECT_TRUE(record.isObject());
+    EXPECT_EQ(record.length(), 0u);
+    disk = onDisk();
+    EXPECT_TRUE(disk.get("users").get("unidentified").isObject());
+    EXPECT_EQ(s->soDataRev(), 0);
+    EXPECT_TRUE(s->soGameData().isUndefined());
+    EXPECT_TRUE(s->soGateways().isUndefined());
+}
+
+TEST_F(StorageTest, SwitchingAccountsKeepsTheFormerRecord)
+{
+    auto s = open();
+    s->setActiveUser("guest1");
+    s->userData().set("locale", "de");
+    s->flushData();
+
+    EXPECT_FALSE(writesOn([&] { s->setActiveUser("guest1"); }));
+    EXPECT_TRUE(writesOn([&] { s->setActiveUser("fb42"); }));
+    EXPECT_EQ(s->userData().length(), 0u);
+    s->setActiveUser("guest1");
+    EXPECT_EQ(s->userData().get("locale").toString(), "de");
+
+    auto again = open();
+    EXPECT_EQ(again->activeUser(), "guest1");
+    EXPECT_EQ(again->userData().get("locale").toString(), "de");
+    EXPECT_TRUE(again->data().get("users").get("fb42").isObject());
+}
+
+TEST_F(StorageTest, RootSettersWriteOnlyOnChangeExceptTheGateways)
+{
+    auto s = open();
+    Value gateways = Value::array({Value("http://a/gateway"), Value("http://b/gateway")});
+    Value gameData = Value::object();
+    gameData.set("LEVELS", Value::array());
+
+    EXPECT_TRUE(writesOn([&] { s->setSoDataRev(45); }));
+    EXPECT_FALSE(writesOn([&] { s->setSoDataRev(45); }));
+    EXPECT_TRUE(writesOn([&] { s->setSoGameData(gameData); }));
+    EXPECT_FALSE(writesOn([&] { s->setSoGameData(gameData); }));
+    EXPECT_TRUE(writesOn([&] { s->setSoGameData(gameData.clone()); })); // another object
+    EXPECT_TRUE(writesOn([&] { s->setSoGateways(gateways); }));
+    EXPECT_TRUE(writesOn([&] { s->setSoGateways(gateways); }));
+
+    auto again = open();
+    EXPECT_EQ(again->soDataRev(), 45);
+    EXPECT_EQ(again->soGateways(), gateways);
+    EXPECT_EQ(again->soGameData(), gameData);
+}
+
+TEST_F(StorageTest, SuspendedFlushesWriteOnceWhenResumed)
+{
+    auto s = open();
+    s->activeUser();
+    s->setFlushingSuspended(true);
+    EXPECT_FALSE(writesOn([&] {
+        s->setSoDataRev(50);
+        s->userData().set("lives", 3);
+        s->flushData();
+    }));
+    // Resuming writes even when nothing changed meanwhile.
+    EXPECT_TRUE(writesOn([&] { s->setFlushingSuspended(false); }));
+    EXPECT_TRUE(writesOn([&] {
+        s->setFlushingSuspended(true);
+        s->setFlushingSuspended(false);
+    }));
+    EXPECT_EQ(onDisk().get("dataRev").toInt32(), 50);
+
+    // A run that stops while suspended loses only what was written since.
+    s->setFlushingSuspended(true);
+    s->setSoDataRev(60);
+    s.reset();
+    EXPECT_EQ(open()->soDataRev(), 50);
+}
+
+TEST_F(StorageTest, SecretsNeverReachTheFileYetComeBackAfterARestart)
+{
+    {
+        auto s = open();
+        s->setActiveUser("fb42");
+        Value record = s->userData();
+        record.set("password", "pa55word");
+        record.set("token", "social-token");
+        record.set("locale", "fr");
+        s->flushData();
+        EXPECT_EQ(rawDisk().find("pa55word"), std::string::npos);
+        EXPECT_EQ(rawDisk().find("social-token"), std::string::npos);
+        EXPECT_FALSE(onDisk().get("users").get("fb42").has("password"));
+        // The tree in memory still holds them.
+        EXPECT_EQ(record.get("password").toString(), "pa55word");
+    }
+    EXPECT_EQ(secrets->get("fb42", "password"), "pa55word");
+    {
+        auto s = open();
+        EXPECT_EQ(s->userData().get("password").toString(), "pa55word");
+        EXPECT_EQ(s->userData().get("token").toString(), "social-token");
+        // A secret that becomes absent is deleted from the protected store.
+        s->userData().remove("token");
+        s->flushData();
+    }
+    EXPECT_EQ(secrets->get("fb42", "token"), std::nullopt);
+    EXPECT_FALSE(open()->userData().has("token"));
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.find("pa55word"), std::string::npos) << l;
+        EXPECT_EQ(l.find("social-token"), std::string::npos) << l;
+    }
+}
+
+TEST_F(StorageTest, DamagedFilesAreKeptAsideAndReported)
+{
+    Value good = Value::object();
+    good.set("activeUser", "guest9");
+    platform::Bytes goodBytes = platform::encodeAmf3(good);
+    const std::string truncated(goodBytes.begin(), goodBytes.begin() + static_cast<long>(goodBytes.size() / 2));
+    platform::Bytes null = platform::encodeAmf3(Value::null());
+    const std::string cases[] = {truncated, "\x0a\xff\xff\xff\xff garbage", std::string(null.begin(), null.end()),
+                                 std::string()};
+    for (const auto& bytes : cases) {
+        writeRaw(bytes);
+        lines.clear();
+        auto s = open();
+        EXPECT_TRUE(s->loadFailed());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("Cannot read from file: ", 0), 0u) << lines[0];
+        // The app goes on with an empty tree; the damaged bytes are still there to look at.
+        EXPECT_EQ(s->activeUser(), "unidentified");
+        ASSERT_FALSE(s->keptAsidePath().empty());
+        std::vector<uint8_t> kept;
+        std::string error;
+        platform::AtomicFile::read(s->keptAsidePath(), 1 << 20, kept, error);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), bytes);
+        std::filesystem::remove(s->keptAsidePath());
+    }
+}
+
+TEST_F(StorageTest, AFailedWriteKeepsTheStateInMemoryAndTheNextFlushWritesItWhole)
+{
+    auto s = open();
+    s->setActiveUser("guest1");
+    std::filesystem::remove(file());
+    std::filesystem::create_directory(file()); // the rename cannot replace a directory
+    lines.clear();
+    s->setSoDataRev(7);
+    EXPECT_FALSE(s->lastWriteError().empty());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("Cannot write to file: ", 0), 0u);
+    EXPECT_EQ(s->soDataRev(), 7);
+    std::filesystem::remove(file());
+    s->flushData();
+    EXPECT_TRUE(s->lastWriteError().empty());
+    EXPECT_EQ(onDisk().get("dataRev").toInt32(), 7);
+    EXPECT_EQ(onDisk().get("activeUser").toString(), "guest1");
+}
+
+TEST(StorageManagerBase, KeepsTheTreeInMemoryOnly)
+{
+    core::StorageManager s;
+    EXPECT_EQ(s.activeUser(), "unidentified");
+    s.userData().set("x", 1);
+    EXPECT_EQ(s.data().get("users").get("unidentified").get("x").toInt32(), 1);
+}

@@ -1,0 +1,176 @@
+#include "platform/net/HttpClient.h"
+
+#include "support/DevServerProcess.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <cstdio>
+
+using platform::HttpClient;
+using platform::HttpRequest;
+using platform::HttpResponse;
+using testsupport::pumpUntil;
+
+namespace {
+
+struct HttpClientTest : ::testing::Test {
+    testsupport::DevServerProcess server;
+    HttpClient client;
+
+    HttpResponse fetch(HttpRequest r)
+    {
+        HttpResponse out;
+        int calls = 0;
+        auto id = client.start(std::move(r), [&](const HttpResponse& res) {
+            out = res;
+            ++calls;
+        });
+        EXPECT_NE(id, 0u);
+        EXPECT_TRUE(pumpUntil(client, [&] { return calls > 0; }));
+        client.waitAndPoll(1);
+        EXPECT_EQ(calls, 1);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(HttpClientTest, GetsAndPostsOnTheLoopbackServer)
+{
+    ASSERT_TRUE(server.running());
+    HttpRequest get;
+    get.url = server.base() + "/xpromo";
+    HttpResponse r = fetch(get);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.body, R"({"games":[]})");
+
+    HttpRequest post;
+    post.url = server.base() + "/stats";
+    post.method = "POST";
+    post.contentType = "application/x-www-form-urlencoded";
+    post.body = "data=x";
+    EXPECT_TRUE(fetch(post).ok());
+    EXPECT_EQ(server.posts("/stats").size(), 1u);
+
+    HttpRequest missing;
+    missing.url = server.base() + "/nothing-here";
+    r = fetch(missing);
+    EXPECT_TRUE(r.transportOk());
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.status, 404);
+}
+
+TEST_F(HttpClientTest, OnlyHttpAndHttpsStart)
+{
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://x", "", "/relative"}) {
+        std::string error;
+        bool called = false;
+        HttpRequest r;
+        r.url = url;
+        EXPECT_EQ(client.start(r, [&](const HttpResponse&) { called = true; }, &error), 0u) << url;
+        EXPECT_FALSE(error.empty());
+        client.poll();
+        EXPECT_FALSE(called);
+    }
+    EXPECT_TRUE(HttpClient::isAllowedUrl("HTTPS://example.org/"));
+}
+
+TEST_F(HttpClientTest, ARefusedConnectionIsAConnectError)
+{
+    HttpRequest r;
+    r.url = "http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/";
+    HttpResponse res = fetch(r);
+    EXPECT_EQ(res.error, HttpResponse::Error::Connect);
+    EXPECT_FALSE(res.ok());
+}
+
+TEST_F(HttpClientTest, ASlowReplyTimesOut)
+{
+    server.faults({{"delayMs", "3000"}, {"scope", "all"}});
+    HttpRequest r;
+    r.url = server.base() + "/stats";
+    r.method = "POST";
+    r.totalTimeoutMs = 150;
+    EXPECT_EQ(fetch(r).error, HttpResponse::Error::Timeout);
+}
+
+TEST_F(HttpClientTest, RepliesOverTheCapAreRefused)
+{
+    HttpRequest r;
+    r.url = server.base() + "/xpromo";
+    r.maxReplyBytes = 5;
+    HttpResponse res = fetch(r);
+    EXPECT_EQ(res.error, HttpResponse::Error::TooLarge);
+    EXPECT_TRUE(res.body.empty());
+}
+
+TEST_F(HttpClientTest, ACancelledRequestNeverCallsItsHandler)
+{
+    server.faults({{"delayMs", "300"}, {"scope", "all"}});
+    bool called = false;
+    HttpRequest r;
+    r.url = server.base() + "/xpromo";
+    auto id = client.start(r, [&](const HttpResponse&) { called = true; });
+    client.poll();
+    client.cancel(id);
+    EXPECT_EQ(client.activeCount(), 0u);
+    client.waitAndPoll(1);
+    EXPECT_FALSE(called);
+}
+
+namespace {
+
+// A self-signed certificate for 127.0.0.1, written as PEM files into dir.
+bool writeSelfSignedCertificate(const std::filesystem::path& dir)
+{
+    EVP_PKEY* key = EVP_RSA_gen(2048);
+    X509* cert = X509_new();
+    if (!key || !cert)
+        return false;
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509_sign(cert, key, EVP_sha256());
+    FILE* c = std::fopen((dir / "cert.pem").c_str(), "w");
+    FILE* k = std::fopen((dir / "key.pem").c_str(), "w");
+    bool ok = c && k && PEM_write_X509(c, cert) && PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr);
+    if (c)
+        std::fclose(c);
+    if (k)
+        std::fclose(k);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return ok;
+}
+
+} // namespace
+
+TEST(HttpClientTls, AnUntrustedCertificateIsRefused)
+{
+    auto dir = testsupport::makeTempDir("tls-");
+    ASSERT_TRUE(writeSelfSignedCertificate(dir));
+    testsupport::DevServerProcess server(
+        {"--tls-cert", (dir / "cert.pem").string(), "--tls-key", (dir / "key.pem").string()});
+    ASSERT_TRUE(server.running());
+    HttpClient client;
+    HttpResponse res;
+    bool done = false;
+    HttpRequest r;
+    r.url = "https://127.0.0.1:" + std::to_string(server.port()) + "/xpromo";
+    client.start(r, [&](const HttpResponse& x) {
+        res = x;
+        done = true;
+    });
+    EXPECT_TRUE(pumpUntil(client, [&] { return done; }));
+    EXPECT_EQ(res.error, HttpResponse::Error::Transport);
+    EXPECT_FALSE(res.ok());
+    EXPECT_TRUE(res.body.empty());
+    std::filesystem::remove_all(dir);
+}

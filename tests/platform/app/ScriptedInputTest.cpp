@@ -1,0 +1,109 @@
+#include "platform/app/InputScript.h"
+#include "platform/app/LaunchOptions.h"
+#include "platform/app/NativeStage.h"
+#include "platform/display/Quad.h"
+#include "platform/display/TouchEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+using namespace platform;
+
+TEST(InputScript, ParsesStepsAndNamesTheBadLine)
+{
+    auto s = InputScript::parse("# a comment\n\nwait 500\ntap 10 20\ndown 1 2\nmove 3.5 4\nup 5 6\n"
+                                "hover 7 8\nscreenshot out/a.png\nresize 960 540\nquit\n");
+    using K = InputScript::Step::Kind;
+    ASSERT_EQ(s.steps.size(), 9u);
+    EXPECT_EQ(s.steps[0].kind, K::Wait);
+    EXPECT_EQ(s.steps[0].ms, 500);
+    EXPECT_EQ(s.steps[1].kind, K::Tap);
+    EXPECT_EQ(s.steps[1].y, 20);
+    EXPECT_EQ(s.steps[3].x, 3.5f);
+    EXPECT_EQ(s.steps[6].path, "out/a.png");
+    EXPECT_EQ(s.steps[7].kind, K::Resize);
+    EXPECT_EQ(s.steps[8].kind, K::Quit);
+    EXPECT_EQ(s.steps[8].line, 11);
+    const char* bad[] = {"wait", "wait -1", "tap 1", "tap 1 2 3", "jump 1 2", "screenshot", "resize 0 5"};
+    for (const char* b : bad) {
+        try {
+            InputScript::parse(std::string("wait 1\n") + b + "\n");
+            ADD_FAILURE() << b;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(LaunchOptions, SwitchesAndParameters)
+{
+    const char* argv[] = {"game", "--headless", "--script", "s.txt", "--size", "960x540", "forceSoftware=true", "lang=fr"};
+    auto o = LaunchOptions::parse(8, argv);
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.forceSoftware);
+    EXPECT_EQ(o.scriptPath, "s.txt");
+    EXPECT_EQ(o.windowWidth, 960);
+    EXPECT_EQ(o.parameter("lang"), "fr");
+    EXPECT_EQ(o.parameter("none", "x"), "x");
+    const char* bad1[] = {"game", "--size", "wide"};
+    EXPECT_THROW(LaunchOptions::parse(3, bad1), std::invalid_argument);
+    const char* bad2[] = {"game", "--script"};
+    EXPECT_THROW(LaunchOptions::parse(2, bad2), std::invalid_argument);
+    const char* bad3[] = {"game", "--fly"};
+    EXPECT_THROW(LaunchOptions::parse(2, bad3), std::invalid_argument);
+}
+
+TEST(NativeStage, DesignSizeKeeps768OnTheShortSide)
+{
+    struct Case {
+        int w, h, sw, sh;
+    };
+    for (auto c : {Case{600, 800, 768, 1024}, Case{960, 640, 1152, 768}, Case{768, 768, 768, 768}, Case{540, 960, 768, 1365}}) {
+        int sw, sh;
+        NativeStage::designSize(c.w, c.h, sw, sh);
+        EXPECT_EQ(sw, c.sw) << c.w << "x" << c.h;
+        EXPECT_EQ(sh, c.sh) << c.w << "x" << c.h;
+    }
+}
+
+TEST(NativeStage, ScriptDrivesTouchesWaitsAndScreenshots)
+{
+    const std::string dir = WORDGAME_BINARY_DIR;
+    const std::string shot = dir + "/script_shot.png";
+    const std::string scriptPath = dir + "/script_test.txt";
+    std::remove(shot.c_str());
+    {
+        std::ofstream f(scriptPath);
+        f << "tap 50 50\nwait 1000\nscreenshot " << shot << "\ndown 10 10\nmove 20 10\nup 20 10\nquit\n";
+    }
+    LaunchOptions opts;
+    opts.headless = true;
+    opts.windowWidth = 100;
+    opts.windowHeight = 100;
+    opts.scriptPath = scriptPath;
+    NativeStage native(opts);
+    native.stage().setStageSize(100, 100);
+    auto q = std::make_shared<Quad>(100, 100, 0x00FF00);
+    native.stage().addChild(q);
+    std::vector<std::pair<TouchPhase, double>> seen;
+    q->on<TouchEvent>(DisplayEvents::TOUCH, nullptr, [&](TouchEvent& e) {
+        if (auto* t = e.getTouch(q.get()))
+            seen.emplace_back(t->phase, native.timeMs());
+    });
+    int frames = 0;
+    native.addFrameHandler([&](double) { ++frames; });
+    EXPECT_EQ(native.run(), 0);
+    std::vector<TouchPhase> phases;
+    for (auto& [p, t] : seen)
+        phases.push_back(p);
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began, TouchPhase::Moved,
+                                               TouchPhase::Ended}));
+    // The tap lifts one frame after it presses; the wait runs on the frame clock.
+    EXPECT_NEAR(seen[1].second - seen[0].second, 1000.0 / 30, 0.01);
+    EXPECT_GE(seen[2].second - seen[1].second, 1000);
+    EXPECT_GE(frames, 30);
+    std::ifstream png(shot, std::ios::binary);
+    EXPECT_TRUE(png.good());
+}

@@ -1,0 +1,169 @@
+#include "devserver/ServerConfig.h"
+#include "platform/value/Amf3.h"
+#include "platform/value/Remoting.h"
+
+#include "support/DevServerProcess.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+using nlohmann::json;
+using platform::Value;
+
+namespace {
+
+std::string md5(const std::string& text)
+{
+    unsigned char d[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(text.data(), text.size(), d, &n, EVP_md5(), nullptr);
+    std::string out;
+    for (unsigned i = 0; i < n; ++i) {
+        static const char* hex = "0123456789abcdef";
+        out += hex[d[i] >> 4];
+        out += hex[d[i] & 15];
+    }
+    return out;
+}
+
+const std::string kKey = devserver::ServerConfig::DEV_SECRET_KEY;
+
+struct DevServerTest : ::testing::Test {
+    testsupport::DevServerProcess server;
+
+    json postJson(const std::string& path, const std::vector<std::pair<std::string, std::string>>& form,
+                  long expectStatus = 200)
+    {
+        auto r = server.request("POST", path, form);
+        EXPECT_EQ(r.status, expectStatus) << path << ": " << r.body;
+        return json::parse(r.body, nullptr, false);
+    }
+    json guestLogin(const std::string& id = "")
+    {
+        return postJson("/initMobiGuest", {{"userId", id}, {"platform", "OtherOS"}, {"mac", ""}, {"ver", "v1.2.4"},
+                                           {"hash", md5(kKey)}, {"os", ""}, {"manufacturer", ""}, {"model", ""}});
+    }
+    // One gateway request with the identity header; returns the reply message.
+    platform::RemotingMessage call(const std::string& target, Value args, const std::string& user,
+                                   const std::string& password)
+    {
+        platform::RemotingPacket p;
+        Value h = Value::object();
+        h.set("userId", user);
+        h.set("password", password);
+        h.set("isGuest", true);
+        p.headers.push_back({"userData", false, h});
+        p.messages.push_back({target, "/1", args});
+        auto bytes = platform::encodeRemoting(p);
+        platform::HttpRequest req;
+        req.url = server.gateway();
+        req.method = "POST";
+        req.body.assign(bytes.begin(), bytes.end());
+        platform::HttpClient client;
+        platform::HttpResponse res;
+        bool done = false;
+        client.start(req, [&](const platform::HttpResponse& r) {
+            res = r;
+            done = true;
+        });
+        testsupport::pumpUntil(client, [&] { return done; });
+        EXPECT_TRUE(res.ok()) << res.errorText;
+        auto reply = platform::decodeRemoting(reinterpret_cast<const uint8_t*>(res.body.data()), res.body.size());
+        EXPECT_EQ(reply.messages.size(), 1u);
+        return reply.messages.empty() ? platform::RemotingMessage{} : reply.messages[0];
+    }
+};
+
+} // namespace
+
+TEST_F(DevServerTest, GuestLoginGivesANewIdentityAndTheEndpoints)
+{
+    json first = guestLogin();
+    ASSERT_TRUE(first.is_object());
+    std::string id = first["userId"];
+    EXPECT_FALSE(id.empty());
+    EXPECT_EQ(first["servicesHash"].get<std::string>().size(), 32u);
+    EXPECT_EQ(first["gameServers"], json::array({server.gateway()}));
+    for (const char* key : {"locale", "mobileStatsEndpoint", "loggingEndpoint", "xpromoUrl", "xPromoAPI",
+                            "xPromoStatEp", "sendLife", "localNotifications", "dataRev", "assetPath"})
+        EXPECT_TRUE(first.contains(key)) << key;
+    // The same guest logs in again with the same identity; another device gets another.
+    json again = guestLogin(id);
+    EXPECT_EQ(again["userId"], id);
+    EXPECT_EQ(again["servicesHash"], first["servicesHash"]);
+    EXPECT_NE(guestLogin()["userId"], id);
+}
+
+TEST_F(DevServerTest, SignaturesAreChecked)
+{
+    struct Case {
+        const char* path;
+        std::vector<std::pair<std::string, std::string>> form;
+        long status;
+    };
+    const std::string fbKey = devserver::ServerConfig::DEV_FB_DATA_KEY;
+    const Case cases[] = {
+        {"/initMobiGuest", {{"userId", ""}, {"hash", md5(kKey)}}, 200},
+        {"/initMobiGuest", {{"userId", ""}, {"hash", md5("wrong")}}, 403},
+        {"/initMobi", {{"userId", "fb1"}, {"token", "null"}, {"hash", md5("fb1null" + kKey)}}, 200},
+        {"/initMobi", {{"userId", "fb1"}, {"token", "t"}, {"hash", md5("fb1null" + kKey)}}, 403},
+        {"/getFBData", {{"userId", "fb1"}, {"token", "t"}, {"hash", md5("fb1t" + fbKey)}}, 200},
+        {"/getFBData", {{"userId", "fb1"}, {"token", "t"}, {"hash", md5("fb1t" + kKey)}}, 403},
+        {"/mergeGuestToFb", {{"userId", "fb1"}, {"guestId", "g"}, {"token", "t"}, {"hash", "x"}}, 403},
+    };
+    for (const auto& c : cases)
+        postJson(c.path, c.form, c.status);
+}
+
+TEST_F(DevServerTest, AGuestMergedIntoASocialAccountKeepsItsProgress)
+{
+    std::string guest = guestLogin()["userId"];
+    json merged = postJson("/mergeGuestToFb", {{"userId", "fb7"}, {"guestId", guest}, {"token", "tk"},
+                                               {"hash", md5("fb7tk" + kKey)}, {"platform", "OtherOS"}});
+    EXPECT_EQ(merged["mergeStatus"], 700);
+    json unknown = postJson("/mergeGuestToFb", {{"userId", "fb8"}, {"guestId", "nobody"}, {"token", "tk"},
+                                                {"hash", md5("fb8tk" + kKey)}});
+    EXPECT_NE(unknown["mergeStatus"], 700);
+}
+
+TEST_F(DevServerTest, TheGatewayAnswersInitGameAndBooksBatches)
+{
+    json login = guestLogin();
+    std::string id = login["userId"], pw = login["servicesHash"];
+
+    auto init = call("InitService.initGame", Value::array({Value::null()}), id, pw);
+    EXPECT_EQ(init.target, "/1/onResult");
+    EXPECT_EQ(init.body.get("userData").get("username").toString(), "guest_" + id);
+    EXPECT_EQ(init.body.get("userData").get("areas"), Value::array({Value(1)}));
+    EXPECT_TRUE(init.body.get("lives").get("timeStamp").isNumber());
+
+    Value c = Value::object();
+    c.set("service", "UserService");
+    c.set("method", "removeCoins");
+    c.set("params", Value::array({Value(20)}));
+    c.set("pendingAnswer", true);
+    auto batch = call("CallsService.processCalls", Value::array({Value::array({c})}), id, pw);
+    EXPECT_EQ(batch.body.get("status").toString(), "ok");
+    init = call("InitService.initGame", Value::array({Value::null()}), id, pw);
+    EXPECT_EQ(init.body.get("userData").get("coins").toInt32(), 480);
+
+    // A wrong services password is an error reply, never a result.
+    auto refused = call("InitService.initGame", Value::array({Value::null()}), id, "nope");
+    EXPECT_EQ(refused.body.get("status").toString(), "error");
+    auto fault = call("TestService.fault", Value::array(), "", "");
+    EXPECT_EQ(fault.target, "/1/onStatus");
+}
+
+TEST_F(DevServerTest, FaultSwitchesCountDown)
+{
+    server.faults({{"mode", "fail"}, {"count", "1"}, {"scope", "all"}});
+    EXPECT_EQ(server.request("GET", "/xpromo").status, 500);
+    EXPECT_EQ(server.request("GET", "/xpromo").status, 200);
+    server.faults({{"mode", "garbage"}, {"scope", "all"}});
+    EXPECT_TRUE(json::parse(server.request("GET", "/xpromo").body, nullptr, false).is_discarded());
+    EXPECT_TRUE(json::parse(server.request("GET", "/xpromo").body, nullptr, false).is_discarded());
+    server.faults({{"mode", "drop"}, {"count", "1"}, {"scope", "all"}});
+    EXPECT_FALSE(server.request("GET", "/xpromo").transportOk());
+    EXPECT_EQ(server.request("GET", "/xpromoApi/android").status, 200);
+    EXPECT_EQ(server.request("GET", "/assets/mobileData.bin").status, 404); // none configured
+}

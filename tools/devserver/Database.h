@@ -1,0 +1,51 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace devserver {
+
+struct UserRow {
+    std::string id;
+    std::string servicesHash;
+    std::string locale = "en";
+    nlohmann::json state = nlohmann::json::object(); // userData, helpers, lives, profile
+};
+
+// The server's state in SQLite. Every statement is prepared with bound parameters; the handle is
+// shared by the server's worker threads under one lock.
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    std::string open(const std::string& path);
+
+    std::optional<UserRow> user(const std::string& id);
+    void saveUser(const UserRow& row);
+    std::string newGuestId();
+
+    void addCall(const std::string& userId, const std::string& service, const std::string& method,
+                 const nlohmann::json& params);
+    nlohmann::json calls(const std::string& userId);
+    void addPost(const std::string& path, const std::string& userId, const nlohmann::json& form);
+    nlohmann::json posts(const std::string& path);
+    void reset();
+
+private:
+    sqlite3* db_ = nullptr;
+    std::recursive_mutex mutex_;
+
+    void exec(const std::string& sql, const std::vector<std::string>& params);
+    std::vector<std::vector<std::string>> query(const std::string& sql, const std::vector<std::string>& params);
+};
+
+} // namespace devserver

@@ -1,0 +1,362 @@
+#include "devserver/DevServer.h"
+
+#include <httplib.h>
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace devserver {
+
+using nlohmann::json;
+
+namespace {
+
+json formOf(const httplib::Request& req)
+{
+    json form = json::object();
+    for (auto& [k, v] : req.params)
+        form[k] = v;
+    return form;
+}
+
+std::string param(const httplib::Request& req, const char* name)
+{
+    return req.has_param(name) ? req.get_param_value(name) : std::string();
+}
+
+void replyJson(httplib::Response& res, const json& j, int status = 200)
+{
+    res.status = status;
+    res.set_content(j.dump(), "application/json");
+}
+
+std::string randomHex(size_t bytes)
+{
+    static std::mutex m;
+    static std::random_device rd;
+    std::lock_guard<std::mutex> lock(m);
+    std::string out;
+    static const char* hex = "0123456789abcdef";
+    for (size_t i = 0; i < bytes; ++i) {
+        unsigned v = rd() & 0xff;
+        out += hex[v >> 4];
+        out += hex[v & 15];
+    }
+    return out;
+}
+
+} // namespace
+
+std::string DevServer::md5Hex(const std::string& text)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < len; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+DevServer::DevServer(ServerConfig config) : config_(std::move(config)) {}
+
+DevServer::~DevServer()
+{
+    stop();
+}
+
+std::string DevServer::base() const
+{
+    if (!config_.publicBase.empty())
+        return config_.publicBase;
+    return std::string(config_.tlsCert.empty() ? "http://" : "https://") + config_.host + ":" + std::to_string(port_);
+}
+
+void DevServer::setFaults(const FaultSwitch& f)
+{
+    std::lock_guard<std::mutex> lock(faultMutex_);
+    faults_ = f;
+}
+
+int DevServer::start()
+{
+    error_ = db_.open(config_.dbPath);
+    if (!error_.empty())
+        return -1;
+    gateway_ = std::make_unique<Gateway>(db_, config_);
+    if (!config_.tlsCert.empty() || !config_.tlsKey.empty()) {
+        auto tls = std::make_unique<httplib::SSLServer>(config_.tlsCert.c_str(), config_.tlsKey.c_str());
+        if (!tls->is_valid()) {
+            error_ = "cannot use the certificate " + config_.tlsCert;
+            return -1;
+        }
+        http_ = std::move(tls);
+    } else {
+        http_ = std::make_unique<httplib::Server>();
+    }
+    http_->set_payload_max_length(8u << 20);
+    routes();
+    if (config_.port == 0)
+        port_ = http_->bind_to_any_port(config_.host);
+    else
+        port_ = http_->bind_to_port(config_.host, config_.port) ? config_.port : -1;
+    if (port_ < 0)
+        error_ = "cannot bind " + config_.host + ":" + std::to_string(config_.port);
+    return port_;
+}
+
+void DevServer::run()
+{
+    http_->listen_after_bind();
+}
+
+void DevServer::runInBackground()
+{
+    thread_ = std::thread([this] { run(); });
+}
+
+void DevServer::stop()
+{
+    if (http_)
+        http_->stop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool DevServer::injectFault(bool isGateway, httplib::Response& res, const std::function<void()>& apply)
+{
+    FaultSwitch f;
+    {
+        std::lock_guard<std::mutex> lock(faultMutex_);
+        if (faults_.gatewayOnly && !isGateway)
+            return false;
+        f = faults_;
+        if (faults_.mode != FaultSwitch::Mode::None && faults_.count > 0 && --faults_.count == 0)
+            faults_.mode = FaultSwitch::Mode::None;
+    }
+    if (f.delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(f.delayMs));
+    switch (f.mode) {
+    case FaultSwitch::Mode::None:
+        return false;
+    case FaultSwitch::Mode::Fail:
+        res.status = 500;
+        res.set_content("failure switched on", "text/plain");
+        return true;
+    case FaultSwitch::Mode::Garbage:
+        apply();
+        res.status = 200;
+        res.set_content(randomHex(24), isGateway ? "application/x-amf" : "text/plain");
+        return true;
+    case FaultSwitch::Mode::Drop:
+        // The work is done, then the connection closes before the reply's body has gone out.
+        apply();
+        res.set_content_provider(
+            64, "application/octet-stream", [](size_t, size_t, httplib::DataSink&) { return false; });
+        return true;
+    }
+    return false;
+}
+
+UserRow DevServer::ensureUser(const std::string& id)
+{
+    if (auto u = db_.user(id))
+        return *u;
+    UserRow u;
+    u.id = id;
+    u.servicesHash = randomHex(16);
+    db_.saveUser(u);
+    return u;
+}
+
+std::string DevServer::initReply(const UserRow& user, bool withUserId)
+{
+    std::string b = base();
+    json r = {
+        {"servicesHash", user.servicesHash},
+        {"locale", user.locale},
+        {"gameServers", json::array({b + "/gateway"})},
+        {"mobileStatsEndpoint", b + "/stats"},
+        {"loggingEndpoint", b + "/log"},
+        {"xpromoUrl", b + "/xpromo"},
+        {"xPromoAPI", b + "/xpromoApi"},
+        {"xPromoStatEp", b + "/xpromoStats"},
+        {"sendLife", true},
+        {"localNotifications", true},
+        {"dataRev", config_.dataRev},
+        {"assetPath", b},
+    };
+    if (withUserId)
+        r["userId"] = user.id;
+    return r.dump();
+}
+
+void DevServer::routes()
+{
+    auto& s = *http_;
+    // Faults of the web endpoints strike before any work is done; the gateway decides its own.
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.path == "/gateway" || req.path.rfind("/admin/", 0) == 0)
+            return httplib::Server::HandlerResponse::Unhandled;
+        return injectFault(false, res, [] {}) ? httplib::Server::HandlerResponse::Handled
+                                              : httplib::Server::HandlerResponse::Unhandled;
+    });
+    auto refuse = [](httplib::Response& res) { replyJson(res, {{"error", "bad signature"}}, 403); };
+
+    s.Post("/gateway", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string reply;
+        bool bad = false;
+        auto apply = [&] {
+            try {
+                reply = gateway_->handle(req.body);
+            } catch (const std::exception&) {
+                bad = true;
+            }
+        };
+        if (injectFault(true, res, apply))
+            return;
+        apply();
+        if (bad) {
+            res.status = 400;
+            res.set_content("not a remoting packet", "text/plain");
+            return;
+        }
+        res.set_content(reply, "application/x-amf");
+    });
+
+    s.Post("/initMobi", [this, refuse](const httplib::Request& req, httplib::Response& res) {
+        std::string id = param(req, "userId"), token = param(req, "token");
+        if (param(req, "hash") != md5Hex(id + token + config_.secretKey))
+            return refuse(res);
+        if (id.empty() || id == "null")
+            return replyJson(res, {{"error", "no user id"}}, 400);
+        res.set_content(initReply(ensureUser(id), false), "application/json");
+    });
+
+    s.Post("/initMobiGuest", [this, refuse](const httplib::Request& req, httplib::Response& res) {
+        if (param(req, "hash") != md5Hex(config_.secretKey))
+            return refuse(res);
+        std::string id = param(req, "userId");
+        if (id.empty())
+            id = db_.newGuestId();
+        UserRow u = ensureUser(id);
+        if (!u.state.contains("userData")) {
+            u.state = Gateway::defaultState(id);
+            u.state["userData"]["username"] = "guest_" + id;
+            db_.saveUser(u);
+        }
+        res.set_content(initReply(u, true), "application/json");
+    });
+
+    s.Post("/mergeGuestToFb", [this, refuse](const httplib::Request& req, httplib::Response& res) {
+        std::string id = param(req, "userId"), token = param(req, "token"), guest = param(req, "guestId");
+        if (param(req, "hash") != md5Hex(id + token + config_.secretKey))
+            return refuse(res);
+        auto g = db_.user(guest);
+        if (id.empty() || !g)
+            return replyJson(res, {{"mergeStatus", 701}});
+        UserRow u = ensureUser(id);
+        if (!u.state.contains("userData") && g->state.contains("userData")) {
+            u.state = g->state;
+            u.state["userData"]["userId"] = id;
+            u.state["userData"]["username"] = "Player " + id;
+            db_.saveUser(u);
+        }
+        replyJson(res, {{"mergeStatus", 700}});
+    });
+
+    s.Post("/getFBData", [this, refuse](const httplib::Request& req, httplib::Response& res) {
+        std::string id = param(req, "userId"), token = param(req, "token");
+        if (param(req, "hash") != md5Hex(id + token + config_.fbDataSecretKey))
+            return refuse(res);
+        replyJson(res, {{"userQuery", {{"inviteFriends", json::array()}}}, {"appQuery", {{"appRequests", json::array()}}}});
+    });
+
+    s.Post("/changeLocale", [this](const httplib::Request& req, httplib::Response& res) {
+        db_.addPost(req.path, param(req, "uid"), formOf(req));
+        if (auto u = db_.user(param(req, "uid")); u && !param(req, "lang_code").empty()) {
+            u->locale = param(req, "lang_code");
+            db_.saveUser(*u);
+        }
+        replyJson(res, {{"status", "ok"}});
+    });
+
+    // Posts that are only recorded: statistics, logs, request deletion, promotion statistics,
+    // story posts and the booster-use log.
+    auto record = [this](const httplib::Request& req, httplib::Response& res) {
+        std::string uid = param(req, "userId");
+        if (uid.empty())
+            uid = param(req, "user_id");
+        db_.addPost(req.path, uid, formOf(req));
+        replyJson(res, {{"status", "ok"}});
+    };
+    for (const char* p : {"/stats", "/log", "/deleteApprequests", "/xpromoStats", "/wordGameStats/index.php/stats/test"})
+        s.Post(p, record);
+    s.Post(R"(/service_og_post\.php/([a-z_]+))", record);
+
+    s.Get("/assets/mobileData.bin", [this](const httplib::Request&, httplib::Response& res) {
+        if (config_.gameDataFile.empty()) {
+            res.status = 404;
+            return;
+        }
+        std::ifstream in(config_.gameDataFile, std::ios::binary);
+        if (!in) {
+            res.status = 404;
+            return;
+        }
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        res.set_content(ss.str(), "application/octet-stream");
+    });
+    s.Get("/xpromo", [](const httplib::Request&, httplib::Response& res) { replyJson(res, {{"games", json::array()}}); });
+    s.Get(R"(/xpromoApi/(ios|android))", [](const httplib::Request&, httplib::Response& res) { replyJson(res, json::object()); });
+
+    s.Post("/admin/faults", [this](const httplib::Request& req, httplib::Response& res) {
+        FaultSwitch f;
+        std::string mode = param(req, "mode");
+        f.mode = mode == "fail" ? FaultSwitch::Mode::Fail
+               : mode == "drop" ? FaultSwitch::Mode::Drop
+               : mode == "garbage" ? FaultSwitch::Mode::Garbage
+                                   : FaultSwitch::Mode::None;
+        f.count = req.has_param("count") ? std::atoi(param(req, "count").c_str()) : -1;
+        f.delayMs = std::atoi(param(req, "delayMs").c_str());
+        f.gatewayOnly = param(req, "scope") != "all";
+        setFaults(f);
+        replyJson(res, {{"status", "ok"}});
+    });
+    s.Post("/admin/users", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string id = param(req, "id");
+        if (id.empty())
+            return replyJson(res, {{"error", "no id"}}, 400);
+        UserRow u = ensureUser(id);
+        if (req.has_param("password"))
+            u.servicesHash = param(req, "password");
+        if (!u.state.contains("userData"))
+            u.state = Gateway::defaultState(id);
+        db_.saveUser(u);
+        replyJson(res, {{"id", u.id}, {"servicesHash", u.servicesHash}});
+    });
+    s.Get("/admin/calls", [this](const httplib::Request& req, httplib::Response& res) {
+        replyJson(res, db_.calls(param(req, "userId")));
+    });
+    s.Get("/admin/posts", [this](const httplib::Request& req, httplib::Response& res) {
+        replyJson(res, db_.posts(param(req, "path")));
+    });
+    s.Get("/admin/state", [this](const httplib::Request& req, httplib::Response& res) {
+        auto u = db_.user(param(req, "userId"));
+        replyJson(res, u ? u->state : json(nullptr));
+    });
+    s.Post("/admin/reset", [this](const httplib::Request&, httplib::Response& res) {
+        db_.reset();
+        setFaults({});
+        replyJson(res, {{"status", "ok"}});
+    });
+}
+
+} // namespace devserver

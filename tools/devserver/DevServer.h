@@ -1,0 +1,68 @@
+#pragma once
+
+#include "devserver/Database.h"
+#include "devserver/Gateway.h"
+#include "devserver/ServerConfig.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace devserver {
+
+// What the server does to the next replies, set through /admin/faults or the command line.
+struct FaultSwitch {
+    enum class Mode { None, Fail, Drop, Garbage };
+    Mode mode = Mode::None;
+    int count = -1;         // replies it applies to; -1 until switched off
+    int delayMs = 0;
+    bool gatewayOnly = true;
+};
+
+// The loopback back end: web endpoints (form posts with MD5 signatures), the AMF gateway, the game
+// data download, the promotion lists and an admin endpoint for tests.
+class DevServer {
+public:
+    explicit DevServer(ServerConfig config);
+    ~DevServer();
+
+    // Opens the database and binds; returns the port, or -1 with error() set.
+    int start();
+    // Serves until stop() (blocking); start() must have succeeded.
+    void run();
+    void runInBackground();
+    void stop();
+
+    const std::string& error() const { return error_; }
+    int port() const { return port_; }
+    void setFaults(const FaultSwitch& f);
+
+    static std::string md5Hex(const std::string& text);
+
+private:
+    ServerConfig config_;
+    Database db_;
+    std::unique_ptr<Gateway> gateway_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+    std::mutex faultMutex_;
+    FaultSwitch faults_;
+    int port_ = -1;
+    std::string error_;
+
+    void routes();
+    std::string base() const;
+    // Applies the fault switch; returns true when the reply has been decided here.
+    bool injectFault(bool isGateway, httplib::Response& res, const std::function<void()>& apply);
+    std::string initReply(const UserRow& user, bool withUserId);
+    UserRow ensureUser(const std::string& id);
+};
+
+} // namespace devserver

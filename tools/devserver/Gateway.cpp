@@ -1,0 +1,234 @@
+#include "devserver/Gateway.h"
+
+#include "platform/value/Amf3.h"
+#include "platform/value/Json.h"
+#include "platform/value/Remoting.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+namespace devserver {
+
+using nlohmann::json;
+using platform::Value;
+
+namespace {
+
+struct ServerFault : std::runtime_error {
+    ServerFault(std::string c, const std::string& d) : std::runtime_error(d), code(std::move(c)) {}
+    std::string code;
+};
+
+Value errorReply(const std::string& code, const std::string& message)
+{
+    Value v = Value::object();
+    v.set("status", "error");
+    v.set("code", code);
+    v.set("message", message);
+    return v;
+}
+
+Value okReply()
+{
+    Value v = Value::object();
+    v.set("status", "ok");
+    return v;
+}
+
+long long nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int intOf(const json& params, size_t i, int fallback = 0)
+{
+    if (!params.is_array() || i >= params.size() || !params[i].is_number())
+        return fallback;
+    double d = params[i].get<double>();
+    if (d != d || d > 1e9 || d < -1e9)
+        return fallback;
+    return static_cast<int>(d);
+}
+
+std::string textOf(const json& params, size_t i)
+{
+    if (!params.is_array() || i >= params.size())
+        return {};
+    if (params[i].is_string())
+        return params[i].get<std::string>();
+    return params[i].dump();
+}
+
+void setAt(json& list, int index, int value, bool keepMax)
+{
+    constexpr int kMaxLevels = 10000;
+    if (index < 0 || index >= kMaxLevels)
+        return;
+    if (!list.is_array())
+        list = json::array();
+    while (static_cast<int>(list.size()) <= index)
+        list.push_back(nullptr);
+    json& slot = list[static_cast<size_t>(index)];
+    if (!keepMax || !slot.is_number() || slot.get<int>() < value)
+        slot = value;
+}
+
+} // namespace
+
+json Gateway::defaultState(const std::string& userId)
+{
+    return {
+        {"userData",
+         {{"userId", userId}, {"username", "Player " + userId}, {"photoPath", "anonymous"}, {"points", 0},
+          {"xpLevel", 1}, {"coins", 500}, {"cash", 0}, {"value", 0}, {"highScores", json::array()},
+          {"levelStars", json::array()}, {"chests", json::array()}, {"areas", json::array({1})},
+          {"ratings", json::object()}}},
+        {"helpers", json::array()},
+        {"lives", {{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}}},
+        {"profile", json::object()},
+    };
+}
+
+void Gateway::applyCall(json& state, const std::string& service, const std::string& method, const json& params)
+{
+    json& user = state["userData"];
+    if (service == "UserService") {
+        if (method == "saveUserData") {
+            int level = intOf(params, 0);
+            setAt(user["highScores"], level - 1, intOf(params, 1), true);
+            setAt(user["levelStars"], level - 1, intOf(params, 2), true);
+        } else if (method == "removeCoins") {
+            user["coins"] = std::max(0, user.value("coins", 0) - intOf(params, 0));
+        } else if (method == "removeCash") {
+            user["cash"] = std::max(0, user.value("cash", 0) - intOf(params, 0));
+        } else if (method == "buyValue") {
+            user["coins"] = std::max(0, user.value("coins", 0) - intOf(params, 0));
+            user["value"] = user.value("value", 0) + intOf(params, 0);
+        } else if (method == "openChest") {
+            user["chests"].push_back(intOf(params, 0));
+        } else if (method == "unlockArea") {
+            json& areas = user["areas"];
+            int area = intOf(params, 0);
+            if (std::find(areas.begin(), areas.end(), json(area)) == areas.end())
+                areas.push_back(area);
+        } else if (method == "rateGame") {
+            user["ratings"][textOf(params, 0)] = true;
+        }
+    } else if (service == "HelpersService" && (method == "addHelper" || method == "removeHelper")) {
+        std::string name = textOf(params, 0);
+        json& helpers = state["helpers"];
+        auto it = std::find_if(helpers.begin(), helpers.end(), [&](const json& h) { return h.value("name", "") == name; });
+        if (it == helpers.end()) {
+            helpers.push_back({{"name", name}, {"amount", 0}});
+            it = helpers.end() - 1;
+        }
+        int amount = (*it).value("amount", 0) + (method == "addHelper" ? 1 : -1);
+        (*it)["amount"] = std::max(0, amount);
+    } else if (service == "LivesService" && (method == "addLife" || method == "removeLife")) {
+        json& lives = state["lives"];
+        int n = lives.value("lives", 0) + (method == "addLife" ? 1 : -1);
+        lives["lives"] = std::clamp(n, 0, lives.value("lifeSlots", 5));
+        lives["timeStamp"] = nowMs();
+    } else if (service == "ProfileService") {
+        state["profile"][method] = intOf(params, 0);
+    }
+}
+
+std::string Gateway::handle(const std::string& body)
+{
+    platform::RemotingPacket in = platform::decodeRemoting(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+    std::string userId, password;
+    for (const auto& h : in.headers) {
+        if (h.name != "userData")
+            continue;
+        if (h.value.get("userId").isString())
+            userId = h.value.get("userId").asString();
+        if (h.value.get("password").isString())
+            password = h.value.get("password").asString();
+    }
+    std::optional<UserRow> user;
+    if (!userId.empty())
+        user = db_.user(userId);
+    bool authorised = user && !password.empty() && user->servicesHash == password;
+
+    platform::RemotingPacket out;
+    out.version = 3;
+    for (const auto& m : in.messages) {
+        Value args = m.body;
+        auto dot = m.target.find('.');
+        std::string service = dot == std::string::npos ? m.target : m.target.substr(0, dot);
+        std::string method = dot == std::string::npos ? std::string() : m.target.substr(dot + 1);
+        Value reply;
+        bool status = false;
+        try {
+            if (service == "TestService") {
+                if (method == "echo")
+                    reply = args.get(size_t(0));
+                else if (method == "args")
+                    reply = args;
+                else if (method == "error")
+                    reply = errorReply("TEST", "requested error reply");
+                else
+                    throw ServerFault("Server.Processing", "requested fault");
+            } else if (!authorised) {
+                reply = errorReply("AUTH", "unknown player or wrong services password");
+            } else if (m.target == "CallsService.processCalls") {
+                Value calls = args.get(size_t(0));
+                json state = user->state;
+                size_t n = calls.isArray() ? calls.length() : 0;
+                for (size_t i = 0; i < n; ++i) {
+                    Value c = calls.get(i);
+                    std::string s = c.get("service").toString(), mt = c.get("method").toString();
+                    json params = platform::valueToJson(c.get("params"));
+                    db_.addCall(userId, s, mt, params);
+                    applyCall(state, s, mt, params);
+                }
+                user->state = state;
+                db_.saveUser(*user);
+                reply = okReply();
+                reply.set("processed", static_cast<int32_t>(n));
+            } else if (m.target == "InitService.initGame") {
+                json state = user->state;
+                if (!state.contains("userData"))
+                    state = defaultState(userId);
+                user->state = state;
+                db_.saveUser(*user);
+                json r = {{"userData", state["userData"]},     {"friends", json::array()},
+                          {"helpers", state["helpers"]},       {"lives", state["lives"]},
+                          {"dailyBonus", {{"freeSpin", true}, {"returnDays", 1}}},
+                          {"profile", state["profile"]}};
+                r["lives"]["timeStamp"] = nowMs();
+                reply = platform::jsonToValue(r);
+            } else if (m.target == "UserService.awardActiveTimeBonus") {
+                json state = user->state.contains("userData") ? user->state : defaultState(userId);
+                state["userData"]["coins"] = state["userData"].value("coins", 0) + 10;
+                user->state = state;
+                db_.saveUser(*user);
+                reply = okReply();
+                reply.set("coins", state["userData"]["coins"].get<int>());
+            } else {
+                db_.addCall(userId, service, method, platform::valueToJson(args));
+                reply = okReply();
+            }
+        } catch (const ServerFault& f) {
+            status = true;
+            reply = Value::object();
+            reply.set("code", f.code);
+            reply.set("description", f.what());
+            reply.set("level", "error");
+        } catch (const std::exception& e) {
+            status = true;
+            reply = Value::object();
+            reply.set("code", "Server.Processing");
+            reply.set("description", e.what());
+            reply.set("level", "error");
+        }
+        out.messages.push_back({m.response + (status ? "/onStatus" : "/onResult"), "null", reply});
+    }
+    platform::Bytes bytes = platform::encodeRemoting(out);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace devserver

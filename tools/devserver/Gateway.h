@@ -1,0 +1,33 @@
+#pragma once
+
+#include "devserver/Database.h"
+#include "devserver/ServerConfig.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace devserver {
+
+// The AMF remoting gateway: one request packet in, one reply packet out, each message answered
+// "/n/onResult" or "/n/onStatus". The identity header must name a known player and the services
+// password of that player, except for the "TestService" probes.
+class Gateway {
+public:
+    Gateway(Database& db, const ServerConfig& config) : db_(db), config_(config) {}
+
+    // Throws platform::DecodeError for a request that is no remoting packet.
+    std::string handle(const std::string& body);
+
+    // The state a new player starts from on this server.
+    static nlohmann::json defaultState(const std::string& userId);
+    // Books one queued call on the player's state.
+    static void applyCall(nlohmann::json& state, const std::string& service, const std::string& method,
+                          const nlohmann::json& params);
+
+private:
+    Database& db_;
+    const ServerConfig& config_;
+};
+
+} // namespace devserver
