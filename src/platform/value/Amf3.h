@@ -68,7 +68,7 @@ private:
     void writeObject(const Value& v, int depth);
     void writeBytes(const Value& v);
     bool writeObjectRef(const void* p, const Value& owner);
-    void closeObject(const void* p) { open_[objects_[p]] = false; }
+    void closeObject(const void* p) { open_[static_cast<size_t>(objects_.find(p))] = false; }
     void addInlineObject()
     {
         ++objectCount_;
@@ -76,19 +76,44 @@ private:
     }
     void writeInt(int32_t i);
 
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    // Open addressing tables: no allocation per entry, which the writer would otherwise make
+    // for every string and container it meets.
+    class StringIndex {
+    public:
+        // Index of an equal string added before, or -1; strings are indexed in the order added.
+        int64_t find(std::string_view s, size_t hash) const;
+        void add(std::string_view s, size_t hash);
+        size_t size() const { return texts_.size(); }
+
+    private:
+        struct Slot {
+            size_t hash = 0;
+            uint32_t entry = 0; // position in texts_ + 1; 0 is free
+        };
+        std::vector<std::string> texts_;
+        std::vector<Slot> slots_;
     };
-    using StringIndex = std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>>;
+    class PointerIndex {
+    public:
+        int64_t find(const void* p) const;
+        void add(const void* p, uint32_t index);
+
+    private:
+        struct Slot {
+            const void* p = nullptr;
+            uint32_t index = 0;
+        };
+        size_t count_ = 0;
+        std::vector<Slot> slots_;
+    };
 
     Bytes out_;
     StringIndex strings_;
-    std::unordered_map<const void*, uint32_t> objects_;
+    PointerIndex objects_;
     std::vector<bool> open_; // by object index: still being written
     // Containers written so far stay alive, so no later object can take the address of one.
     std::vector<Value> written_;
-    StringIndex traits_;
+    std::unordered_map<std::string, uint32_t> traits_;
     std::string traitKey_;
     uint32_t objectCount_ = 0;
     bool keepClassNames_;
