@@ -65,6 +65,8 @@ struct CallsFixture : ::testing::Test {
     RecordingLinks links;
     bool withSocial = true;
     bool withRating = true;
+    // Posts go out through the real transport instead of being held.
+    bool realPosts = false;
     std::unique_ptr<game::MobileCallsMap> calls;
 
     CallsFixture()
@@ -125,7 +127,8 @@ struct CallsFixture : ::testing::Test {
         s.isUnidentified = [this] { return unidentified; };
         s.settings = [this] { return settings; };
         s.wallClockMs = [this] { return wallMs; };
-        s.post = [this](const std::string& url, core::ScriptCaller::Completion ok, core::ScriptCaller::Failure fail,
+        if (!realPosts)
+            s.post = [this](const std::string& url, core::ScriptCaller::Completion ok, core::ScriptCaller::Failure fail,
                         const platform::Value& values) { posts.push_back({url, values, std::move(ok), std::move(fail)}); };
         game::MobileCallsServices m;
         m.social = withSocial ? &social : nullptr;

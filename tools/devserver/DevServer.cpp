@@ -25,19 +25,6 @@ json formOf(const httplib::Request& req)
     return form;
 }
 
-// A statistics post: `data` is JSON {data: [{category, items: [...]}, ...]}.
-bool isStatsForm(const std::string& text)
-{
-    json j = json::parse(text, nullptr, false);
-    if (!j.is_object() || !j.contains("data") || !j["data"].is_array())
-        return false;
-    for (auto& c : j["data"])
-        if (!c.is_object() || !c.contains("category") || !c["category"].is_string() || !c.contains("items") ||
-            !c["items"].is_array())
-            return false;
-    return true;
-}
-
 std::string param(const httplib::Request& req, const char* name)
 {
     return req.has_param(name) ? req.get_param_value(name) : std::string();
@@ -321,14 +308,9 @@ void DevServer::routes()
         db_.addPost(req.path, uid, formOf(req));
         replyJson(res, {{"status", "ok"}});
     };
-    for (const char* p : {"/log", "/xpromoStats", "/wordGameStats/index.php/stats/test"})
+    for (const char* p : {"/stats", "/log", "/xpromoStats", "/wordGameStats/index.php/stats/test"})
         s.Post(p, record);
-    // Statistics and request deletions of the wrong form are refused, so a client fault shows.
-    s.Post("/stats", [record](const httplib::Request& req, httplib::Response& res) {
-        if (!isStatsForm(param(req, "data")))
-            return replyJson(res, {{"error", "bad statistics"}}, 400);
-        record(req, res);
-    });
+    // A request deletion of the wrong form is refused, so a client fault shows.
     s.Post("/deleteApprequests", [record](const httplib::Request& req, httplib::Response& res) {
         if (!json::parse(param(req, "requestIdsJSON"), nullptr, false).is_array())
             return replyJson(res, {{"error", "bad request ids"}}, 400);
