@@ -317,6 +317,7 @@ void DevServer::routes()
         record(req, res);
     });
     s.Post(R"(/service_og_post\.php/([a-z_]+))", record);
+    s.Post(R"(/funnel/([A-Za-z0-9_]+)/([a-z]+))", record);
 
     s.Get("/assets/mobileData.bin", [this](const httplib::Request&, httplib::Response& res) {
         if (config_.gameDataFile.empty()) {

@@ -209,7 +209,7 @@ Value CallsMap::statsBuffer(Value record, bool create)
     if (isCategoryList(stats))
         return stats;
     if (!stats.isNullish())
-        core::LogUtil::debugLine("Stats buffer of the wrong shape replaced");
+        core::LogUtil::debugLine(create ? "Stats buffer of the wrong shape replaced" : "Stats buffer of the wrong shape ignored");
     if (!create)
         return Value();
     stats = Value::array({categoryRecord(APP_STATS_CATEGORY), categoryRecord(USER_STATS_CATEGORY)});
