@@ -256,3 +256,48 @@ TEST_F(CallsMapTest, GivenListIsPostedAsItIs)
     EXPECT_EQ(statsOf(posts[0]), list);
     EXPECT_EQ(storedItems(), 1u) << "the buffer is left alone";
 }
+
+TEST_F(CallsMapTest, LevelStartAndEndSendsOverlapWithoutLosingOrRepeatingItems)
+{
+    // Level 7 with one booster taken in, won with 2 stars while the start's post is still under way.
+    Value pre = Value::object();
+    pre.set("level_id", 7);
+    pre.set("helper_id", "detonator");
+    calls->addStatsEvent("helper_pre", pre);
+    calls->addStatsEvent("attempts", Value::object());
+    calls->sendStatsEvents();
+    CallsMap::isBuyer = true;
+    Value stars = Value::object();
+    stars.set("stars_ach", CallsMap::starsAchieved(2));
+    calls->addStatsEvent("stars_num", stars);
+    calls->addStatsEvent("score", Value::object());
+    Value bubbles = Value::object();
+    bubbles.set("is_buyer", CallsMap::isBuyer);
+    calls->addStatsEvent("bubble_delta", bubbles);
+    calls->sendStatsEvents();
+    CallsMap::isBuyer = false;
+    ASSERT_EQ(posts.size(), 2u);
+
+    auto types = [](const Post& p) {
+        std::vector<std::string> out;
+        Value items = statsOf(p).get(size_t(0)).get("items");
+        for (size_t i = 0; i < items.length(); ++i)
+            out.push_back(items.get(i).get("type").toString());
+        return out;
+    };
+    EXPECT_EQ(types(posts[0]), (std::vector<std::string>{"helper_pre", "attempts"}));
+    EXPECT_EQ(types(posts[1]), (std::vector<std::string>{"stars_num", "score", "bubble_delta"}));
+    Value end = statsOf(posts[1]).get(size_t(0)).get("items");
+    EXPECT_EQ(end.get(size_t(0)).get("data").get("stars_ach").toString(), "two_stars");
+    EXPECT_EQ(end.get(size_t(2)).get("data").get("is_buyer"), Value(true));
+
+    // The later post is answered first; the earlier one fails and its items go with the next send.
+    posts[1].ok("ok");
+    EXPECT_EQ(storedItems(), 2u);
+    posts[0].fail();
+    calls->sendStatsEvents();
+    ASSERT_EQ(posts.size(), 3u);
+    EXPECT_EQ(types(posts[2]), (std::vector<std::string>{"helper_pre", "attempts"}));
+    posts[2].ok("ok");
+    EXPECT_EQ(storedItems(), 0u);
+}

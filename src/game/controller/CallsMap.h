@@ -6,6 +6,7 @@
 #include "platform/value/Value.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
