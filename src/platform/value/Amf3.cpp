@@ -1,5 +1,6 @@
 #include "platform/value/Amf3.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -339,6 +340,9 @@ Amf3Reader::Amf3Reader(const uint8_t* data, size_t size) : Amf3Reader(data, size
 Amf3Reader::Amf3Reader(const uint8_t* data, size_t size, size_t position)
     : data_(data), size_(size), pos_(position), copyBudget_((64u << 20) + 32 * size)
 {
+    // Guesses from typical data; they only save regrowing the tables.
+    objects_.reserve((size - std::min(size, position)) / 64);
+    strings_.reserve((size - std::min(size, position)) / 128);
 }
 
 void Amf3Reader::fail(const std::string& what) const { throw DecodeError("AMF3: " + what, pos_); }
@@ -364,6 +368,8 @@ uint8_t Amf3Reader::readByte()
 
 uint32_t Amf3Reader::readU29()
 {
+    if (pos_ < size_ && data_[pos_] < 0x80)
+        return data_[pos_++];
     uint32_t v = 0;
     for (int i = 0; i < 3; ++i) {
         uint8_t b = readByte();
@@ -386,7 +392,7 @@ double Amf3Reader::readDouble()
     return d;
 }
 
-std::string Amf3Reader::readString()
+std::string_view Amf3Reader::readStringView()
 {
     uint32_t h = readU29();
     if (!(h & 1)) {
@@ -395,7 +401,7 @@ std::string Amf3Reader::readString()
             fail("string reference out of range");
         std::string_view s = strings_[index];
         chargeCopy(s.size());
-        return std::string(s);
+        return s;
     }
     size_t len = h >> 1;
     need(len);
@@ -403,12 +409,14 @@ std::string Amf3Reader::readString()
     pos_ += len;
     if (len > 0)
         strings_.push_back(s);
-    return std::string(s);
+    return s;
 }
 
-size_t Amf3Reader::reserveObjectSlot()
+std::string Amf3Reader::readString() { return std::string(readStringView()); }
+
+size_t Amf3Reader::reserveObjectSlot(const Value& v)
 {
-    objects_.emplace_back();
+    objects_.push_back(v);
     complete_.push_back(false);
     return objects_.size() - 1;
 }
@@ -475,7 +483,7 @@ Value Amf3Reader::readValue(int depth)
         return Value(i);
     }
     case kDouble: return Value(readDouble());
-    case kString: return Value(readString());
+    case kString: return Value(readStringView());
     case kXmlDoc:
     case kXml: return readXml(depth);
     case kDate: return readDate();
@@ -529,8 +537,7 @@ Value Amf3Reader::readArray(int depth)
     size_t count = lastHeader_ >> 1;
     auto data = std::make_shared<ArrayData>();
     Value v(data);
-    size_t slot = reserveObjectSlot();
-    objects_[slot] = v;
+    size_t slot = reserveObjectSlot(v);
     bool indexKeys = false;
     for (;;) {
         std::string key = readString();
@@ -538,7 +545,8 @@ Value Amf3Reader::readArray(int depth)
             break;
         size_t idx;
         indexKeys = indexKeys || parseArrayIndex(key, idx);
-        data->assoc.set(key, readValue(depth + 1));
+        Value item = readValue(depth + 1);
+        data->assoc.put(std::move(key), std::move(item));
     }
     // Every element takes at least one byte, so the count can be checked before reserving.
     need(count);
@@ -563,7 +571,7 @@ void foldIndexKeys(ArrayData& a)
             if (idx >= a.dense.size())
                 indexed[idx] = std::move(item);
         } else {
-            rest.set(k, std::move(item));
+            rest.put(std::move(k), std::move(item));
         }
     }
     auto it = indexed.begin();
@@ -607,8 +615,8 @@ Value Amf3Reader::readObject(int depth)
     if (isRef)
         return r;
     size_t ti = readTrait(lastHeader_);
-    size_t slot = reserveObjectSlot();
     if (traits_[ti].externalizable) {
+        size_t slot = reserveObjectSlot(Value());
         if (!isWrapperClass(traits_[ti].className))
             fail("externalizable class \"" + traits_[ti].className + "\" is not supported");
         Value inner = readValue(depth + 1);
@@ -617,7 +625,7 @@ Value Amf3Reader::readObject(int depth)
     }
     auto data = std::make_shared<ObjectData>();
     Value v(data);
-    objects_[slot] = v;
+    size_t slot = reserveObjectSlot(v);
     data->className = traits_[ti].className;
     size_t sealedCount = traits_[ti].members.size();
     data->fields.reserve(sealedCount);
@@ -629,12 +637,16 @@ Value Amf3Reader::readObject(int depth)
         data->fields.set(name, std::move(item));
     }
     if (traits_[ti].dynamic) {
+        // Rows of one shape follow each other; the last count of the trait is a good guess.
+        data->fields.reserve(sealedCount + traits_[ti].lastDynamicCount);
         for (;;) {
             std::string key = readString();
             if (key.empty())
                 break;
-            data->fields.set(key, readValue(depth + 1));
+            Value item = readValue(depth + 1);
+            data->fields.put(std::move(key), std::move(item));
         }
+        traits_[ti].lastDynamicCount = data->fields.size() - std::min(sealedCount, data->fields.size());
     }
     complete_[slot] = true;
     return v;
@@ -665,8 +677,7 @@ Value Amf3Reader::readVector(uint8_t marker, int depth)
     readByte(); // fixed-length flag: no meaning for a list here
     auto data = std::make_shared<ArrayData>();
     Value v(data);
-    size_t slot = reserveObjectSlot();
-    objects_[slot] = v;
+    size_t slot = reserveObjectSlot(v);
     size_t itemSize = marker == kVectorDouble ? 8 : marker == kVectorObject ? 1 : 4;
     if (marker == kVectorObject)
         readString(); // element type name; lists carry no type
@@ -708,14 +719,13 @@ Value Amf3Reader::readDictionary(int depth)
     readByte(); // weak keys flag
     auto data = std::make_shared<ObjectData>();
     Value v(data);
-    size_t slot = reserveObjectSlot();
-    objects_[slot] = v;
+    size_t slot = reserveObjectSlot(v);
     if (count > (size_ - pos_) / 2)
         fail("truncated input");
     for (size_t i = 0; i < count; ++i) {
         Value key = readValue(depth + 1);
         Value item = readValue(depth + 1);
-        data->fields.set(key.toString(), std::move(item));
+        data->fields.put(key.toString(), std::move(item));
     }
     complete_[slot] = true;
     return v;

@@ -119,6 +119,7 @@ private:
         std::vector<std::string> members;
         bool dynamic = false;
         bool externalizable = false;
+        size_t lastDynamicCount = 0; // a capacity hint only
     };
 
     Value readValue(int depth);
@@ -126,6 +127,7 @@ private:
     uint32_t readU29();
     double readDouble();
     std::string readString();
+    std::string_view readStringView();
     void need(size_t n) const;
     [[noreturn]] void fail(const std::string& what) const;
     void chargeCopy(size_t n);
@@ -140,7 +142,7 @@ private:
     Value readDictionary(int depth);
     size_t readTrait(uint32_t header);
     uint32_t readU29Header();
-    size_t reserveObjectSlot();
+    size_t reserveObjectSlot(const Value& v);
     void fillObjectSlot(size_t slot, const Value& v);
 
     const uint8_t* data_;

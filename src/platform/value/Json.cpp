@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kMaxDepth = Amf3Reader::kMaxDepth;
 // A tree of shared sub-objects can expand far past its own size when written out in full.
-constexpr size_t kMaxJsonNodes = size_t(1) << 24;
+constexpr size_t kMaxJsonNodes = size_t(1) << 22;
 
 const char* const kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -283,6 +283,9 @@ Value parseJson(std::string_view text)
         j = nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
         throw DecodeError(std::string("JSON: ") + e.what(), e.byte);
+    } catch (const nlohmann::json::exception& e) {
+        // A number out of range, for one; the library gives no position for those.
+        throw DecodeError(std::string("JSON: ") + e.what(), 0);
     }
     return jsonToValue(j);
 }

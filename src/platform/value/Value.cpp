@@ -10,54 +10,124 @@ namespace platform {
 
 // ---- OrderedMap ----
 
-bool OrderedMap::contains(std::string_view key) const { return find(key) != nullptr; }
+namespace {
+constexpr size_t kNotFound = static_cast<size_t>(-1);
+size_t hashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
+} // namespace
+
+size_t OrderedMap::indexOf(std::string_view key) const
+{
+    if (slots_.empty()) {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].first == key)
+                return i;
+        return kNotFound;
+    }
+    size_t mask = slots_.size() - 1;
+    for (size_t h = hashKey(key) & mask;; h = (h + 1) & mask) {
+        uint32_t s = slots_[h];
+        if (s == 0)
+            return kNotFound;
+        if (entries_[s - 1].first == key)
+            return s - 1;
+    }
+}
+
+void OrderedMap::rebuildIndex(size_t forCount)
+{
+    size_t cap = 16;
+    while (cap < forCount * 2)
+        cap *= 2;
+    slots_.assign(cap, 0);
+    size_t mask = cap - 1;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        size_t h = hashKey(entries_[i].first) & mask;
+        while (slots_[h] != 0)
+            h = (h + 1) & mask;
+        slots_[h] = static_cast<uint32_t>(i + 1);
+    }
+}
+
+// Keeps the index in step after an entry was appended.
+void OrderedMap::indexLast()
+{
+    if (slots_.empty()) {
+        if (entries_.size() > kSearchedInPlace)
+            rebuildIndex(entries_.size());
+        return;
+    }
+    if (entries_.size() * 2 > slots_.size()) {
+        rebuildIndex(entries_.size());
+        return;
+    }
+    size_t mask = slots_.size() - 1;
+    size_t h = hashKey(entries_.back().first) & mask;
+    while (slots_[h] != 0)
+        h = (h + 1) & mask;
+    slots_[h] = static_cast<uint32_t>(entries_.size());
+}
+
+bool OrderedMap::contains(std::string_view key) const { return indexOf(key) != kNotFound; }
 
 const Value* OrderedMap::find(std::string_view key) const
 {
-    auto it = index_.find(std::string(key));
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+    size_t i = indexOf(key);
+    return i == kNotFound ? nullptr : &entries_[i].second;
 }
 
 Value* OrderedMap::find(std::string_view key)
 {
-    auto it = index_.find(std::string(key));
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+    size_t i = indexOf(key);
+    return i == kNotFound ? nullptr : &entries_[i].second;
 }
 
 Value& OrderedMap::operator[](std::string_view key)
 {
-    if (Value* v = find(key))
-        return *v;
-    index_.emplace(std::string(key), entries_.size());
+    size_t i = indexOf(key);
+    if (i != kNotFound)
+        return entries_[i].second;
     entries_.emplace_back(std::string(key), Value());
+    indexLast();
     return entries_.back().second;
 }
 
 void OrderedMap::set(std::string_view key, Value v) { (*this)[key] = std::move(v); }
 
+void OrderedMap::put(std::string&& key, Value&& v)
+{
+    size_t i = indexOf(key);
+    if (i != kNotFound) {
+        entries_[i].second = std::move(v);
+        return;
+    }
+    entries_.emplace_back(std::move(key), std::move(v));
+    indexLast();
+}
+
 bool OrderedMap::erase(std::string_view key)
 {
-    auto it = index_.find(std::string(key));
-    if (it == index_.end())
+    size_t pos = indexOf(key);
+    if (pos == kNotFound)
         return false;
-    size_t pos = it->second;
-    index_.erase(it);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
-    for (size_t i = pos; i < entries_.size(); ++i)
-        index_[entries_[i].first] = i;
+    if (entries_.size() <= kSearchedInPlace)
+        slots_.clear();
+    else
+        rebuildIndex(entries_.size());
     return true;
 }
 
 void OrderedMap::clear()
 {
     entries_.clear();
-    index_.clear();
+    slots_.clear();
 }
 
 void OrderedMap::reserve(size_t n)
 {
     entries_.reserve(n);
-    index_.reserve(n);
+    if (n > kSearchedInPlace && slots_.size() < n * 2)
+        rebuildIndex(n);
 }
 
 // ---- number helpers ----

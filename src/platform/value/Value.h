@@ -15,18 +15,23 @@ namespace platform {
 class Value;
 
 // Keys in insertion order with O(1) lookup: stored records and AMF round trips depend on the order.
+// Small maps (most records) are searched in place; larger ones get an index of entry positions,
+// so neither needs an allocation per key.
 class OrderedMap {
 public:
     using Entry = std::pair<std::string, Value>;
 
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    // Defined below Value: clang needs the element type complete to size the vector.
+    size_t size() const;
+    bool empty() const;
     bool contains(std::string_view key) const;
     const Value* find(std::string_view key) const;
     Value* find(std::string_view key);
     // Inserts at the end when absent; returns the slot.
     Value& operator[](std::string_view key);
     void set(std::string_view key, Value v);
+    // As set(), moving the key and value in (for decoders).
+    void put(std::string&& key, Value&& v);
     bool erase(std::string_view key);
     void clear();
     void reserve(size_t n);
@@ -38,8 +43,15 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
 
 private:
+    static constexpr size_t kSearchedInPlace = 16;
+
+    size_t indexOf(std::string_view key) const;
+    void indexLast();
+    void rebuildIndex(size_t forCount);
+
     std::vector<Entry> entries_;
-    std::unordered_map<std::string, size_t> index_;
+    // Open addressing over entry positions + 1 (0 is free); empty while the map is small.
+    std::vector<uint32_t> slots_;
 };
 
 // A list: a dense part indexed from 0 and an associative part of text keys (as AMF3 and the
@@ -72,9 +84,9 @@ public:
     Value(int32_t i) : v_(i) {}
     Value(double d) : v_(d) {}
     Value(float d) : v_(static_cast<double>(d)) {}
-    Value(const char* s) : v_(std::string(s ? s : "")) {}
+    Value(const char* s) : v_(std::in_place_type<std::string>, s ? s : "") {}
     Value(std::string s) : v_(std::move(s)) {}
-    Value(std::string_view s) : v_(std::string(s)) {}
+    Value(std::string_view s) : v_(std::in_place_type<std::string>, s) {}
     // Other whole numbers: an int when they fit in 32 bits, else a double.
     template <typename T,
               std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int32_t>, int> = 0>
@@ -169,6 +181,9 @@ private:
 
     explicit Value(DateTag d) : v_(d) {}
 };
+
+inline size_t OrderedMap::size() const { return entries_.size(); }
+inline bool OrderedMap::empty() const { return entries_.empty(); }
 
 // Number to text as the language does it (shortest round trip; exponent from 1e21 and below 1e-6).
 std::string numberToString(double d);
