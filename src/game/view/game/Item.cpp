@@ -127,6 +127,7 @@ void Item::dispose()
     if (isDisposed() || disposing_)
         return;
     disposing_ = true;
+    auto keep = shared_from_this(); // the parent may hold the last reference
     if (updateTimeline_)
         updateTimeline_->kill();
     if (hintTimeline_)
