@@ -7,6 +7,9 @@
 #include "game/model/GameModel.h"
 #include "game/view/game/GameAssets.h"
 #include "platform/anim/Juggler.h"
+#include "platform/display/Quad.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <unordered_map>
@@ -86,6 +89,14 @@ void Board::build()
     lettersFreq_ = DictionaryModel::getLettersFrequency(boosts);
     currLetters_ = levelVO_->currLetters;
     mode_ = NORMAL_MODE;
+    // Takes the touches on empty cells and dead bands too, so a press on any cell reaches the board.
+    size_t widest = 0;
+    for (const auto& row : levelData_)
+        widest = std::max(widest, row.size());
+    auto hitArea = std::make_shared<Quad>(static_cast<float>(widest * Item::SLOT_SIZE),
+                                          static_cast<float>(levelData_.size() * Item::SLOT_SIZE), 0);
+    hitArea->setAlpha(0);
+    addChild(hitArea);
     for (const char* name : {BACKGROUND_LAYER, MAIN_LAYER, FOREGROUND_LAYER, SELECTOR_LAYER, EFFECTS_LAYER}) {
         auto l = std::make_shared<Sprite>();
         l->setName(name);
