@@ -80,6 +80,17 @@ struct BoardFixture : GameModelFixture {
         positions.push_back(e.pos);
     }
 
+    // Reloads the word list under another alphabet.
+    void useAlphabet(const platform::Value& alphabets)
+    {
+        auto file = files.files["/assets/en_dict.bin"];
+        game::DictionaryModel::reset();
+        game::DictionaryModel::setLoader(files.loader());
+        game::DictionaryModel::setAlphabets(alphabets);
+        game::DictionaryModel::loadData("en");
+        files.answer();
+    }
+
     // Pictures for every name (so tiles have backings and positions) and three frames for every
     // clip prefix, except the removal effect when told to leave it out.
     void useFakeArt(bool removalClip = true)

@@ -70,9 +70,10 @@ void Item::updatePosition(int row, int column, double delay)
         const double fx = column_ * SLOT_SIZE, fy = row_ * SLOT_SIZE;
         const double tx = column * SLOT_SIZE, ty = row * SLOT_SIZE;
         const double duration = std::hypot(tx - fx, ty - fy) / (SLOT_SIZE / MOVE_TIME);
+        // Each leg starts where the one before it ended.
         auto leg = Tween::create(self, duration, ease::linear);
-        leg->fromTo(property<&Item::x, &Item::setX>(*this), fx, tx);
-        leg->fromTo(property<&Item::y, &Item::setY>(*this), fy, ty);
+        leg->to(property<&Item::x, &Item::setX>(*this), tx);
+        leg->to(property<&Item::y, &Item::setY>(*this), ty);
         updateTimeline_->append(leg);
         if (container_)
             container_->addChild(self);
