@@ -134,6 +134,24 @@ TEST(BoardWordBonusTest, BonusByCharacters)
         EXPECT_EQ(Board::wordLengthBonus(chars), bonus) << chars;
 }
 
+TEST_F(BoardTimelineTest, BonusBombWhoseCellWasTakenLeavesThatTileInPlace)
+{
+    start(kFive);
+    trace({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
+    run(1.0);
+    // A booster's timed drop fills the emptied cells before the word's own drop.
+    board->dropItems();
+    run(0.4);
+    Item* taken = board->itemAt(0, 0);
+    ASSERT_NE(taken, nullptr);
+    events.clear();
+    run(0.2);
+    EXPECT_EQ(board->itemAt(0, 0), taken);
+    EXPECT_FALSE(taken->isDisposed());
+    EXPECT_TRUE(eventsOf("bombMade").empty()) << "the full column has no room for the bomb";
+    EXPECT_EQ(model.bombsLeft(), 0);
+}
+
 TEST_F(BoardTimelineTest, SettleRunsTheEndTest)
 {
     start(kFive, [] {

@@ -65,8 +65,9 @@ void Board::dropItems(std::vector<spItem> bonusTiles)
     for (auto& bomb : waiting) {
         const int c = bomb->column();
         const int e = getEntryRow(c);
-        bomb->setRemoved(false);
         // Lifted above the entry row, where the drop starts its search.
+        if (e >= 0)
+            bomb->placeAt(e - 1, c);
         if (e < 0 || !dropItem(bomb.get())) {
             bomb->dispose();
             addBombsLeft(-1);

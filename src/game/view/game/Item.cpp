@@ -82,6 +82,15 @@ void Item::updatePosition(int row, int column, double delay)
     column_ = column;
 }
 
+void Item::placeAt(int row, int column)
+{
+    if (updateTimeline_)
+        updateTimeline_->kill();
+    row_ = row;
+    column_ = column;
+    setPosition(static_cast<float>(column * SLOT_SIZE), static_cast<float>(row * SLOT_SIZE));
+}
+
 void Item::remove(bool)
 {
     if (removed_)

@@ -83,6 +83,8 @@ public:
     bool hasBackground() const { return bg_ != nullptr; }
 
     virtual void addDestination(int row, int column, double delay = 0);
+    // Puts the tile at a cell at once, without a movement (a tile lifted above its column).
+    void placeAt(int row, int column);
     virtual void remove(bool exploded = false);
     void dispose() override;
     void highlight();
