@@ -62,37 +62,12 @@ std::string_view takeWord(const unsigned char*& p)
 
 } // namespace
 
-uint64_t WordSet::hash(std::string_view s)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    size_t n = s.size();
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ (n * 0xff51afd7ed558ccdull);
-    while (n >= 8) {
-        uint64_t k;
-        std::memcpy(&k, p, 8);
-        h = (h ^ k) * 0xbf58476d1ce4e5b9ull;
-        h ^= h >> 31;
-        p += 8;
-        n -= 8;
-    }
-    if (n) {
-        uint64_t k = 0;
-        std::memcpy(&k, p, n);
-        h = (h ^ k) * 0x94d049bb133111ebull;
-    }
-    h ^= h >> 32;
-    h *= 0xd6e8feb86659fd93ull;
-    h ^= h >> 32;
-    return h;
-}
-
 void WordSet::clear()
 {
     data_.reset();
     dataSize_ = 0;
     groupStart_ = std::vector<uint32_t>();
     sizes_ = std::vector<uint8_t>();
-    filter_ = std::vector<uint16_t>();
     bigSizes_.clear();
     count_ = 0;
     shift_ = 64;
@@ -101,7 +76,7 @@ void WordSet::clear()
 // Built without writing all over a large block: one pass over the text copies every word into
 // the run of its group of buckets (the top bits of its hash), then each run, small enough to stay
 // in cache, is spread over its buckets.
-void WordSet::assign(std::string text)
+void WordSet::assign(std::string_view text)
 {
     clear();
     if (text.size() > kMaxTextBytes)
@@ -112,25 +87,42 @@ void WordSet::assign(std::string text)
     // A run entry: the top 32 bits of the word's hash, then the word as stored.
     constexpr int kPartBits = 8;
     constexpr size_t kParts = size_t(1) << kPartBits;
-    std::vector<std::vector<unsigned char>> runs(kParts);
-    for (auto& r : runs)
-        r.reserve(text.size() / kParts + text.size() / (kParts * 2) + 64);
+    struct Run {
+        std::unique_ptr<unsigned char[]> bytes;
+        size_t size = 0, capacity = 0;
+        unsigned char* grow(size_t n)
+        {
+            if (size + n > capacity) {
+                const size_t cap = std::max(capacity * 2, size + n);
+                std::unique_ptr<unsigned char[]> bigger(new unsigned char[cap]);
+                if (size)
+                    std::memcpy(bigger.get(), bytes.get(), size);
+                bytes = std::move(bigger);
+                capacity = cap;
+            }
+            unsigned char* at = bytes.get() + size;
+            size += n;
+            return at;
+        }
+    };
+    std::vector<Run> runs(kParts);
+    for (auto& r : runs) {
+        r.capacity = text.size() / kParts + text.size() / (kParts * 2) + 64;
+        r.bytes.reset(new unsigned char[r.capacity]);
+    }
     size_t entries = 0;
     eachEntry(text, [&](std::string_view w) {
         const auto top = static_cast<uint32_t>(hash(w) >> 32);
-        auto& run = runs[top >> (32 - kPartBits)];
-        const size_t at = run.size();
-        run.resize(at + 4 + encodedSize(w.size()));
-        std::memcpy(run.data() + at, &top, 4);
-        putWord(run.data() + at + 4, w);
+        unsigned char* at = runs[top >> (32 - kPartBits)].grow(4 + encodedSize(w.size()));
+        std::memcpy(at, &top, 4);
+        putWord(at + 4, w);
         ++entries;
     });
-    text = std::string();
     if (entries == 0)
         return;
 
     // About six words a bucket; the bucket is the top bits of the hash, so each run holds whole
-    // buckets, and the filter bit comes from the bottom ones.
+    // buckets.
     int bucketBits = kPartBits;
     while ((size_t(1) << bucketBits) * 6 < entries && bucketBits < 28)
         ++bucketBits;
@@ -139,22 +131,23 @@ void WordSet::assign(std::string text)
     const size_t perPart = size_t(1) << partShift;
     shift_ = 64 - bucketBits;
 
+    // The words without their run headers.
     size_t total = 0;
     for (const auto& r : runs)
-        total += r.size();
+        total += r.size;
+    total -= 4 * entries;
     data_.reset(static_cast<char*>(std::malloc(std::max<size_t>(total, 1))));
     if (!data_)
         throw std::bad_alloc();
     auto* out = reinterpret_cast<unsigned char*>(data_.get());
 
     std::vector<uint32_t> starts(buckets + 1, 0);
-    filter_.assign(buckets, 0);
     std::vector<uint32_t> sizes(perPart), bucketEnd(perPart);
     size_t written = 0;
     for (size_t part = 0; part < kParts; ++part) {
         const size_t firstBucket = part << partShift;
-        const unsigned char* begin = runs[part].data();
-        const unsigned char* end = begin + runs[part].size();
+        const unsigned char* begin = runs[part].bytes.get();
+        const unsigned char* end = begin + runs[part].size;
         std::fill(sizes.begin(), sizes.end(), 0);
         for (const unsigned char* p = begin; p < end;) {
             uint32_t top;
@@ -187,7 +180,6 @@ void WordSet::assign(std::string text)
                 continue;
             }
             bucketEnd[k] = static_cast<uint32_t>(putWord(out + bucketEnd[k], w) - out);
-            filter_[b] |= static_cast<uint16_t>(1u << (top & 15));
             ++count_;
         }
         if (repeats)
@@ -195,13 +187,13 @@ void WordSet::assign(std::string text)
                 const size_t stop = k + 1 < perPart ? starts[firstBucket + k + 1] : written;
                 std::memset(out + bucketEnd[k], 0, stop - bucketEnd[k]);
             }
-        std::vector<unsigned char>().swap(runs[part]);
+        runs[part] = Run();
     }
     starts[buckets] = static_cast<uint32_t>(written);
     dataSize_ = written;
 
     // The compact index: each group's start and each bucket's size in a byte (255: look it up).
-    groupStart_.assign(buckets / kGroup + 2, 0);
+    groupStart_.assign(buckets / kGroup + 1, 0);
     sizes_.assign(buckets, 0);
     for (size_t b = 0; b < buckets; ++b) {
         if (b % kGroup == 0)
@@ -219,12 +211,18 @@ bool WordSet::contains(std::string_view word) const
         return false;
     const uint64_t h = hash(word);
     const size_t b = static_cast<size_t>(h >> shift_);
-    // Most words that are not there stop at the bucket's filter.
-    if (!((filter_[b] >> ((h >> 32) & 15)) & 1))
-        return false;
+    const size_t first = b - b % kGroup;
     size_t start = groupStart_[b / kGroup];
-    for (size_t i = b & ~(kGroup - 1); i < b; ++i)
-        start += sizes_[i] == 255 ? bigSizes_.at(static_cast<uint32_t>(i)) : sizes_[i];
+    bool big = false;
+    for (size_t i = first; i < b; ++i) {
+        start += sizes_[i];
+        big |= sizes_[i] == 255;
+    }
+    if (big) {
+        start = groupStart_[b / kGroup];
+        for (size_t i = first; i < b; ++i)
+            start += sizes_[i] == 255 ? bigSizes_.at(static_cast<uint32_t>(i)) : sizes_[i];
+    }
     const size_t size = sizes_[b] == 255 ? bigSizes_.at(static_cast<uint32_t>(b)) : sizes_[b];
     const auto* p = reinterpret_cast<const unsigned char*>(data_.get()) + start;
     const auto* end = p + size;

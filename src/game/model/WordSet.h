@@ -12,9 +12,8 @@
 namespace game {
 
 // The words of one list in one block of bytes, grouped by hash bucket, each word stored once as a
-// length and its bytes; a small index (that stays in cache) gives where each bucket starts and a
-// filter of its words. A lookup reads one short run of bytes (most absent words not even that),
-// allocates nothing, and no word has a string of its own.
+// length and its bytes; a small index (that stays in cache) gives where each bucket starts. A
+// lookup reads one short run of bytes, allocates nothing, and no word has a string of its own.
 // Entries are compared exactly as stored; the empty entry is never a word.
 class WordSet {
 public:
@@ -22,11 +21,11 @@ public:
     static constexpr size_t kMaxTextBytes = size_t(1) << 30;
 
     WordSet() = default;
-    explicit WordSet(std::string text) { assign(std::move(text)); }
+    explicit WordSet(std::string_view text) { assign(text); }
 
     // Indexes the words of a text of entries separated by "\n"; the text itself is not kept.
     // Throws std::length_error past kMaxTextBytes.
-    void assign(std::string text);
+    void assign(std::string_view text);
     void clear();
 
     bool contains(std::string_view word) const;
@@ -57,10 +56,42 @@ public:
     // Bytes held: the words and the bucket table.
     size_t memoryBytes() const
     {
-        return dataSize_ + groupStart_.capacity() * 4 + sizes_.capacity() + filter_.capacity() * 2 + bigSizes_.size() * 16;
+        return dataSize_ + groupStart_.capacity() * 4 + sizes_.capacity() + bigSizes_.size() * 16;
     }
 
-    static uint64_t hash(std::string_view s);
+    // Short words are the common case: they are read in at most two overlapping loads.
+    static uint64_t hash(std::string_view s)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        const size_t n = s.size();
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ (n * 0xff51afd7ed558ccdull);
+        uint64_t a, b;
+        if (n >= 8) {
+            size_t i = 0;
+            for (; i + 8 < n; i += 8) {
+                std::memcpy(&a, p + i, 8);
+                h = (h ^ a) * 0xbf58476d1ce4e5b9ull;
+                h ^= h >> 31;
+            }
+            std::memcpy(&a, p + n - 8, 8);
+            b = 0;
+        } else if (n >= 4) {
+            uint32_t x, y;
+            std::memcpy(&x, p, 4);
+            std::memcpy(&y, p + n - 4, 4);
+            a = x;
+            b = y;
+        } else {
+            a = n ? (uint64_t(p[0]) | uint64_t(p[n / 2]) << 8 | uint64_t(p[n - 1]) << 16) : 0;
+            b = 0;
+        }
+        h = (h ^ a) * 0x94d049bb133111ebull;
+        h = (h ^ b ^ (h >> 29)) * 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 32;
+        h *= 0xd6e8feb86659fd93ull;
+        h ^= h >> 32;
+        return h;
+    }
 
 private:
     // A length byte of this value is followed by the length in four bytes.
@@ -72,12 +103,11 @@ private:
     std::unique_ptr<char, Free> data_;
     size_t dataSize_ = 0;
     // Where bucket b starts: its group's start plus the sizes of the buckets before it in the
-    // group. With a bucket's filter (one bit per word) this index stays small enough for the cache,
-    // so a lookup mostly reads memory once.
-    static constexpr size_t kGroup = 16;
+    // group, each in a byte (255: the size is in bigSizes_). About two bits a word, so the index
+    // stays in the core's own cache and a lookup mostly reads memory once, for the words.
+    static constexpr size_t kGroup = 32;
     std::vector<uint32_t> groupStart_;
-    std::vector<uint8_t> sizes_;  // 255: the size is in bigSizes_
-    std::vector<uint16_t> filter_;
+    std::vector<uint8_t> sizes_;
     std::unordered_map<uint32_t, uint32_t> bigSizes_;
     size_t count_ = 0;
     int shift_ = 64; // the bucket is the hash's top bits
