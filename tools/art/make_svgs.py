@@ -311,9 +311,15 @@ def character(w, h, girl, mood, fairy=False):
         defs += rad(wing, "#FFFFFF", "#9FE8FF")
         parts.append(f'<ellipse cx="{cx - w * .26}" cy="{h * .55}" rx="{w * .22}" ry="{h * .16}" fill="url(#{wing})" opacity="0.85" transform="rotate(-25 {cx - w * .26} {h * .55})"/>')
         parts.append(f'<ellipse cx="{cx + w * .26}" cy="{h * .55}" rx="{w * .22}" ry="{h * .16}" fill="url(#{wing})" opacity="0.85" transform="rotate(25 {cx + w * .26} {h * .55})"/>')
-    parts.append(f'<path d="M{cx - w * .3},{h - 4} Q{cx - w * .32},{h * .56} {cx},{h * .56} Q{cx + w * .32},{h * .56} {cx + w * .3},{h - 4} Z" fill="url(#{g})" stroke="{shirt[2]}" stroke-width="3"/>')
     if girl:
-        parts.append(f'<ellipse cx="{cx}" cy="{hy + hr * .35}" rx="{hr * 1.18}" ry="{hr * 1.25}" fill="{hair}"/>')
+        parts.append(f'<ellipse cx="{cx}" cy="{hy + hr * .3}" rx="{hr * 1.16}" ry="{hr * 1.12}" fill="{hair}"/>')
+    for side in (-1, 1):  # arms, hands resting at the sides
+        ax = cx + side * w * 0.3
+        parts.append(f'<ellipse cx="{ax:.1f}" cy="{h * .77:.1f}" rx="{w * .075:.1f}" ry="{h * .13:.1f}" fill="{shirt[1]}" stroke="{shirt[2]}" stroke-width="3" '
+                     f'transform="rotate({-side * 12} {ax:.1f} {h * .77:.1f})"/>')
+        parts.append(f'<circle cx="{ax + side * w * .03:.1f}" cy="{h * .9:.1f}" r="{w * .055:.1f}" fill="{skin}" stroke="#C98D62" stroke-width="2"/>')
+    parts.append(f'<path d="M{cx - w * .3},{h - 4} Q{cx - w * .32},{h * .56} {cx},{h * .56} Q{cx + w * .32},{h * .56} {cx + w * .3},{h - 4} Z" fill="url(#{g})" stroke="{shirt[2]}" stroke-width="3"/>')
+    parts.append(f'<path d="M{cx - w * .1},{h * .6} L{cx},{h * .68} L{cx + w * .1},{h * .6}" fill="none" stroke="#fff" stroke-width="3" opacity="0.7" stroke-linejoin="round"/>')
     parts.append(f'<circle cx="{cx}" cy="{hy}" r="{hr}" fill="{skin}" stroke="#C98D62" stroke-width="2"/>')
     parts.append(f'<path d="M{cx - hr},{hy - hr * .1} Q{cx - hr * .9},{hy - hr * 1.25} {cx},{hy - hr * 1.08} Q{cx + hr * .95},{hy - hr * 1.2} {cx + hr},{hy - hr * .1} '
                  f'Q{cx + hr * .4},{hy - hr * .65} {cx - hr},{hy - hr * .1} Z" fill="{hair}"/>')
@@ -438,32 +444,39 @@ def frames(name, n, fn):
 
 # ---- atlases ---------------------------------------------------------------------------------
 
-def startup():
-    a = {}
-    W = H = 1024
+def title_scene(W, H):
+    """Sky, hills and the game's name in letter tiles: the start picture and the splash."""
     defs = (lin("sky", "#7FD3FF", "#FFE6B0") + lin("hill1", "#8EDB6A", "#4FA23A") + lin("hill2", "#6CC25A", "#2F8A34")
             + rad("sun", "#FFFBD0", "#FFD23F"))
+    sx, sy = W / 1024, H / 1024
     body = [f'<rect width="{W}" height="{H}" fill="url(#sky)"/>',
-            f'<circle cx="790" cy="210" r="90" fill="url(#sun)" opacity="0.95"/>']
-    for cx, cy, s in ((180, 170, 1.0), (520, 120, 0.7), (860, 360, 0.8)):
-        body.append(f'<g opacity="0.9" transform="translate({cx},{cy}) scale({s})"><ellipse cx="0" cy="0" rx="80" ry="34" fill="#fff"/>'
+            f'<circle cx="{790 * sx}" cy="{210 * sy}" r="90" fill="url(#sun)" opacity="0.95"/>']
+    for cx, cy, s_ in ((180, 170, 1.0), (520, 120, 0.7), (860, 360, 0.8)):
+        body.append(f'<g opacity="0.9" transform="translate({cx * sx},{cy * sy}) scale({s_})"><ellipse cx="0" cy="0" rx="80" ry="34" fill="#fff"/>'
                     f'<ellipse cx="-40" cy="-18" rx="44" ry="34" fill="#fff"/><ellipse cx="30" cy="-26" rx="50" ry="40" fill="#fff"/></g>')
-    body.append(f'<path d="M0,720 Q260,600 520,700 T1024,660 L1024,1024 L0,1024 Z" fill="url(#hill1)"/>')
-    body.append(f'<path d="M0,820 Q300,720 620,810 T1024,780 L1024,1024 L0,1024 Z" fill="url(#hill2)"/>')
-    # floating letter tiles spelling the game's name
+    body.append(f'<path d="M0,{720 * sy} Q{260 * sx},{600 * sy} {520 * sx},{700 * sy} T{W},{660 * sy} L{W},{H} L0,{H} Z" fill="url(#hill1)"/>')
+    body.append(f'<path d="M0,{820 * sy} Q{300 * sx},{720 * sy} {620 * sx},{810 * sy} T{W},{780 * sy} L{W},{H} L0,{H} Z" fill="url(#hill2)"/>')
     word = "TALLOWIND"
+    step = min(96, (W - 60) / len(word))
+    size = step * 0.875
     for i, ch in enumerate(word):
-        x = 512 + (i - (len(word) - 1) / 2) * 96 - 42
-        y = 380 + 22 * math.sin(i * 0.9)
+        x = W / 2 + (i - (len(word) - 1) / 2) * step - size / 2
+        y = 380 * sy + 22 * math.sin(i * 0.9)
         rot = (-1) ** i * 6
         d, b = tile_back(84, 84)
         defs += d
-        body.append(f'<g transform="translate({x:.1f},{y:.1f}) rotate({rot} 42 42)">{b}{text(42, 40, ch, 52, fill=INK)}</g>')
-    body.append(text(512, 520, "a game of words", 40, fill="#fff", stroke="#2F7FE0", sw=6))
-    for x, y, s in ((150, 600, 14), (880, 540, 10), (700, 640, 8), (300, 480, 9)):
-        body.append(f'<path d="{star_path(x, y, s, s * .45)}" fill="#fff" opacity="0.85"/>')
+        body.append(f'<g transform="translate({x:.1f},{y:.1f}) scale({size / 84:.3f}) rotate({rot} 42 42)">{b}{text(42, 40, ch, 52, fill=INK)}</g>')
+    body.append(text(W / 2, 380 * sy + size + 56, "a game of words", 40, fill="#fff", stroke="#2F7FE0", sw=6))
+    for x, y, s_ in ((150, 600, 14), (880, 540, 10), (700, 640, 8), (300, 480, 9)):
+        body.append(f'<path d="{star_path(x * sx, y * sy, s_, s_ * .45)}" fill="#fff" opacity="0.85"/>')
+    return svg(W, H, "".join(body), defs)
+
+
+def startup():
+    a = {}
+    W = H = 1024
     # 1022 so that the picture and its packing gap fit a 1024 page side
-    a["startBackground"] = svg(W, H, "".join(body), defs).replace(f'width="{W}" height="{H}"', 'width="1022" height="1022"', 1)
+    a["startBackground"] = title_scene(W, H).replace(f'width="{W}" height="{H}"', 'width="1022" height="1022"', 1)
     # the start screen puts the meter 18 right of and 4 below the frame's corner
     a["loadingBar"] = frame_bar(520, 46, track=(16, 2, 488, 36))
     a["loadingMeter"] = bar(484, 32, "orange")
@@ -852,7 +865,7 @@ def pictures():
         a[f"map1-{i}"] = map_section(i)
     for i in range(1, 6):
         a[f"storyScreen{i}"] = story_page(i)
-    a["SplashScreen"] = svg(768, 1024, f'<rect width="768" height="1024" fill="#2F7FE0"/>' + text(384, 512, "TALLOWIND", 84, stroke="#1B4E93", sw=8))
+    a["SplashScreen"] = title_scene(768, 1024)
     a["bgPattern"] = svg(128, 128, f'<rect width="128" height="128" fill="#4D3870"/><path d="{star_path(32, 32, 10, 4)}" fill="#6A55A0"/><path d="{star_path(96, 96, 10, 4)}" fill="#6A55A0"/>'
                                    f'<circle cx="96" cy="32" r="4" fill="#6A55A0"/><circle cx="32" cy="96" r="4" fill="#6A55A0"/>')
     return a

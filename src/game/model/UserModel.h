@@ -1,33 +1,99 @@
 #pragma once
 
+#include "game/model/ModelServices.h"
+#include "game/model/vos/UserVO.h"
 #include "platform/value/Value.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace game {
 
-// The player record as level play reads it: stars and best scores per level, the opened map
-// areas, and the level being played.
+// The player record: coins and cash, best scores and stars per level, opened map zones and the
+// platforms the game was rated on. Every lasting change is mirrored into the active account
+// record under `userData` and, where the server books it, queued as a "UserService" call.
 class UserModel {
 public:
-    // Takes the record's `highScores`, `levelStars` and `areas` (an empty or missing list of
-    // areas becomes [1]).
+    static constexpr const char* COINS_CURRENCY = "coins";
+    static constexpr const char* CASH_CURRENCY = "cash";
+    // Currency of the prize for new stars; any value but "coins" pays in cash.
+    static std::string STARS_CURRECY;
+    // The record field credited when the game is rated.
+    static std::string RATE_GAME_CURRENCY;
+    // Currency of the bonus for joining a guest to a social account (read by the login views).
+    static std::string MERGE_GUEST_CURRENCY;
+    static constexpr const char* SERVICE = "UserService";
+
+    // A fresh copy of the record every new account starts with.
+    static platform::Value ACCOUNT_DEFAULT_DATA();
+
+    UserModel() = default;
+    explicit UserModel(ModelServices services) : services_(std::move(services)) {}
+    void setServices(ModelServices services) { services_ = std::move(services); }
+    const ModelServices& services() const { return services_; }
+
+    // Replaces the record (the default one when data is not an object); an empty or missing
+    // `areas` becomes [1]. Lists of the wrong kind are taken as empty.
     void loadUserData(const platform::Value& data);
+
+    // Null before the first load.
+    std::shared_ptr<UserVO> user() const { return user_; }
+    int coins() const { return user_ ? user_->coins : 0; }
+    int cash() const { return user_ ? user_->cash : 0; }
+    core::OptString username() const { return user_ ? user_->username : std::nullopt; }
+    core::OptString photoPath() const { return user_ ? user_->photoPath : std::nullopt; }
+    int getBestScore(int level) const;
+    int getLevelStars(int level) const;
+    // Whether the level has a score entry at all (false for a level never played).
+    bool hasPlayed(int level) const;
+    int getOverallScore() const;
+    // The highest level with at least one star; 0 when none.
+    int lastCompletedLevel() const;
+    int maxCompletedLevel() const { return lastCompletedLevel(); }
+    // The level after the last completed one when it exists and no closed zone stands before it.
+    int nextLevel() const;
+    int lastUnlockedArea() const;
+    std::vector<int> areas() const;
+    int currentMap() const { return 1; }
+    // True with no record.
+    bool hasRated() const;
 
     int currentLevel() const { return currentLevel_; }
     void setCurrentLevel(int level) { currentLevel_ = level; }
+    bool isNew() const { return isNew_; }
+    void setIsNew(bool isNew) { isNew_ = isNew; }
+    const std::string& locale() const { return locale_; }
 
-    int getLevelStars(int level) const;
-    int getBestScore(int level) const;
-    // The last entry of the opened areas, 0 when there is none.
-    int lastUnlockedArea() const;
-    const std::vector<int>& areas() const { return areas_; }
+    // Best score and stars of the current level rise, the prize is paid; the server is told the
+    // play's own score and stars and pays the prize itself.
+    void saveUserScore(int score, int stars, int prize);
+    // Spending: false, and nothing changes, when the balance is short or n is negative.
+    bool removeCoins(int n);
+    bool removeCash(int n);
+    // Shown or server-booked changes: no mirror, nothing queued; the balance may go below 0
+    // while costs are shown as spent.
+    void alterCoins(int delta);
+    void alterCash(int delta);
+    void alterCurrency(int delta, const std::string& currency);
+    // Pays n coins for n x CONFIG COINS_VALUE of value.
+    bool buyValue(int n);
+    void unlockArea(int area);
+    // Marks the running platform as rated and pays the bonus once per platform.
+    bool rateGame();
+    void setLocale(const std::string& code);
 
 private:
+    ModelServices services_;
+    std::shared_ptr<UserVO> user_;
     int currentLevel_ = 0;
-    platform::Value highScores_;
-    platform::Value levelStars_;
-    std::vector<int> areas_;
+    bool isNew_ = false;
+    std::string locale_;
+
+    bool spend(int32_t UserVO::*balance, int n, const char* method);
+    void changed();
+    void updateSO();
+    void enqueue(const char* method, std::vector<platform::Value> params);
 };
 
 } // namespace game

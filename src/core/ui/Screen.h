@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/anim/Easing.h"
+#include "platform/display/Sprite.h"
+#include "platform/value/Value.h"
+
+#include <memory>
+
+namespace core {
+
+// A full-screen view, shown and hidden by the screen manager. Subclasses build their children
+// in show (after calling the base) and may release them in hide, guided by created.
+class Screen : public platform::Sprite {
+public:
+    static inline double SCREEN_FADE_TIME = 0.3;
+    static inline platform::Easing SCREEN_FADE_EASING = platform::ease::linear;
+
+    // Called every time the screen becomes current, after it is on display.
+    virtual void show(const platform::Value& initObj = platform::Value());
+    // Called every time it stops being current, after it has left the display.
+    virtual void hide() {}
+    // Asks to go back: "popScreen" on the screen itself.
+    virtual void close();
+
+    const platform::Value& initObject() const { return initObj; }
+
+protected:
+    platform::Value initObj;
+    bool created = false;
+};
+
+using spScreen = std::shared_ptr<Screen>;
+
+} // namespace core
