@@ -9,7 +9,9 @@
 #include "game/model/UserModel.h"
 #include "game/view/game/Board.h"
 #include "game/view/game/GameAssets.h"
+#include "core/managers/LayoutManager.h"
 #include "core/utils/Random.h"
+#include "platform/value/Json.h"
 #include "platform/app/NativeStage.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/Quad.h"
@@ -64,6 +66,15 @@ int main(int argc, char** argv)
         }
         game::GameAssets::useAtlas(TextureAtlas::fromFile(assets + "/graphics/mobile/game.xml"));
         core::Random::seed(12);
+        // The layout data's text styles for the flying scores.
+        if (std::ifstream layout(BOARDDEMO_LAYOUT); layout) {
+            std::string text((std::istreambuf_iterator<char>(layout)), {});
+            try {
+                core::LayoutManager::LAYOUT_DATA = parseJson(text);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "layout: %s\n", e.what());
+            }
+        }
 
         game::DictionaryModel::setAlphabets(englishAlphabet());
         game::DictionaryModel::setDictionaryFiles({{"en", assets + "/en_dict.bin"}});

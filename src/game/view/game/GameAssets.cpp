@@ -1,5 +1,11 @@
 #include "game/view/game/GameAssets.h"
 
+#include "core/managers/AnimationsManager.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/SoundsManager.h"
+#include "core/managers/LayoutManager.h"
+#include "core/utils/DisplayUtil.h"
+#include "game/view/effects/ManagedArmature.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -94,6 +100,9 @@ platform::spTextField GameAssets::createText(const std::string& style)
     if (hooks().text)
         if (auto t = hooks().text(style))
             return t;
+    if (!core::LayoutManager::ask(style).isNullish())
+        if (auto t = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle(style)))
+            return t;
     // Sizes that grow with the score's size class, as the layout's styles do.
     float size = 30;
     uint32_t color = 0xFFFFFF;
@@ -155,6 +164,23 @@ void GameAssets::playClipOnce(platform::Juggler& juggler, const platform::spMovi
         if (fn)
             fn();
     });
+}
+
+void GameAssets::useManagers(core::AssetsManager& assets, core::AnimationsManager* animations,
+                             core::SoundsManager* sounds)
+{
+    core::AssetsManager* a = &assets;
+    setTextures([a](const std::string& n) { return a->getTexture(n); },
+                [a](const std::string& p) { return a->getTextures(p); });
+    if (animations)
+        setArmatureFactory([a, animations](const std::string& name) -> spEffectArmature {
+            if (!a->getTextureAtlas("game") || !animations->hasArmature(name))
+                return nullptr;
+            auto armature = animations->createArmature(name, "game");
+            return armature ? std::make_shared<ManagedArmature>(*animations, armature) : nullptr;
+        });
+    if (sounds)
+        setSoundPlayer([sounds](const std::string& id) { sounds->playSound(id); });
 }
 
 void GameAssets::reset() { hooks() = Hooks{}; }

@@ -14,6 +14,12 @@ namespace platform {
 class Juggler;
 }
 
+namespace core {
+class AssetsManager;
+class AnimationsManager;
+class SoundsManager;
+} // namespace core
+
 namespace game {
 
 // Where the board's tiles and effects get their pictures, sounds, armatures and text styles.
@@ -57,6 +63,12 @@ public:
     // A clip played once on the juggler's clock (not looping); onEnd runs when its last frame has
     // had its time. The clip owns the ticker, so disposing the clip ends it without a call.
     static void playClipOnce(platform::Juggler& juggler, const platform::spMovieClip& clip, std::function<void()> onEnd);
+
+    // Every lookup answered by the game's managers: textures of the loaded atlases, armatures built
+    // with the "game" atlas while it is loaded, sounds of the catalogue. The managers outlive the
+    // board's use of them (the app keeps them for its whole run).
+    static void useManagers(core::AssetsManager& assets, core::AnimationsManager* animations,
+                            core::SoundsManager* sounds);
 
     static void reset();
 };
