@@ -128,6 +128,33 @@ TEST_F(BoardChainTest, PreviewMarksTheTilesAndDrawsTheOutline)
     EXPECT_EQ(board->outline()->band(), nullptr);
 }
 
+TEST_F(BoardChainTest, TouchesStopTheHintAndTheReleaseRestartsIt)
+{
+    start(std::string("n:C n:A n:T n:S") + kRows);
+    EXPECT_TRUE(board->boardModel()->isTimerPending());
+    trace({{0, 0}, {0, 1}}, false);
+    EXPECT_FALSE(board->boardModel()->isTimerPending());
+    auto p = centre(0, 1);
+    stage->touchProcessor().up(0, p.x, p.y);
+    EXPECT_TRUE(board->boardModel()->isTimerPending());
+}
+
+TEST_F(BoardChainTest, RefillPairComesDownWhole)
+{
+    Value params = Value::object();
+    params.set("doubleLettersMax", 1);
+    params.set("doubleLettersRate", 100);
+    start("n:C n:A,n:T n:S", params);
+    board->removeItems({board->itemAt(0, 0), board->itemAt(1, 0)});
+    board->dropItems();
+    run(1.05);
+    auto* bottom = dynamic_cast<DoubleLetter*>(board->itemAt(1, 0));
+    ASSERT_NE(bottom, nullptr) << grid();
+    EXPECT_EQ(board->itemAt(0, 0), bottom->mate());
+    EXPECT_TRUE(bottom->mate()->isOrigin());
+    EXPECT_EQ(bottom->type(), Item::VERTICAL_DBL_LETTER_TYPE);
+}
+
 TEST_F(BoardChainTest, LockedOrBusyBoardIgnoresTouches)
 {
     start(std::string("n:C n:A n:T n:S") + kRows);

@@ -188,8 +188,9 @@ bool Board::pairFall(DoubleLetter* second, DoubleLetter* first)
             second->addDestination(sr, second->column());
             first->addDestination(fr, first->column());
             if (sr < 0 || fr < 0) {
-                // Moves above the board are not drawn; keep the cells in step.
-                second->setRemoved(second->removed());
+                // Moves above the board are not drawn; the halves only keep their cells in step.
+                second->placeAt(sr, second->column());
+                first->placeAt(fr, first->column());
             }
             g = 1;
         } else {
