@@ -509,11 +509,11 @@ def common():
     a["boosterToolTip"] = slot(300, 160, "cream", r=20)
     # panels
     p = {
-        "alertBack": panel(580, 430), "alertSupport": slot(520, 200, "cream", 0.9), "settingsPanel": panel(520, 580),
+        "alertBack": panel(580, 430), "alertSupport": slot(520, 200, "cream", 0.9), "settingsPanel": panel(280, 400),
         "startLevelPanelBack": panel(600, 660), "panelHeader": bar(420, 80, "orange", r=24), "starsBack": slot(300, 110, "wood", 0.9, r=40),
         "goalHolderBack": slot(300, 120, "cream"), "goalHolderSide": slot(40, 120, "wood", r=12), "iconSupport": svg(150, 150,
             f'<circle cx="75" cy="75" r="72" fill="{PAL["wood"][2]}"/><circle cx="75" cy="75" r="66" fill="{PAL["cream"][1]}"/><circle cx="75" cy="70" r="60" fill="{PAL["cream"][0]}"/>'),
-        "bonusSupport": slot(260, 90, "gold", r=24), "langSlotBack": slot(440, 70, "cream", r=20), "friendItem": slot(110, 130, "cream"),
+        "bonusSupport": slot(260, 90, "gold", r=24), "langSlotBack": slot(300, 56, "cream", r=18), "friendItem": slot(110, 130, "cream"),
         "giftItem": slot(480, 90, "cream"), "highScoreItem": slot(130, 150, "cream"), "highscoresBack": slot(700, 190, "wood", 0.85, r=30),
         "pictureHolder": slot(96, 96, "wood", r=16), "numBack": svg(44, 44, f'<circle cx="22" cy="22" r="20" fill="#8E1F22"/><circle cx="22" cy="21" r="17" fill="#D9393A"/>'),
         "boosterItem": slot(120, 120, "cream", r=22), "dayBonusItem": slot(100, 120, "cream"), "dayBonusItemActive": slot(100, 120, "gold"),
