@@ -68,7 +68,7 @@ struct DeferredLoader {
 struct ScriptedRandom {
     std::vector<double> values;
     size_t next = 0;
-    DictionaryModel::RandomSource source()
+    std::function<double()> source()
     {
         return [this] { return next < values.size() ? values[next++] : 0.0; };
     }

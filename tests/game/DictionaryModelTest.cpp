@@ -1,6 +1,8 @@
 #include "DictionaryFixture.h"
+#include "core/utils/Random.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/WordModel.h"
+#include "game/model/vos/LevelVO.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,7 @@ protected:
     {
         DictionaryModel::reset();
         DictionaryModel::setLoader(files.loader());
-        DictionaryModel::setRandomSource(random.source());
+        core::Random::setSource(random.source());
         DictionaryModel::setFailureHandler([this](const std::string& key, const std::string& type) {
             failures.emplace_back(key, type);
         });
@@ -33,7 +35,11 @@ protected:
         files.files["/assets/en_dict.bin"] = dictionaryBytes("CAT\nCOT\nTEA\nSEA\nOATS\n\nCASE\r\nZOO", "CAT\nTOE");
         files.files["/assets/ro_dict.bin"] = dictionaryBytes("ȘAT\nTĂT");
     }
-    void TearDown() override { DictionaryModel::reset(); }
+    void TearDown() override
+    {
+        DictionaryModel::reset();
+        core::Random::reset();
+    }
 
     void loadNow(const std::string& lang)
     {
@@ -279,6 +285,20 @@ TEST_F(LetterBoostTest, BoostsScaleTheirGroupsAndTheBottomGroupWins)
     auto list = DictionaryModel::getLettersFrequency(std::nullopt);
     EXPECT_EQ(list.front().first, "A");
     EXPECT_EQ(list.back().first, "Z");
+}
+
+TEST_F(LetterBoostTest, ALevelRecordCarriesItsBoosts)
+{
+    LevelVO level;
+    level.top5Frequency = 50;
+    level.bottom5Frequency = -100;
+    auto list = DictionaryModel::getLettersFrequency(&level);
+    std::map<std::string, double> got(list.begin(), list.end());
+    EXPECT_DOUBLE_EQ(got["A"], 12);
+    EXPECT_DOUBLE_EQ(got["E"], 0);
+    list = DictionaryModel::getLettersFrequency(static_cast<const LevelVO*>(nullptr));
+    got = std::map<std::string, double>(list.begin(), list.end());
+    EXPECT_DOUBLE_EQ(got["A"], 8);
 }
 
 TEST_F(LetterBoostTest, NoGroupForTheLanguageMeansNoBoost)

@@ -184,6 +184,22 @@ TEST_F(BuilderTest, KeepsOnlyWordsOfTheAlphabetInItsUpperCase)
     }
 }
 
+TEST_F(BuilderTest, HunspellAffixesAreExpanded)
+{
+    std::ofstream(dir / "fx.aff") << "SET UTF-8\nSFX A Y 2\nSFX A 0 uri .\nSFX A 0 ul .\nPFX N Y 1\nPFX N 0 ne .\n";
+    std::ofstream(dir / "fx.dic") << "3\ntren/A\nbun/N\nIon/A\n";
+    std::ofstream(dir / "tutorial.json") << "{}";
+    const auto out = dir / "out.bin";
+    const std::string cmd = "python3 '" + kSourceDir + "/tools/wordlists/build_wordlist.py' --lang ro --out '" +
+                            out.string() + "' --tutorial '" + (dir / "tutorial.json").string() +
+                            "' --source hunspell:utf-8:'" + (dir / "fx").string() + "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    auto words = splitLines(decodeFile(out.string()).get("WORDS").asString());
+    std::sort(words.begin(), words.end());
+    // the name and its forms are dropped
+    EXPECT_EQ(words, (std::vector<std::string>{"BUN", "NEBUN", "TREN", "TRENUL", "TRENURI"}));
+}
+
 TEST_F(BuilderTest, TheGameDataAlphabetDecidesTheLetters)
 {
     // no Y in this alphabet; rows as the game data writes them

@@ -1,5 +1,6 @@
 #include "game/model/BoardModel.h"
 
+#include "core/utils/Random.h"
 #include "game/model/DictionaryModel.h"
 
 #include <algorithm>
@@ -133,7 +134,7 @@ bool BoardModel::search()
     }
 
     while (!candidates.empty()) {
-        const double r = services_.random ? services_.random() : 0;
+        const double r = services_.random ? services_.random() : core::Random::next();
         const size_t pick = std::min(static_cast<size_t>(std::max(r, 0.0) * candidates.size()), candidates.size() - 1);
         const int s = candidates[pick];
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));

@@ -47,7 +47,7 @@ public:
         std::function<bool()> isPlaying;         // the level is in play
         std::function<bool()> isTutorialPlaying; // a tutorial step is current
         std::function<double()> hintInterval;    // seconds (HINT_INTERVAL)
-        std::function<double()> random;          // uniform in [0, 1)
+        std::function<double()> random;          // uniform in [0, 1); core::Random when none
     };
 
     BoardModel(const Grid* grid, Services services);

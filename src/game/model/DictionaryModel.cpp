@@ -1,6 +1,9 @@
 #include "game/model/DictionaryModel.h"
 
+#include "core/utils/Random.h"
+#include "game/model/DictionaryFile.h"
 #include "game/model/LetterCase.h"
+#include "game/model/vos/LevelVO.h"
 #include "platform/value/Amf3.h"
 #include "platform/value/Zlib.h"
 
@@ -9,7 +12,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <unordered_map>
 
 namespace game {
@@ -70,13 +72,13 @@ struct State {
     std::vector<uint16_t> letterPool;
     std::vector<uint64_t> triples;
     int tripleSide = 0;
+    bool triplesBuilt = false;
     std::function<void()> onReady;
     uint64_t generation = 0;
 
     std::map<std::string, std::string> files = defaultFiles();
     std::string basePath = ".";
     DictionaryModel::Loader loader;
-    DictionaryModel::RandomSource random;
     DictionaryModel::FailureHandler onFailure;
     DictionaryModel::Logger logger;
 };
@@ -103,17 +105,6 @@ void readFile(const std::string& path, std::function<void(platform::Bytes)> onCo
     onComplete(std::move(bytes));
 }
 
-// Text of one property of the decoded object, taken out of it without a copy; a missing
-// property (or one of another kind) gives the empty list.
-std::string takeText(platform::Value& root, std::string_view key)
-{
-    platform::Value* v = root.objectData().fields.find(key);
-    if (!v || !v->isString())
-        return {};
-    // The decoded tree is ours alone, so its text can be moved out.
-    return std::move(const_cast<std::string&>(v->asString()));
-}
-
 } // namespace
 
 void DictionaryModel::setAlphabets(platform::Value alphabets)
@@ -129,7 +120,6 @@ void DictionaryModel::setSelectedLetters(platform::Value selectedLetters)
 }
 
 void DictionaryModel::setLoader(Loader loader) { state().loader = std::move(loader); }
-void DictionaryModel::setRandomSource(RandomSource random) { state().random = std::move(random); }
 void DictionaryModel::setFailureHandler(FailureHandler handler) { state().onFailure = std::move(handler); }
 void DictionaryModel::setLogger(Logger logger) { state().logger = std::move(logger); }
 void DictionaryModel::setDictionaryFiles(std::map<std::string, std::string> langToPath)
@@ -169,21 +159,11 @@ void DictionaryModel::reset()
     s.files = defaultFiles();
     s.basePath = ".";
     s.loader = nullptr;
-    s.random = nullptr;
     s.onFailure = nullptr;
     s.logger = nullptr;
 }
 
-double DictionaryModel::random()
-{
-    State& s = state();
-    if (!s.random) {
-        static std::mt19937_64 engine(std::random_device{}());
-        s.random = [] { return std::uniform_real_distribution<double>(0.0, 1.0)(engine); };
-    }
-    const double r = s.random();
-    return r >= 0 && r < 1 ? r : 0;
-}
+double DictionaryModel::random() { return core::Random::next(); }
 
 void DictionaryModel::log(const std::string& line)
 {
@@ -245,6 +225,7 @@ void DictionaryModel::loadData(const std::string& lang, std::function<void()> on
     s.tutorialWords.clear();
     s.triples.clear();
     s.tripleSide = 0;
+    s.triplesBuilt = false;
     s.letters.clear();
     s.lettersBuilt = false;
     s.letterPool.clear();
@@ -275,19 +256,16 @@ void DictionaryModel::onLoaded(uint64_t generation, platform::Bytes bytes)
     try {
         platform::Bytes inflated = platform::zlibInflate(bytes, kMaxInflatedBytes);
         platform::Bytes().swap(bytes);
-        platform::Value root = platform::decodeAmf3(inflated);
-        platform::Bytes().swap(inflated);
-        if (!root.isObject())
-            throw platform::DecodeError("word list is not an object", 0);
-        words.assign(takeText(root, "WORDS"));
-        tutorial.assign(takeText(root, "TUTORIAL_WORDS"));
+        const DictionaryFile::Lists lists = DictionaryFile::read(inflated);
+        words.assign(lists.words);
+        tutorial.assign(lists.tutorial);
     } catch (const std::exception& e) {
         onFailed(generation, e.what());
         return;
     }
     s.words = std::move(words);
     s.tutorialWords = std::move(tutorial);
-    buildTriples();
+    s.triplesBuilt = false; // built by the first hint search, not by the load
     auto cb = std::move(s.onReady);
     s.onReady = nullptr;
     if (cb)
@@ -363,7 +341,11 @@ int DictionaryModel::letterIndex(std::string_view ch)
 
 bool DictionaryModel::isWordOfIndices(int a, int b, int c)
 {
-    const State& s = state();
+    State& s = state();
+    if (!s.triplesBuilt && !s.words.empty()) {
+        buildTriples();
+        s.triplesBuilt = true;
+    }
     const int n = s.tripleSide;
     if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) {
         if (n == 0 && a >= 0 && b >= 0 && c >= 0 && a < int(s.rows.size()) && b < int(s.rows.size()) &&
@@ -454,6 +436,22 @@ DictionaryModel::LetterFrequencies DictionaryModel::getLettersFrequency(const st
         out.emplace_back(r.letter, r.frequency * boostFactor(r.letter));
     return out;
 }
+
+namespace {
+std::optional<DictionaryModel::LetterBoosts> boostsOf(const LevelVO* level)
+{
+    if (!level)
+        return std::nullopt;
+    return DictionaryModel::LetterBoosts{level->top5Frequency, level->bottom5Frequency};
+}
+} // namespace
+
+DictionaryModel::LetterFrequencies DictionaryModel::getLettersFrequency(const LevelVO* level)
+{
+    return getLettersFrequency(boostsOf(level));
+}
+
+void DictionaryModel::setLettersFrequency(const LevelVO* level) { setLettersFrequency(boostsOf(level)); }
 
 spLetterModel DictionaryModel::getRandomLetter()
 {

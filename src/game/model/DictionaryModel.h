@@ -15,6 +15,8 @@
 
 namespace game {
 
+class LevelVO;
+
 // The current language's word lists and letters. One list per running app, so every member is
 // static.
 class DictionaryModel {
@@ -22,8 +24,6 @@ public:
     // Fetches a file as binary data and answers exactly once, through one of the two callbacks.
     using Loader = std::function<void(const std::string& path, std::function<void(platform::Bytes)> onComplete,
                                       std::function<void(const std::string& error)> onError)>;
-    // Uniform in [0, 1).
-    using RandomSource = std::function<double()>;
     // The load of a word list failed: the text key to show and the alert type.
     using FailureHandler = std::function<void(const std::string& textKey, const std::string& alertType)>;
     using Logger = std::function<void(const std::string& line)>;
@@ -57,6 +57,9 @@ public:
 
     static LetterFrequencies getLettersFrequency(const std::optional<LetterBoosts>& level);
     static void setLettersFrequency(const std::optional<LetterBoosts>& level);
+    // The same for a level record (none: no level).
+    static LetterFrequencies getLettersFrequency(const LevelVO* level);
+    static void setLettersFrequency(const LevelVO* level);
     static spLetterModel getRandomLetter();
     static spLetterModel getRandomVowel();
     // Records of a traced chain in order, a blank record ("" or none) for each gap.
@@ -71,10 +74,10 @@ public:
     // built with each load makes this the hint finder's inner test.
     static bool isWordOfIndices(int a, int b, int c);
 
-    // Wiring: the shell hands in the asset loader, the one random source, the failure alert, the
-    // log and the language-to-file table; each has a stand-in so a test can run without them.
+    // Wiring: the shell hands in the asset loader, the failure alert, the log and the
+    // language-to-file table; each has a stand-in so a test can run without them. Random draws
+    // come from core::Random.
     static void setLoader(Loader loader);
-    static void setRandomSource(RandomSource random);
     static void setFailureHandler(FailureHandler handler);
     static void setLogger(Logger logger);
     static void setDictionaryFiles(std::map<std::string, std::string> langToPath);

@@ -1,115 +1,252 @@
 #include "game/model/WordSet.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
+#include <new>
+#include <memory>
 #include <stdexcept>
 
 namespace game {
 
-uint64_t WordSet::hash(std::string_view s)
+namespace {
+
+size_t encodedSize(size_t len) { return len < 255 ? 1 + len : 5 + len; }
+
+// Walks the entries of a "\n"-separated text, skipping empty ones.
+template <typename F>
+void eachEntry(std::string_view text, F&& f)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    size_t n = s.size();
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ (n * 0xff51afd7ed558ccdull);
-    while (n >= 8) {
-        uint64_t k;
-        std::memcpy(&k, p, 8);
-        h = (h ^ k) * 0xbf58476d1ce4e5b9ull;
-        h ^= h >> 31;
-        p += 8;
-        n -= 8;
+    const char* base = text.data();
+    const size_t size = text.size();
+    size_t start = 0;
+    while (start < size) {
+        const void* nl = std::memchr(base + start, '\n', size - start);
+        const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - base) : size;
+        if (end > start)
+            f(std::string_view(base + start, end - start));
+        start = end + 1;
     }
-    if (n) {
-        uint64_t k = 0;
-        std::memcpy(&k, p, n);
-        h = (h ^ k) * 0x94d049bb133111ebull;
-    }
-    h ^= h >> 32;
-    h *= 0xd6e8feb86659fd93ull;
-    h ^= h >> 32;
-    return h;
 }
+
+unsigned char* putWord(unsigned char* p, std::string_view w)
+{
+    if (w.size() < 255) {
+        *p++ = static_cast<unsigned char>(w.size());
+    } else {
+        *p++ = 255;
+        const auto n = static_cast<uint32_t>(w.size());
+        std::memcpy(p, &n, 4);
+        p += 4;
+    }
+    std::memcpy(p, w.data(), w.size());
+    return p + w.size();
+}
+
+// Reads the word at p and moves p past it; filler bytes give an empty view.
+std::string_view takeWord(const unsigned char*& p)
+{
+    size_t len = *p++;
+    if (len == 0)
+        return {};
+    if (len == 255) {
+        uint32_t n;
+        std::memcpy(&n, p, 4);
+        p += 4;
+        len = n;
+    }
+    std::string_view w(reinterpret_cast<const char*>(p), len);
+    p += len;
+    return w;
+}
+
+
+} // namespace
 
 void WordSet::clear()
 {
-    text_ = std::string();
-    slots_ = std::vector<uint32_t>();
+    data_.reset();
+    dataSize_ = 0;
+    groupStart_ = std::vector<uint32_t>();
+    sizes_ = std::vector<uint8_t>();
+    bigSizes_.clear();
     count_ = 0;
-    mask_ = 0;
+    shift_ = 64;
 }
 
-void WordSet::assign(std::string text)
+// Built without writing all over a large block: one pass over the text copies every word into
+// the run of its group of buckets (the top bits of its hash), then each run, small enough to stay
+// in cache, is spread over its buckets.
+void WordSet::assign(std::string_view text)
 {
     clear();
     if (text.size() > kMaxTextBytes)
         throw std::length_error("word list too long");
-    text_ = std::move(text);
-    if (text_.empty())
+    if (text.empty())
         return;
 
-    const size_t entries = static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1;
-    size_t capacity = 16;
-    while (capacity * 3 < entries * 4)
-        capacity <<= 1;
-    slots_.assign(capacity, 0);
-    mask_ = capacity - 1;
-    offsetBits_ = 1;
-    while ((size_t(1) << offsetBits_) <= text_.size() + 1)
-        ++offsetBits_;
-    offsetMask_ = offsetBits_ >= 32 ? 0xFFFFFFFFu : ((1u << offsetBits_) - 1);
+    // A run entry: the top 32 bits of the word's hash, then the word as stored.
+    constexpr int kPartBits = 8;
+    constexpr size_t kParts = size_t(1) << kPartBits;
+    struct Run {
+        std::unique_ptr<unsigned char[]> bytes;
+        size_t size = 0, capacity = 0;
+        unsigned char* grow(size_t n)
+        {
+            if (size + n > capacity) {
+                const size_t cap = std::max(capacity * 2, size + n);
+                std::unique_ptr<unsigned char[]> bigger(new unsigned char[cap]);
+                if (size)
+                    std::memcpy(bigger.get(), bytes.get(), size);
+                bytes = std::move(bigger);
+                capacity = cap;
+            }
+            unsigned char* at = bytes.get() + size;
+            size += n;
+            return at;
+        }
+    };
+    std::vector<Run> runs(kParts);
+    for (auto& r : runs) {
+        r.capacity = text.size() / kParts + text.size() / (kParts * 2) + 64;
+        r.bytes.reset(new unsigned char[r.capacity]);
+    }
+    size_t entries = 0;
+    eachEntry(text, [&](std::string_view w) {
+        const auto top = static_cast<uint32_t>(hash(w) >> 32);
+        unsigned char* at = runs[top >> (32 - kPartBits)].grow(4 + encodedSize(w.size()));
+        std::memcpy(at, &top, 4);
+        putWord(at + 4, w);
+        ++entries;
+    });
+    if (entries == 0)
+        return;
 
-    const char* base = text_.data();
-    const size_t size = text_.size();
-    size_t start = 0;
-    while (start <= size) {
-        const void* nl = std::memchr(base + start, '\n', size - start);
-        const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - base) : size;
-        if (end > start) {
-            const std::string_view word(base + start, end - start);
-            const uint64_t h = hash(word);
-            const uint32_t tag = tagOf(h);
-            size_t i = static_cast<size_t>(h) & mask_;
-            for (;;) {
-                const uint32_t slot = slots_[i];
-                if (!slot) {
-                    slots_[i] = tag | static_cast<uint32_t>(start + 1);
-                    ++count_;
+    // About six words a bucket; the bucket is the top bits of the hash, so each run holds whole
+    // buckets.
+    int bucketBits = kPartBits;
+    while ((size_t(1) << bucketBits) * 6 < entries && bucketBits < 28)
+        ++bucketBits;
+    const size_t buckets = size_t(1) << bucketBits;
+    const int partShift = bucketBits - kPartBits;
+    const size_t perPart = size_t(1) << partShift;
+    shift_ = 64 - bucketBits;
+
+    // The words without their run headers.
+    size_t total = 0;
+    for (const auto& r : runs)
+        total += r.size;
+    total -= 4 * entries;
+    data_.reset(static_cast<char*>(std::malloc(std::max<size_t>(total, 1))));
+    if (!data_)
+        throw std::bad_alloc();
+    auto* out = reinterpret_cast<unsigned char*>(data_.get());
+
+    std::vector<uint32_t> starts(buckets + 1, 0);
+    std::vector<uint32_t> sizes(perPart), bucketEnd(perPart);
+    size_t written = 0;
+    for (size_t part = 0; part < kParts; ++part) {
+        const size_t firstBucket = part << partShift;
+        const unsigned char* begin = runs[part].bytes.get();
+        const unsigned char* end = begin + runs[part].size;
+        std::fill(sizes.begin(), sizes.end(), 0);
+        for (const unsigned char* p = begin; p < end;) {
+            uint32_t top;
+            std::memcpy(&top, p, 4);
+            p += 4;
+            sizes[(top >> (32 - bucketBits)) - firstBucket] += static_cast<uint32_t>(encodedSize(takeWord(p).size()));
+        }
+        for (size_t k = 0; k < perPart; ++k) {
+            starts[firstBucket + k] = static_cast<uint32_t>(written);
+            bucketEnd[k] = static_cast<uint32_t>(written);
+            written += sizes[k];
+        }
+        bool repeats = false;
+        for (const unsigned char* p = begin; p < end;) {
+            uint32_t top;
+            std::memcpy(&top, p, 4);
+            p += 4;
+            const std::string_view w = takeWord(p);
+            const size_t b = top >> (32 - bucketBits);
+            const size_t k = b - firstBucket;
+            bool repeated = false;
+            for (const unsigned char* q = out + starts[b]; q < out + bucketEnd[k];) {
+                if (takeWord(q) == w) {
+                    repeated = true;
                     break;
                 }
-                if ((slot & ~offsetMask_) == tag && matches(offsetOf(slot), word))
-                    break; // a repeated entry
-                i = (i + 1) & mask_;
             }
+            if (repeated) {
+                repeats = true;
+                continue;
+            }
+            bucketEnd[k] = static_cast<uint32_t>(putWord(out + bucketEnd[k], w) - out);
+            ++count_;
         }
-        if (!nl)
-            break;
-        start = end + 1;
+        if (repeats)
+            for (size_t k = 0; k < perPart; ++k) {
+                const size_t stop = k + 1 < perPart ? starts[firstBucket + k + 1] : written;
+                std::memset(out + bucketEnd[k], 0, stop - bucketEnd[k]);
+            }
+        runs[part] = Run();
+    }
+    starts[buckets] = static_cast<uint32_t>(written);
+    dataSize_ = written;
+
+    // The compact index: each group's start and each bucket's size in a byte (255: look it up).
+    groupStart_.assign(buckets / kGroup + 1, 0);
+    sizes_.assign(buckets, 0);
+    for (size_t b = 0; b < buckets; ++b) {
+        if (b % kGroup == 0)
+            groupStart_[b / kGroup] = starts[b];
+        const uint32_t size = starts[b + 1] - starts[b];
+        sizes_[b] = static_cast<uint8_t>(std::min<uint32_t>(size, 255));
+        if (size >= 255)
+            bigSizes_[static_cast<uint32_t>(b)] = size;
     }
 }
 
 bool WordSet::contains(std::string_view word) const
 {
-    // A line break would let a query span two stored entries.
-    if (word.empty() || slots_.empty() || std::memchr(word.data(), '\n', word.size()))
+    if (word.empty() || sizes_.empty())
         return false;
     const uint64_t h = hash(word);
-    const uint32_t tag = tagOf(h);
-    size_t i = static_cast<size_t>(h) & mask_;
-    for (;;) {
-        const uint32_t slot = slots_[i];
-        if (!slot)
-            return false;
-        if ((slot & ~offsetMask_) == tag && matches(offsetOf(slot), word))
-            return true;
-        i = (i + 1) & mask_;
+    const size_t b = static_cast<size_t>(h >> shift_);
+    const size_t first = b - b % kGroup;
+    size_t start = groupStart_[b / kGroup];
+    bool big = false;
+    for (size_t i = first; i < b; ++i) {
+        start += sizes_[i];
+        big |= sizes_[i] == 255;
     }
-}
-
-std::string_view WordSet::wordAt(size_t offset) const
-{
-    const void* nl = std::memchr(text_.data() + offset, '\n', text_.size() - offset);
-    const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - text_.data()) : text_.size();
-    return std::string_view(text_).substr(offset, end - offset);
+    if (big) {
+        start = groupStart_[b / kGroup];
+        for (size_t i = first; i < b; ++i)
+            start += sizes_[i] == 255 ? bigSizes_.at(static_cast<uint32_t>(i)) : sizes_[i];
+    }
+    const size_t size = sizes_[b] == 255 ? bigSizes_.at(static_cast<uint32_t>(b)) : sizes_[b];
+    const auto* p = reinterpret_cast<const unsigned char*>(data_.get()) + start;
+    const auto* end = p + size;
+    const size_t n = word.size();
+    if (n < 255) {
+        // the common case: compare length bytes and then the bytes
+        while (p < end) {
+            const size_t len = *p++;
+            if (len == 255) {
+                uint32_t m;
+                std::memcpy(&m, p, 4);
+                p += 4 + m;
+                continue;
+            }
+            if (len == n && std::memcmp(p, word.data(), n) == 0)
+                return true;
+            p += len;
+        }
+        return false;
+    }
+    while (p < end)
+        if (takeWord(p) == word)
+            return true;
+    return false;
 }
 
 } // namespace game

@@ -1,65 +1,116 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace game {
 
-// The words of one list, kept as the list's own text ("\n" between words) plus an open-addressing
-// table of word offsets into it: one build per load, no string per word, lookups that allocate
-// nothing. Entries are compared exactly as stored; the empty entry is never a word.
+// The words of one list in one block of bytes, grouped by hash bucket, each word stored once as a
+// length and its bytes; a small index (that stays in cache) gives where each bucket starts. A
+// lookup reads one short run of bytes, allocates nothing, and no word has a string of its own.
+// Entries are compared exactly as stored; the empty entry is never a word.
 class WordSet {
 public:
-    // Longest text a set takes; the offsets and a few hash bits share one 32-bit slot.
+    // Longest text a set takes (offsets are 32-bit).
     static constexpr size_t kMaxTextBytes = size_t(1) << 30;
 
     WordSet() = default;
-    explicit WordSet(std::string text) { assign(std::move(text)); }
+    explicit WordSet(std::string_view text) { assign(text); }
 
-    // Takes the text and indexes its words; throws std::length_error past kMaxTextBytes.
-    void assign(std::string text);
+    // Indexes the words of a text of entries separated by "\n"; the text itself is not kept.
+    // Throws std::length_error past kMaxTextBytes.
+    void assign(std::string_view text);
     void clear();
 
     bool contains(std::string_view word) const;
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
-    // Every distinct word once, in no particular order; f(std::string_view).
+
+    // Every distinct word once, in bucket order; f(std::string_view).
     template <typename F>
     void forEach(F&& f) const
     {
-        for (uint32_t slot : slots_)
-            if (slot)
-                f(wordAt(offsetOf(slot)));
+        const auto* p = reinterpret_cast<const unsigned char*>(data_.get());
+        const auto* end = p + dataSize_;
+        while (p < end) {
+            size_t len = *p++;
+            if (len == 0)
+                continue; // filler left by a repeated entry
+            if (len == kLongWord) {
+                uint32_t n;
+                std::memcpy(&n, p, 4);
+                p += 4;
+                len = n;
+            }
+            f(std::string_view(reinterpret_cast<const char*>(p), len));
+            p += len;
+        }
     }
 
-    // Bytes held by the text and the table.
-    size_t memoryBytes() const { return text_.capacity() + slots_.capacity() * sizeof(uint32_t); }
+    // Bytes held: the words and the bucket table.
+    size_t memoryBytes() const
+    {
+        return dataSize_ + groupStart_.capacity() * 4 + sizes_.capacity() + bigSizes_.size() * 16;
+    }
 
-    static uint64_t hash(std::string_view s);
+    // Short words are the common case: they are read in at most two overlapping loads.
+    static uint64_t hash(std::string_view s)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        const size_t n = s.size();
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ (n * 0xff51afd7ed558ccdull);
+        uint64_t a, b;
+        if (n >= 8) {
+            size_t i = 0;
+            for (; i + 8 < n; i += 8) {
+                std::memcpy(&a, p + i, 8);
+                h = (h ^ a) * 0xbf58476d1ce4e5b9ull;
+                h ^= h >> 31;
+            }
+            std::memcpy(&a, p + n - 8, 8);
+            b = 0;
+        } else if (n >= 4) {
+            uint32_t x, y;
+            std::memcpy(&x, p, 4);
+            std::memcpy(&y, p + n - 4, 4);
+            a = x;
+            b = y;
+        } else {
+            a = n ? (uint64_t(p[0]) | uint64_t(p[n / 2]) << 8 | uint64_t(p[n - 1]) << 16) : 0;
+            b = 0;
+        }
+        h = (h ^ a) * 0x94d049bb133111ebull;
+        h = (h ^ b ^ (h >> 29)) * 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 32;
+        h *= 0xd6e8feb86659fd93ull;
+        h ^= h >> 32;
+        return h;
+    }
 
 private:
-    std::string text_;
-    // 0 is a free slot; otherwise offset + 1 in the low bits and the top bits of the hash above.
-    std::vector<uint32_t> slots_;
-    size_t count_ = 0;
-    size_t mask_ = 0;
-    int offsetBits_ = 32;
-    uint32_t offsetMask_ = 0xFFFFFFFFu;
+    // A length byte of this value is followed by the length in four bytes.
+    static constexpr unsigned kLongWord = 255;
 
-    uint32_t offsetOf(uint32_t slot) const { return (slot & offsetMask_) - 1; }
-    uint32_t tagOf(uint64_t h) const
-    {
-        return offsetBits_ >= 32 ? 0 : static_cast<uint32_t>(h >> (32 + offsetBits_)) << offsetBits_;
-    }
-    std::string_view wordAt(size_t offset) const;
-    bool matches(size_t offset, std::string_view word) const
-    {
-        const size_t end = offset + word.size();
-        return end <= text_.size() && (end == text_.size() || text_[end] == '\n') &&
-               text_.compare(offset, word.size(), word) == 0;
-    }
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Free> data_;
+    size_t dataSize_ = 0;
+    // Where bucket b starts: its group's start plus the sizes of the buckets before it in the
+    // group, each in a byte (255: the size is in bigSizes_). About two bits a word, so the index
+    // stays in the core's own cache and a lookup mostly reads memory once, for the words.
+    static constexpr size_t kGroup = 32;
+    std::vector<uint32_t> groupStart_;
+    std::vector<uint8_t> sizes_;
+    std::unordered_map<uint32_t, uint32_t> bigSizes_;
+    size_t count_ = 0;
+    int shift_ = 64; // the bucket is the hash's top bits
 };
 
 } // namespace game

@@ -37,9 +37,10 @@ Armature::Armature(spSkeletonData skeleton, const ArmatureData& data, const spTe
             continue;
         auto image = std::make_shared<Image>(tex);
         image->setName(sd.name);
-        image->setPivot(sd.pivotX.value_or(tex->width() / 2) - sd.x, sd.pivotY.value_or(tex->height() / 2) - sd.y);
+        Matrix offset(1, 0, 0, 1, sd.x - sd.pivotX.value_or(tex->width() / 2),
+                      sd.y - sd.pivotY.value_or(tex->height() / 2));
         display_->addChild(image);
-        slots_.emplace_back(sd.bone, image);
+        slots_.push_back({sd.bone, image, offset});
     }
     for (size_t i = 0; i < data_.bones.size(); ++i) {
         const std::string& childName = data_.bones[i].childArmature;
@@ -176,10 +177,10 @@ void Armature::updateDisplay()
             b->child_->display()->setAlpha(b->globalAlpha_);
         }
     }
-    for (auto& [bone, image] : slots_) {
-        const Bone& b = *bones_[static_cast<size_t>(bone)];
-        image->setTransformationMatrix(b.global_);
-        image->setAlpha(b.globalAlpha_);
+    for (auto& slot : slots_) {
+        const Bone& b = *bones_[static_cast<size_t>(slot.bone)];
+        slot.image->setTransformationMatrix(slot.offset.concat(b.global_));
+        slot.image->setAlpha(b.globalAlpha_);
     }
 }
 

@@ -63,7 +63,12 @@ private:
     const ArmatureData& data_;
     spSprite display_;
     std::vector<std::unique_ptr<Bone>> bones_;
-    std::vector<std::pair<int, spImage>> slots_; // bone index, picture
+    struct SlotPicture {
+        int bone;
+        spImage image;
+        Matrix offset; // the picture's place on its bone
+    };
+    std::vector<SlotPicture> slots_;
     const AnimationData* animation_ = nullptr;
     std::string label_;
     double time_ = 0;

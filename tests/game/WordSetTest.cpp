@@ -1,0 +1,93 @@
+#include "game/model/WordSet.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <unordered_set>
+
+namespace game {
+namespace {
+
+std::multiset<std::string> contents(const WordSet& s)
+{
+    std::multiset<std::string> out;
+    s.forEach([&](std::string_view w) { out.emplace(w); });
+    return out;
+}
+
+TEST(WordSetTest, EntriesAreKeptOnceExactlyAsWritten)
+{
+    const std::string longWord(300, 'X'); // past a length byte
+    WordSet s("\n\nCAT\nDOG\nCAT\n\nCAT\r\n" + longWord + "\n" + longWord + "\nA B\n");
+    struct Case {
+        std::string word;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"CAT", true},     {"DOG", true},  {"CAT\r", true}, {"A B", true}, {longWord, true},
+        {"", false},       {"cat", false}, {"CA", false},   {"CATS", false}, {"CAT\nDOG", false},
+        {longWord + "X", false}, {std::string(299, 'X'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(s.contains(c.word), c.expected) << c.word.substr(0, 20);
+    EXPECT_EQ(s.size(), 5u);
+    EXPECT_EQ(contents(s), (std::multiset<std::string>{"A B", "CAT", "CAT\r", "DOG", longWord}));
+}
+
+TEST(WordSetTest, EmptyAndClearedSetsHoldNothing)
+{
+    for (const char* text : {"", "\n", "\n\n\n"}) {
+        WordSet s{std::string(text)};
+        EXPECT_TRUE(s.empty());
+        EXPECT_FALSE(s.contains(""));
+        EXPECT_FALSE(s.contains("A"));
+    }
+    WordSet s("ONE\nTWO");
+    s.clear();
+    EXPECT_FALSE(s.contains("ONE"));
+    EXPECT_EQ(s.size(), 0u);
+    s.assign("THREE");
+    EXPECT_TRUE(s.contains("THREE"));
+    EXPECT_FALSE(s.contains("ONE"));
+}
+
+TEST(WordSetTest, AgreesWithAPlainSetOnALargeRandomList)
+{
+    // enough words for many buckets and groups, with repeats and UTF-8 letters
+    std::mt19937 rng(11);
+    const std::vector<std::string> letters = {"A", "B", "C", "D", "E", "Ă", "Ș", "Ö"};
+    std::unordered_set<std::string> reference;
+    std::string text;
+    for (int i = 0; i < 60000; ++i) {
+        std::string w;
+        const int n = 1 + static_cast<int>(rng() % 9);
+        for (int k = 0; k < n; ++k)
+            w += letters[rng() % letters.size()];
+        reference.insert(w);
+        text += w;
+        text += '\n';
+        if (i % 7 == 0)
+            text += w + "\n"; // a repeat
+    }
+    WordSet s(text);
+    EXPECT_EQ(s.size(), reference.size());
+    for (const auto& w : reference)
+        ASSERT_TRUE(s.contains(w)) << w;
+    size_t falsePositives = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string w;
+        const int n = 1 + static_cast<int>(rng() % 10);
+        for (int k = 0; k < n; ++k)
+            w += letters[rng() % letters.size()];
+        if (s.contains(w) != (reference.count(w) > 0))
+            ++falsePositives;
+    }
+    EXPECT_EQ(falsePositives, 0u);
+    auto all = contents(s);
+    EXPECT_EQ(all.size(), reference.size());
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), reference.size());
+}
+
+} // namespace
+} // namespace game
