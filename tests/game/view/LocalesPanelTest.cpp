@@ -1,6 +1,8 @@
 #include "SettingsFixture.h"
 
 #include "core/events/PanelEvent.h"
+#include "game/controller/EventsMap.h"
+#include "game/events/OpenPanelEvent.h"
 
 using game::LocalesPanel;
 using settingstest::SettingsFixture;
@@ -17,15 +19,22 @@ struct LocalesFixture : SettingsFixture {
 
     std::shared_ptr<LocalesPanel> open(bool withOnClose = true)
     {
-        platform::Value init;
+        std::function<void()> onClose;
         if (withOnClose)
-            init = LocalesPanel::withOnClose([this] {
+            onClose = [this] {
                 ++closes;
                 log.push_back("onClose");
                 auto p = opened.lock();
                 goneWhenClosed = !p || p->isDisposed();
-            });
-        auto p = popUps->createPanel<LocalesPanel>(core::PopUpManager::PANEL_SLIDE_BOTTOM, init);
+            };
+        // As the dialog router builds it: the function rides beside the init object.
+        auto p = std::static_pointer_cast<LocalesPanel>(popUps->createPanel(
+            [onClose]() -> platform::spDisplayObject {
+                auto panel = std::make_shared<LocalesPanel>();
+                panel->initCallback = onClose;
+                return panel;
+            },
+            core::PopUpManager::PANEL_SLIDE_BOTTOM));
         opened = p;
         step(0.35);
         log.clear();
@@ -204,6 +213,46 @@ TEST_F(LocalesFixture, OpenedWithoutOnCloseFromTheSettingsPanel)
     EXPECT_EQ(closes, 0);
     EXPECT_EQ(user.locale(), "es");
     EXPECT_TRUE(p->isDisposed());
+}
+
+} // namespace
+
+namespace {
+
+// The real dialog router between the settings panel, the start screen and the language panel.
+TEST_F(LocalesFixture, RouterBuildsThePanelFromTheRequestsOfTheSettingsPanelAndTheStartScreen)
+{
+    game::SettingsServices::install();
+    game::EventsMap router(&dispatcher, popUps.get(), nullptr, &juggler);
+    game::SettingsServices::shared().openPanel = nullptr;
+
+    // The settings panel's language button.
+    auto settings = openSettings();
+    tapOn(*settings->localeButton());
+    auto fromSettings = popUps->getPanel<LocalesPanel>();
+    ASSERT_NE(fromSettings, nullptr);
+    EXPECT_TRUE(fromSettings->lockBackground);
+    EXPECT_TRUE(fromSettings->centerOnScreen);
+    step(0.35);
+    tapOn(*fromSettings->closeButton());
+    step(0.35);
+    EXPECT_TRUE(fromSettings->isDisposed());
+
+    // The start screen's Play for a new player: its function runs once the panel has gone.
+    int moved = 0;
+    game::OpenPanelEvent play(game::OpenPanelEvent::LOCALES_PANEL, platform::Value(), [&] { ++moved; });
+    dispatcher.dispatchEvent(play);
+    auto fromStart = popUps->getPanel<LocalesPanel>();
+    ASSERT_NE(fromStart, nullptr);
+    step(0.35);
+    tick(*fromStart, "pt");
+    tapOn(*fromStart->selectButton());
+    EXPECT_EQ(moved, 0);
+    EXPECT_EQ(user.locale(), "pt");
+    step(0.35);
+    EXPECT_EQ(moved, 1);
+    step(1);
+    EXPECT_EQ(moved, 1);
 }
 
 } // namespace

@@ -20,20 +20,20 @@ SettingsBar::SettingsBar()
     addChild(button_);
     place();
 
-    root_ = s.root;
+    root_ = s.rootView();
     if (root_)
         root_->addEventListener(
             platform::DisplayEvents::TOUCH, [this](platform::Event& e) { onRootTouch(static_cast<platform::TouchEvent&>(e)); },
             this);
-    if (s.dispatcher) {
-        s.dispatcher->addEventListener(
+    if (auto* d = s.events()) {
+        d->addEventListener(
             core::ScreenEvent::RESIZE,
             [this](platform::Event&) {
                 place();
                 anchorPanel();
             },
             this);
-        s.dispatcher->addEventListener(SELECT, [this](platform::Event&) { closePanel(); }, this);
+        d->addEventListener(SELECT, [this](platform::Event&) { closePanel(); }, this);
     }
 }
 
@@ -56,7 +56,7 @@ void SettingsBar::clearPanel()
     panel_.reset();
     if (!p || p->isDisposed())
         return;
-    if (auto* pm = SettingsServices::shared().popUpManager)
+    if (auto* pm = SettingsServices::shared().popUps())
         pm->removePanel(p.get());
     if (!p->isDisposed())
         p->dispose();
@@ -69,7 +69,7 @@ void SettingsBar::dispose()
     if (root_)
         root_->removeEventListener(platform::DisplayEvents::TOUCH, this);
     root_ = nullptr;
-    if (auto* d = SettingsServices::shared().dispatcher)
+    if (auto* d = SettingsServices::shared().events())
         d->removeListenersOf(this);
     button_.reset();
     Sprite::dispose();
@@ -78,7 +78,7 @@ void SettingsBar::dispose()
 void SettingsBar::onButton()
 {
     auto& s = SettingsServices::shared();
-    auto* pm = s.popUpManager;
+    auto* pm = s.popUps();
     if (!pm)
         return;
     if (!panel()) {
@@ -100,7 +100,7 @@ void SettingsBar::closePanel()
 {
     auto p = panel();
     if (p && p->visible())
-        if (auto* pm = SettingsServices::shared().popUpManager)
+        if (auto* pm = SettingsServices::shared().popUps())
             pm->closePanel(p.get(), false);
     if (button_)
         button_->setSelected(false);

@@ -6,19 +6,12 @@
 #include "game/view/panels/SettingsServices.h"
 #include "platform/display/Scale9Image.h"
 
-#include <map>
 
 namespace game {
 
 namespace {
 
 const platform::Rectangle kBackGrid{40, 40, 500, 350};
-
-std::map<std::string, std::function<void()>>& pendingCallbacks()
-{
-    static std::map<std::string, std::function<void()>> callbacks;
-    return callbacks;
-}
 
 std::vector<std::string> splitNames(const std::string& text)
 {
@@ -36,9 +29,7 @@ std::vector<std::string> splitNames(const std::string& text)
 
 void hideLoadingNow()
 {
-    auto& s = SettingsServices::shared();
-    if (s.hideLoading)
-        s.hideLoading();
+    SettingsServices::shared().loading(false);
 }
 
 } // namespace
@@ -47,16 +38,6 @@ const std::vector<std::string>& LocalesPanel::defaultLocales()
 {
     static const std::vector<std::string> locales{"en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"};
     return locales;
-}
-
-platform::Value LocalesPanel::withOnClose(std::function<void()> onClose)
-{
-    static int counter = 0;
-    std::string token = "onClose#" + std::to_string(++counter);
-    pendingCallbacks()[token] = std::move(onClose);
-    platform::Value init = platform::Value::object();
-    init.set("onClose", token);
-    return init;
 }
 
 LocalesPanel::LocalesPanel() = default;
@@ -72,15 +53,9 @@ void LocalesPanel::takeOnClose()
     if (onCloseTaken_)
         return;
     onCloseTaken_ = true;
-    platform::Value token = initObj.get("onClose");
-    if (!token.isString())
-        return;
-    auto& callbacks = pendingCallbacks();
-    auto it = callbacks.find(token.toString());
-    if (it == callbacks.end())
-        return;
-    onClose_ = std::move(it->second);
-    callbacks.erase(it);
+    // The router hands the init object's function over beside the init object.
+    onClose_ = std::move(initCallback);
+    initCallback = nullptr;
 }
 
 void LocalesPanel::createChildren()
@@ -189,13 +164,13 @@ void LocalesPanel::select()
     if (code.empty())
         return;
     auto& s = SettingsServices::shared();
-    if (s.userModel && code == s.userModel->locale())
+    UserModel* user = s.user();
+    if (user && code == user->locale())
         return;
-    if (s.userModel)
-        s.userModel->setLocale(code);
+    if (user)
+        user->setLocale(code);
     s.postLocale(code);
-    if (s.showLoading)
-        s.showLoading();
+    s.loading(true);
     // The dictionary answers nothing when that language is loaded already.
     bool loaded = s.loadedDictionary() == code;
     s.reloadDictionary(code, hideLoadingNow);

@@ -4,6 +4,7 @@
 #include "core/ui/Group.h"
 #include "core/ui/Panel.h"
 #include "core/ui/RadioGroup.h"
+#include "game/view/components/DialogCallback.h"
 #include "game/view/components/LocaleItem.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
@@ -18,15 +19,11 @@ namespace game {
 // The choice of the game's language among the supported ones. A new language switches the texts,
 // is stored with the account, is told to the web endpoint and has its word list loaded behind the
 // loading indicator.
-class LocalesPanel : public core::Panel {
+class LocalesPanel : public core::Panel, public DialogCallback {
 public:
     // In this order on purpose: a level's fixed letters are picked by the language's index here.
     static inline std::vector<std::string> SUPPORTED_LOCALES;
     static const std::vector<std::string>& defaultLocales();
-
-    // An init object {onClose: ...} carrying a function, which plain objects cannot hold: the
-    // function is kept aside under a token until a panel takes it.
-    static platform::Value withOnClose(std::function<void()> onClose);
 
     LocalesPanel();
     ~LocalesPanel() override;

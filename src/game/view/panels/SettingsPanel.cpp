@@ -31,10 +31,10 @@ core::Button::Action run(SettingsPanel* panel, void (SettingsPanel::*fn)())
 SettingsPanel::SettingsPanel()
 {
     auto& s = SettingsServices::shared();
-    if (s.dispatcher) {
+    if (auto* d = s.events()) {
         for (const char* type : {core::ScreenEvent::CHANGE_SCREEN, UserEvent::USER_LOGIN, UserEvent::USER_LOGOUT})
-            s.dispatcher->addEventListener(type, [this](platform::Event&) { updateButtons(); }, this);
-        s.dispatcher->addEventListener(UserEvent::LOCALE_CHANGE, [this](platform::Event&) { updateFlag(); }, this);
+            d->addEventListener(type, [this](platform::Event&) { updateButtons(); }, this);
+        d->addEventListener(UserEvent::LOCALE_CHANGE, [this](platform::Event&) { updateFlag(); }, this);
     }
     addEventListener(core::PanelEvent::ON_OPEN_TRANSITION_COMPLETE,
                      [this](platform::Event&) { setButtonsTouchable(true); }, this);
@@ -99,7 +99,7 @@ void SettingsPanel::dispose()
 {
     if (isDisposed())
         return;
-    if (auto* d = SettingsServices::shared().dispatcher)
+    if (auto* d = SettingsServices::shared().events())
         d->removeListenersOf(this);
     removeListenersOf(this);
     support_.reset();
@@ -124,12 +124,12 @@ void SettingsPanel::updateButtons()
         backButton_->setVisible(true);
     } else {
         logOutButton_->setVisible(true);
-        logOutButton_->setEnabled(s.isFBConnected && s.isFBConnected());
+        logOutButton_->setEnabled(s.fbConnected());
     }
     if (localeButton_)
         localeButton_->setEnabled(screen != GAME_SCREEN);
-    soundButton_->setSelected(!s.soundsActive || s.soundsActive());
-    musicButton_->setSelected(!s.musicActive || s.musicActive());
+    soundButton_->setSelected(s.sounds());
+    musicButton_->setSelected(s.music());
 }
 
 void SettingsPanel::setButtonsTouchable(bool touchable)
@@ -201,8 +201,7 @@ void SettingsPanel::onLocale()
 void SettingsPanel::onExit()
 {
     auto& s = SettingsServices::shared();
-    if (s.pauseGame)
-        s.pauseGame();
+    s.pause();
     s.requestAlert("exitGameAlert");
     select();
 }
@@ -219,8 +218,7 @@ void SettingsPanel::onBack()
 void SettingsPanel::onLogOut()
 {
     auto& s = SettingsServices::shared();
-    if (s.logoutUser)
-        s.logoutUser();
+    s.logout();
     select();
 }
 

@@ -1,12 +1,21 @@
 #include "game/view/panels/SettingsServices.h"
 
-#include "core/events/GenericEvent.h"
+#include "core/managers/AssetsManager.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
-#include "core/service/ScriptCaller.h"
+#include "core/managers/ScreensManager.h"
 #include "core/utils/AlignUtil.h"
+#include "game/controller/CallsMap.h"
+#include "game/controller/Context.h"
+#include "game/controller/EventsMap.h"
+#include "game/controller/SoundsMap.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/events/OpenPanelEvent.h"
 #include "game/model/DictionaryModel.h"
+#include "game/model/GameModel.h"
 #include "game/model/UserModel.h"
+#include "game/view/GameApp.h"
+#include "game/view/panels/LocalesPanel.h"
 #include "platform/event/EventDispatcher.h"
 
 namespace game {
@@ -17,34 +26,110 @@ SettingsServices& SettingsServices::shared()
     return services;
 }
 
+void SettingsServices::install()
+{
+    EventsMap::registerDialogClass<LocalesPanel>("LocalesPanel");
+}
+
+platform::EventDispatcher* SettingsServices::events() const
+{
+    return dispatcher ? dispatcher : Context::dispatcher();
+}
+
+core::PopUpManager* SettingsServices::popUps() const
+{
+    return popUpManager ? popUpManager : Context::popUpManager();
+}
+
+platform::DisplayObject* SettingsServices::rootView() const
+{
+    if (root)
+        return root;
+    return Context::root();
+}
+
+core::LangManager* SettingsServices::lang() const
+{
+    return langManager ? langManager : Context::langManager();
+}
+
+UserModel* SettingsServices::user() const
+{
+    return userModel ? userModel : Context::userModel();
+}
+
 platform::spTexture SettingsServices::texture(const std::string& name) const
 {
-    return getTexture ? getTexture(name) : nullptr;
+    if (getTexture)
+        return getTexture(name);
+    auto* assets = Context::assetsManager();
+    return assets ? assets->getTexture(name) : nullptr;
 }
 
 std::string SettingsServices::text(const std::string& key) const
 {
-    return langManager ? langManager->getLang(key) : key;
+    auto* l = lang();
+    return l ? l->getLang(key) : key;
 }
 
 std::string SettingsServices::currentLocale() const
 {
-    if (langManager && langManager->locale())
-        return *langManager->locale();
+    auto* l = lang();
+    if (l && l->locale())
+        return *l->locale();
     return {};
 }
 
 std::string SettingsServices::screenName() const
 {
-    if (!currentScreenName)
-        return {};
-    return currentScreenName().value_or("");
+    if (currentScreenName)
+        return currentScreenName().value_or("");
+    auto* screens = Context::screensManager();
+    return screens ? screens->currentScreenName().value_or("") : "";
+}
+
+bool SettingsServices::sounds() const
+{
+    if (soundsActive)
+        return soundsActive();
+    auto* map = Context::soundsMap();
+    return !map || map->soundsActive();
+}
+
+bool SettingsServices::music() const
+{
+    if (musicActive)
+        return musicActive();
+    auto* map = Context::soundsMap();
+    return !map || map->musicActive();
+}
+
+bool SettingsServices::fbConnected() const
+{
+    if (isFBConnected)
+        return isFBConnected();
+    return Context::hasInstance() && Context::isFBConnected();
+}
+
+void SettingsServices::pause() const
+{
+    if (pauseGame)
+        pauseGame();
+    else if (auto* game = Context::gameModel())
+        game->pauseGame();
+}
+
+void SettingsServices::logout() const
+{
+    // The social login's log-out is wired here when the account subsystem provides it.
+    if (logoutUser)
+        logoutUser();
 }
 
 void SettingsServices::send(platform::Event& e) const
 {
-    if (dispatcher)
-        dispatcher->dispatchEvent(e);
+    if (auto* d = events())
+        d->dispatchEvent(e);
 }
 
 void SettingsServices::sendPlain(const std::string& type) const
@@ -61,7 +146,7 @@ void SettingsServices::requestPanel(const std::string& type, const platform::Val
     }
     platform::Value data = platform::Value::object();
     data.set("initObj", initObj);
-    core::GenericEvent e(type, data);
+    OpenPanelEvent e(type, data);
     send(e);
 }
 
@@ -73,27 +158,27 @@ void SettingsServices::requestAlert(const std::string& type, const platform::Val
     }
     platform::Value data = platform::Value::object();
     data.set("initObj", initObj);
-    core::GenericEvent e(type, data);
+    OpenAlertEvent e(type, data);
     send(e);
 }
 
 void SettingsServices::postLocale(const std::string& code) const
 {
-    if (changeLocale) {
+    if (changeLocale)
         changeLocale(code);
+    else if (auto* calls = Context::callsMap())
+        calls->changeLocale(code);
+}
+
+void SettingsServices::loading(bool show) const
+{
+    auto& hook = show ? showLoading : hideLoading;
+    if (hook) {
+        hook();
         return;
     }
-    if (apiPath.empty())
-        return;
-    // Fire and forget: the language has changed on the device whatever the endpoint answers.
-    platform::Value form = platform::Value::object();
-    std::string uid = "unidentified";
-    if (userModel && userModel->user() && userModel->user()->userId)
-        uid = *userModel->user()->userId;
-    form.set("uid", uid);
-    form.set("lang_code", code);
-    form.set("isGuest", (isGuest ? isGuest() : uid == "unidentified") ? 1 : 0);
-    core::ScriptCaller::call(apiPath + "/changeLocale", {}, {}, form, "text", "POST");
+    if (auto* app = Context::root())
+        show ? app->showLoading() : app->hideLoading();
 }
 
 void SettingsServices::reloadDictionary(const std::string& code, std::function<void()> onReady) const

@@ -21,9 +21,9 @@ namespace game {
 
 class UserModel;
 
-// What the settings bar, the settings panel and the language panel reach of the app. The locator
-// fills the one shared instance at start-up, tests fill it with fakes. A hook left empty does
-// nothing (a request hook falls back to a plain event of the request's type).
+// What the settings bar, the settings panel and the language panel reach of the app. Whatever is
+// left empty here is taken from the locator when there is one (tests fill the fields with fakes
+// and have no locator); with neither, the call does nothing.
 struct SettingsServices {
     platform::EventDispatcher* dispatcher = nullptr;
     core::PopUpManager* popUpManager = nullptr;
@@ -44,9 +44,8 @@ struct SettingsServices {
     // Dialog requests, as the dialog router takes them.
     std::function<void(const std::string& type, const platform::Value& initObj)> openPanel;
     std::function<void(const std::string& type, const platform::Value& initObj)> openAlert;
-    // The web endpoint's language post; the default posts to apiPath + "/changeLocale".
+    // The web endpoint's language post.
     std::function<void(const std::string& code)> changeLocale;
-    std::string apiPath;
     std::function<void()> showLoading;
     std::function<void()> hideLoading;
     // The word list: the dictionary's own load and language unless replaced.
@@ -54,6 +53,14 @@ struct SettingsServices {
     std::function<std::string()> dictionaryLanguage;
 
     static SettingsServices& shared();
+    // Lets the dialog router build the language panel.
+    static void install();
+
+    platform::EventDispatcher* events() const;
+    core::PopUpManager* popUps() const;
+    platform::DisplayObject* rootView() const;
+    core::LangManager* lang() const;
+    UserModel* user() const;
 
     platform::spTexture texture(const std::string& name) const;
     bool hasTexture(const std::string& name) const { return texture(name) != nullptr; }
@@ -64,7 +71,13 @@ struct SettingsServices {
     void sendPlain(const std::string& type) const;
     void requestPanel(const std::string& type, const platform::Value& initObj = {}) const;
     void requestAlert(const std::string& type, const platform::Value& initObj = {}) const;
+    bool sounds() const;
+    bool music() const;
+    bool fbConnected() const;
+    void pause() const;
+    void logout() const;
     void postLocale(const std::string& code) const;
+    void loading(bool show) const;
     void reloadDictionary(const std::string& code, std::function<void()> onReady) const;
     std::string loadedDictionary() const;
 };
