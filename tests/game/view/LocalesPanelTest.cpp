@@ -1,6 +1,8 @@
 #include "SettingsFixture.h"
 
+#include "../DictionaryFixture.h"
 #include "core/events/PanelEvent.h"
+#include "core/utils/Random.h"
 #include "game/controller/EventsMap.h"
 #include "game/events/OpenPanelEvent.h"
 
@@ -253,6 +255,50 @@ TEST_F(LocalesFixture, RouterBuildsThePanelFromTheRequestsOfTheSettingsPanelAndT
     EXPECT_EQ(moved, 1);
     step(1);
     EXPECT_EQ(moved, 1);
+}
+
+} // namespace
+
+namespace {
+
+// With the real word lists: the board's dictionary follows the chosen language.
+TEST_F(LocalesFixture, NewLanguageLoadsItsWordListAndOnlyItsWordsCount)
+{
+    game::testing::DeferredLoader files;
+    game::testing::ScriptedRandom random;
+    struct Restore {
+        ~Restore()
+        {
+            game::DictionaryModel::reset();
+            core::Random::reset();
+        }
+    } restore;
+    game::DictionaryModel::reset();
+    game::DictionaryModel::setLoader(files.loader());
+    core::Random::setSource(random.source());
+    game::DictionaryModel::setAlphabets(game::testing::fixtureAlphabets());
+    files.files["/assets/en_dict.bin"] = game::testing::dictionaryBytes("CAT\nTEA");
+    files.files["/assets/ro_dict.bin"] = game::testing::dictionaryBytes("ȘAT\nTĂT");
+    game::DictionaryModel::loadData("en");
+    files.answer();
+    ASSERT_TRUE(game::DictionaryModel::isWordExists("CAT"));
+    auto& s = game::SettingsServices::shared();
+    s.loadDictionary = nullptr;
+    s.dictionaryLanguage = nullptr;
+
+    auto p = open();
+    tick(*p, "ro");
+    tapOn(*p->selectButton());
+    EXPECT_EQ(log, (Log{"localeChange", "changeLocale ro", "showLoading"}));
+    EXPECT_EQ(game::DictionaryModel::currentLanguage(), "ro");
+    EXPECT_EQ(lang.getLang("button_select"), "Alege");
+    ASSERT_EQ(files.pending.size(), 1u);
+    files.answer();
+    EXPECT_EQ(log.back(), "hideLoading");
+    EXPECT_TRUE(game::DictionaryModel::isWordExists("ȘAT"));
+    EXPECT_FALSE(game::DictionaryModel::isWordExists("CAT"));
+    step(0.35);
+    EXPECT_EQ(closes, 1);
 }
 
 } // namespace
