@@ -530,12 +530,14 @@ def common():
     buttons = {"okButton": ("green", ""), "playButton": ("green", ""), "facebookButton": ("blue", "people"), "endGameButton": ("red", ""),
                "shareBonusButton": ("blue", "share"), "skipTutorialButton": ("orange", ""), "buyAndContinueButton": ("green", ""),
                "sendLifeButton": ("pink", ""), "sendBackButton": ("pink", ""), "acceptButton": ("green", ""), "inviteButton": ("blue", ""),
-               "logOutButton": ("red", ""), "contactUsButton": ("teal", "mail"), "maxReachedButton": ("grey", ""), "cooldownButton": ("grey", "clock"),
+               "logOutButton": ("red", "door"), "contactUsButton": ("teal", "mail"), "maxReachedButton": ("grey", ""), "cooldownButton": ("grey", "clock"),
                "spinButton": ("orange", ""), "selectAllButtonChecked": ("green", "check"), "selectAllButtonUnchecked": ("grey", ""),
                "giftsTab": ("grey", ""), "giftsTabActive": ("orange", ""), "receiveGiftsTab": ("grey", ""), "receiveGiftsTabActive": ("orange", "")}
     for n, (c, ic) in buttons.items():
         w, h = (240, 96) if "Tab" not in n else (220, 80)
-        p[n] = button(w, h, c, icon=icon_glyph(40, (h - 4) / 2, h * 0.45, ic) if ic else "")
+        # Log-out carries no label: its door stands in the middle.
+        cx = w / 2 if n == "logOutButton" else 40
+        p[n] = button(w, h, c, icon=icon_glyph(cx, (h - 4) / 2, h * 0.45, ic) if ic else "")
     rounds = {"closeButton": ("red", "close"), "backButton": ("orange", "back"), "soundOnButton": ("blue", "speaker"), "soundOffButton": ("grey", "speaker+"),
               "musicOnButton": ("blue", "note"), "musicOffButton": ("grey", "note+"), "localeButton": ("teal", "globe")}
     for n, (c, ic) in rounds.items():

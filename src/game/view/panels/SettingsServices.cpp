@@ -22,8 +22,9 @@ namespace game {
 
 SettingsServices& SettingsServices::shared()
 {
-    static SettingsServices services;
-    return services;
+    // Never destroyed: a shared panel still held at exit may reach it while statics go away.
+    static auto* services = new SettingsServices;
+    return *services;
 }
 
 void SettingsServices::install()

@@ -37,8 +37,6 @@ struct SettingsServices {
     std::function<bool()> soundsActive;
     std::function<bool()> musicActive;
     std::function<bool()> isFBConnected;
-    // True for a registered guest or an unidentified player.
-    std::function<bool()> isGuest;
     std::function<void()> pauseGame;
     std::function<void()> logoutUser;
     // Dialog requests, as the dialog router takes them.
