@@ -3,7 +3,8 @@
 #include "core/managers/LayersManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/ui/Button.h"
-#include "core/ui/UiSound.h"
+#include "core/managers/SoundsManager.h"
+#include "platform/audio/FakeAudioBackend.h"
 #include "core/utils/AlignUtil.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
@@ -45,12 +46,6 @@ class QuitterPanel : public Panel {
     void createChildren() override { dispose(); }
 };
 
-core::SoundsManager* fakeSoundsManager()
-{
-    static int token = 0;
-    return reinterpret_cast<core::SoundsManager*>(&token);
-}
-
 struct PopUpFixture : ::testing::Test {
     std::vector<std::string> log;
     platform::spSprite root = std::make_shared<platform::Sprite>();
@@ -58,7 +53,11 @@ struct PopUpFixture : ::testing::Test {
     std::unique_ptr<PopUpManager> popUps;
     platform::ManualClock clock;
     platform::Juggler& j = platform::Juggler::main();
-    core::UiSound::Player savedPlayer = core::UiSound::play;
+    platform::FakeAudioBackend audio{clock};
+    std::unique_ptr<core::SoundsManager> sounds;
+    size_t heard = 0;
+
+    const platform::Point savedStage = core::AlignUtil::screenSize();
 
     void SetUp() override
     {
@@ -71,22 +70,24 @@ struct PopUpFixture : ::testing::Test {
         // The bubbling events reach the root after the manager, which listens on the panel, has
         // acted on them; a removed panel is off the tree when it says so.
         for (const char* type : {PanelEvent::ON_CREATE, PanelEvent::ON_CONTENT_READY, PanelEvent::ON_CLOSE})
-            root->addEventListener(type, [this](platform::Event& e) { log.push_back(e.type()); });
-        core::UiSound::play = [this](core::SoundsManager&, const std::string& id, double) {
-            log.push_back("sound " + id);
-        };
-        PopUpManager::SOUNDS_MANAGER = fakeSoundsManager();
+            root->addEventListener(type, [this](platform::Event& e) { note(e.type()); });
+        sounds = std::make_unique<core::SoundsManager>(audio, platform::Juggler::main());
+        for (const char* id : {"openPanel", "closePanel"})
+            ASSERT_TRUE(sounds->loadSound(id, platform::FakeAudioBackend::makeSound(id, 100)));
+        PopUpManager::SOUNDS_MANAGER = sounds.get();
         PopUpManager::PANEL_OPEN_SOUND = "openPanel";
         PopUpManager::PANEL_CLOSE_SOUND = "closePanel";
     }
     void TearDown() override
     {
+        core::AlignUtil::STAGE_WIDTH = static_cast<int>(savedStage.x);
+        core::AlignUtil::STAGE_HEIGHT = static_cast<int>(savedStage.y);
         j.purge();
         popUps.reset();
         layers.reset();
         platform::DisplayObject::flushDisposals();
-        core::UiSound::play = savedPlayer;
         PopUpManager::SOUNDS_MANAGER = nullptr;
+        sounds.reset();
         PopUpManager::PANEL_OPEN_SOUND.clear();
         PopUpManager::PANEL_CLOSE_SOUND.clear();
         gLog = nullptr;
@@ -95,12 +96,30 @@ struct PopUpFixture : ::testing::Test {
     {
         clock.advance(seconds);
         j.sync(clock);
+        listen();
+    }
+    // Plays the sound player started since the last look, in the log where they happened.
+    void listen()
+    {
+        for (; heard < audio.log().size(); ++heard)
+            if (audio.log()[heard].rfind("play ", 0) == 0)
+                log.push_back("sound " + audio.log()[heard].substr(5, audio.log()[heard].find(' ', 5) - 5));
+    }
+    const std::vector<std::string>& heardLog()
+    {
+        listen();
+        return log;
+    }
+    void note(const std::string& line)
+    {
+        listen();
+        log.push_back(line);
     }
     void follow(Panel& p)
     {
         for (const char* type : {PanelEvent::ON_OPEN_TRANSITION_COMPLETE, PanelEvent::ON_CLOSE_TRANSITION_START,
                                  PanelEvent::ON_REMOVE})
-            p.addEventListener(type, [this](platform::Event& e) { log.push_back(e.type()); });
+            p.addEventListener(type, [this](platform::Event& e) { note(e.type()); });
     }
     platform::DisplayObjectContainer* panelsLayer() { return layers->getLayer(LayersManager::PANELS_LAYER); }
     int indexOf(const platform::DisplayObject* o) { return panelsLayer()->getChildIndex(o); }
@@ -125,7 +144,7 @@ TEST_F(PopUpFixture, ModalSlideFromOpeningToRemoval)
 {
     auto p = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_SLIDE_BOTTOM);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(log, (Log{PanelEvent::ON_CREATE, "sound openPanel", PanelEvent::ON_CONTENT_READY}));
+    EXPECT_EQ(heardLog(), (Log{PanelEvent::ON_CREATE, "sound openPanel", PanelEvent::ON_CONTENT_READY}));
     EXPECT_TRUE(p->ready);
     EXPECT_EQ(popUps->panelsNo(), 1);
     EXPECT_EQ(popUps->lockingPanels, 1);
@@ -133,24 +152,27 @@ TEST_F(PopUpFixture, ModalSlideFromOpeningToRemoval)
     EXPECT_FLOAT_EQ(p->y(), 1024 + 100); // starts below the stage, transparent
     EXPECT_FLOAT_EQ(p->alpha(), 0);
     follow(*p);
-    log.clear();
+    listen();
+        log.clear();
 
     step(0.3);
-    EXPECT_EQ(log, (Log{PanelEvent::ON_OPEN_TRANSITION_COMPLETE}));
+    EXPECT_EQ(heardLog(), (Log{PanelEvent::ON_OPEN_TRANSITION_COMPLETE}));
     EXPECT_FLOAT_EQ(p->x(), (768 - 200) / 2.0f);
     EXPECT_FLOAT_EQ(p->y(), (1024 - 100) / 2.0f);
     EXPECT_FLOAT_EQ(p->alpha(), 1);
-    log.clear();
+    listen();
+        log.clear();
 
     int callbacks = 0;
     p->close([&] { ++callbacks; });
-    EXPECT_EQ(log, (Log{PanelEvent::ON_CLOSE_TRANSITION_START, "sound closePanel", PanelEvent::ON_CLOSE}));
+    EXPECT_EQ(heardLog(), (Log{PanelEvent::ON_CLOSE_TRANSITION_START, "sound closePanel", PanelEvent::ON_CLOSE}));
     EXPECT_EQ(popUps->lockingPanels, 0); // released as the closing begins
     EXPECT_EQ(popUps->backgroundScreen()->parent(), nullptr);
     EXPECT_EQ(popUps->panelsNo(), 1);
-    log.clear();
+    listen();
+        log.clear();
     step(0.3);
-    EXPECT_EQ(log, (Log{PanelEvent::ON_REMOVE}));
+    EXPECT_EQ(heardLog(), (Log{PanelEvent::ON_REMOVE}));
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(popUps->panelsNo(), 0);
     EXPECT_TRUE(p->isDisposed());
@@ -191,11 +213,11 @@ TEST_F(PopUpFixture, ASecondCloseWhileClosingOrAfterDisposalDoesNothing)
     step(0.3);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
-    EXPECT_EQ(std::count(log.begin(), log.end(), PanelEvent::ON_REMOVE), 1);
+    EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), PanelEvent::ON_REMOVE), 1);
     p->close();
     popUps->closePanel(p.get());
     popUps->removePanel(p.get());
-    EXPECT_EQ(std::count(log.begin(), log.end(), PanelEvent::ON_REMOVE), 1);
+    EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), PanelEvent::ON_REMOVE), 1);
     EXPECT_EQ(popUps->lockingPanels, 1);
     EXPECT_EQ(popUps->panelsNo(), 1);
     EXPECT_EQ(popUps->getPanel<BoxPanel>(), under);
@@ -237,14 +259,15 @@ TEST_F(PopUpFixture, ClosingDuringTheOpeningSlidePlaysItBackFromWhereItIs)
     const float midway = p->y();
     EXPECT_GT(midway, 462);
     EXPECT_LT(midway, 1124);
-    log.clear();
+    listen();
+        log.clear();
     p->close();
     step(0.1);
     EXPECT_GT(p->y(), midway);
     EXPECT_FALSE(p->isDisposed());
     step(0.1);
     EXPECT_TRUE(p->isDisposed());
-    EXPECT_EQ(std::count(log.begin(), log.end(), PanelEvent::ON_OPEN_TRANSITION_COMPLETE), 0);
+    EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), PanelEvent::ON_OPEN_TRANSITION_COMPLETE), 0);
 }
 
 TEST_F(PopUpFixture, AHiddenPanelStaysListedAndOpensAgain)
@@ -254,7 +277,7 @@ TEST_F(PopUpFixture, AHiddenPanelStaysListedAndOpensAgain)
     auto p = popUps->createPanel<BoxPanel>(scaleFromZero, Value(), platform::Point{0, 1024}, false, false, nullptr,
                                            false);
     EXPECT_FALSE(p->visible()); // not auto-opened
-    EXPECT_EQ(std::count(log.begin(), log.end(), "sound openPanel"), 0);
+    EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), "sound openPanel"), 0);
     popUps->openPanel(p.get());
     EXPECT_FLOAT_EQ(p->scaleX(), 0);
     EXPECT_FLOAT_EQ(p->y(), 1024);
@@ -266,13 +289,40 @@ TEST_F(PopUpFixture, AHiddenPanelStaysListedAndOpensAgain)
     EXPECT_EQ(popUps->panelsNo(), 1);
     EXPECT_EQ(p->parent(), panelsLayer());
     EXPECT_EQ(popUps->lockingPanels, 0);
-    log.clear();
+    listen();
+        log.clear();
     popUps->openPanel(p.get());
     EXPECT_TRUE(p->visible());
     EXPECT_FLOAT_EQ(p->scaleX(), 0);
-    EXPECT_EQ(log, (Log{"sound openPanel"}));
+    EXPECT_EQ(heardLog(), (Log{"sound openPanel"}));
     ASSERT_TRUE(p->sounds);
     EXPECT_EQ(*p->sounds, (std::vector<std::string>{"openPanel", "closePanel"}));
+    step(0.3);
+    popUps->closePanel(p.get(), false);
+    step(0.3);
+    popUps->closePanel(p.get()); // a hidden panel can still be closed for good
+    step(0.3);
+    EXPECT_TRUE(p->isDisposed());
+    EXPECT_EQ(popUps->panelsNo(), 0);
+}
+
+TEST_F(PopUpFixture, AModalPanelHoldsOneLockHoweverItIsOpenedOrRemoved)
+{
+    auto p = popUps->createPanel<BoxPanel>();
+    popUps->openPanel(p.get()); // opened again while open
+    EXPECT_EQ(popUps->lockingPanels, 1);
+    popUps->removePanel(p.get()); // removed without closing: its dimming goes with it
+    EXPECT_EQ(popUps->lockingPanels, 0);
+    EXPECT_EQ(popUps->backgroundScreen()->parent(), nullptr);
+    EXPECT_EQ(popUps->panelsNo(), 0);
+}
+
+TEST_F(PopUpFixture, DefaultSoundsNeedBothNames)
+{
+    PopUpManager::PANEL_CLOSE_SOUND.clear();
+    auto p = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_FADE);
+    EXPECT_FALSE(p->sounds);
+    EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), "sound openPanel"), 0);
 }
 
 TEST_F(PopUpFixture, WithoutTransitionShownAtOnceAndRemovedInsideClose)
@@ -281,14 +331,14 @@ TEST_F(PopUpFixture, WithoutTransitionShownAtOnceAndRemovedInsideClose)
     follow(*p);
     EXPECT_TRUE(p->visible());
     EXPECT_FLOAT_EQ(p->alpha(), 1);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "sound openPanel"), 0);
+    EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), "sound openPanel"), 0);
     bool listedInCallback = false;
     p->close([&] { listedInCallback = popUps->getPanel<BoxPanel>() == p; });
     EXPECT_TRUE(listedInCallback);
     EXPECT_EQ(popUps->getPanel<BoxPanel>(), nullptr);
     EXPECT_TRUE(p->isDisposed());
     step(1);
-    EXPECT_EQ(std::count(log.begin(), log.end(), PanelEvent::ON_OPEN_TRANSITION_COMPLETE), 0);
+    EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), PanelEvent::ON_OPEN_TRANSITION_COMPLETE), 0);
 }
 
 TEST_F(PopUpFixture, EmptySoundNamesAreSilence)
@@ -298,7 +348,7 @@ TEST_F(PopUpFixture, EmptySoundNamesAreSilence)
     step(0.3);
     p->close();
     step(0.3);
-    for (const auto& line : log)
+    for (const auto& line : heardLog())
         EXPECT_EQ(line.rfind("sound", 0), std::string::npos) << line;
 }
 

@@ -1,6 +1,8 @@
 #include "core/ui/Button.h"
 #include "core/ui/RadioGroup.h"
-#include "core/ui/UiSound.h"
+#include "core/managers/SoundsManager.h"
+#include "platform/anim/ManualClock.h"
+#include "platform/audio/FakeAudioBackend.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Scale9Image.h"
@@ -22,53 +24,62 @@ platform::spTexture plain(int w, int h, uint32_t argb = 0xFF3080C0)
     return platform::Texture::fromPixels(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, argb));
 }
 
-// Stands in for the app's sound player: the recorder never looks inside it.
-core::SoundsManager* fakeSoundsManager()
-{
-    static int token = 0;
-    return reinterpret_cast<core::SoundsManager*>(&token);
-}
-
 // A 100 x 40 button at (100, 100) on a 400 x 300 stage; the log records sounds, selection
 // changes, actions, "triggered" and raw touches in the order they happen.
 struct ButtonFixture : ::testing::Test {
     platform::spStage stage = std::make_shared<platform::Stage>(400, 300);
     std::vector<std::string> log;
-    core::UiSound::Player savedPlayer = core::UiSound::play;
+    platform::ManualClock clock;
+    platform::FakeAudioBackend audio{clock};
+    core::SoundsManager sounds{audio};
+    size_t heard = 0;
 
     void SetUp() override
     {
-        core::UiSound::play = [this](core::SoundsManager&, const std::string& id, double volume) {
-            std::ostringstream s;
-            s << "sound " << id << " " << volume;
-            log.push_back(s.str());
-        };
-        Button::DEFAULT_SOUNDS_MANAGER = fakeSoundsManager();
+        ASSERT_TRUE(sounds.loadSound("buttonSound", platform::FakeAudioBackend::makeSound("buttonSound", 100)));
+        Button::DEFAULT_SOUNDS_MANAGER = &sounds;
     }
     void TearDown() override
     {
-        core::UiSound::play = savedPlayer;
         Button::DEFAULT_SOUNDS_MANAGER = nullptr;
         platform::Juggler::main().purge();
+    }
+    // Plays the sound player started since the last look, in the log where they happened.
+    void listen()
+    {
+        for (; heard < audio.log().size(); ++heard)
+            if (audio.log()[heard].rfind("play ", 0) == 0)
+                log.push_back("sound " + audio.log()[heard].substr(5, audio.log()[heard].find(' ', 5) - 5));
+    }
+    const std::vector<std::string>& heardLog()
+    {
+        listen();
+        return log;
+    }
+    void note(const std::string& line)
+    {
+        listen();
+        log.push_back(line);
     }
 
     spButton place(spButton b, float x = 100, float y = 100)
     {
         b->setPosition(x, y);
         stage->addChild(b);
-        b->addEventListener(Button::CHANGE, [this](platform::Event&) { log.push_back("change"); });
-        b->addEventListener(Button::TRIGGERED, [this](platform::Event&) { log.push_back("triggered"); });
+        b->addEventListener(Button::CHANGE, [this](platform::Event&) { note("change"); });
+        b->addEventListener(Button::TRIGGERED, [this](platform::Event&) { note("triggered"); });
         return b;
     }
     spButton plainButton()
     {
-        return place(Button::createButton(plain(100, 40), [this](const std::vector<Value>&) { log.push_back("action"); }));
+        return place(Button::createButton(plain(100, 40), [this](const std::vector<Value>&) { note("action"); }));
     }
     spButton toggleButton(bool selected = false)
     {
         auto b = place(Button::createToggleButton(plain(100, 40), plain(100, 40, 0xFFC03030),
-                                                  [this](const std::vector<Value>&) { log.push_back("action"); }));
+                                                  [this](const std::vector<Value>&) { note("action"); }));
         b->setSelected(selected);
+        listen();
         log.clear();
         return b;
     }
@@ -95,6 +106,7 @@ struct ButtonFixture : ::testing::Test {
             else if (op == "up")
                 tp.up(0, x, y);
         }
+        listen();
     }
 };
 
@@ -113,9 +125,9 @@ TEST_F(ButtonFixture, TouchTransitionsOfPlainAndToggleButtons)
         const char* state;
         Log log;
     };
-    const Log pressed{"sound buttonSound 1"};
-    const Log accepted{"sound buttonSound 1", "action", "triggered"};
-    const Log toggled{"sound buttonSound 1", "change", "action", "triggered"};
+    const Log pressed{"sound buttonSound"};
+    const Log accepted{"sound buttonSound", "action", "triggered"};
+    const Log toggled{"sound buttonSound", "change", "action", "triggered"};
     const Case cases[] = {
         {"hover", false, false, false, "hover 150 120", Button::OVER_STATE, {}},
         {"hover then off", false, false, false, "hover 150 120 out", Button::UP_STATE, {}},
@@ -146,10 +158,11 @@ TEST_F(ButtonFixture, TouchTransitionsOfPlainAndToggleButtons)
         stage->removeChildren(0, -1, true);
         spButton b = c.toggle ? toggleButton(c.selected) : plainButton();
         b->keepDownOnRollOut = c.keepDown;
+        listen();
         log.clear();
         run(c.steps);
         EXPECT_EQ(b->currentState(), c.state);
-        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(heardLog(), c.log);
         if (c.toggle)
             EXPECT_EQ(b->isSelected(), std::string(c.state).rfind("selected", 0) == 0);
         stage->touchProcessor().cancelAll(); // no press is left over for the next case
@@ -163,13 +176,13 @@ TEST_F(ButtonFixture, DisabledButtonOnlyReportsRawTouchesAndKeepsThemFromBelow)
     under->addEventListener(platform::DisplayEvents::TOUCH, [&below](platform::Event&) { ++below; });
     stage->addChild(under);
     auto b = plainButton();
-    b->rawTouch = [this](platform::TouchEvent&, Button&) { log.push_back("raw"); };
+    b->rawTouch = [this](platform::TouchEvent&, Button&) { note("raw"); };
     b->setEnabled(false);
     EXPECT_EQ(b->currentState(), Button::DISABLED_STATE);
     EXPECT_FALSE(b->useHandCursor());
     run("hover 150 120 down 150 120 up 150 120");
     EXPECT_EQ(b->currentState(), Button::DISABLED_STATE);
-    EXPECT_EQ(log, (Log{"raw", "raw", "raw"}));
+    EXPECT_EQ(heardLog(), (Log{"raw", "raw", "raw"}));
     EXPECT_EQ(below, 0);
 }
 
@@ -180,7 +193,8 @@ TEST_F(ButtonFixture, EnabledAndSelectedWrites)
     ASSERT_EQ(b->currentState(), Button::DOWN_STATE);
     b->setEnabled(true); // same value: still back to up
     EXPECT_EQ(b->currentState(), Button::UP_STATE);
-    log.clear();
+    listen();
+        log.clear();
     b->setSelected(true); // a plain button has no selection
     EXPECT_FALSE(b->isSelected());
     EXPECT_TRUE(log.empty());
@@ -191,7 +205,7 @@ TEST_F(ButtonFixture, EnabledAndSelectedWrites)
     t->setEnabled(false);
     t->setSelected(true);
     EXPECT_EQ(t->currentState(), Button::SELECTED_UP_STATE);
-    EXPECT_EQ(log, (Log{"change"}));
+    EXPECT_EQ(heardLog(), (Log{"change"}));
     t->setEnabled(false);
     EXPECT_EQ(t->currentState(), Button::SELECTED_DISABLED_STATE);
     t->setEnabled(true);
@@ -268,6 +282,7 @@ TEST_F(ButtonFixture, HighlightPulsesOnlyInUpAndEnds)
 {
     auto b = plainButton();
     auto& j = platform::Juggler::main();
+    const size_t before = j.activeCount();
     b->highlight(2);
     j.advanceTime(0.2);
     EXPECT_NEAR(b->container()->colorEffect().brightness, 0.2, 1e-4);
@@ -276,19 +291,19 @@ TEST_F(ButtonFixture, HighlightPulsesOnlyInUpAndEnds)
     b->highlight(1);
     b->dispose();
     j.advanceTime(0.1); // the pulse went with the button
-    EXPECT_EQ(j.activeCount(), 0u);
+    EXPECT_EQ(j.activeCount(), before);
 }
 
 TEST_F(ButtonFixture, AnActionThatDisposesItsButtonEndsTheEventSafely)
 {
     spButton b = plainButton();
     b->action = [&b, this](const std::vector<Value>&) {
-        log.push_back("action");
+        note("action");
         b->removeFromParent(true);
         b.reset(); // the last holder lets go inside the handler
     };
     run("down 150 120 up 150 120");
-    EXPECT_EQ(log, (Log{"sound buttonSound 1", "action"}));
+    EXPECT_EQ(heardLog(), (Log{"sound buttonSound", "action"}));
     platform::DisplayObject::flushDisposals();
 }
 
@@ -349,4 +364,18 @@ TEST_F(ButtonFixture, RadioGroupTakesOnlyNewToggleButtons)
     EXPECT_TRUE(t->isSelected());
     group.removeButtonAt(0);
     EXPECT_EQ(group.numButtons(), 0);
+}
+
+TEST_F(ButtonFixture, IconsFollowTheStateEffects)
+{
+    auto b = plainButton();
+    auto icon = Button::addIcon(*b, plain(20, 20), "alignRight-alignMiddle", platform::Point{-5, 0});
+    EXPECT_EQ(icon->parent(), b->container().get());
+    EXPECT_FLOAT_EQ(icon->x(), 100 - 20 - 5);
+    EXPECT_FLOAT_EQ(icon->y(), 10);
+    auto fitted = Button::addIcon(*b, plain(80, 80), "alignNone", platform::Point{3, 4}, 0.5f);
+    EXPECT_FLOAT_EQ(fitted->height(), 20); // half the container's height, enlarging or shrinking
+    EXPECT_FLOAT_EQ(fitted->x(), 3);
+    run("down 150 120");
+    EXPECT_FLOAT_EQ(icon->localToGlobal({0, 0}).y, 100 + 10 + 1);
 }
