@@ -5,7 +5,6 @@
 #include "core/managers/LayersManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
-#include "core/ui/UiSound.h"
 #include "core/utils/AlignUtil.h"
 #include "game/model/UserModel.h"
 #include "game/view/bars/SettingsBar.h"
@@ -66,7 +65,6 @@ struct SettingsFixture : ::testing::Test {
     std::vector<std::string> log;
     platform::spSprite screenView = std::make_shared<platform::Sprite>();
     game::spSettingsBar bar;
-    core::UiSound::Player savedPlayer = core::UiSound::play;
 
     void SetUp() override
     {
@@ -74,7 +72,6 @@ struct SettingsFixture : ::testing::Test {
         core::AlignUtil::STAGE_HEIGHT = 768;
         core::LayoutManager::DEFAULT_LAYOUT_SIZE = platform::Point{1024, 768};
         core::LayoutManager::resetInvertedSize();
-        core::UiSound::play = [](core::SoundsManager&, const std::string&, double) {};
         juggler.sync(clock);
         core::LayoutManager::LAYOUT_DATA = platform::parseJson(readSource("data/gamedata/LAYOUT.json"));
         lang.loadLangObjects(platform::parseJson(readSource("data/gamedata/LOCALES.json")));
@@ -180,7 +177,6 @@ struct SettingsFixture : ::testing::Test {
         core::LayoutManager::LAYOUT_DATA = platform::Value();
         core::LayoutManager::DEFAULT_LAYOUT_SIZE.reset();
         core::LayoutManager::resetInvertedSize();
-        core::UiSound::play = savedPlayer;
     }
 
     void step(double seconds)
