@@ -206,6 +206,17 @@ TEST_F(LocalesFixture, OnCloseRunsExactlyOnceOnEveryPath)
     }
 }
 
+TEST_F(LocalesFixture, PicturesMissingFromTheAtlasLeaveGapsNotFaults)
+{
+    textures.clear();
+    auto p = open();
+    ASSERT_EQ(p->items().size(), 10u);
+    EXPECT_EQ(p->items()[0]->flag(), nullptr);
+    p->select();
+    step(0.35);
+    EXPECT_EQ(closes, 1);
+}
+
 TEST_F(LocalesFixture, OpenedWithoutOnCloseFromTheSettingsPanel)
 {
     auto p = open(false);
@@ -224,7 +235,6 @@ namespace {
 // The real dialog router between the settings panel, the start screen and the language panel.
 TEST_F(LocalesFixture, RouterBuildsThePanelFromTheRequestsOfTheSettingsPanelAndTheStartScreen)
 {
-    game::SettingsServices::install();
     game::EventsMap router(&dispatcher, popUps.get(), nullptr, &juggler);
     game::SettingsServices::shared().openPanel = nullptr;
 
