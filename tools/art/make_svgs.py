@@ -512,11 +512,11 @@ def common():
     a["boosterToolTip"] = slot(300, 160, "cream", r=20)
     # panels
     p = {
-        "alertBack": panel(580, 430), "alertSupport": slot(520, 200, "cream", 0.9), "settingsPanel": panel(520, 580),
+        "alertBack": panel(580, 430), "alertSupport": slot(520, 200, "cream", 0.9), "settingsPanel": panel(280, 400),
         "startLevelPanelBack": panel(600, 660), "panelHeader": bar(420, 80, "orange", r=24), "starsBack": slot(300, 110, "wood", 0.9, r=40),
         "goalHolderBack": slot(300, 120, "cream"), "goalHolderSide": slot(40, 120, "wood", r=12), "iconSupport": svg(150, 150,
             f'<circle cx="75" cy="75" r="72" fill="{PAL["wood"][2]}"/><circle cx="75" cy="75" r="66" fill="{PAL["cream"][1]}"/><circle cx="75" cy="70" r="60" fill="{PAL["cream"][0]}"/>'),
-        "bonusSupport": slot(260, 90, "gold", r=24), "langSlotBack": slot(440, 70, "cream", r=20), "friendItem": slot(110, 130, "cream"),
+        "bonusSupport": slot(260, 90, "gold", r=24), "langSlotBack": slot(300, 56, "cream", r=18), "friendItem": slot(110, 130, "cream"),
         "giftItem": slot(480, 90, "cream"), "highScoreItem": slot(130, 150, "cream"), "highscoresBack": slot(700, 190, "wood", 0.85, r=30),
         "pictureHolder": slot(96, 96, "wood", r=16), "numBack": svg(44, 44, f'<circle cx="22" cy="22" r="20" fill="#8E1F22"/><circle cx="22" cy="21" r="17" fill="#D9393A"/>'),
         "boosterItem": slot(120, 120, "cream", r=22), "dayBonusItem": slot(100, 120, "cream"), "dayBonusItemActive": slot(100, 120, "gold"),
@@ -530,12 +530,14 @@ def common():
     buttons = {"okButton": ("green", ""), "playButton": ("green", ""), "facebookButton": ("blue", "people"), "endGameButton": ("red", ""),
                "shareBonusButton": ("blue", "share"), "skipTutorialButton": ("orange", ""), "buyAndContinueButton": ("green", ""),
                "sendLifeButton": ("pink", ""), "sendBackButton": ("pink", ""), "acceptButton": ("green", ""), "inviteButton": ("blue", ""),
-               "logOutButton": ("red", ""), "contactUsButton": ("teal", "mail"), "maxReachedButton": ("grey", ""), "cooldownButton": ("grey", "clock"),
+               "logOutButton": ("red", "door"), "contactUsButton": ("teal", "mail"), "maxReachedButton": ("grey", ""), "cooldownButton": ("grey", "clock"),
                "spinButton": ("orange", ""), "selectAllButtonChecked": ("green", "check"), "selectAllButtonUnchecked": ("grey", ""),
                "giftsTab": ("grey", ""), "giftsTabActive": ("orange", ""), "receiveGiftsTab": ("grey", ""), "receiveGiftsTabActive": ("orange", "")}
     for n, (c, ic) in buttons.items():
         w, h = (240, 96) if "Tab" not in n else (220, 80)
-        p[n] = button(w, h, c, icon=icon_glyph(40, (h - 4) / 2, h * 0.45, ic) if ic else "")
+        # Log-out carries no label: its door stands in the middle.
+        cx = w / 2 if n == "logOutButton" else 40
+        p[n] = button(w, h, c, icon=icon_glyph(cx, (h - 4) / 2, h * 0.45, ic) if ic else "")
     rounds = {"closeButton": ("red", "close"), "backButton": ("orange", "back"), "soundOnButton": ("blue", "speaker"), "soundOffButton": ("grey", "speaker+"),
               "musicOnButton": ("blue", "note"), "musicOffButton": ("grey", "note+"), "localeButton": ("teal", "globe")}
     for n, (c, ic) in rounds.items():
