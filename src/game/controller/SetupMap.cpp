@@ -28,6 +28,8 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
+#include "game/view/panels/LocalesPanel.h"
+#include "game/view/panels/SettingsPanel.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/value/Json.h"
@@ -112,6 +114,9 @@ SetupMap::SetupMap()
     UserModel::STARS_CURRECY = UserModel::COINS_CURRENCY;
     UserModel::RATE_GAME_CURRENCY = UserModel::COINS_CURRENCY;
     UserModel::MERGE_GUEST_CURRENCY = UserModel::COINS_CURRENCY;
+    SettingsPanel::ENABLE_HELP = true;
+    SettingsPanel::ENABLE_LOCALES = true;
+    LocalesPanel::SUPPORTED_LOCALES = LocalesPanel::defaultLocales();
 
     wireDictionary();
 

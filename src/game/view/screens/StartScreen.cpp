@@ -18,6 +18,7 @@
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/alerts/ServerErrorAlert.h"
+#include "game/view/bars/SettingsBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,6 +205,11 @@ void StartScreen::showButtons()
         loadingBar_->setVisible(false);
     if (txtPercent_)
         txtPercent_->setVisible(false);
+    if (!settingsBar_) {
+        settingsBar_ = std::make_shared<SettingsBar>();
+        addChild(settingsBar_);
+    }
+    settingsBar_->setVisible(true);
     layout();
 }
 

@@ -10,6 +10,8 @@
 
 namespace game {
 
+class SettingsBar;
+
 // The first screen: the start picture with the loading bar while the game loads, then Play and
 // the social-login button. Also the step from here into the game (moveToMap).
 class StartScreen : public core::Screen {
@@ -32,6 +34,7 @@ public:
     const core::spButton& playButton() const { return playButton_; }
     const core::spButton& facebookButton() const { return facebookButton_; }
     const platform::spImage& currencySymbol() const { return currencySymbol_; }
+    const std::shared_ptr<SettingsBar>& settingsBar() const { return settingsBar_; }
 
     void onPlay();
     void onFacebook();
@@ -46,6 +49,7 @@ private:
     core::spButton playButton_;
     core::spButton facebookButton_;
     platform::spImage currencySymbol_;
+    std::shared_ptr<SettingsBar> settingsBar_;
 
     void build();
     void layout();
