@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/managers/GameSound.h"
+#include "platform/anim/Juggler.h"
+#include "platform/anim/Timer.h"
+#include "platform/value/Value.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace core {
+
+// The app's one sound player: sounds by id, each in one category ("allSounds" or "allMusic"),
+// played whole or in stretches, muted and turned up or down by id, category or all at once.
+// The backend's finished notices are taken on the main thread each frame.
+class SoundsManager {
+public:
+    using ChannelId = platform::AudioBackend::ChannelId;
+
+    static inline int SOUNDS_REV = 0;
+    static inline const std::string SOUNDS_CATEGORY = "allSounds";
+    static inline const std::string MUSIC_CATEGORY = "allMusic";
+    static inline const std::string BUTTON_SOUND = "buttonSound";
+    // Where the lines "Sound IO Error" and the like go; stderr when unset.
+    static inline std::function<void(const std::string&)> debugLog;
+
+    explicit SoundsManager(platform::AudioBackend& backend, platform::Juggler& juggler = platform::Juggler::main());
+    ~SoundsManager();
+    SoundsManager(const SoundsManager&) = delete;
+    SoundsManager& operator=(const SoundsManager&) = delete;
+
+    // A streamed file, its path completed with the base path and SOUNDS_REV.
+    bool loadSound(const std::string& id, const std::string& path, double volume = 1, bool synch = false);
+    // A sound as a package holds it; null gives false.
+    bool loadSound(const std::string& id, const platform::SoundHandle& definition, double volume = 1,
+                   bool synch = false);
+    // The package folder (see docs/formats/sounds.md); catalog: {id: {volume, synch}} or undefined.
+    void loadSoundsPackage(const std::string& path, std::function<void()> onComplete = {},
+                           const platform::Value& catalog = {});
+    bool unloadSound(const std::string& id);
+    bool addCategory(const std::string& name, const std::vector<std::string>& ids);
+
+    ChannelId playSound(const std::string& id, double volume = 0, double start = 0, double loops = 1);
+    ChannelId playSoundRange(const std::string& id, double volume = 0, double start = 0, double end = -1,
+                             double loops = 1);
+    void stopSound(const std::string& idOrCategory);
+    void stopAllSounds();
+    double pauseSound(const std::string& id);
+    ChannelId resumeSound(const std::string& id);
+    void muteSound(bool flag, const std::string& idOrCategory = "");
+    bool isMute(const std::string& idOrCategory = "") const;
+    void toggleSound(const std::string& idOrCategory = "");
+    void setVolume(double volume, const std::string& idOrCategory = "");
+
+    double getPosition(const std::string& id) const;
+    ChannelId getChannel(const std::string& id) const;
+    const GameSound* getSound(const std::string& id) const;
+    double getVolume(const std::string& id) const;
+    bool isPlaying(const std::string& id) const;
+    double masterVolume() const { return masterVolume_; }
+    bool isTicking() const { return tick_ && tick_->running(); }
+    const std::vector<std::string>* category(const std::string& name) const;
+
+    void destroy();
+
+private:
+    static constexpr int TIMER_STEP = 50;
+    platform::AudioBackend& backend_;
+    platform::Juggler& juggler_;
+    std::map<std::string, GameSound> sounds_;
+    std::map<std::string, std::vector<std::string>> categories_;
+    double masterVolume_ = 1;
+    std::unique_ptr<platform::Timer> tick_;
+    platform::TickerPtr poller_;
+
+    void log(const std::string& line) const;
+    bool storeSound(const std::string& id, GameSound record);
+    void stopOne(GameSound& s);
+    void onTick();
+    void onChannelFinished(ChannelId channel);
+    // Runs fn on the sound, or on every member when name is a category.
+    template <typename Fn>
+    void forEach(const std::string& name, Fn fn);
+};
+
+} // namespace core
