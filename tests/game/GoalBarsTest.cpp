@@ -221,6 +221,17 @@ TEST_F(BarsFixture, TaskItemsAreLaidOutForTheOrientation)
     EXPECT_EQ(bar->numChildren(), 4); // one support only: label, two items and it
 }
 
+TEST_F(BarsFixture, ALongTooltipWrapsAtAFixedWidth)
+{
+    services.getLang = [](const std::string&, const std::vector<platform::Value>&) {
+        return std::string(400, 'w');
+    };
+    play("time", obj({{"time", 60}}));
+    auto bar = std::make_shared<LevelProgressBar>(services);
+    ASSERT_NE(bar->tooltip, nullptr);
+    EXPECT_EQ(bar->tooltip->fixedWidth(), LevelProgressBar::TOOLTIP_MAX_WIDTH);
+}
+
 TEST_F(BarsFixture, TheTooltipFollowsTheFingerOnTheGoalAndGoesWhenItLifts)
 {
     core::AlignUtil::STAGE_WIDTH = 768;
@@ -253,6 +264,7 @@ TEST_F(BarsFixture, TheTooltipFollowsTheFingerOnTheGoalAndGoesWhenItLifts)
     EXPECT_TRUE(bar->tooltip->x() != firstX || bar->tooltip->y() != 0);
     touch(platform::TouchPhase::Ended, 560, 300);
     EXPECT_EQ(bar->tooltip->parent(), nullptr);
+    EXPECT_EQ(bar->tooltip->fixedWidth(), 0); // a short text keeps its own width
     core::AlignUtil::STAGE_WIDTH = 760;
     core::AlignUtil::STAGE_HEIGHT = 700;
 }

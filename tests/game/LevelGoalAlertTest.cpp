@@ -130,6 +130,18 @@ TEST_F(GoalAlertTest, PanelsOpenedWhileItShowsSlideAsSlowlyAndLaterOnesAsBefore)
     EXPECT_EQ(after->openTransition->duration(), 0.4);
 }
 
+TEST_F(GoalAlertTest, TakenAwayBeforeItClosesItPutsTheDurationBackAndNeverCallsBack)
+{
+    play("score", obj({{"moves", 20}}));
+    auto alert = open(1);
+    advance(1);
+    popUps.removePanel(alert.get()); // the screen hid in the middle of the sequence
+    EXPECT_DOUBLE_EQ(PopUpManager::TRANSITION_DURATION, 0.3);
+    advance(4);
+    platform::DisplayObject::flushDisposals();
+    EXPECT_EQ(closed, 0);
+}
+
 TEST_F(BarsFixture, GoalHolderStretchesItsBackBetweenTwoMirroredEnds)
 {
     game::GoalHolder holder(services);
