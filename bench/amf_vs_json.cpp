@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 
 using namespace platform;
@@ -21,7 +22,7 @@ Value buildGameData()
     const char* goalTypes[] = {"score", "words", "letters", "ice", "stone", "gems"};
 
     Value levels = Value::array();
-    for (int i = 1; i <= 6000; ++i) {
+    for (int i = 1; i <= 10000; ++i) {
         Value row = Value::object();
         row.set("id", i);
         row.set("area", 1 + i / 20);
@@ -52,7 +53,7 @@ Value buildGameData()
     Value texts = Value::object();
     for (const char* lang : langs) {
         Value t = Value::object();
-        for (int k = 0; k < 1500; ++k) {
+        for (int k = 0; k < 2000; ++k) {
             std::string text;
             for (int w = 0, n = 3 + pick(10); w < n; ++w) {
                 if (w)
@@ -134,6 +135,28 @@ void BM_JsonDump(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data().json.size()));
 }
 
+// Both readers in turn within each iteration, so both see the same machine load; the counter
+// "speedup" is JSON parse time over AMF3 decode time.
+void BM_DecodeVsParseSideBySide(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const Bytes& amf3 = data().amf3;
+    const std::string& json = data().json;
+    double amfSeconds = 0, jsonSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        benchmark::DoNotOptimize(decodeAmf3(amf3));
+        auto t1 = Clock::now();
+        benchmark::DoNotOptimize(nlohmann::json::parse(json));
+        auto t2 = Clock::now();
+        amfSeconds += std::chrono::duration<double>(t1 - t0).count();
+        jsonSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["amf3_ms"] = 1000 * amfSeconds / static_cast<double>(state.iterations());
+    state.counters["json_ms"] = 1000 * jsonSeconds / static_cast<double>(state.iterations());
+    state.counters["speedup"] = jsonSeconds / amfSeconds;
+}
+
 // Other programs share the machine; the fastest repetition is the steadiest figure.
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
@@ -147,6 +170,7 @@ BENCHMARK(BM_JsonParse)->Apply(setup);
 BENCHMARK(BM_JsonParseToValue)->Apply(setup);
 BENCHMARK(BM_Amf3Encode)->Apply(setup);
 BENCHMARK(BM_JsonDump)->Apply(setup);
+BENCHMARK(BM_DecodeVsParseSideBySide)->Apply(setup);
 
 } // namespace
 

@@ -274,6 +274,40 @@ TEST(Amf3RoundTrip, SharingSurvivesAndStreamsShareTables)
     EXPECT_EQ(r.position(), w.bytes().size());
 }
 
+TEST(Amf3Writer, ObjectsWrittenOneAfterAnotherAreNeverMistakenForEachOther)
+{
+    // Each temporary dies after its write; a later one may be built at the same address.
+    Amf3Writer w;
+    for (int i = 0; i < 50; ++i)
+        w.write(obj({{"row", i}}));
+    Amf3Reader r(w.bytes().data(), w.bytes().size());
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(r.read(), obj({{"row", i}})) << i;
+}
+
+TEST(Amf3Writer, ManyStringsAndObjectsAreEachReferencedAfterTheirFirstWrite)
+{
+    Value list = Value::array();
+    std::vector<Value> objects;
+    for (int i = 0; i < 3000; ++i) {
+        objects.push_back(obj({{"n", i}}));
+        list.push(Value("text " + std::to_string(i)));
+        list.push(objects.back());
+    }
+    for (int i = 2999; i >= 0; --i) {
+        list.push(Value("text " + std::to_string(i)));
+        list.push(objects[static_cast<size_t>(i)]);
+    }
+    Bytes once = encodeAmf3(list);
+    Value back = decodeAmf3(once);
+    ASSERT_EQ(back, list);
+    for (size_t i = 0; i < 3000; ++i)
+        ASSERT_TRUE(back.get(2 * i + 1).identical(back.get(11999 - 2 * i))) << i;
+    // The second half is references only: at most 3 bytes per string and per object.
+    Value firstHalf = Value::array(std::vector<Value>(list.arrayData().dense.begin(), list.arrayData().dense.begin() + 6000));
+    EXPECT_LE(once.size(), encodeAmf3(firstHalf).size() + 6000 * 3);
+}
+
 TEST(Amf3Writer, RefusesWhatTheReaderWouldRefuse)
 {
     Value cyclic = Value::object();

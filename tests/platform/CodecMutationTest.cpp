@@ -87,8 +87,8 @@ Bytes mutate(const Bytes& seed, std::mt19937& rng)
         case 4: {
             size_t from = rng() % b.size();
             size_t n = std::min<size_t>(b.size() - from, 1 + rng() % 16);
-            Bytes piece(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(from + n));
-            b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), piece.begin(), piece.end());
+            Bytes copied(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(from + n));
+            b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), copied.begin(), copied.end());
             break;
         }
         default: b.resize(at); break;

@@ -117,6 +117,7 @@ TEST(Json, BadInputIsADecodeError)
         "{\"$assoc\": {}, \"$array\": 3}",
         "{\"$class\": 3}",
         "[6E6666666]",
+        "\"\xff\"",
     };
     for (const char* text : cases)
         EXPECT_THROW(parseJson(text), DecodeError) << text;
@@ -132,6 +133,11 @@ TEST(Json, BadInputIsADecodeError)
     } catch (const DecodeError& e) {
         EXPECT_EQ(e.position(), 8u);
     }
+}
+
+TEST(Json, TextThatIsNotUtf8IsWrittenWithReplacements)
+{
+    EXPECT_EQ(toJson(Value(std::string("a\xff"))), "\"a\xef\xbf\xbd\"");
 }
 
 TEST(Json, ValuesThatCannotBeWrittenOutAreRefused)

@@ -122,7 +122,7 @@ TEST(RemotingGolden, ReadsPlainAmf0Values)
     EXPECT_EQ(b.get("a"), Value(5));
 }
 
-Bytes bodyPacket(std::initializer_list<codectest::Piece> body)
+Bytes bodyPacket(std::initializer_list<codectest::Chunk> body)
 {
     Bytes p = bytes({0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, "t", 0x00, 0x01, "r", 0xFF, 0xFF, 0xFF, 0xFF});
     Bytes b = bytes(body);

@@ -71,8 +71,10 @@ TEST(Value, ListsHaveDenseAndAssociativeParts)
     EXPECT_EQ(a.toString(), "1,,two");
     // A huge index from outside never sizes an allocation.
     a.set(size_t{4000000000u}, Value(1));
+    a.set("1000000", Value(2));
     EXPECT_EQ(a.length(), 3u);
     EXPECT_EQ(a.get("4000000000"), Value(1));
+    EXPECT_EQ(a.get(size_t{1000000}), Value(2));
     // "01" is not an index.
     a.set("01", Value(5));
     EXPECT_EQ(a.length(), 3u);

@@ -14,11 +14,14 @@ using nlohmann::json;
 
 namespace {
 
+std::string md5Of(const std::string& text);
+
+// The recorded form keeps an access token only as its digest, so the database holds no token.
 json formOf(const httplib::Request& req)
 {
     json form = json::object();
     for (auto& [k, v] : req.params)
-        form[k] = v;
+        form[k] = k == "token" ? "md5:" + md5Of(v) : v;
     return form;
 }
 
@@ -46,6 +49,11 @@ std::string randomHex(size_t bytes)
         out += hex[v & 15];
     }
     return out;
+}
+
+std::string md5Of(const std::string& text)
+{
+    return DevServer::md5Hex(text);
 }
 
 } // namespace
@@ -232,6 +240,7 @@ void DevServer::routes()
 
     s.Post("/initMobi", [this, refuse](const httplib::Request& req, httplib::Response& res) {
         std::string id = param(req, "userId"), token = param(req, "token");
+        db_.addPost(req.path, id, formOf(req));
         if (param(req, "hash") != md5Hex(id + token + config_.secretKey))
             return refuse(res);
         if (id.empty() || id == "null")
@@ -240,6 +249,7 @@ void DevServer::routes()
     });
 
     s.Post("/initMobiGuest", [this, refuse](const httplib::Request& req, httplib::Response& res) {
+        db_.addPost(req.path, param(req, "userId"), formOf(req));
         if (param(req, "hash") != md5Hex(config_.secretKey))
             return refuse(res);
         std::string id = param(req, "userId");
@@ -256,6 +266,7 @@ void DevServer::routes()
 
     s.Post("/mergeGuestToFb", [this, refuse](const httplib::Request& req, httplib::Response& res) {
         std::string id = param(req, "userId"), token = param(req, "token"), guest = param(req, "guestId");
+        db_.addPost(req.path, id, formOf(req));
         if (param(req, "hash") != md5Hex(id + token + config_.secretKey))
             return refuse(res);
         auto g = db_.user(guest);
@@ -273,6 +284,7 @@ void DevServer::routes()
 
     s.Post("/getFBData", [this, refuse](const httplib::Request& req, httplib::Response& res) {
         std::string id = param(req, "userId"), token = param(req, "token");
+        db_.addPost(req.path, id, formOf(req));
         if (param(req, "hash") != md5Hex(id + token + config_.fbDataSecretKey))
             return refuse(res);
         replyJson(res, {{"userQuery", {{"inviteFriends", json::array()}}}, {"appQuery", {{"appRequests", json::array()}}}});
@@ -296,9 +308,16 @@ void DevServer::routes()
         db_.addPost(req.path, uid, formOf(req));
         replyJson(res, {{"status", "ok"}});
     };
-    for (const char* p : {"/stats", "/log", "/deleteApprequests", "/xpromoStats", "/wordGameStats/index.php/stats/test"})
+    for (const char* p : {"/stats", "/log", "/xpromoStats", "/wordGameStats/index.php/stats/test"})
         s.Post(p, record);
+    // A request deletion of the wrong form is refused, so a client fault shows.
+    s.Post("/deleteApprequests", [record](const httplib::Request& req, httplib::Response& res) {
+        if (!json::parse(param(req, "requestIdsJSON"), nullptr, false).is_array())
+            return replyJson(res, {{"error", "bad request ids"}}, 400);
+        record(req, res);
+    });
     s.Post(R"(/service_og_post\.php/([a-z_]+))", record);
+    s.Post(R"(/funnel/([A-Za-z0-9_]+)/([a-z]+))", record);
 
     s.Get("/assets/mobileData.bin", [this](const httplib::Request&, httplib::Response& res) {
         if (config_.gameDataFile.empty()) {

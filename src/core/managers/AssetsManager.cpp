@@ -264,6 +264,7 @@ bool AssetsManager::loadQueued(const QueuedFile& f)
     }
     if (!f.atlas) {
         textures_[f.name] = tex;
+        log("Loaded texture " + f.name);
         return true;
     }
     auto xmlFile = localFile(f.xml);
@@ -272,6 +273,7 @@ bool AssetsManager::loadQueued(const QueuedFile& f)
         return false;
     try {
         atlases_[f.name] = std::make_shared<platform::TextureAtlas>(tex, *xml);
+        log("Loaded atlas " + f.name);
     } catch (const std::exception& e) {
         log(e.what());
         return false;

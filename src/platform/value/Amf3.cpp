@@ -79,6 +79,87 @@ void Amf3Writer::writeDoubleBits(double d)
         out_.push_back(static_cast<uint8_t>(bits >> shift));
 }
 
+int64_t Amf3Writer::StringIndex::find(std::string_view s, size_t hash) const
+{
+    if (slots_.empty())
+        return -1;
+    size_t mask = slots_.size() - 1;
+    for (size_t h = hash & mask;; h = (h + 1) & mask) {
+        const Slot& slot = slots_[h];
+        if (slot.entry == 0)
+            return -1;
+        if (slot.hash == hash && texts_[slot.entry - 1] == s)
+            return slot.entry - 1;
+    }
+}
+
+void Amf3Writer::StringIndex::add(std::string_view s, size_t hash)
+{
+    texts_.emplace_back(s);
+    if (texts_.size() * 2 > slots_.size()) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+        size_t mask = slots_.size() - 1;
+        for (const Slot& o : old) {
+            if (o.entry == 0)
+                continue;
+            size_t h = o.hash & mask;
+            while (slots_[h].entry != 0)
+                h = (h + 1) & mask;
+            slots_[h] = o;
+        }
+    }
+    size_t mask = slots_.size() - 1;
+    size_t h = hash & mask;
+    while (slots_[h].entry != 0)
+        h = (h + 1) & mask;
+    slots_[h] = Slot{hash, static_cast<uint32_t>(texts_.size())};
+}
+
+namespace {
+size_t pointerHash(const void* p)
+{
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 20);
+}
+} // namespace
+
+int64_t Amf3Writer::PointerIndex::find(const void* p) const
+{
+    if (slots_.empty())
+        return -1;
+    size_t mask = slots_.size() - 1;
+    for (size_t h = pointerHash(p) & mask;; h = (h + 1) & mask) {
+        const Slot& slot = slots_[h];
+        if (slot.p == nullptr)
+            return -1;
+        if (slot.p == p)
+            return slot.index;
+    }
+}
+
+void Amf3Writer::PointerIndex::add(const void* p, uint32_t index)
+{
+    if ((count_ + 1) * 2 > slots_.size()) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+        size_t mask = slots_.size() - 1;
+        for (const Slot& o : old) {
+            if (o.p == nullptr)
+                continue;
+            size_t h = pointerHash(o.p) & mask;
+            while (slots_[h].p != nullptr)
+                h = (h + 1) & mask;
+            slots_[h] = o;
+        }
+    }
+    size_t mask = slots_.size() - 1;
+    size_t h = pointerHash(p) & mask;
+    while (slots_[h].p != nullptr)
+        h = (h + 1) & mask;
+    slots_[h] = Slot{p, index};
+    ++count_;
+}
+
 void Amf3Writer::writeInt(int32_t i)
 {
     if (i >= kIntMin && i <= kIntMax) {
@@ -96,30 +177,31 @@ void Amf3Writer::writeStringRef(std::string_view s)
         out_.push_back(0x01);
         return;
     }
-    auto it = strings_.find(s);
-    if (it != strings_.end()) {
-        writeU29(it->second << 1);
+    size_t hash = std::hash<std::string_view>{}(s);
+    int64_t found = strings_.find(s, hash);
+    if (found >= 0) {
+        writeU29(static_cast<uint32_t>(found) << 1);
         return;
     }
     if (s.size() > kMaxInlineLength)
         throw std::invalid_argument("AMF3: string too long");
-    uint32_t index = static_cast<uint32_t>(strings_.size());
-    strings_.emplace(std::string(s), index);
+    strings_.add(s, hash); // takes the next index, as the reader's table does
     writeU29(static_cast<uint32_t>(s.size() << 1) | 1);
     out_.insert(out_.end(), s.begin(), s.end());
 }
 
-bool Amf3Writer::writeObjectRef(const void* p)
+bool Amf3Writer::writeObjectRef(const void* p, const Value& owner)
 {
-    auto it = objects_.find(p);
-    if (it != objects_.end()) {
-        if (open_[it->second])
+    int64_t found = objects_.find(p);
+    if (found >= 0) {
+        if (open_[static_cast<size_t>(found)])
             throw std::invalid_argument("AMF3: value contains itself");
-        writeU29(it->second << 1);
+        writeU29(static_cast<uint32_t>(found) << 1);
         return true;
     }
-    objects_.emplace(p, objectCount_++);
+    objects_.add(p, objectCount_++);
     open_.push_back(true);
+    written_.push_back(owner);
     return false;
 }
 
@@ -158,7 +240,7 @@ void Amf3Writer::writeValue(const Value& v, int depth)
 void Amf3Writer::writeArray(const Value& v, int depth)
 {
     out_.push_back(kArray);
-    if (writeObjectRef(v.arrayPtr().get()))
+    if (writeObjectRef(v.arrayPtr().get(), v))
         return;
     const ArrayData& a = v.arrayData();
     if (a.dense.size() > kMaxInlineLength)
@@ -179,7 +261,7 @@ void Amf3Writer::writeArray(const Value& v, int depth)
 void Amf3Writer::writeObject(const Value& v, int depth)
 {
     out_.push_back(kObject);
-    if (writeObjectRef(v.objectPtr().get()))
+    if (writeObjectRef(v.objectPtr().get(), v))
         return;
     const ObjectData& o = v.objectData();
     // Anonymous objects are dynamic with no sealed members; a typed object (or one holding an
@@ -187,7 +269,7 @@ void Amf3Writer::writeObject(const Value& v, int depth)
     const std::string& className = keepClassNames_ ? o.className : std::string();
     bool sealed = !className.empty() || o.fields.contains("");
     if (!sealed) {
-        auto it = traits_.find(std::string_view());
+        auto it = traits_.find(std::string());
         if (it != traits_.end()) {
             writeU29((it->second << 2) | 0x01);
         } else {
@@ -234,7 +316,7 @@ void Amf3Writer::writeObject(const Value& v, int depth)
 void Amf3Writer::writeBytes(const Value& v)
 {
     out_.push_back(kByteArray);
-    if (writeObjectRef(v.bytesPtr().get()))
+    if (writeObjectRef(v.bytesPtr().get(), v))
         return;
     const Bytes& b = v.bytesData();
     if (b.size() > kMaxInlineLength)
@@ -340,9 +422,6 @@ Amf3Reader::Amf3Reader(const uint8_t* data, size_t size) : Amf3Reader(data, size
 Amf3Reader::Amf3Reader(const uint8_t* data, size_t size, size_t position)
     : data_(data), size_(size), pos_(position), copyBudget_((64u << 20) + 32 * size)
 {
-    // Guesses from typical data; they only save regrowing the tables.
-    objects_.reserve((size - std::min(size, position)) / 64);
-    strings_.reserve((size - std::min(size, position)) / 128);
 }
 
 void Amf3Reader::fail(const std::string& what) const { throw DecodeError("AMF3: " + what, pos_); }
@@ -637,8 +716,10 @@ Value Amf3Reader::readObject(int depth)
         data->fields.set(name, std::move(item));
     }
     if (traits_[ti].dynamic) {
-        // Rows of one shape follow each other; the last count of the trait is a good guess.
-        data->fields.reserve(sealedCount + traits_[ti].lastDynamicCount);
+        // Rows of one shape follow each other at one depth, so the last count seen at this
+        // depth is a good guess; each field takes two bytes at least, which bounds it.
+        size_t& hint = fieldHints_[static_cast<size_t>(depth)];
+        data->fields.reserve(sealedCount + std::min(hint, (size_ - pos_) / 2));
         for (;;) {
             std::string key = readString();
             if (key.empty())
@@ -646,7 +727,7 @@ Value Amf3Reader::readObject(int depth)
             Value item = readValue(depth + 1);
             data->fields.put(std::move(key), std::move(item));
         }
-        traits_[ti].lastDynamicCount = data->fields.size() - std::min(sealedCount, data->fields.size());
+        hint = data->fields.size() - std::min(sealedCount, data->fields.size());
     }
     complete_[slot] = true;
     return v;

@@ -57,7 +57,7 @@ public:
     void writeVectorObject(const std::vector<Value>& items, std::string_view typeName = {}, bool fixed = false);
     void writeDictionary(const std::vector<std::pair<Value, Value>>& entries, bool weakKeys = false);
 
-    // Low-level pieces, public for the AMF0 envelope and for tests.
+    // Low-level writes, public for the AMF0 envelope and for tests.
     void writeU29(uint32_t v);
     void writeDoubleBits(double d);
 
@@ -67,8 +67,8 @@ private:
     void writeArray(const Value& v, int depth);
     void writeObject(const Value& v, int depth);
     void writeBytes(const Value& v);
-    bool writeObjectRef(const void* p);
-    void closeObject(const void* p) { open_[objects_[p]] = false; }
+    bool writeObjectRef(const void* p, const Value& owner);
+    void closeObject(const void* p) { open_[static_cast<size_t>(objects_.find(p))] = false; }
     void addInlineObject()
     {
         ++objectCount_;
@@ -76,17 +76,44 @@ private:
     }
     void writeInt(int32_t i);
 
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    // Open addressing tables: no allocation per entry, which the writer would otherwise make
+    // for every string and container it meets.
+    class StringIndex {
+    public:
+        // Index of an equal string added before, or -1; strings are indexed in the order added.
+        int64_t find(std::string_view s, size_t hash) const;
+        void add(std::string_view s, size_t hash);
+        size_t size() const { return texts_.size(); }
+
+    private:
+        struct Slot {
+            size_t hash = 0;
+            uint32_t entry = 0; // position in texts_ + 1; 0 is free
+        };
+        std::vector<std::string> texts_;
+        std::vector<Slot> slots_;
     };
-    using StringIndex = std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>>;
+    class PointerIndex {
+    public:
+        int64_t find(const void* p) const;
+        void add(const void* p, uint32_t index);
+
+    private:
+        struct Slot {
+            const void* p = nullptr;
+            uint32_t index = 0;
+        };
+        size_t count_ = 0;
+        std::vector<Slot> slots_;
+    };
 
     Bytes out_;
     StringIndex strings_;
-    std::unordered_map<const void*, uint32_t> objects_;
+    PointerIndex objects_;
     std::vector<bool> open_; // by object index: still being written
-    StringIndex traits_;
+    // Containers written so far stay alive, so no later object can take the address of one.
+    std::vector<Value> written_;
+    std::unordered_map<std::string, uint32_t> traits_;
     std::string traitKey_;
     uint32_t objectCount_ = 0;
     bool keepClassNames_;
@@ -119,7 +146,6 @@ private:
         std::vector<std::string> members;
         bool dynamic = false;
         bool externalizable = false;
-        size_t lastDynamicCount = 0; // a capacity hint only
     };
 
     Value readValue(int depth);
@@ -156,6 +182,8 @@ private:
     // input cannot expand into an enormous tree of copied text.
     size_t copyBudget_;
     uint32_t lastHeader_ = 0;
+    // Dynamic field count of the last object read at each depth: a capacity hint only.
+    std::vector<size_t> fieldHints_ = std::vector<size_t>(kMaxDepth + 2, 0);
 };
 
 } // namespace platform

@@ -171,7 +171,7 @@ public:
 
     // Largest index stored in the dense part by set(); further indices go to the associative part,
     // so a number from outside can never size an allocation.
-    static constexpr size_t kMaxDenseGrowth = 1u << 20;
+    static constexpr size_t kMaxDenseGrowth = 4096;
 
 private:
     struct NullT {};

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,7 +37,10 @@ inline std::string pngBytes(int w, int h, uint32_t argb = 0xFF3366CC)
 {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, argb);
-    auto file = std::filesystem::temp_directory_path() / ("png_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+    static int made = 0;
+    // ctest runs tests in parallel processes: the name must not collide.
+    auto file = std::filesystem::temp_directory_path() /
+                ("png_" + std::to_string(getpid()) + "_" + std::to_string(++made) + ".png");
     IMG_SavePNG(s, file.string().c_str());
     SDL_FreeSurface(s);
     std::ifstream in(file, std::ios::binary);

@@ -98,7 +98,11 @@ TEST_F(AssetsManagerTest, QueueWithAMissingFileStillReachesOneOnce)
     EXPECT_TRUE(assets->hasTexture("map1-3"));
     EXPECT_EQ(assets->getTexture("map1-3")->width(), 30);
     EXPECT_TRUE(assets->hasTexture("panels/okButton"));
-    EXPECT_FALSE(debug.empty()) << "the missing file leaves a debug line";
+    EXPECT_NE(std::find(debug.begin(), debug.end(), "Loaded atlas common"), debug.end());
+    EXPECT_NE(std::find_if(debug.begin(), debug.end(),
+                           [](const std::string& l) { return l.find("missing.png") != std::string::npos; }),
+              debug.end())
+        << "the missing file leaves a debug line";
 }
 
 TEST_F(AssetsManagerTest, EmptyQueueAndFilesQueuedDuringALoad)

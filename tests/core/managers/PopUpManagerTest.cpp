@@ -57,6 +57,8 @@ struct PopUpFixture : ::testing::Test {
     std::unique_ptr<core::SoundsManager> sounds;
     size_t heard = 0;
 
+    const platform::Point savedStage = core::AlignUtil::screenSize();
+
     void SetUp() override
     {
         gLog = &log;
@@ -78,6 +80,8 @@ struct PopUpFixture : ::testing::Test {
     }
     void TearDown() override
     {
+        core::AlignUtil::STAGE_WIDTH = static_cast<int>(savedStage.x);
+        core::AlignUtil::STAGE_HEIGHT = static_cast<int>(savedStage.y);
         j.purge();
         popUps.reset();
         layers.reset();

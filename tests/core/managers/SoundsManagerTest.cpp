@@ -277,8 +277,7 @@ protected:
     {
         SoundsManagerTest::SetUp();
         root = std::filesystem::temp_directory_path() /
-               ("sounds_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               (std::string("sounds_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "sounds/Sounds");
         std::filesystem::create_directories(root / "sounds/music");
         savedRoot = core::AssetsManager::ASSETS_ROOT;

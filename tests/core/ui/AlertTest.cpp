@@ -234,6 +234,7 @@ TEST(AlertPicture, LeaveLevelAlertWithTwoButtons)
     platform::NativeStage native(opts);
     native.stage().setStageSize(W, H);
     native.stage().setColor(0x2A4F7A);
+    const platform::Point savedStage = AlignUtil::screenSize();
     AlignUtil::STAGE_WIDTH = W;
     AlignUtil::STAGE_HEIGHT = H;
     platform::FontRegistry::registerTtf("Merge Pro", assetsDir + "fonts/MergePro.ttf");
@@ -269,8 +270,9 @@ TEST(AlertPicture, LeaveLevelAlertWithTwoButtons)
     const std::string actual = std::string(WORDGAME_BINARY_DIR) + "/alert_two_buttons.actual.png";
     const std::string golden = sourceDir + "/tests/core/golden/alert_two_buttons.png";
     ASSERT_TRUE(native.saveScreenshot(actual));
-    if (const char* u = std::getenv("WORDGAME_UPDATE_GOLDEN"); u && std::string(u) == "1")
+    if (const char* u = std::getenv("WORDGAME_UPDATE_GOLDEN"); u && std::string(u) == "1") {
         ASSERT_TRUE(native.saveScreenshot(golden));
+    }
     int gw = 0, gh = 0, aw = 0, ah = 0;
     auto want = loadPng(golden, gw, gh);
     auto got = loadPng(actual, aw, ah);
@@ -291,6 +293,8 @@ TEST(AlertPicture, LeaveLevelAlertWithTwoButtons)
     platform::Juggler::main().purge();
     core::PopUpManager::BACKGROUND_SCREEN_ALPHA = 0.5f;
     LayoutManager::LAYOUT_DATA = platform::Value();
+    AlignUtil::STAGE_WIDTH = static_cast<int>(savedStage.x);
+    AlignUtil::STAGE_HEIGHT = static_cast<int>(savedStage.y);
     platform::FontRegistry::unregister("Merge Pro");
     platform::FontRegistry::unregister("Merge Pro Bold");
 }

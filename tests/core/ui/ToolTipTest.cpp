@@ -50,6 +50,8 @@ struct ToolTipFixture : ::testing::Test {
     std::shared_ptr<platform::Quad> target = std::make_shared<platform::Quad>(60, 60);
     platform::Juggler& j = platform::Juggler::main();
 
+    const platform::Point savedStage = core::AlignUtil::screenSize();
+
     void SetUp() override
     {
         registerFixedFont();
@@ -67,6 +69,8 @@ struct ToolTipFixture : ::testing::Test {
     }
     void TearDown() override
     {
+        core::AlignUtil::STAGE_WIDTH = static_cast<int>(savedStage.x);
+        core::AlignUtil::STAGE_HEIGHT = static_cast<int>(savedStage.y);
         j.purge();
         popUps.reset();
         layers.reset();

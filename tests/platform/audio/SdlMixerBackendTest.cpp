@@ -38,7 +38,8 @@ void writeWav(const std::filesystem::path& file)
 
 class SdlMixerBackendTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "mixer_smoke";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                (std::string("mixer_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override
     {
         std::filesystem::create_directories(dir);
