@@ -50,7 +50,14 @@ int main(int argc, char** argv)
     const std::string assets = assetsEnv && *assetsEnv ? assetsEnv : (exeDir / "assets").string();
     core::AssetsManager::ASSETS_ROOT = assets;
     const char* settingsEnv = std::getenv("WORDGAME_SETTINGS");
-    const std::string settings = settingsEnv && *settingsEnv ? settingsEnv : (exeDir / "settings.json").string();
+    // The settings file named by WORDGAME_SETTINGS, else settings.json beside the program when
+    // there is one; without either the keys come from the environment or stay at their
+    // development values.
+    std::string settings;
+    if (settingsEnv && *settingsEnv)
+        settings = settingsEnv;
+    else if (std::filesystem::exists(exeDir / "settings.json"))
+        settings = (exeDir / "settings.json").string();
     if (std::string error = game::SetupMap::loadSettings(settings); !error.empty())
         std::cerr << error << '\n';
     platform::FontRegistry::registerTtf("Merge Pro", assets + "/fonts/MergePro.ttf", assets + "/fonts/MergePro-Bold.ttf");

@@ -2,7 +2,7 @@
 
 #include "core/events/PanelEvent.h"
 #include "core/events/ScreenEvent.h"
-#include "core/ui/UiSound.h"
+#include "core/managers/SoundsManager.h"
 #include "core/utils/AlignUtil.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/DisplayEvents.h"
@@ -41,9 +41,12 @@ PopUpManager::~PopUpManager()
         p->removeListenersOf(this);
         Juggler::main().removeTweens(p.get());
     }
-    for (auto& [target, entry] : toolTips_)
+    for (auto& [target, entry] : toolTips_) {
         if (entry.bubble)
             Juggler::main().removeTweens(entry.bubble.get());
+        if (auto t = entry.target.lock())
+            t->removeListenersOf(this);
+    }
 }
 
 platform::DisplayObjectContainer* PopUpManager::referenceLayer() const
@@ -164,7 +167,11 @@ void PopUpManager::buildTransitions(Panel& panel)
     }
 }
 
-void PopUpManager::playSound(const std::string& id) { UiSound::playOn(SOUNDS_MANAGER, id, SOUND_VOLUME); }
+void PopUpManager::playSound(const std::string& id)
+{
+    if (SOUNDS_MANAGER && !id.empty())
+        SOUNDS_MANAGER->playSound(id, SOUND_VOLUME);
+}
 
 void PopUpManager::openPanel(Panel* panel)
 {
@@ -210,10 +217,12 @@ void PopUpManager::closePanel(Panel* panel, bool remove)
         removeBackgroundScreen();
     }
     auto finish = [this, panel, remove] {
-        if (remove)
+        if (remove) {
             removePanel(panel);
-        else
+        } else {
             panel->setVisible(false);
+            panel->closing_ = false; // hidden, not closing: it may be opened or removed later
+        }
     };
     if (auto closing = panel->closeTransition) {
         closing->onComplete(finish);
@@ -348,7 +357,7 @@ void PopUpManager::assignCutomToolTip(const platform::spDisplayObject& bubble, D
         toolTips_.erase(it);
     }
     ToolTipEntry entry{bubble, align.value_or(ToolTip::DEFAULT_ALIGN), offset.value_or(ToolTip::DEFAULT_OFFSET),
-                       parent ? parent : ToolTip::DEFAULT_PARENT};
+                       parent ? parent : ToolTip::DEFAULT_PARENT, target->weak_from_this()};
     bubble->setTouchable(false);
     bubble->removeFromParent();
     toolTips_[target] = std::move(entry);
@@ -379,7 +388,8 @@ void PopUpManager::clearToolTip(DisplayObject* target)
         b->removeFromParent();
         b->dispose();
     }
-    target->removeListenersOf(this);
+    if (auto t = it->second.target.lock())
+        t->removeListenersOf(this);
     toolTips_.erase(it);
 }
 

@@ -117,6 +117,7 @@ private:
         std::string align;
         platform::Point offset;
         platform::DisplayObjectContainer* parent = nullptr;
+        std::weak_ptr<platform::DisplayObject> target;
     };
 
     LayersManager* layers_ = nullptr;

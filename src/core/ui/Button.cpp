@@ -1,6 +1,6 @@
 #include "core/ui/Button.h"
 
-#include "core/ui/UiSound.h"
+#include "core/managers/SoundsManager.h"
 #include "core/utils/AlignUtil.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Scale9Image.h"
@@ -316,7 +316,11 @@ void Button::refreshLabel()
 
 bool Button::isDown() const { return currentState_ == DOWN_STATE || currentState_ == SELECTED_DOWN_STATE; }
 
-void Button::playPressSound() { UiSound::playOn(soundManager, sound, volume); }
+void Button::playPressSound()
+{
+    if (soundManager && !sound.empty())
+        soundManager->playSound(sound, volume);
+}
 
 void Button::onTouch(platform::TouchEvent& e)
 {

@@ -1,0 +1,416 @@
+#include "core/events/PanelEvent.h"
+#include "core/events/ScreenEvent.h"
+#include "core/managers/LayersManager.h"
+#include "core/managers/PopUpManager.h"
+#include "core/ui/Button.h"
+#include "core/managers/SoundsManager.h"
+#include "platform/audio/FakeAudioBackend.h"
+#include "core/utils/AlignUtil.h"
+#include "platform/anim/Juggler.h"
+#include "platform/anim/ManualClock.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
+
+#include <gtest/gtest.h>
+
+using core::AlignUtil;
+using core::LayersManager;
+using core::Panel;
+using core::PanelEvent;
+using core::PanelTransition;
+using core::PopUpManager;
+using platform::Value;
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+
+// A panel of a given size whose content is ready at once.
+class BoxPanel : public Panel {
+public:
+    float w = 200, h = 100;
+    void createChildren() override
+    {
+        addChild(std::make_shared<platform::Quad>(w, h));
+        Panel::createChildren();
+    }
+};
+
+class BigPanel : public BoxPanel {
+public:
+    BigPanel() { w = 700, h = 900; }
+};
+
+// Closes itself while it builds, before its content is ready.
+class QuitterPanel : public Panel {
+    void createChildren() override { dispose(); }
+};
+
+struct PopUpFixture : ::testing::Test {
+    std::vector<std::string> log;
+    platform::spSprite root = std::make_shared<platform::Sprite>();
+    std::unique_ptr<LayersManager> layers;
+    std::unique_ptr<PopUpManager> popUps;
+    platform::ManualClock clock;
+    platform::Juggler& j = platform::Juggler::main();
+    platform::FakeAudioBackend audio{clock};
+    std::unique_ptr<core::SoundsManager> sounds;
+    size_t heard = 0;
+
+    const platform::Point savedStage = core::AlignUtil::screenSize();
+
+    void SetUp() override
+    {
+        gLog = &log;
+        AlignUtil::STAGE_WIDTH = 768;
+        AlignUtil::STAGE_HEIGHT = 1024;
+        layers = std::make_unique<LayersManager>(root.get());
+        popUps = std::make_unique<PopUpManager>(layers.get());
+        j.sync(clock);
+        // The bubbling events reach the root after the manager, which listens on the panel, has
+        // acted on them; a removed panel is off the tree when it says so.
+        for (const char* type : {PanelEvent::ON_CREATE, PanelEvent::ON_CONTENT_READY, PanelEvent::ON_CLOSE})
+            root->addEventListener(type, [this](platform::Event& e) { note(e.type()); });
+        sounds = std::make_unique<core::SoundsManager>(audio, platform::Juggler::main());
+        for (const char* id : {"openPanel", "closePanel"})
+            ASSERT_TRUE(sounds->loadSound(id, platform::FakeAudioBackend::makeSound(id, 100)));
+        PopUpManager::SOUNDS_MANAGER = sounds.get();
+        PopUpManager::PANEL_OPEN_SOUND = "openPanel";
+        PopUpManager::PANEL_CLOSE_SOUND = "closePanel";
+    }
+    void TearDown() override
+    {
+        core::AlignUtil::STAGE_WIDTH = static_cast<int>(savedStage.x);
+        core::AlignUtil::STAGE_HEIGHT = static_cast<int>(savedStage.y);
+        j.purge();
+        popUps.reset();
+        layers.reset();
+        platform::DisplayObject::flushDisposals();
+        PopUpManager::SOUNDS_MANAGER = nullptr;
+        sounds.reset();
+        PopUpManager::PANEL_OPEN_SOUND.clear();
+        PopUpManager::PANEL_CLOSE_SOUND.clear();
+        gLog = nullptr;
+    }
+    void step(double seconds)
+    {
+        clock.advance(seconds);
+        j.sync(clock);
+        listen();
+    }
+    // Plays the sound player started since the last look, in the log where they happened.
+    void listen()
+    {
+        for (; heard < audio.log().size(); ++heard)
+            if (audio.log()[heard].rfind("play ", 0) == 0)
+                log.push_back("sound " + audio.log()[heard].substr(5, audio.log()[heard].find(' ', 5) - 5));
+    }
+    const std::vector<std::string>& heardLog()
+    {
+        listen();
+        return log;
+    }
+    void note(const std::string& line)
+    {
+        listen();
+        log.push_back(line);
+    }
+    void follow(Panel& p)
+    {
+        for (const char* type : {PanelEvent::ON_OPEN_TRANSITION_COMPLETE, PanelEvent::ON_CLOSE_TRANSITION_START,
+                                 PanelEvent::ON_REMOVE})
+            p.addEventListener(type, [this](platform::Event& e) { note(e.type()); });
+    }
+    platform::DisplayObjectContainer* panelsLayer() { return layers->getLayer(LayersManager::PANELS_LAYER); }
+    int indexOf(const platform::DisplayObject* o) { return panelsLayer()->getChildIndex(o); }
+};
+
+using Log = std::vector<std::string>;
+
+} // namespace
+
+TEST(PopUpManagerSetup, RefusesAMissingParent)
+{
+    try {
+        PopUpManager m(static_cast<LayersManager*>(nullptr));
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Invalid layers manager parent");
+    }
+    EXPECT_THROW(PopUpManager(static_cast<platform::DisplayObjectContainer*>(nullptr)), std::invalid_argument);
+}
+
+TEST_F(PopUpFixture, ModalSlideFromOpeningToRemoval)
+{
+    auto p = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_SLIDE_BOTTOM);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(heardLog(), (Log{PanelEvent::ON_CREATE, "sound openPanel", PanelEvent::ON_CONTENT_READY}));
+    EXPECT_TRUE(p->ready);
+    EXPECT_EQ(popUps->panelsNo(), 1);
+    EXPECT_EQ(popUps->lockingPanels, 1);
+    EXPECT_EQ(indexOf(p.get()), indexOf(popUps->backgroundScreen().get()) + 1);
+    EXPECT_FLOAT_EQ(p->y(), 1024 + 100); // starts below the stage, transparent
+    EXPECT_FLOAT_EQ(p->alpha(), 0);
+    follow(*p);
+    listen();
+        log.clear();
+
+    step(0.3);
+    EXPECT_EQ(heardLog(), (Log{PanelEvent::ON_OPEN_TRANSITION_COMPLETE}));
+    EXPECT_FLOAT_EQ(p->x(), (768 - 200) / 2.0f);
+    EXPECT_FLOAT_EQ(p->y(), (1024 - 100) / 2.0f);
+    EXPECT_FLOAT_EQ(p->alpha(), 1);
+    listen();
+        log.clear();
+
+    int callbacks = 0;
+    p->close([&] { ++callbacks; });
+    EXPECT_EQ(heardLog(), (Log{PanelEvent::ON_CLOSE_TRANSITION_START, "sound closePanel", PanelEvent::ON_CLOSE}));
+    EXPECT_EQ(popUps->lockingPanels, 0); // released as the closing begins
+    EXPECT_EQ(popUps->backgroundScreen()->parent(), nullptr);
+    EXPECT_EQ(popUps->panelsNo(), 1);
+    listen();
+        log.clear();
+    step(0.3);
+    EXPECT_EQ(heardLog(), (Log{PanelEvent::ON_REMOVE}));
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(popUps->panelsNo(), 0);
+    EXPECT_TRUE(p->isDisposed());
+    EXPECT_EQ(p->parent(), nullptr);
+}
+
+TEST_F(PopUpFixture, TheQuadStepsBackUnderTheLowerModalPanel)
+{
+    auto a = popUps->createPanel<BoxPanel>();
+    auto b = popUps->createPanel<BoxPanel>();
+    auto quad = popUps->backgroundScreen();
+    EXPECT_EQ(popUps->lockingPanels, 2);
+    EXPECT_EQ(indexOf(b.get()), indexOf(quad.get()) + 1);
+    EXPECT_LT(indexOf(a.get()), indexOf(quad.get()));
+    b->close();
+    EXPECT_EQ(popUps->lockingPanels, 1);
+    EXPECT_EQ(indexOf(a.get()), indexOf(quad.get()) + 1);
+    a->close();
+    EXPECT_EQ(popUps->lockingPanels, 0);
+    EXPECT_EQ(quad->parent(), nullptr);
+    EXPECT_EQ(popUps->panelsNo(), 0); // without transitions both went at once
+    popUps->removeBackgroundScreen(); // at 0 it stays at 0
+    EXPECT_EQ(popUps->lockingPanels, 0);
+}
+
+TEST_F(PopUpFixture, ASecondCloseWhileClosingOrAfterDisposalDoesNothing)
+{
+    auto under = popUps->createPanel<BoxPanel>();
+    auto p = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_FADE);
+    ASSERT_EQ(popUps->lockingPanels, 2);
+    follow(*p);
+    int first = 0, second = 0;
+    p->close([&] { ++first; });
+    p->close([&] { ++second; });
+    popUps->closePanel(p.get());
+    EXPECT_EQ(popUps->lockingPanels, 1); // the lower panel keeps its dimming
+    EXPECT_EQ(popUps->backgroundScreen()->parent(), panelsLayer());
+    step(0.3);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), PanelEvent::ON_REMOVE), 1);
+    p->close();
+    popUps->closePanel(p.get());
+    popUps->removePanel(p.get());
+    EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), PanelEvent::ON_REMOVE), 1);
+    EXPECT_EQ(popUps->lockingPanels, 1);
+    EXPECT_EQ(popUps->panelsNo(), 1);
+    EXPECT_EQ(popUps->getPanel<BoxPanel>(), under);
+}
+
+TEST_F(PopUpFixture, APanelDisposedWhileBuildingIsNeverListed)
+{
+    auto p = popUps->createPanel<QuitterPanel>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isDisposed());
+    EXPECT_EQ(popUps->panelsNo(), 0);
+    EXPECT_EQ(popUps->getPanel<QuitterPanel>(), nullptr);
+    EXPECT_EQ(panelsLayer()->numChildren(), 0);
+    EXPECT_EQ(popUps->lockingPanels, 0);
+}
+
+TEST_F(PopUpFixture, SlidesStartOutsideTheStageAsItIsWhenThePanelOpens)
+{
+    // The stage turned to landscape after the manager was set up.
+    AlignUtil::STAGE_WIDTH = 1024;
+    AlignUtil::STAGE_HEIGHT = 768;
+    auto bottom = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_SLIDE_BOTTOM);
+    EXPECT_FLOAT_EQ(bottom->y(), 768 + 100);
+    auto right = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_SLIDE_RIGHT);
+    EXPECT_FLOAT_EQ(right->x(), 1024 + 100);
+    auto left = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_SLIDE_LEFT);
+    EXPECT_FLOAT_EQ(left->x(), -1024);
+    auto top = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_SLIDE_TOP);
+    EXPECT_FLOAT_EQ(top->y(), -768);
+    step(0.3);
+    EXPECT_FLOAT_EQ(top->y(), (768 - 100) / 2.0f);
+}
+
+TEST_F(PopUpFixture, ClosingDuringTheOpeningSlidePlaysItBackFromWhereItIs)
+{
+    auto p = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_SLIDE_BOTTOM);
+    follow(*p);
+    step(0.15);
+    const float midway = p->y();
+    EXPECT_GT(midway, 462);
+    EXPECT_LT(midway, 1124);
+    listen();
+        log.clear();
+    p->close();
+    step(0.1);
+    EXPECT_GT(p->y(), midway);
+    EXPECT_FALSE(p->isDisposed());
+    step(0.1);
+    EXPECT_TRUE(p->isDisposed());
+    EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), PanelEvent::ON_OPEN_TRANSITION_COMPLETE), 0);
+}
+
+TEST_F(PopUpFixture, AHiddenPanelStaysListedAndOpensAgain)
+{
+    auto scaleFromZero = PanelTransition::pairOf(core::DisplayValues{{"scaleX", 0}, {"scaleY", 0}},
+                                                 core::DisplayValues{{"scaleX", 0}, {"scaleY", 0}});
+    auto p = popUps->createPanel<BoxPanel>(scaleFromZero, Value(), platform::Point{0, 1024}, false, false, nullptr,
+                                           false);
+    EXPECT_FALSE(p->visible()); // not auto-opened
+    EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), "sound openPanel"), 0);
+    popUps->openPanel(p.get());
+    EXPECT_FLOAT_EQ(p->scaleX(), 0);
+    EXPECT_FLOAT_EQ(p->y(), 1024);
+    step(0.3);
+    EXPECT_FLOAT_EQ(p->scaleX(), 1);
+    popUps->closePanel(p.get(), false);
+    step(0.3);
+    EXPECT_FALSE(p->visible());
+    EXPECT_EQ(popUps->panelsNo(), 1);
+    EXPECT_EQ(p->parent(), panelsLayer());
+    EXPECT_EQ(popUps->lockingPanels, 0);
+    listen();
+        log.clear();
+    popUps->openPanel(p.get());
+    EXPECT_TRUE(p->visible());
+    EXPECT_FLOAT_EQ(p->scaleX(), 0);
+    EXPECT_EQ(heardLog(), (Log{"sound openPanel"}));
+    ASSERT_TRUE(p->sounds);
+    EXPECT_EQ(*p->sounds, (std::vector<std::string>{"openPanel", "closePanel"}));
+    step(0.3);
+    popUps->closePanel(p.get(), false);
+    step(0.3);
+    popUps->closePanel(p.get()); // a hidden panel can still be closed for good
+    step(0.3);
+    EXPECT_TRUE(p->isDisposed());
+    EXPECT_EQ(popUps->panelsNo(), 0);
+}
+
+TEST_F(PopUpFixture, AModalPanelHoldsOneLockHoweverItIsOpenedOrRemoved)
+{
+    auto p = popUps->createPanel<BoxPanel>();
+    popUps->openPanel(p.get()); // opened again while open
+    EXPECT_EQ(popUps->lockingPanels, 1);
+    popUps->removePanel(p.get()); // removed without closing: its dimming goes with it
+    EXPECT_EQ(popUps->lockingPanels, 0);
+    EXPECT_EQ(popUps->backgroundScreen()->parent(), nullptr);
+    EXPECT_EQ(popUps->panelsNo(), 0);
+}
+
+TEST_F(PopUpFixture, DefaultSoundsNeedBothNames)
+{
+    PopUpManager::PANEL_CLOSE_SOUND.clear();
+    auto p = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_FADE);
+    EXPECT_FALSE(p->sounds);
+    EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), "sound openPanel"), 0);
+}
+
+TEST_F(PopUpFixture, WithoutTransitionShownAtOnceAndRemovedInsideClose)
+{
+    auto p = popUps->createPanel<BoxPanel>(std::nullopt, Value(), std::nullopt, false);
+    follow(*p);
+    EXPECT_TRUE(p->visible());
+    EXPECT_FLOAT_EQ(p->alpha(), 1);
+    EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), "sound openPanel"), 0);
+    bool listedInCallback = false;
+    p->close([&] { listedInCallback = popUps->getPanel<BoxPanel>() == p; });
+    EXPECT_TRUE(listedInCallback);
+    EXPECT_EQ(popUps->getPanel<BoxPanel>(), nullptr);
+    EXPECT_TRUE(p->isDisposed());
+    step(1);
+    EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), PanelEvent::ON_OPEN_TRANSITION_COMPLETE), 0);
+}
+
+TEST_F(PopUpFixture, EmptySoundNamesAreSilence)
+{
+    auto p = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_FADE, Value(), std::nullopt, true, true, nullptr, true,
+                                           std::vector<std::string>{"", ""});
+    step(0.3);
+    p->close();
+    step(0.3);
+    for (const auto& line : heardLog())
+        EXPECT_EQ(line.rfind("sound", 0), std::string::npos) << line;
+}
+
+TEST_F(PopUpFixture, ResizePlacesListedPanelsAgain)
+{
+    auto big = popUps->createPanel<BigPanel>();
+    auto small = popUps->createPanel<BoxPanel>(std::nullopt, Value(), platform::Point{10, 20});
+    EXPECT_FLOAT_EQ(big->scaleX(), 1);
+    AlignUtil::STAGE_WIDTH = 1024;
+    AlignUtil::STAGE_HEIGHT = 768;
+    core::ScreenEvent resize(core::ScreenEvent::RESIZE);
+    root->dispatchEvent(resize);
+    EXPECT_NEAR(big->scaleX(), 768.0f / 900, 1e-4); // scaled down to fit the new height
+    EXPECT_FLOAT_EQ(small->scaleX(), 1);
+    EXPECT_FLOAT_EQ(small->x(), (1024 - 200) / 2.0f + 10);
+    EXPECT_FLOAT_EQ(small->y(), (768 - 100) / 2.0f + 20);
+    EXPECT_FLOAT_EQ(popUps->backgroundScreen()->width(), 1024);
+    AlignUtil::STAGE_WIDTH = 768;
+    AlignUtil::STAGE_HEIGHT = 1024;
+    root->dispatchEvent(resize);
+    EXPECT_FLOAT_EQ(big->scaleX(), 1);
+}
+
+TEST_F(PopUpFixture, ANonPanelClassMakesNothing)
+{
+    auto made = popUps->createPanel([] { return platform::spDisplayObject(std::make_shared<platform::Sprite>()); });
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(panelsLayer()->numChildren(), 0);
+}
+
+TEST_F(PopUpFixture, AButtonThatClosesItsOwnPanelFinishesItsTouch)
+{
+    auto stage = std::make_shared<platform::Stage>(768, 1024);
+    stage->addChild(root);
+    auto p = popUps->createPanel<BoxPanel>();
+    auto ok = core::Button::createButton(platform::Texture::fromPixels(50, 20, std::vector<uint32_t>(1000, ~0u)),
+                                         [&p](const std::vector<Value>&) { p->close(); });
+    p->addChild(ok);
+    bool triggered = false;
+    ok->addEventListener(core::Button::TRIGGERED, [&](platform::Event&) { triggered = true; });
+    auto& tp = stage->touchProcessor();
+    const platform::Point at = ok->localToGlobal({25, 10});
+    tp.down(1, at.x, at.y);
+    tp.up(1, at.x, at.y);
+    EXPECT_TRUE(p->isDisposed());
+    EXPECT_TRUE(ok->isDisposed());
+    EXPECT_FALSE(triggered); // a disposed button sends nothing more
+    p.reset();
+    ok.reset();
+    platform::DisplayObject::flushDisposals();
+    EXPECT_EQ(popUps->panelsNo(), 0);
+    stage->removeChildren();
+}
+
+TEST_F(PopUpFixture, CloseAllClosesEveryListedPanel)
+{
+    popUps->createPanel<BoxPanel>();
+    popUps->createPanel<BoxPanel>(PopUpManager::PANEL_FADE);
+    popUps->createPanel<BoxPanel>();
+    popUps->closeAllPanels();
+    EXPECT_EQ(popUps->lockingPanels, 0);
+    EXPECT_EQ(popUps->panelsNo(), 1); // the fading one is still on its way out
+    step(0.3);
+    EXPECT_EQ(popUps->panelsNo(), 0);
+}
