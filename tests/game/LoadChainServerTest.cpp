@@ -2,6 +2,8 @@
 
 #include "game/controller/GameData.h"
 #include "game/controller/InitReply.h"
+#include "platform/net/Md5.h"
+#include "platform/value/Json.h"
 
 using platform::Value;
 
@@ -228,4 +230,51 @@ TEST_F(LoadChainFixture, FirstStartWithoutNetworkAsksToRetryAndTheRetryReachesTh
     EXPECT_EQ(r.rec.usersLoaded, 1);
     EXPECT_EQ(r.rec.showButtons, 1);
     EXPECT_EQ(r.rec.alerts.size(), 2u);
+}
+
+TEST_F(LoadChainFixture, StoredSocialPlayerLogsInAsAUserOnlyWhenTheSocialLoginHasLapsed)
+{
+    testsupport::DevServerProcess server;
+    writeConfig(server.base());
+    struct Case {
+        const char* name;
+        bool bridge;
+        bool valid;
+        size_t userLogins;
+    };
+    const Case cases[] = {
+        {"lapsed", true, false, 1},
+        {"still valid: waits for the bridge", true, true, 0},
+    };
+    size_t before = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            ChainRun seed(juggler, dir / "store", secrets, dir / "assets");
+            seed.storage->setActiveUser("100000000000001");
+            seed.storage->getUserData().set("userData", platform::parseJson(R"({"username": "Sam", "coins": 3})"));
+            seed.storage->flushData();
+        }
+        run.reset();
+        resetStatics();
+        run = std::make_unique<ChainRun>(juggler, dir / "store", secrets, dir / "assets");
+        int started = 0;
+        run->loader->services().startSocialSdk = [&] { ++started; };
+        run->loader->services().hasSocialBridge = [&] { return c.bridge; };
+        run->loader->services().socialLoginValid = [&] { return c.valid; };
+        run->loader->initLoadingChain();
+        if (c.userLogins) {
+            ASSERT_TRUE(pumpToFirstScreen());
+        } else {
+            pump([] { return false; });
+        }
+        EXPECT_EQ(started, 1);
+        EXPECT_FALSE(game::Context::guestFlag);
+        auto posts = server.posts("/initMobi");
+        ASSERT_EQ(posts.size() - before, c.userLogins);
+        if (c.userLogins)
+            EXPECT_NE(posts.back().dump().find("\"token\":\"md5:" + platform::Md5::hex("null") + "\""), std::string::npos) << posts.back().dump();
+        EXPECT_TRUE(server.posts("/initMobiGuest").empty());
+        before = posts.size();
+    }
 }

@@ -6,6 +6,7 @@
 #include "core/service/RemoteService.h"
 #include "core/service/ServerQueue.h"
 #include "game/controller/CallsMap.h"
+#include "game/controller/Context.h"
 #include "game/controller/GameData.h"
 #include "game/controller/InitGameReply.h"
 #include "game/controller/SetupMap.h"
@@ -58,8 +59,16 @@ LoadController::LoadController(LoadServices services) : s_(std::move(services)) 
 LoadController::~LoadController()
 {
     *alive_ = false;
+    pingTimer_.reset();
+    if (auto* j = juggler())
+        j->removeByOwner(this);
+}
+
+platform::Juggler* LoadController::juggler() const
+{
     if (s_.juggler)
-        s_.juggler->removeByOwner(this);
+        return s_.juggler;
+    return fromContext_ && Context::hasInstance() ? &Context::juggler() : nullptr;
 }
 
 void LoadController::withFlushingSuspended(core::StorageManager* storage, const std::function<void()>& work)
@@ -299,18 +308,27 @@ void LoadController::pingOnlineUser()
 
 void LoadController::startPingTimer()
 {
-    if (isPinging() || !s_.juggler)
-        return;
-    const Value period = config_.get("ONLINE_USER_PING");
+    if (!isPinging())
+        startOnlinePing(config_, [this] { pingOnlineUser(); });
+}
+
+bool LoadController::startOnlinePing(const Value& config, std::function<void()> send)
+{
+    pingTimer_.reset();
+    platform::Juggler* j = juggler();
+    if (!j)
+        return false;
+    const Value period = config.get("ONLINE_USER_PING");
     if (!(period.isInt() || period.isDouble()))
-        return;
+        return false;
     const double seconds = period.toNumber();
     // A zero, negative or NaN period would fire every frame.
     if (!(seconds > 0) || !std::isfinite(seconds))
-        return;
-    pingTimer_ = std::make_unique<platform::Timer>(*s_.juggler, seconds * 1000, 0, this);
-    pingTimer_->onTimer([this] { pingOnlineUser(); });
+        return false;
+    pingTimer_ = std::make_unique<platform::Timer>(*j, seconds * 1000, 0, this);
+    pingTimer_->onTimer(std::move(send));
     pingTimer_->start();
+    return true;
 }
 
 void LoadController::loadFBData()

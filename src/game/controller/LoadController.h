@@ -63,6 +63,13 @@ public:
 
     // Bulk writes with flushing suspended; resumed (writing the tree once) even when work throws.
     static void withFlushingSuspended(core::StorageManager* storage, const std::function<void()>& work);
+    static void withFlushingSuspended(core::StorageManager& storage, const std::function<void()>& work)
+    {
+        withFlushingSuspended(&storage, work);
+    }
+    // The periodic statistic every CONFIG ONLINE_USER_PING seconds; a missing, zero, negative or
+    // non-numeric period starts nothing. A second call replaces the timer.
+    bool startOnlinePing(const platform::Value& config, std::function<void()> send);
 
 protected:
     LoadServices s_;
@@ -77,6 +84,8 @@ protected:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     void loadPackagedGameData();
+    // The services' juggler; the locator's before the chain has started.
+    platform::Juggler* juggler() const;
     // A fatal alert with the text key (the packaged data cannot be read).
     void raiseFatal(const std::string& textKey);
     void startPingTimer();

@@ -273,11 +273,12 @@ void MobileLoadController::onUserDataDisk(const Value& fault)
 
 void MobileLoadController::retryLater()
 {
-    if (!s_.juggler) {
+    platform::Juggler* j = juggler();
+    if (!j) {
         initMobileGame();
         return;
     }
-    s_.juggler->delayCall(this, RETRY_DELAY_S, [this] { initMobileGame(); });
+    j->delayCall(this, RETRY_DELAY_S, [this] { initMobileGame(); });
 }
 
 void MobileLoadController::loadCrossPromotion()
