@@ -158,3 +158,41 @@ TEST_F(LoadChainFixture, FirstScreenChoice)
         run.reset();
     }
 }
+
+TEST_F(LoadChainFixture, RevisionRuleOfTheLoginReply)
+{
+    struct Case {
+        const char* name;
+        const char* rev;
+        const char* assetPath;
+        bool refresh;
+    };
+    const Case cases[] = {
+        {"newer", "46", "http://127.0.0.1:9", true},
+        {"newer as text", "\"47\"", "https://127.0.0.1:9", true},
+        {"equal", "45", "http://127.0.0.1:9", false},
+        {"older", "44", "http://127.0.0.1:9", false},
+        {"not a number", "\"soon\"", "http://127.0.0.1:9", false},
+        {"missing", "null", "http://127.0.0.1:9", false},
+        {"not a web address", "46", "file:///tmp", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(dir / "store", ec);
+        run = std::make_unique<ChainRun>(juggler, dir / "store", secrets, dir / "assets");
+        run->storage->setSoDataRev(45);
+        run->loader->services().loadFile = nullptr;
+        const std::string reply = std::string(R"({"userId":"77","servicesHash":"pw","gameServers":["http://127.0.0.1:9/gateway"],"dataRev":)") +
+                                  c.rev + R"(,"assetPath":")" + c.assetPath + "\"}";
+        run->loader->onInitEndpointGuest(reply);
+        EXPECT_EQ(run->loader->refreshGameData(), c.refresh);
+        if (c.refresh) {
+            EXPECT_EQ(run->loader->downloadAddress(),
+                      std::string(c.assetPath) + "/assets/mobileData.bin?rev=" + std::to_string(run->loader->serverRev()));
+        }
+        EXPECT_EQ(*run->user.userId(), "77");
+        EXPECT_EQ(run->storage->soDataRev(), 45);
+        run.reset();
+    }
+}

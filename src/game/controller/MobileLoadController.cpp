@@ -156,9 +156,9 @@ void MobileLoadController::applyReply(const InitReply& r, bool guest)
         CallsMap::STATS_ENDPOINT = r.mobileStatsEndpoint;
     if (r.loggingEndpoint)
         core::LogUtil::REMOTE_LOGGING_ENDPOINT = r.loggingEndpoint;
-    if (r.xpromoUrl)
+    if (r.xpromoUrl && core::AssetsManager::isRemote(*r.xpromoUrl))
         crossPromotionEndpoint_ = r.xpromoUrl;
-    if (r.xPromoAPI)
+    if (r.xPromoAPI && core::AssetsManager::isRemote(*r.xPromoAPI))
         SetupMap::CROSS_PROMOTION_API = *r.xPromoAPI;
     if (r.xPromoStatEp)
         SetupMap::CROSS_PROMOTION_STATS_ENDPOINT = *r.xPromoStatEp;
@@ -167,7 +167,9 @@ void MobileLoadController::applyReply(const InitReply& r, bool guest)
     SetupMap::ENABLE_LOCAL_NOTIFICATIONS = r.localNotifications;
 
     const int stored = s_.storage ? s_.storage->soDataRev() : 0;
-    if (r.dataRev && stored < *r.dataRev && r.assetPath) {
+    // Only a web address is fetched: a reply never points the download at a local file.
+    const bool remote = r.assetPath && core::AssetsManager::isRemote(*r.assetPath);
+    if (r.dataRev && stored < *r.dataRev && remote) {
         refreshGameData_ = true;
         remoteAssetsPath_ = *r.assetPath;
         serverRev_ = *r.dataRev;
