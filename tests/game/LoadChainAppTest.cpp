@@ -1,6 +1,7 @@
 #include "shell/ShellFixture.h"
 
 #include "core/managers/StorageManager.h"
+#include "core/service/RemoteService.h"
 #include "game/controller/CallsMap.h"
 #include "game/controller/MobileLoadController.h"
 #include "game/model/UserModel.h"
@@ -12,7 +13,8 @@
 
 namespace {
 
-// The packaged assets with a configuration that points at the test's dev server.
+// The packaged assets with a configuration that points at the test's dev server (written, as the
+// packaged one is, with a trailing slash).
 std::filesystem::path assetsFor(const std::string& apiPath)
 {
     const std::filesystem::path built = std::filesystem::path(WORDGAME_BINARY_DIR) / "assets";
@@ -20,7 +22,7 @@ std::filesystem::path assetsFor(const std::string& apiPath)
     for (const auto& entry : std::filesystem::directory_iterator(built))
         if (entry.path().filename() != "config.json")
             std::filesystem::create_symlink(entry.path(), dir / entry.path().filename());
-    std::ofstream(dir / "config.json") << "{\"apiPath\": \"" << apiPath
+    std::ofstream(dir / "config.json") << "{\"apiPath\": \"" << apiPath << "/"
                                        << "\", \"dataRev\": 45, \"contactUsMail\": \"help@example.com\"}";
     return dir;
 }
@@ -34,6 +36,10 @@ protected:
     void TearDown() override
     {
         ShellFixture::TearDown();
+        // The locator's settings outlive it; the dispatcher they name is gone.
+        core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
+        core::RemoteService::GUEST_GETTER = nullptr;
+        core::RemoteService::SERVICES_GATEWAY.reset();
         game::CallsMap::STATS_ENDPOINT.reset();
         std::error_code ec;
         std::filesystem::remove_all(assets, ec);

@@ -30,7 +30,7 @@ LoadServices LoadServices::fromContext()
     s.levels = Context::levelsModel();
     s.queue = Context::serverQueue();
     s.calls = Context::callsMap();
-    s.mobileCalls = dynamic_cast<MobileCallsMap*>(s.calls);
+    s.mobileCalls = Context::mobileCallsMap();
     s.dispatcher = Context::dispatcher();
     s.juggler = &Context::juggler();
 

@@ -52,6 +52,9 @@ void MobileLoadController::onConfig(const std::string& text)
         return;
     }
     SetupMap::API_PATH = textOf(cfg.get("apiPath"), SetupMap::API_PATH);
+    // Every endpoint path starts with its own slash.
+    while (!SetupMap::API_PATH.empty() && SetupMap::API_PATH.back() == '/')
+        SetupMap::API_PATH.pop_back();
     SetupMap::FACEBOOK_PERMISSIONS = textOf(cfg.get("facebookPermissions"), SetupMap::FACEBOOK_PERMISSIONS);
     SetupMap::FACEBOOK_APP_URL = textOf(cfg.get("facebookAppURL"), SetupMap::FACEBOOK_APP_URL);
     SetupMap::VIRAL_IMAGE_URL = textOf(cfg.get("viralImageURL"), SetupMap::VIRAL_IMAGE_URL);
