@@ -8,6 +8,7 @@
 #include "platform/app/NativeStage.h"
 #include "platform/audio/FakeAudioBackend.h"
 #include "platform/audio/SdlMixerBackend.h"
+#include "platform/device/SwitchableDeviceStatus.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/net/HttpClient.h"
 
@@ -88,6 +89,10 @@ int main(int argc, char** argv)
     machine.audio = audio.get();
     platform::NativeStage* nativePtr = native.get();
     machine.exitApp = [nativePtr] { nativePtr->quit(); };
+    // The desktop's stand-in for the device's network status (WORDGAME_NETWORK=off: offline).
+    auto network = std::make_shared<platform::SwitchableDeviceStatus>(
+        platform::SwitchableDeviceStatus::reachableFromEnvironment());
+    machine.reachability = [network] { return network->reachable(); };
     auto root = std::make_shared<game::GameApp>(machine);
 
     // Remote loads and posts complete on the main thread, once a frame.

@@ -22,6 +22,8 @@
 #include "game/controller/LoadController.h"
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/SoundsMap.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/UserModel.h"
@@ -111,6 +113,8 @@ SetupMap::SetupMap()
     UserModel::RATE_GAME_CURRENCY = UserModel::COINS_CURRENCY;
     UserModel::MERGE_GUEST_CURRENCY = UserModel::COINS_CURRENCY;
 
+    wireDictionary();
+
     ATLASES = {{"startup", {"startup"}}, {"common", {"common"}}, {"character", {"fairyAnim"}},
                {"game", {"game"}},       {"story", {"story"}}};
     MAPS = {{{"map1", "map2", "map3", "map4"}, "leftToRight", 15}};
@@ -119,6 +123,36 @@ SetupMap::SetupMap()
     LEVEL_BACKGROUNDS = {""};
     for (int i = 1; i <= 10; ++i)
         LEVEL_BACKGROUNDS.push_back("bg" + std::to_string(i));
+}
+
+void SetupMap::wireDictionary()
+{
+    std::map<std::string, std::string> files;
+    for (const auto& [lang, name] : dictionaryFiles)
+        files[lang] = getDictionaryFile(lang);
+    DictionaryModel::setDictionaryFiles(std::move(files));
+    DictionaryModel::setLoader([](const std::string& path, std::function<void(platform::Bytes)> onComplete,
+                                  std::function<void(const std::string&)> onError) {
+        core::AssetsManager* assets = Context::assetsManager();
+        if (!assets) {
+            onError("no assets manager");
+            return;
+        }
+        assets->loadData(
+            path, [onComplete](core::AssetsManager::Loader& l) { onComplete(l.bytes()); },
+            [onError, path] { onError("Unable to load " + path); }, "binary");
+    });
+    DictionaryModel::setFailureHandler([](const std::string& textKey, const std::string& alertType) {
+        if (!Context::hasInstance())
+            return;
+        platform::Value init = platform::Value::object();
+        init.set("type", alertType);
+        init.set("error", textKey);
+        platform::Value data = platform::Value::object();
+        data.set("initObj", init);
+        OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+        Context::dispatcher()->dispatchEvent(e);
+    });
 }
 
 std::shared_ptr<MobileCallsMap> SetupMap::makeCallsMap()

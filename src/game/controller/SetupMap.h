@@ -102,6 +102,8 @@ public:
 
 private:
     static std::shared_ptr<MobileCallsMap> makeCallsMap();
+    // The word lists load through the assets manager; a failure raises the server-error alert.
+    static void wireDictionary();
     std::vector<AtlasDescriptor> group(const std::string& key) const;
 };
 

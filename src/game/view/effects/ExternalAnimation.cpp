@@ -1,0 +1,107 @@
+#include "game/view/effects/ExternalAnimation.h"
+
+#include "game/view/game/GameAssets.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+DisplayObjectContainer*& overlay()
+{
+    static DisplayObjectContainer* o = nullptr;
+    return o;
+}
+std::string& basePath()
+{
+    static std::string p = ".";
+    return p;
+}
+} // namespace
+
+void ExternalAnimation::setOverlay(DisplayObjectContainer* o) { overlay() = o; }
+void ExternalAnimation::setBasePath(std::string path) { basePath() = std::move(path); }
+
+std::string ExternalAnimation::pathFor(const std::string& resourceName)
+{
+    return basePath() + "/assets/graphics/mobile/" + resourceName + FILE_EXTENSION;
+}
+
+spExternalAnimation ExternalAnimation::create(Juggler& juggler, const std::string& resourceName, Point pos,
+                                              bool autoplay, std::function<void()> onComplete,
+                                              const std::string& soundId)
+{
+    auto a = spExternalAnimation(new ExternalAnimation(juggler));
+    a->resourceName_ = resourceName;
+    a->pos_ = pos;
+    a->autoplay_ = autoplay;
+    a->onComplete_ = std::move(onComplete);
+    a->soundId_ = soundId;
+    a->self_ = a; // alive until it completes
+    std::weak_ptr<ExternalAnimation> weak = a;
+    GameAssets::loadAnimation(pathFor(resourceName), [weak](spMovieClip clip) {
+        if (auto self = weak.lock())
+            self->onLoaded(std::move(clip));
+    });
+    return a;
+}
+
+void ExternalAnimation::onLoaded(spMovieClip clip)
+{
+    if (done_)
+        return;
+    if (!clip) {
+        GameAssets::log("Animation '" + resourceName_ + "' loading failed!");
+        complete();
+        return;
+    }
+    isLoaded_ = true;
+    clip_ = std::move(clip);
+    if (autoplay_)
+        play();
+}
+
+void ExternalAnimation::play()
+{
+    if (!clip_ || done_ || started_)
+        return;
+    started_ = true;
+    clip_->setPosition(pos_.x, pos_.y);
+    clip_->setTouchable(false);
+    if (overlay())
+        overlay()->addChild(clip_);
+    GameAssets::playSound(soundId_);
+    GameAssets::playClipOnce(juggler_, clip_, [this] { complete(); });
+}
+
+void ExternalAnimation::complete()
+{
+    if (done_)
+        return;
+    done_ = true;
+    auto keep = shared_from_this();
+    if (clip_)
+        clip_->pause();
+    auto fn = std::move(onComplete_);
+    onComplete_ = nullptr;
+    if (fn)
+        fn();
+    dispose();
+}
+
+void ExternalAnimation::dispose()
+{
+    done_ = true;
+    onComplete_ = nullptr;
+    if (clip_) {
+        Juggler::disposeOwner(clip_.get());
+        clip_->removeFromParent(true);
+        clip_.reset();
+    }
+    pos_ = {};
+    self_.reset();
+}
+
+} // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/display/MovieClip.h"
+#include "platform/display/Point.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+class Juggler;
+}
+
+namespace game {
+
+class ExternalAnimation;
+using spExternalAnimation = std::shared_ptr<ExternalAnimation>;
+
+// An animation file loaded by name and played once over the whole display, on the native
+// overlay. Its completion callback runs exactly once, also when the file is missing.
+class ExternalAnimation : public std::enable_shared_from_this<ExternalAnimation> {
+public:
+    // Animation files are clips in the graphics folder with this extension.
+    static constexpr const char* FILE_EXTENSION = ".anim.xml";
+
+    static spExternalAnimation create(platform::Juggler& juggler, const std::string& resourceName,
+                                      platform::Point pos, bool autoplay = true,
+                                      std::function<void()> onComplete = nullptr, const std::string& soundId = "");
+    void play();
+    void dispose();
+    bool isLoaded() const { return isLoaded_; }
+
+    // The layer drawn above the display framework's content; the native stage sets it.
+    static void setOverlay(platform::DisplayObjectContainer* overlay);
+    // Asset base path ("." on a device).
+    static void setBasePath(std::string path);
+    static std::string pathFor(const std::string& resourceName);
+
+private:
+    explicit ExternalAnimation(platform::Juggler& juggler) : juggler_(juggler) {}
+    platform::Juggler& juggler_;
+    std::string resourceName_, soundId_;
+    platform::Point pos_;
+    bool autoplay_ = true, isLoaded_ = false, done_ = false, started_ = false;
+    std::function<void()> onComplete_;
+    platform::spMovieClip clip_;
+    std::shared_ptr<ExternalAnimation> self_;
+
+    void onLoaded(platform::spMovieClip clip);
+    void complete();
+};
+
+} // namespace game

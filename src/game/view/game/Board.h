@@ -1,0 +1,230 @@
+#pragma once
+
+#include "game/model/BoardModel.h"
+#include "game/model/DictionaryModel.h"
+#include "game/model/vos/LevelVO.h"
+#include "game/view/game/DoubleLetter.h"
+#include "game/view/game/Item.h"
+#include "game/view/game/Letter.h"
+#include "game/view/game/SelectionOutline.h"
+#include "platform/anim/DelayedCall.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TouchEvent.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Juggler;
+class EventDispatcher;
+} // namespace platform
+
+namespace game {
+
+class GameModel;
+
+// What the board needs of the rest of the game.
+struct BoardServices {
+    platform::EventDispatcher* dispatcher = nullptr; // the shared dispatcher
+    GameModel* gameModel = nullptr;
+    platform::Juggler* juggler = nullptr;
+    // Position of the player's language in the supported list; -1 outside it.
+    int languageIndex = 0;
+    std::function<int()> currentLevel;        // the player's current level
+    std::function<bool()> isTutorialPlaying;  // a tutorial step is current
+    // Set while a tutorial panel is open: whether a stage point lies in one of its open areas.
+    std::function<bool(platform::Point)> tutorialAllows;
+    std::function<double()> hintInterval;     // seconds
+    // The tutorial trigger; by default a "triggerTutorial" event on the dispatcher.
+    std::function<void(const std::string& trigger, const platform::Value& value)> triggerTutorial;
+};
+
+// One level's grid of tiles and the owner of its state: the first fill from the layout, the
+// chain the player traces and its word check, the spelling of a word and the removal of tiles,
+// gravity, refill and the settle.
+class Board : public platform::Sprite {
+public:
+    static constexpr double INITIAL_DELAY = 0;
+    static constexpr double DROP_DELAY = 0.3;
+    static constexpr double LONG_DROP_DELAY = 1.5;
+    static constexpr double RECHECK_DELAY = 1;
+    static constexpr double SPELL_LETTER_DELAY = 0.2;
+    static constexpr double FILL_DELAY = 0.07;
+    static constexpr int MIN_LETTERS = BoardModel::MIN_LETTERS;
+    static constexpr int GRID_SIZE = 9;
+    static constexpr const char* NORMAL_MODE = "normal";
+    static constexpr const char* SMASH_MODE = "smash";
+    static constexpr const char* SWITCH_MODE = "switch";
+    static constexpr const char* BACKGROUND_LAYER = "bg";
+    static constexpr const char* MAIN_LAYER = "main";
+    static constexpr const char* FOREGROUND_LAYER = "fg";
+    static constexpr const char* SELECTOR_LAYER = "selector";
+    static constexpr const char* EFFECTS_LAYER = "effects";
+
+    using LayoutRows = std::vector<std::vector<Serializer::LayoutCell>>;
+
+    template <typename B = Board>
+    static std::shared_ptr<B> create(std::shared_ptr<LevelVO> level, BoardServices services)
+    {
+        auto b = std::shared_ptr<B>(new B(std::move(level), std::move(services)));
+        b->build();
+        return b;
+    }
+    ~Board() override;
+    void dispose() override;
+
+    const std::string& mode() const { return mode_; }
+    void setMode(const std::string& m) { mode_ = m; }
+    bool locked() const { return locked_; }
+    void setLocked(bool l) { locked_ = l; }
+    void setPlaying(bool p) { playing_ = p; }
+    bool playing() const { return playing_; }
+    bool moving() const { return moving_; }
+    int getEntryRow(int column) const;
+
+    // Bounded reads of the grid: outside the layout (rows of unequal length included) is empty.
+    Item* itemAt(int row, int column) const;
+    const Serializer::LayoutCell* layoutCell(int row, int column) const;
+    bool isRealCell(int row, int column) const;
+    const std::vector<std::vector<spItem>>& itemsMatrix() const { return itemsMatrix_; }
+    const std::vector<Letter*>& selectedItems() const { return selectedItems_; }
+    const std::vector<Item*>& toDestroyItems() const { return toDestroyItems_; }
+    SelectionOutline* outline() const { return outline_.get(); }
+    platform::DisplayObjectContainer* layer(const std::string& name) const;
+    BoardModel* boardModel() const { return boardModel_.get(); }
+    int currLetters() const { return currLetters_; }
+    const DictionaryModel::LetterFrequencies& lettersFrequency() const { return lettersFreq_; }
+    bool hasMovesBombs() const { return hasMovesBombs_; }
+    bool isBoardDisposed() const { return disposed_; }
+
+    // The letters the board lacks for the level's frequencies, one record a copy.
+    std::vector<spLetterModel> getLettersPool() const;
+    // Touch phases over a tile.
+    void onItemDown(Item* tile);
+    void onItemMove(Item* tile);
+    void onItemUp(Item* tile);
+    void addSelectedItem(Letter* tile);
+    void checkSelection(bool commit = false);
+    void clearSelection();
+    void removeItems(const std::vector<Item*>& tiles, bool hitBosses = false, bool spelled = false,
+                     bool exploded = false);
+    void destroyItem(Item* tile, bool spelled = false, bool exploded = false);
+    std::vector<spItem> makeBonusItem(const std::vector<Letter*>& chain);
+    void dropItems(std::vector<spItem> bonusTiles = {});
+    bool dropItem(Item* tile, int maxSteps = 0, double delay = 0);
+    std::optional<std::pair<int, int>> nextInLine(int row, int column, int rowStep, int columnStep) const;
+    bool freeTile(int row, int column, bool straight, bool ignoreAbove = false) const;
+    void fillItems(int column);
+    void onStableBoard();
+    // The word length bonus for a word of that many characters.
+    static int wordLengthBonus(size_t characters);
+    // The up to four tiles above, below, left and right of a tile.
+    std::vector<Item*> getNeighbors(const Item* tile) const;
+
+protected:
+    Board(std::shared_ptr<LevelVO> level, BoardServices services);
+    void build();
+
+    // Hooks of the obstacles, bombs, boss, bats and boosters, which build on the board. Each
+    // default leaves the board as it would be without that kind of thing.
+    // A layout cell of an obstacle code: the tile placed (its game-model count written), or none.
+    virtual spItem placeObstacle(int code, int row, int column) { return nullptr; }
+    // A bat settled on a layout bat cell's letter; true when one was placed (and counted).
+    virtual bool placeLayoutBat(Letter* letter) { return false; }
+    // A tile displaced at fill by a multi-cell tile: its count is undone.
+    virtual void undoPlacement(Item* tile) {}
+    virtual void layInk() {}
+    virtual void offerFlyingLetters() {}
+    virtual void placeBlockingBats() {}
+    virtual void applyBlast(Letter* bomb) {}
+    virtual std::vector<Item*> blastPreview(Letter* bomb) { return {}; }
+    virtual void hitAdjacentBoss(Item* tile) {}
+    virtual void destroyAdjacentVirus(Item* tile) {}
+    virtual void breakAmuletLock(Item* tile) {}
+    virtual bool hasInkAt(const std::string& key) const { return false; }
+    virtual void expandVirus() {}
+    virtual void addFlyingLetters() {}
+    virtual void moveFlyingLetters() {}
+    virtual void addBlockingBats() {}
+    virtual void moveBlockingBats() {}
+    virtual bool checkCollectables() { return false; }
+    virtual int countCollectables() const { return 0; }
+    virtual spItem makeRefillQuill(int row, int column) { return nullptr; }
+    virtual spItem makeRefillVial(int row, int column) { return nullptr; }
+    virtual bool isSpentVial(const Item* tile) const { return false; }
+    virtual void onSmashTouch(Item* tile) {}
+    virtual void onSwitchTouch(Item* tile) {}
+    virtual void onJellyRemoved(platform::Event& e) {}
+    virtual void onBlockingBatLanded(platform::Event& e) {}
+    virtual void onSelectTileForTutorial(platform::Event& e) {}
+
+    int countDoubleLetters() const;
+    void setItemAt(int row, int column, const spItem& item);
+    // Takes the tile out of every cell that holds it.
+    void clearCellsOf(const Item* tile);
+    spItem shared(Item* tile) const;
+    void send(const std::string& type, const platform::Value& data = platform::Value::null());
+    platform::Juggler& juggler() const { return *services_.juggler; }
+    GameModel& model() const { return *services_.gameModel; }
+    bool modelPlaying() const;
+    void addLocksLeft(int n);
+    void addBombsLeft(int n);
+    void addBossLeft(int n);
+    platform::Point toEffects(platform::Point stage) const;
+
+    std::shared_ptr<LevelVO> levelVO_;
+    LayoutRows levelData_;
+    std::vector<std::vector<spItem>> itemsMatrix_;
+    std::unique_ptr<BoardModel> boardModel_;
+    std::map<std::string, platform::spSprite> layers_;
+    std::vector<Letter*> selectedItems_;
+    std::vector<Item*> toDestroyItems_;
+    bool moving_ = false, locked_ = false, playing_ = false;
+    std::string mode_ = NORMAL_MODE;
+    platform::DelayedCallPtr dropItemsTimeout_, dropCompleteTimeout_;
+    bool hasVirus_ = false, hasMovesBombs_ = false, moveDestroyedVirus_ = false, destroyedBlockingBat_ = false;
+    spSelectionOutline outline_;
+    DictionaryModel::LetterFrequencies lettersFreq_;
+    int currLetters_ = 0;
+    BoardServices services_;
+    bool disposed_ = false;
+    // Bonus bombs shown but not yet in the grid.
+    std::vector<spItem> pendingBonus_;
+
+private:
+    class GridView;
+    std::unique_ptr<GridView> gridView_;
+    std::map<uint64_t, platform::DelayedCallPtr> hintTimers_;
+    uint64_t nextHintTimer_ = 1;
+
+    void generateItems();
+    void initialFill();
+    void setupListeners(bool add);
+    spLetterModel drawLetter(std::vector<spLetterModel>& pool) const;
+    spLetter makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks = 0);
+    std::pair<spDoubleLetter, spDoubleLetter> makePair(const std::string& type, int row, int column,
+                                                       spLetterModel first, spLetterModel second);
+    void removeDisplaced(int row, int column);
+    void onTouchItem(platform::TouchEvent& e);
+    void spellWord(const std::string& word, int score, const std::vector<Item*>& obstacles);
+    void spellLetter(const spItem& tile);
+    void onCompleteSpelling(const std::string& word, int score, platform::Point pos, std::vector<spItem> bonusTiles,
+                            platform::Value explodedBonuses);
+    void processSpecialItems(const std::vector<Item*>& tiles);
+    bool pairFall(DoubleLetter* second, DoubleLetter* first);
+    void onDropComplete();
+    void checkMovesBombs();
+    void startHint();
+    void hideHint();
+    std::vector<platform::Point> chainPoints() const;
+    void markSuitable(const std::vector<Item*>& marks);
+    platform::DelayedCallPtr later(double seconds, std::function<void()> fn);
+};
+
+using spBoard = std::shared_ptr<Board>;
+
+} // namespace game

@@ -1,0 +1,561 @@
+#include "game/view/game/Board.h"
+
+#include "core/utils/Random.h"
+#include "core/utils/StringUtil.h"
+#include "game/events/ScoreEvent.h"
+#include "game/model/GameModel.h"
+#include "game/view/effects/FlyingScore.h"
+#include "game/view/effects/MatchLetterEffect.h"
+#include "game/view/game/GameAssets.h"
+#include "platform/anim/Juggler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+template <typename T>
+bool listHas(const std::vector<T*>& list, const void* p)
+{
+    return std::find(list.begin(), list.end(), p) != list.end();
+}
+
+template <typename T>
+void addOnce(std::vector<Item*>& list, T* p)
+{
+    if (p && !listHas(list, p))
+        list.push_back(p);
+}
+
+} // namespace
+
+void Board::onTouchItem(TouchEvent& e)
+{
+    const Touch* touch = e.getTouch(this);
+    if (!touch || locked_ || moving_ || disposed_)
+        return;
+    if (touch->phase == TouchPhase::Moved && services_.tutorialAllows &&
+        !services_.tutorialAllows({touch->globalX, touch->globalY}))
+        return;
+    auto* main = layer(MAIN_LAYER);
+    const Point p = touch->getLocation(main);
+    const int row = static_cast<int>(std::floor(p.y / Item::SLOT_SIZE));
+    const int column = static_cast<int>(std::floor(p.x / Item::SLOT_SIZE));
+    Item* tile = itemAt(row, column);
+    const float lx = p.x - column * Item::SLOT_SIZE, ly = p.y - row * Item::SLOT_SIZE;
+    const bool inSquare = lx >= Item::SLOT_GAP && lx < Item::SLOT_SIZE - Item::SLOT_GAP && ly >= Item::SLOT_GAP &&
+                          ly < Item::SLOT_SIZE - Item::SLOT_GAP;
+    if (tile && inSquare && !tile->isDisposed()) {
+        if (touch->phase == TouchPhase::Hover)
+            return;
+        hideHint();
+        if (touch->phase == TouchPhase::Began)
+            onItemDown(tile);
+        else if (touch->phase == TouchPhase::Moved)
+            onItemMove(tile);
+        else if (touch->phase == TouchPhase::Ended)
+            onItemUp(tile);
+        return;
+    }
+    if (touch->phase == TouchPhase::Ended) {
+        startHint();
+        if (!selectedItems_.empty())
+            onItemUp(selectedItems_.back());
+    }
+}
+
+void Board::onItemDown(Item* tile)
+{
+    if (locked_ || !tile || tile->isTweening())
+        return;
+    if (mode_ == SMASH_MODE) {
+        onSmashTouch(tile);
+        return;
+    }
+    if (mode_ != NORMAL_MODE)
+        return;
+    auto* letter = dynamic_cast<Letter*>(tile);
+    if (!letter || letter->hasBat())
+        return;
+    clearSelection();
+    addSelectedItem(letter);
+}
+
+void Board::onItemMove(Item* tile)
+{
+    if (locked_ || !tile || tile->isTweening() || mode_ != NORMAL_MODE)
+        return;
+    auto* letter = dynamic_cast<Letter*>(tile);
+    if (!letter || letter->hasBat())
+        return;
+    addSelectedItem(letter);
+    checkSelection(false);
+}
+
+void Board::onItemUp(Item* tile)
+{
+    if (locked_ || !tile || tile->isTweening())
+        return;
+    if (mode_ == SWITCH_MODE) {
+        onSwitchTouch(tile);
+        return;
+    }
+    if (!selectedItems_.empty()) {
+        checkSelection(true);
+        clearSelection();
+    }
+    startHint();
+}
+
+std::vector<Point> Board::chainPoints() const
+{
+    std::vector<Point> pts;
+    for (auto* t : selectedItems_)
+        pts.push_back({t->column() * float(Item::SLOT_SIZE) + Item::SLOT_SIZE / 2.0f,
+                       t->row() * float(Item::SLOT_SIZE) + Item::SLOT_SIZE / 2.0f});
+    return pts;
+}
+
+void Board::addSelectedItem(Letter* tile)
+{
+    if (!tile)
+        return;
+    auto mateOf = [](Letter* l) -> Letter* {
+        auto* d = dynamic_cast<DoubleLetter*>(l);
+        return d ? d->mate() : nullptr;
+    };
+    if (selectedItems_.empty()) {
+        selectedItems_.push_back(tile);
+        tile->setSelected(true);
+        if (Letter* m = mateOf(tile)) {
+            selectedItems_.push_back(m);
+            m->setSelected(true);
+        }
+        if (outline_)
+            outline_->draw(chainPoints(), 0);
+        return;
+    }
+    auto it = std::find(selectedItems_.begin(), selectedItems_.end(), tile);
+    if (it == selectedItems_.end()) {
+        if (!tile->isNeighbor(selectedItems_.back()))
+            return;
+        selectedItems_.push_back(tile);
+        tile->setSelected(true);
+        GameAssets::playSound("select");
+        if (Letter* m = mateOf(tile); m && !listHas(selectedItems_, m)) {
+            selectedItems_.push_back(m);
+            m->setSelected(true);
+            GameAssets::playSound("select");
+        }
+        return;
+    }
+    while (selectedItems_.back() != tile && selectedItems_.back() != mateOf(tile)) {
+        Letter* last = selectedItems_.back();
+        selectedItems_.pop_back();
+        last->setSelected(false);
+        if (last->isWildcard())
+            last->setLetter(nullptr);
+    }
+}
+
+void Board::markSuitable(const std::vector<Item*>& marks)
+{
+    for (auto* t : toDestroyItems_)
+        if (!listHas(marks, t))
+            t->setSuitable(false);
+    toDestroyItems_ = marks;
+    for (auto* t : toDestroyItems_)
+        t->setSuitable(true);
+}
+
+void Board::checkSelection(bool commit)
+{
+    if (disposed_)
+        return;
+    std::string word;
+    int score = 0;
+    std::vector<Item*> gathered, obstacles;
+    for (Letter* t : selectedItems_) {
+        if (!t->isWildcard()) {
+            word += t->charRef();
+            score += t->points();
+        } else if (!commit) {
+            t->setLetter(nullptr);
+            std::vector<spLetterModel> letters;
+            for (Letter* s : selectedItems_)
+                letters.push_back(s->letter());
+            if (auto found = DictionaryModel::wildcardSubstitution(letters); found && !found->isBlank()) {
+                t->setLetter(found);
+                word += found->getChar();
+                score += found->getPoints();
+            } else {
+                word += "*";
+            }
+        } else {
+            if (!t->letter()->isBlank()) {
+                word += t->letter()->getChar();
+                score += t->letter()->getPoints();
+                t->setType(Item::NORMAL_TYPE);
+                t->setRemoveSound("jokerRemove");
+            } else {
+                word += "*";
+            }
+        }
+        if (!commit) {
+            if (t->isExplosive()) {
+                for (Item* hit : blastPreview(t))
+                    addOnce(gathered, hit);
+                addOnce(gathered, t);
+            } else if (t->isWildcard()) {
+                if (!t->letter()->isBlank())
+                    addOnce(gathered, t);
+            } else if (auto* d = dynamic_cast<DoubleLetter*>(t)) {
+                addOnce(gathered, d);
+                addOnce(gathered, d->mate());
+            } else {
+                addOnce(gathered, t);
+            }
+        }
+        if (t->locks() == 0 && t->ice() == 0)
+            for (Item* n : getNeighbors(t))
+                if (n->type() == Item::MOVES_BOMB_TYPE || n->type() == Item::AMULET_OBSTACLE_TYPE ||
+                    n->type() == Item::LOCKED_AMULET_OBSTACLE_TYPE)
+                    addOnce(obstacles, n);
+    }
+    const bool tutorial = services_.isTutorialPlaying && services_.isTutorialPlaying();
+    const bool isWord =
+        static_cast<int>(selectedItems_.size()) >= MIN_LETTERS && DictionaryModel::isWordExists(word, tutorial);
+    if (!isWord)
+        score = 0;
+    if (!commit) {
+        if (outline_)
+            outline_->draw(chainPoints(), score);
+        std::vector<Item*> marks;
+        if (score > 0) {
+            marks = gathered;
+            for (auto* o : obstacles)
+                addOnce(marks, o);
+        }
+        markSuitable(marks);
+    } else if (score > 0) {
+        spellWord(word, score, obstacles);
+    } else {
+        word.clear();
+        GameAssets::playSound("select");
+        startHint();
+    }
+    Value data = Value::object();
+    data.set("score", score);
+    data.set("word", word);
+    send(ScoreEvent::WORD_STATUS, data);
+}
+
+void Board::spellWord(const std::string& word, int score, const std::vector<Item*>& obstacles)
+{
+    if (selectedItems_.empty() || disposed_)
+        return;
+    moving_ = true;
+    const auto n = selectedItems_.size();
+    std::vector<spItem> bonus;
+    if (n > 3)
+        bonus = makeBonusItem(selectedItems_);
+    Value exploded = Value::array();
+    for (size_t k = 0; k < n; ++k) {
+        Letter* t = selectedItems_[k];
+        if (t->isExplosive())
+            exploded.push(t->type());
+        spItem tile = shared(t);
+        later((k + 1) * SPELL_LETTER_DELAY, [this, tile] { spellLetter(tile); });
+    }
+    for (size_t j = 0; j < obstacles.size(); ++j) {
+        spItem o = shared(obstacles[j]);
+        later((j + 1) * SPELL_LETTER_DELAY, [this, o] {
+            if (!o->isDisposed())
+                removeItems({o.get()});
+        });
+    }
+    const Point first = selectedItems_.front()->pos();
+    later((n + 2) * SPELL_LETTER_DELAY, [this, word, score, first, bonus, exploded] {
+        onCompleteSpelling(word, score, first, bonus, exploded);
+    });
+    GameAssets::playSound("match");
+    Point at{first.x + Item::SLOT_SIZE / 2.0f, first.y};
+    bool fromLabel = false;
+    if (outline_ && outline_->tooltip() && outline_->tooltip()->parent()) {
+        auto& tip = outline_->tooltip();
+        const Point top = tip->parent()->localToGlobal({tip->x() + tip->width() / 2, tip->y()});
+        at = toEffects(top);
+        fromLabel = true;
+    }
+    if (!fromLabel)
+        at = toEffects(at);
+    FlyingScore::create(juggler(), layer(EFFECTS_LAYER), at, score)->play();
+}
+
+void Board::spellLetter(const spItem& tile)
+{
+    if (disposed_ || !tile)
+        return;
+    removeItems({tile.get()}, true, true);
+    GameAssets::playSound("spellLetter");
+}
+
+std::vector<spItem> Board::makeBonusItem(const std::vector<Letter*>& chain)
+{
+    std::vector<spItem> out;
+    const size_t n = chain.size();
+    if (n < 4 || disposed_)
+        return out;
+    auto make = [&](Letter* at, const char* type) {
+        if (!at || at->locks() > 0 || at->ice() > 0)
+            return;
+        auto record = std::make_shared<LetterModel>(at->charRef(), at->points(), at->letter()->isVowel());
+        auto bomb = makeLetter(type, at->row(), at->column(), record);
+        pendingBonus_.push_back(bomb);
+        out.push_back(bomb);
+        addBombsLeft(1);
+    };
+    const char* first = nullptr;
+    if (n == 4 || n == 6)
+        first = Item::CROSS_BOMB_TYPE;
+    else if (n == 5)
+        first = Item::WRAPPED_BOMB_TYPE;
+    else if (n == 7)
+        first = core::Random::next() < 0.5 ? Item::ROW_BOMB_TYPE : Item::COLUMN_BOMB_TYPE;
+    else
+        first = Item::CROSS_LINE_BOMB_TYPE;
+    make(chain.front(), first);
+    if (n == 6)
+        make(chain.back(), Item::WRAPPED_BOMB_TYPE);
+    return out;
+}
+
+void Board::clearSelection()
+{
+    if (selectedItems_.empty())
+        return;
+    for (Letter* t : selectedItems_) {
+        t->setSelected(false);
+        if (t->isWildcard())
+            t->setLetter(nullptr);
+    }
+    selectedItems_.clear();
+    if (outline_)
+        outline_->draw();
+    for (Item* t : toDestroyItems_)
+        t->setSuitable(false);
+    toDestroyItems_.clear();
+}
+
+void Board::processSpecialItems(const std::vector<Item*>& tiles)
+{
+    for (Item* t : tiles) {
+        auto* l = dynamic_cast<Letter*>(t);
+        if (!l || !l->isExplosive() || l->removed() || l->isDisposed())
+            continue;
+        l->setType(Item::NORMAL_TYPE);
+        applyBlast(l);
+    }
+}
+
+void Board::removeItems(const std::vector<Item*>& tiles, bool hitBosses, bool spelled, bool exploded)
+{
+    if (tiles.empty() || disposed_)
+        return;
+    std::vector<spItem> keep;
+    for (Item* t : tiles)
+        if (t)
+            keep.push_back(shared(t));
+    if (modelPlaying())
+        processSpecialItems(tiles);
+    for (Item* t : tiles) {
+        if (!t || disposed_)
+            continue;
+        auto* letter = dynamic_cast<Letter*>(t);
+        if (spelled && letter) {
+            const int p = letter->letter()->getPoints();
+            if (letter->locks() > 0 || letter->ice() > 0) {
+                const Point pos = letter->pos();
+                letter->setSelected(false);
+                if (letter->locks() > 0)
+                    letter->unlock();
+                else
+                    letter->unfreeze();
+                Value data = Value::object();
+                data.set("score", p);
+                data.set("pos", ScoreEvent::point(pos.x, pos.y));
+                send(ScoreEvent::SCORE_THREE_GEMS, data);
+                continue;
+            }
+            MatchLetterEffect::create(juggler(), layer(EFFECTS_LAYER), t->row(), t->column())->play();
+        }
+        if (!t->removed() && !t->isDisposed()) {
+            destroyItem(t, spelled, exploded);
+            if (auto* d = dynamic_cast<DoubleLetter*>(t)) {
+                DoubleLetter* m = d->mate();
+                if (m && !m->removed() && !m->isDisposed() && !listHas(tiles, m))
+                    destroyItem(m, spelled, exploded);
+            }
+            if (hitBosses && services_.gameModel && model().bossLeft() > 0)
+                hitAdjacentBoss(t);
+        }
+    }
+}
+
+void Board::destroyItem(Item* tile, bool spelled, bool exploded)
+{
+    if (disposed_ || !tile || tile->isDisposed())
+        return;
+    spItem keep = shared(tile);
+    Point P = tile->pos();
+    auto* half = dynamic_cast<DoubleLetter*>(tile);
+    if (half && !half->isOrigin())
+        if (DoubleLetter* m = half->mate())
+            P = m->pos();
+    const Value pos = ScoreEvent::point(P.x, P.y);
+    const std::string& type = tile->type();
+    if (levelVO_->mode.value_or("") == GameModel::JELLY_MODE && hasInkAt(tile->key()) &&
+        type != Item::AMULET_OBSTACLE_TYPE && type != Item::VIRUS_TYPE) {
+        Value data = Value::object();
+        data.set("key", tile->key());
+        data.set("gemsNo", 1);
+        data.set("pos", pos);
+        data.set("collectable", Serializer::SINGLE_INK);
+        send(ScoreEvent::REMOVE_JELLY, data);
+    }
+    auto* letter = dynamic_cast<Letter*>(tile);
+    if (letter && letter->hasBat())
+        destroyedBlockingBat_ = true;
+    if (letter) {
+        const int p = letter->letter()->getPoints();
+        int m = 1;
+        if (!spelled) {
+            m = modelPlaying() ? 1 : 2;
+            FlyingScore::create(juggler(), layer(EFFECTS_LAYER), toEffects(P), p, true, 1.2, 40, m == 2 ? 1.2 : 1, m)
+                ->play();
+        }
+        Value data = Value::object();
+        data.set("score", m * p);
+        data.set("pos", pos);
+        send(ScoreEvent::SCORE_THREE_GEMS, data);
+    }
+    auto take = [&] {
+        clearCellsOf(tile);
+        if (!playing_)
+            tile->dispose();
+        else
+            tile->remove(exploded);
+    };
+    auto useLetter = [&] {
+        Value data = Value::object();
+        data.set("char", letter->letter()->getChar());
+        data.set("pos", pos);
+        send(ScoreEvent::USE_LETTER, data);
+    };
+    auto destroyGem = [&] {
+        Value data = Value::object();
+        data.set("pos", pos);
+        send(ScoreEvent::DESTROY_GEM, data);
+    };
+    if (type == Item::NORMAL_TYPE && letter && !half) {
+        hideHint();
+        if (hasVirus_)
+            destroyAdjacentVirus(tile);
+        clearCellsOf(tile);
+        if (!playing_ || (spelled && levelVO_->mode.value_or("") == GameModel::ITEMS_MODE))
+            tile->dispose();
+        else
+            tile->remove(exploded);
+        useLetter();
+        destroyGem();
+    } else if (half) {
+        if (hasVirus_)
+            destroyAdjacentVirus(tile);
+        take();
+        useLetter();
+        if (half->isOrigin())
+            destroyGem();
+    } else if (type == Item::MOVES_BOMB_TYPE) {
+        take();
+        hasMovesBombs_ = false;
+        GameAssets::playSound("vialBreak");
+        ++currLetters_;
+    } else if (type == Item::AMULET_OBSTACLE_TYPE) {
+        take();
+        addLocksLeft(-1);
+        ++currLetters_;
+    } else if (type == Item::LOCKED_AMULET_OBSTACLE_TYPE) {
+        breakAmuletLock(tile);
+        addLocksLeft(-1);
+    } else if (type == Item::WILDCARD_LETTER_TYPE) {
+        take();
+    } else if (type == Item::VIRUS_TYPE) {
+        take();
+        moveDestroyedVirus_ = true;
+        addLocksLeft(-1);
+        ++currLetters_;
+    } else if (type == Item::BOSS_TYPE && !tile->removed()) {
+        clearCellsOf(tile);
+        if (!playing_) {
+            tile->dispose();
+        } else {
+            tile->setContainer(layer(EFFECTS_LAYER));
+            tile->remove(exploded);
+        }
+        addBossLeft(-1);
+        currLetters_ += 4;
+    }
+}
+
+int Board::wordLengthBonus(size_t characters)
+{
+    switch (characters) {
+    case 4: return 400;
+    case 5: return 1000;
+    case 6: return 1200;
+    case 7: return 2100;
+    case 8: return 2400;
+    case 9: return 3600;
+    case 10: return 5000;
+    case 11: return 5500;
+    default: return 0;
+    }
+}
+
+void Board::onCompleteSpelling(const std::string& word, int, Point pos, std::vector<spItem> bonusTiles,
+                               Value explodedBonuses)
+{
+    if (disposed_)
+        return;
+    const int b = wordLengthBonus(core::StringUtil::length(word));
+    Value data = Value::object();
+    data.set("score", b);
+    data.set("word", word);
+    data.set("pos", ScoreEvent::point(pos.x, pos.y));
+    data.set("explodedBonuses", explodedBonuses);
+    send(ScoreEvent::WORD_SPELLED, data);
+    if (disposed_)
+        return;
+    if (b > 0)
+        FlyingScore::create(juggler(), layer(EFFECTS_LAYER),
+                            toEffects({pos.x + Item::SLOT_SIZE / 2.0f, pos.y + Item::SLOT_SIZE / 2.0f}), b)
+            ->play();
+    if (dropItemsTimeout_)
+        dropItemsTimeout_->cancel();
+    later(DROP_DELAY, [this, bonusTiles = std::move(bonusTiles)]() mutable { dropItems(std::move(bonusTiles)); });
+    if (hasVirus_) {
+        if (!moveDestroyedVirus_)
+            later(0.8, [this] { expandVirus(); });
+        moveDestroyedVirus_ = false;
+    }
+    later(0.9, [this] { addFlyingLetters(); });
+    later(1.0, [this] { moveFlyingLetters(); });
+    later(1.1, [this] { addBlockingBats(); });
+    later(1.2, [this] { moveBlockingBats(); });
+}
+
+} // namespace game

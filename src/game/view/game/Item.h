@@ -1,0 +1,135 @@
+#pragma once
+
+#include "platform/anim/Timeline.h"
+#include "platform/display/Image.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/Sprite.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Juggler;
+}
+
+namespace game {
+
+class Item;
+using spItem = std::shared_ptr<Item>;
+
+// A tile standing in a cell of the board: its cell and type, its moves along waypoints at one
+// speed, its removal with a shrink and a one-shot effect, and the looks the board asks for.
+// Made only through make<T>(), which runs the construction steps after the object exists, so a
+// subclass's createChildren and type setter take part.
+class Item : public platform::Sprite {
+public:
+    static constexpr int SLOT_SIZE = 78;
+    static constexpr int SLOT_GAP = 8;
+    static constexpr double MOVE_TIME = 0.12;
+    static constexpr double REMOVE_TIME = 0.35;
+
+    static constexpr const char* NORMAL_TYPE = "gem";
+    static constexpr const char* ROW_BOMB_TYPE = "rowBomb";
+    static constexpr const char* COLUMN_BOMB_TYPE = "columnBomb";
+    static constexpr const char* WRAPPED_BOMB_TYPE = "wrappedBomb";
+    static constexpr const char* CROSS_BOMB_TYPE = "crossBomb";
+    static constexpr const char* CROSS_LINE_BOMB_TYPE = "crossLineBomb";
+    static constexpr const char* WILDCARD_LETTER_TYPE = "wildcardLetter";
+    static constexpr const char* VERTICAL_DBL_LETTER_TYPE = "vDblLetter";
+    static constexpr const char* HORIZONTAL_DBL_LETTER_TYPE = "hDblLetter";
+    static constexpr const char* FLYING_LETTER_TYPE = "flyingLetter";
+    static constexpr const char* AMULET_OBSTACLE_TYPE = "amuletObstacle";
+    static constexpr const char* LOCKED_AMULET_OBSTACLE_TYPE = "lockedAmuletObstacle";
+    static constexpr const char* MOVES_BOMB_TYPE = "movesBomb";
+    static constexpr const char* VIRUS_TYPE = "virus";
+    static constexpr const char* VIRUS_GENERATOR_TYPE = "virusGenerator";
+    static constexpr const char* QUILL_COLLECTABLE_TYPE = "quillCollectable";
+    static constexpr const char* BOSS_TYPE = "boss";
+    static constexpr const char* BLOCKING_BAT_TYPE = "blockingBat";
+    static constexpr const char* NORMAL_CONSONTANT_TYPE = "consontant";
+
+    template <typename T, typename... Args>
+    static std::shared_ptr<T> make(Args&&... args)
+    {
+        auto item = std::shared_ptr<T>(new T(std::forward<Args>(args)...));
+        item->construct();
+        return item;
+    }
+
+    ~Item() override;
+
+    int row() const { return row_; }
+    int column() const { return column_; }
+    std::string key() const { return std::to_string(row_) + ":" + std::to_string(column_); }
+    // Stage position of the background's registration point; (0, 0) without a background.
+    platform::Point pos();
+    bool isExplosive() const;
+    virtual bool isMovable() const { return true; }
+    virtual bool isCollectable() const { return false; }
+    virtual bool isLetter() const { return false; }
+
+    const std::string& type() const { return type_; }
+    virtual void setType(const std::string& type) { type_ = type; }
+    bool selected() const { return selected_; }
+    virtual void setSelected(bool s) { selected_ = s; }
+    bool suitable() const { return suitable_; }
+    virtual void setSuitable(bool s) { suitable_ = s; }
+    platform::DisplayObjectContainer* container() const { return container_; }
+    void setContainer(platform::DisplayObjectContainer* c);
+    bool removed() const { return removed_; }
+    void setRemoved(bool r) { removed_ = r; }
+    bool hasBackground() const { return bg_ != nullptr; }
+
+    virtual void addDestination(int row, int column, double delay = 0);
+    // Puts the tile at a cell at once, without a movement (a tile lifted above its column).
+    void placeAt(int row, int column);
+    virtual void remove(bool exploded = false);
+    void dispose() override;
+    void highlight();
+    bool isNeighbor(const Item* other) const;
+    void setHintedPulse(bool flag, double delay = 0);
+    virtual void idle() {}
+
+    // A movement or the removal shrink is under way.
+    bool isTweening() const;
+    platform::Juggler& juggler() const { return juggler_; }
+
+protected:
+    Item(platform::Juggler& juggler, platform::DisplayObjectContainer* container, std::string type, int row,
+         int column);
+
+    virtual void createChildren() {}
+    // Runs after the type is set: the last step of construction.
+    virtual void constructed() {}
+    virtual void updatePosition(int row, int column, double delay);
+    // Animated removal of the base: shrink and removal effect, or at once without background.
+    void removeWithEffect();
+    void pivotCenter();
+    void setBackground(platform::spDisplayObject bg);
+    void setOverlay(platform::spDisplayObject overlay);
+
+    platform::Juggler& juggler_;
+    platform::DisplayObjectContainer* container_;
+    int row_, column_;
+    std::string type_;
+    std::string initialType_;
+    bool removed_ = false, selected_ = false, suitable_ = false;
+    platform::Rectangle rect_{0, 0, SLOT_SIZE, SLOT_SIZE};
+    platform::spSprite skin_;
+    platform::spDisplayObject bg_;
+    platform::spDisplayObject overlay_;
+    std::vector<platform::spMovieClip> effects_;
+    platform::spImage highlightEffect_;
+    int itemFPS_ = 18;
+
+private:
+    void construct();
+    platform::TimelinePtr updateTimeline_;
+    platform::TimelinePtr hintTimeline_;
+    float hintBrightness_ = 0;
+    bool disposing_ = false;
+};
+
+} // namespace game

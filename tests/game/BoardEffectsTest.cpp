@@ -1,0 +1,198 @@
+#include "game/view/effects/AnimatedEffect.h"
+#include "game/view/effects/ExternalAnimation.h"
+#include "game/view/effects/FlyingScore.h"
+#include "game/view/effects/MatchLetterEffect.h"
+#include "game/view/game/GameAssets.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Sprite.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+using namespace platform;
+
+// An armature that plays until the test ends it.
+struct FakeArmature : EffectArmature {
+    spDisplayObject view = std::make_shared<Sprite>();
+    bool playing = false;
+    int plays = 0, disposed = 0;
+    std::function<void()> done;
+    spDisplayObject display() override { return view; }
+    void gotoAndStop(const std::string&) override { playing = false; }
+    void play(const std::string&) override
+    {
+        playing = true;
+        ++plays;
+    }
+    void stop() override { playing = false; }
+    bool isPlaying() const override { return playing; }
+    void onComplete(std::function<void()> fn) override { done = std::move(fn); }
+    void dispose() override { ++disposed; }
+    void finish()
+    {
+        playing = false;
+        if (auto fn = std::move(done))
+            fn();
+    }
+};
+
+class BoardEffectsTest : public ::testing::Test {
+protected:
+    Juggler juggler;
+    std::shared_ptr<Sprite> layer = std::make_shared<Sprite>();
+    std::vector<std::string> sounds, logs;
+
+    void SetUp() override
+    {
+        GameAssets::reset();
+        GameAssets::setSoundPlayer([this](const std::string& id) { sounds.push_back(id); });
+        GameAssets::setLogger([this](const std::string& l) { logs.push_back(l); });
+    }
+    void TearDown() override
+    {
+        juggler.purge();
+        DisplayObject::flushDisposals();
+        GameAssets::reset();
+    }
+    void run(double s)
+    {
+        for (; s > 1e-9; s -= 1.0 / 30)
+            juggler.advanceTime(std::min(s, 1.0 / 30));
+    }
+};
+
+TEST_F(BoardEffectsTest, AnimatedEffectWithoutArmatureCompletesOnceWithinPlay)
+{
+    int calls = 0;
+    auto e = AnimatedEffect::create(layer.get(), 2, 3, "hammerAnim", [&] { ++calls; }, "smash");
+    EXPECT_FALSE(e->hasArmature());
+    e->play();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(sounds.empty());
+    EXPECT_EQ(layer->numChildren(), 0);
+    e->play();
+    EXPECT_EQ(calls, 1);
+    // An empty name finds nothing either.
+    AnimatedEffect::create(nullptr, 0, 0, "", [&] { ++calls; })->play();
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(BoardEffectsTest, AnimatedEffectWithArmatureCompletesOnceWhenItEnds)
+{
+    auto arm = std::make_shared<FakeArmature>();
+    GameAssets::setArmatureFactory([arm](const std::string& n) { return n == "crossExplosion" ? arm : nullptr; });
+    int calls = 0;
+    {
+        auto e = AnimatedEffect::create(layer.get(), 1, 2, "crossExplosion", [&] { ++calls; }, "crossBombExploding");
+        EXPECT_EQ(e->x(), 195);
+        EXPECT_EQ(e->y(), 117);
+        e->play();
+        e->play(); // already playing: nothing
+    }
+    EXPECT_EQ(arm->plays, 1);
+    EXPECT_EQ(sounds, std::vector<std::string>{"crossBombExploding"});
+    EXPECT_EQ(calls, 0);
+    arm->finish();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(arm->disposed, 1);
+    EXPECT_EQ(layer->numChildren(), 0);
+}
+
+TEST_F(BoardEffectsTest, ExternalAnimationWithMissingFileCompletesOnce)
+{
+    int calls = 0;
+    auto a = ExternalAnimation::create(juggler, "poisonExplosion", {101, 201}, true, [&] { ++calls; }, "vialExplode");
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(a->isLoaded());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0], "Animation 'poisonExplosion' loading failed!");
+    EXPECT_TRUE(sounds.empty());
+    a->play();
+    run(1);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(BoardEffectsTest, ExternalAnimationPlaysItsClipOnceOnTheOverlay)
+{
+    auto tex = Texture::fromPixels(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
+    std::string asked;
+    std::function<void(spMovieClip)> answer;
+    GameAssets::setAnimationLoader([&](const std::string& path, std::function<void(spMovieClip)> done) {
+        asked = path;
+        answer = std::move(done);
+    });
+    ExternalAnimation::setOverlay(layer.get());
+    int calls = 0;
+    {
+        auto a = ExternalAnimation::create(juggler, "winAnim", {5, 6}, true, [&] { ++calls; });
+        EXPECT_FALSE(a->isLoaded());
+    }
+    EXPECT_EQ(asked, "./assets/graphics/mobile/winAnim" + std::string(ExternalAnimation::FILE_EXTENSION));
+    answer(std::make_shared<MovieClip>(std::vector<spTexture>{tex, tex, tex}, 30.0f));
+    EXPECT_EQ(layer->numChildren(), 1);
+    run(0.05);
+    EXPECT_EQ(calls, 0);
+    run(0.1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(layer->numChildren(), 0);
+    run(1);
+    EXPECT_EQ(calls, 1);
+    ExternalAnimation::setOverlay(nullptr);
+}
+
+TEST_F(BoardEffectsTest, FlyingScoreTextAndStyle)
+{
+    const std::tuple<int, int, const char*> texts[] = {
+        {12345, 1, "+12,345"}, {120, 1, "+120"}, {5, 2, "2x5"}, {0, 1, "-0"}, {3, 2, "2x3"}};
+    for (const auto& [score, m, text] : texts)
+        EXPECT_EQ(FlyingScore::textFor(score, m), text);
+    const std::pair<int, const char*> styles[] = {{400, "ScoreMessages.score1"},  {401, "ScoreMessages.score2"},
+                                                  {800, "ScoreMessages.score2"},  {1200, "ScoreMessages.score3"},
+                                                  {1250, "ScoreMessages.score4"}, {2001, "ScoreMessages.score5"}};
+    for (const auto& [score, style] : styles)
+        EXPECT_EQ(FlyingScore::styleFor(score), style);
+}
+
+TEST_F(BoardEffectsTest, FlyingScoreRisesAndGoes)
+{
+    std::vector<std::string> asked;
+    GameAssets::setTextFactory([&](const std::string& style) {
+        asked.push_back(style);
+        return std::make_shared<TextField>(100, 40, "", "", 20, 0);
+    });
+    auto f = FlyingScore::create(juggler, layer.get(), {50, 100}, 4, true, 1.2, 40, 1.2, 2);
+    EXPECT_EQ(asked, std::vector<std::string>{"GameScreen.extraMovesTimeStyle"});
+    EXPECT_EQ(f->field()->text(), "2x4");
+    EXPECT_EQ(f->field()->color(), 0x2BFE7Fu);
+    EXPECT_FALSE(f->visible());
+    f->play();
+    EXPECT_TRUE(f->visible());
+    run(1.19);
+    EXPECT_EQ(layer->numChildren(), 1);
+    run(0.02);
+    EXPECT_NEAR(f->y(), 60, 0.01);
+    EXPECT_NEAR(f->scaleX(), 1.2, 0.01);
+    EXPECT_EQ(layer->numChildren(), 0);
+}
+
+TEST_F(BoardEffectsTest, MatchLetterEffectWithoutFramesShowsNothing)
+{
+    auto m = MatchLetterEffect::create(juggler, layer.get(), 1, 1);
+    m->play();
+    EXPECT_EQ(layer->numChildren(), 0);
+    auto tex = Texture::fromPixels(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
+    GameAssets::setTextures(nullptr, [tex](const std::string& p) {
+        return p == "effects/matchAnim_" ? std::vector<spTexture>{tex, tex} : std::vector<spTexture>{};
+    });
+    auto shown = MatchLetterEffect::create(juggler, layer.get(), 1, 1);
+    shown->play();
+    EXPECT_EQ(layer->numChildren(), 1);
+    EXPECT_EQ(shown->clip()->x(), 117);
+    run(2.0 / 18 + 0.02);
+    EXPECT_EQ(layer->numChildren(), 0);
+}
+
+} // namespace
+} // namespace game

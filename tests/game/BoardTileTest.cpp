@@ -1,0 +1,243 @@
+#include "game/view/game/DoubleLetter.h"
+#include "game/view/game/GameAssets.h"
+#include "game/view/game/Letter.h"
+#include "game/view/game/SelectionOutline.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Sprite.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+using namespace platform;
+
+spLetterModel L(const char* ch, int points) { return std::make_shared<LetterModel>(ch, points); }
+
+class BoardTileTest : public ::testing::Test {
+protected:
+    Juggler juggler;
+    std::shared_ptr<Sprite> layer = std::make_shared<Sprite>();
+    std::vector<std::string> sounds;
+    spTexture tex = Texture::fromPixels(70, 70, std::vector<uint32_t>(70 * 70, 0xFFFFFFFF));
+
+    void SetUp() override
+    {
+        GameAssets::reset();
+        GameAssets::setSoundPlayer([this](const std::string& id) { sounds.push_back(id); });
+    }
+    void TearDown() override
+    {
+        juggler.purge();
+        DisplayObject::flushDisposals();
+        GameAssets::reset();
+    }
+    void art()
+    {
+        GameAssets::setTextures([this](const std::string&) { return tex; },
+                                [this](const std::string&) { return std::vector<spTexture>{tex, tex, tex}; });
+    }
+    void run(double s)
+    {
+        for (; s > 1e-9; s -= 1.0 / 60)
+            juggler.advanceTime(std::min(s, 1.0 / 60));
+    }
+    spLetter letter(int row = 0, int column = 0, spLetterModel l = nullptr, const char* type = Item::NORMAL_TYPE)
+    {
+        return Item::make<Letter>(juggler, layer.get(), type, row, column, std::move(l));
+    }
+};
+
+TEST_F(BoardTileTest, MovesRunAtOneSpeedAlongTheirWaypoints)
+{
+    auto a = letter(-2, 1);
+    a->addDestination(3, 1, 0.5);
+    EXPECT_EQ(a->row(), 3) << "the cell changes with the request";
+    run(0.5);
+    EXPECT_NEAR(a->y(), -156, 0.5) << "waits for its delay";
+    run(0.6);
+    EXPECT_NEAR(a->y(), 234, 0.5);
+    EXPECT_FALSE(a->isTweening());
+
+    auto b = letter(0, 0);
+    for (int r = 1; r <= 5; ++r)
+        b->addDestination(r, 0, r == 1 ? 0 : 9); // joining legs do not wait for their delay
+    run(0.59);
+    EXPECT_LT(b->y(), 390);
+    run(0.02);
+    EXPECT_NEAR(b->y(), 390, 0.5);
+    // Finished: a new request waits for its own delay.
+    b->addDestination(6, 0, 0.2);
+    run(0.19);
+    EXPECT_NEAR(b->y(), 390, 0.5);
+
+    auto c = letter(4, 4);
+    c->addDestination(4, 4, 1);
+    c->addDestination(-1, 4);
+    EXPECT_FALSE(c->isTweening());
+    EXPECT_EQ(c->row(), 4);
+}
+
+TEST_F(BoardTileTest, NeighboursAreTheEightCellsAround)
+{
+    auto a = letter(3, 3), b = letter(4, 4), c = letter(3, 5);
+    EXPECT_TRUE(a->isNeighbor(b.get()));
+    EXPECT_FALSE(a->isNeighbor(c.get()));
+    EXPECT_FALSE(a->isNeighbor(nullptr));
+}
+
+TEST_F(BoardTileTest, LetterAnswersForItsLetter)
+{
+    auto blank = letter();
+    EXPECT_EQ(blank->getChar(), "");
+    EXPECT_EQ(blank->points(), 0);
+    EXPECT_TRUE(blank->isBlank());
+    auto a = letter(0, 0, L("A", 1));
+    a->setLetter(L("A", 5));
+    EXPECT_EQ(a->points(), 1) << "the same character keeps the old letter";
+    auto w = letter(0, 0, nullptr, Item::WILDCARD_LETTER_TYPE);
+    EXPECT_FALSE(w->isBlank());
+    w->setLetter(L("E", 1));
+    EXPECT_EQ(w->getChar(), "");
+    EXPECT_EQ(w->points(), 1);
+}
+
+TEST_F(BoardTileTest, RibbonsAndIceComeOffOneAtATime)
+{
+    int taken = 0;
+    auto a = letter(0, 0, L("A", 1));
+    a->setLayerTakenHandler([&] { ++taken; });
+    a->setLocks(2);
+    a->unlock();
+    a->unlock();
+    a->unlock();
+    EXPECT_EQ(sounds, (std::vector<std::string>{"doubleLock", "singleLock"}));
+    EXPECT_EQ(taken, 2);
+    EXPECT_EQ(a->locks(), 0);
+    a->setLocks(-3);
+    EXPECT_EQ(a->locks(), 0);
+    a->setIce(1);
+    EXPECT_FALSE(a->isMovable());
+    a->unfreeze();
+    EXPECT_TRUE(a->isMovable());
+    EXPECT_EQ(sounds.back(), "singleIce");
+}
+
+TEST_F(BoardTileTest, BatDeselectsAndStillsTheTile)
+{
+    struct Bat : LetterPassenger {
+        std::string none;
+        int removed = 0;
+        const std::string& passengerChar() const override { return none; }
+        int passengerPoints() const override { return 0; }
+        void addDestination(int, int, double) override {}
+        void remove() override { ++removed; }
+        void dispose() override {}
+    } bat;
+    art();
+    auto a = letter(0, 0, L("A", 1));
+    a->setSelected(true);
+    a->setSuitable(true);
+    a->setBlockingBat(&bat);
+    EXPECT_FALSE(a->selected());
+    EXPECT_FALSE(a->suitable());
+    a->remove();
+    EXPECT_EQ(bat.removed, 1);
+}
+
+TEST_F(BoardTileTest, DeselectedLetterComesUpright)
+{
+    art();
+    auto a = letter(0, 0, L("A", 1));
+    a->setSelected(true);
+    a->setSuitable(true);
+    run(0.2);
+    a->setSelected(false);
+    run(0.31);
+    EXPECT_NEAR(a->getChildAt(0)->rotation(), 0, 1e-4);
+}
+
+TEST_F(BoardTileTest, RemovingTwiceShrinksOnce)
+{
+    art();
+    auto a = letter(0, 0, L("A", 1));
+    a->remove();
+    const auto effects = layer->numChildren();
+    a->remove();
+    EXPECT_EQ(layer->numChildren(), effects);
+    run(0.2);
+    EXPECT_TRUE(a->isDisposed());
+}
+
+TEST_F(BoardTileTest, PairHalvesShareOneBacking)
+{
+    art();
+    auto origin = Item::make<DoubleLetter>(juggler, layer.get(), Item::VERTICAL_DBL_LETTER_TYPE, 0, 0, L("O", 2), true,
+                                           nullptr);
+    auto other = Item::make<DoubleLetter>(juggler, layer.get(), Item::VERTICAL_DBL_LETTER_TYPE, 1, 0, L("T", 1), false,
+                                          origin);
+    origin->setMate(other);
+    EXPECT_TRUE(origin->hasBackground());
+    EXPECT_FALSE(other->hasBackground());
+    EXPECT_EQ(other->pos().x, 0);
+    other->highlight();
+    EXPECT_FALSE(other->isTweening());
+    origin->addDestination(1, 0);
+    EXPECT_GT(layer->getChildIndex(other.get()), layer->getChildIndex(origin.get()));
+    origin->remove();
+    other->remove();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "doubleLetter"), 2);
+    EXPECT_TRUE(other->isDisposed()) << "no backing: gone at once";
+}
+
+TEST_F(BoardTileTest, HintPulsesAfterItsDelay)
+{
+    art();
+    auto a = letter(0, 0, L("A", 1));
+    auto* skin = a->getChildAt(0).get();
+    a->setHinted(true, 0.4);
+    run(0.39);
+    EXPECT_EQ(skin->colorEffect().brightness, 0);
+    run(0.11);
+    EXPECT_GT(skin->colorEffect().brightness, 0);
+    a->setHinted(true, 0);
+    a->setHinted(false, 0);
+    EXPECT_EQ(skin->colorEffect().brightness, 0);
+}
+
+TEST_F(BoardTileTest, OutlineDrawsAHollowBandAndALabel)
+{
+    auto o = std::make_shared<SelectionOutline>(layer.get());
+    o->draw({{39, 39}});
+    ASSERT_NE(o->band(), nullptr);
+    EXPECT_NEAR(o->band()->width(), 79, 1);
+    EXPECT_EQ(o->tooltip(), nullptr);
+    auto* tex = o->band()->texture().get();
+    ASSERT_NE(tex, nullptr);
+    o->draw({{39, 39}, {117, 39}, {195, 39}}, 12);
+    ASSERT_NE(o->tooltip(), nullptr);
+    EXPECT_NEAR(o->band()->width(), 78 * 3, 1);
+    EXPECT_NEAR(o->tooltip()->y() + o->tooltip()->height(), o->band()->y(), 0.5);
+    o->draw({{39, 39}}, 5000);
+    EXPECT_NE(o->tooltip(), nullptr);
+    o->draw();
+    EXPECT_EQ(o->band(), nullptr);
+    EXPECT_EQ(o->tooltip(), nullptr);
+}
+
+TEST_F(BoardTileTest, OutlineLabelShowsDigitGroups)
+{
+    std::vector<std::string> labels;
+    GameAssets::setToolTipFactory([&](const std::string& t) {
+        labels.push_back(t);
+        return std::make_shared<Sprite>();
+    });
+    auto o = std::make_shared<SelectionOutline>(layer.get());
+    o->draw({{39, 39}}, 5000);
+    o->draw({{39, 39}}, 120);
+    o->draw({{39, 39}}, 0, Letter::SELECTED_COLOR);
+    EXPECT_EQ(labels, (std::vector<std::string>{"5,000", "120"}));
+}
+
+} // namespace
+} // namespace game
