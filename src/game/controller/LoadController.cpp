@@ -86,11 +86,16 @@ void LoadController::withFlushingSuspended(core::StorageManager* storage, const 
     work();
 }
 
-void LoadController::initLoadingChain()
+void LoadController::ensureServices()
 {
     if (fromContext_ && !started_)
         s_ = LoadServices::fromContext();
     started_ = true;
+}
+
+void LoadController::initLoadingChain()
+{
+    ensureServices();
     loadStartAssets();
 }
 
@@ -177,8 +182,22 @@ void LoadController::raiseFatal(const std::string& textKey)
     s_.dispatcher->dispatchEvent(e);
 }
 
+Value LoadController::decodeGameData(const platform::Bytes& bytes)
+{
+    auto data = GameData::decode(bytes);
+    return data ? data->sections : Value();
+}
+
 void LoadController::onGameData(const Value& decoded)
 {
+    applyGameData(decoded);
+    run(s_.loadSounds);
+    initUser();
+}
+
+void LoadController::applyGameData(const Value& decoded)
+{
+    ensureServices();
     const Value data = GameData::copyOf(decoded);
     run(s_.loadLocales, data.get("LOCALES"));
     const std::string locale =
@@ -200,9 +219,7 @@ void LoadController::onGameData(const Value& decoded)
     SoundsMap::SOUNDS_CATALOG = data.get("SOUNDS");
     DictionaryModel::setAlphabets(data.get("ALPHABETS"));
     DictionaryModel::setSelectedLetters(data.get("SELECTED_LETTERS"));
-    run(s_.loadSounds);
     gameDataLoaded_ = true;
-    initUser();
 }
 
 void LoadController::initUser()

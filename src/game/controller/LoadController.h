@@ -42,6 +42,10 @@ public:
     // The game data source; straight to the user phase once the data is in.
     virtual void loadGameData();
     void onGameData(const platform::Value& data);
+    // Hands the sections to their owners (a deep copy of them), without going on to the player.
+    void applyGameData(const platform::Value& data);
+    // The sections of a game data file; undefined when it cannot be read.
+    static platform::Value decodeGameData(const platform::Bytes& bytes);
     void initUser();
     void loadUserData();
     void onUserData(const platform::Value& reply);
@@ -86,6 +90,8 @@ protected:
     void loadPackagedGameData();
     // The services' juggler; the locator's before the chain has started.
     platform::Juggler* juggler() const;
+    // Takes the locator's services once, for a controller made without its own.
+    void ensureServices();
     // A fatal alert with the text key (the packaged data cannot be read).
     void raiseFatal(const std::string& textKey);
     void startPingTimer();
