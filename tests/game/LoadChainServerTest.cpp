@@ -73,6 +73,15 @@ TEST_F(LoadChainFixture, FirstStartAsGuestReachesTheFirstScreenWithThePackagedDa
     ASSERT_TRUE(pump([&] { return postsWith(server, "/stats", "log_online_users") >= 1; }));
     juggler.advanceTime(60.5);
     EXPECT_TRUE(pump([&] { return postsWith(server, "/stats", "log_online_users") >= 2; }));
+
+    // A later login in the same run: the player phase again, not the game data, one more ping.
+    r.loader->loadInitEndpointGuest();
+    ASSERT_TRUE(pump([&] { return r.rec.usersLoaded == 2; }));
+    EXPECT_EQ(r.rec.localesLoaded, 1);
+    EXPECT_EQ(r.rec.showButtons, 2);
+    EXPECT_EQ(server.posts("/initMobiGuest").size(), 2u);
+    EXPECT_TRUE(pump([&] { return postsWith(server, "/stats", "log_online_users") >= 3; }));
+    EXPECT_TRUE(r.loader->isPinging());
 }
 
 TEST_F(LoadChainFixture, SecondStartReusesTheStoredIdentity)
