@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/controller/LoadServices.h"
 #include "platform/anim/Timer.h"
 #include "platform/value/Value.h"
 
@@ -8,59 +9,101 @@
 #include <string>
 
 namespace core {
+class RemoteService;
 class StorageManager;
-}
+} // namespace core
 
 namespace game {
 
-// The loading chain from the splash to the first screen. This base runs the start-up that needs
-// no server: the "startup" atlas, the screens, the start screen, the "common" and character
-// atlases with progress, the packaged game data, then the start screen's buttons. The login road
-// (configuration file, login endpoint, data revision, initGame, offline start) overrides
-// initLoadingChain and reuses the steps.
+// The loading chain from the splash to the first screen: the two asset phases with progress, the
+// game data handed to its owners, the player's state from the game server, the first-screen
+// choice, the online-player statistic and the social data. This base takes the packaged game data
+// straight after the assets; the device's controller puts the configuration file, the login and
+// the data revision in between.
 class LoadController {
 public:
     static constexpr const char* LOAD_AND_UNLOAD = "loadAndUnload";
     static constexpr const char* ONE_TIME_LOADING = "oneTimeLoading";
+    static constexpr const char* LAZY_LOADING = "lazyLoading";
     static inline std::string LOADING_POLICY = LOAD_AND_UNLOAD;
+    static constexpr const char* INIT_SERVICE = "InitService";
+    static constexpr const char* ONLINE_USERS_STAT = "log_online_users";
 
-    LoadController() = default;
+    // Takes its services from the locator when the chain starts.
+    LoadController();
+    explicit LoadController(LoadServices services);
     virtual ~LoadController();
     LoadController(const LoadController&) = delete;
     LoadController& operator=(const LoadController&) = delete;
 
     virtual void initLoadingChain();
-
-    // Bulk writes with flushing suspended; flushing is resumed (and the tree written) even when
-    // the work throws, and the error then goes on to the caller.
-    static void withFlushingSuspended(core::StorageManager& storage, const std::function<void()>& work);
-
-    // The online-player statistic every CONFIG ONLINE_USER_PING seconds; a missing, zero,
-    // negative or non-numeric period starts nothing. One timer per run: a second call replaces it.
-    bool startOnlinePing(const platform::Value& config, std::function<void()> send);
-    bool isPinging() const { return pingTimer_ && pingTimer_->running(); }
-
-    // Hands the decoded sections to their owners (layout, texts, animations, configuration,
-    // sounds, alphabets, levels).
-    virtual void applyGameData(const platform::Value& data);
-    // The packaged file's sections; undefined when it cannot be read.
+    void loadStartAssets();
+    virtual void onAssetsLoadingComplete();
+    // The game data source; straight to the user phase once the data is in.
+    virtual void loadGameData();
+    void onGameData(const platform::Value& data);
+    // Hands the sections to their owners (a deep copy of them), without going on to the player.
+    void applyGameData(const platform::Value& data);
+    // The sections of a game data file; undefined when it cannot be read.
     static platform::Value decodeGameData(const platform::Bytes& bytes);
+    void initUser();
+    void loadUserData();
+    void onUserData(const platform::Value& reply);
+    // The offline start; fault is the failed call's info, if any.
+    virtual void onUserDataDisk(const platform::Value& fault = platform::Value());
+    void giveControls();
+    void loadFBData();
+    void clearFBData() { FBDataLoaded_ = false; }
+    void pingOnlineUser();
+    virtual void loadCrossPromotion() {}
+    virtual void loadNoLivesPromotion() {}
 
-    // Steps of the start-up, in order.
-    void loadStartupAtlases();
-    void onStartupAtlasesLoaded();
-    void loadCommonAtlases();
-    void loadPackagedGameData();
-    // The first-screen choice without a login: the start screen's buttons.
-    virtual void onGameDataReady();
-
+    bool FBDataLoaded() const { return FBDataLoaded_; }
     bool gameDataLoaded() const { return gameDataLoaded_; }
+    bool isPinging() const { return pingTimer_ && pingTimer_->running(); }
+    // The CONFIG section as handed over.
+    const platform::Value& config() const { return config_; }
+    LoadServices& services() { return s_; }
+
+    // Bulk writes with flushing suspended; resumed (writing the tree once) even when work throws.
+    static void withFlushingSuspended(core::StorageManager* storage, const std::function<void()>& work);
+    static void withFlushingSuspended(core::StorageManager& storage, const std::function<void()>& work)
+    {
+        withFlushingSuspended(&storage, work);
+    }
+    // The periodic statistic every CONFIG ONLINE_USER_PING seconds; a missing, zero, negative or
+    // non-numeric period starts nothing. A second call replaces the timer.
+    bool startOnlinePing(const platform::Value& config, std::function<void()> send);
 
 protected:
+    LoadServices s_;
+    bool fromContext_ = false;
+    bool started_ = false;
+    bool FBDataLoaded_ = false;
     bool gameDataLoaded_ = false;
+    platform::Value config_;
+    std::unique_ptr<core::RemoteService> initService_;
     std::unique_ptr<platform::Timer> pingTimer_;
+    // Guards load and post callbacks against a controller that is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
+    void loadPackagedGameData();
+    // The services' juggler; the locator's before the chain has started.
+    platform::Juggler* juggler() const;
+    // Takes the locator's services once, for a controller made without its own.
+    void ensureServices();
+    // A fatal alert with the text key (the packaged data cannot be read).
     void raiseFatal(const std::string& textKey);
+    void startPingTimer();
+    template <typename F>
+    auto guarded(F f)
+    {
+        std::weak_ptr<bool> alive = alive_;
+        return [alive, f](auto&&... args) {
+            if (alive.lock())
+                f(std::forward<decltype(args)>(args)...);
+        };
+    }
 };
 
 } // namespace game
