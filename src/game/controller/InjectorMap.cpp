@@ -11,7 +11,7 @@
 #include "core/service/LogManager.h"
 #include "core/service/ServerQueue.h"
 #include "game/controller/EventsMap.h"
-#include "game/controller/LoadController.h"
+#include "game/controller/MobileLoadController.h"
 #include "game/controller/SetupMap.h"
 #include "game/controller/SoundsMap.h"
 #include "game/events/OpenAlertEvent.h"
@@ -63,7 +63,8 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
     registry.add(std::make_shared<core::ServerQueue>(
         [store] { return store->getUserData(); }, [store] { store->flushData(); },
         [] { return Context::isUnidentified() || !Context::isOnline(); }, &juggler));
-    registry.add(std::make_shared<LoadController>());
+    // The app always runs the device chain: config file, login, data revision, offline start.
+    registry.add<LoadController>(std::make_shared<MobileLoadController>());
 }
 
 void InjectorMap::mapModel(Context& context, Context::Registry& registry)
