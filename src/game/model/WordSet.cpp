@@ -69,6 +69,7 @@ void WordSet::clear()
     groupStart_ = std::vector<uint32_t>();
     sizes_ = std::vector<uint8_t>();
     bigSizes_.clear();
+    filter_ = std::vector<uint64_t>();
     count_ = 0;
     shift_ = 64;
 }
@@ -142,6 +143,7 @@ void WordSet::assign(std::string_view text)
     auto* out = reinterpret_cast<unsigned char*>(data_.get());
 
     std::vector<uint32_t> starts(buckets + 1, 0);
+    filter_.assign(buckets, 0);
     std::vector<uint32_t> sizes(perPart), bucketEnd(perPart);
     size_t written = 0;
     for (size_t part = 0; part < kParts; ++part) {
@@ -180,6 +182,7 @@ void WordSet::assign(std::string_view text)
                 continue;
             }
             bucketEnd[k] = static_cast<uint32_t>(putWord(out + bucketEnd[k], w) - out);
+            filter_[b] |= filterBits(top);
             ++count_;
         }
         if (repeats)
@@ -207,10 +210,13 @@ void WordSet::assign(std::string_view text)
 
 bool WordSet::contains(std::string_view word) const
 {
-    if (word.empty() || sizes_.empty())
+    if (word.empty() || filter_.empty())
         return false;
     const uint64_t h = hash(word);
     const size_t b = static_cast<size_t>(h >> shift_);
+    const uint64_t bits = filterBits(static_cast<uint32_t>(h >> 32));
+    if ((filter_[b] & bits) != bits)
+        return false;
     const size_t first = b - b % kGroup;
     size_t start = groupStart_[b / kGroup];
     bool big = false;
