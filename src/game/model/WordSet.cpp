@@ -6,6 +6,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include <sys/mman.h>
+
 namespace game {
 
 namespace {
@@ -62,6 +64,23 @@ std::string_view takeWord(const unsigned char*& p)
 
 } // namespace
 
+void* WordSet::allocate(size_t bytes)
+{
+    constexpr size_t kHugePage = size_t(2) << 20;
+    void* p;
+    if (bytes >= kHugePage) {
+        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        p = std::aligned_alloc(kHugePage, rounded);
+        if (p)
+            madvise(p, rounded, MADV_HUGEPAGE); // a hint: without it the block works as well
+    } else {
+        p = std::malloc(std::max<size_t>(bytes, 1));
+    }
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
 void WordSet::clear()
 {
     data_.reset();
@@ -69,7 +88,8 @@ void WordSet::clear()
     groupStart_ = std::vector<uint32_t>();
     sizes_ = std::vector<uint8_t>();
     bigSizes_.clear();
-    filter_ = std::vector<uint64_t>();
+    filter_.reset();
+    filterSize_ = 0;
     count_ = 0;
     shift_ = 64;
 }
@@ -137,13 +157,14 @@ void WordSet::assign(std::string_view text)
     for (const auto& r : runs)
         total += r.size;
     total -= 4 * entries;
-    data_.reset(static_cast<char*>(std::malloc(std::max<size_t>(total, 1))));
-    if (!data_)
-        throw std::bad_alloc();
+    data_.reset(static_cast<char*>(allocate(total)));
     auto* out = reinterpret_cast<unsigned char*>(data_.get());
 
     std::vector<uint32_t> starts(buckets + 1, 0);
-    filter_.assign(buckets, 0);
+    filter_.reset(static_cast<uint64_t*>(allocate(buckets * 8)));
+    filterSize_ = buckets;
+    std::memset(filter_.get(), 0, buckets * 8);
+    uint64_t* filter = filter_.get();
     std::vector<uint32_t> sizes(perPart), bucketEnd(perPart);
     size_t written = 0;
     for (size_t part = 0; part < kParts; ++part) {
@@ -182,7 +203,7 @@ void WordSet::assign(std::string_view text)
                 continue;
             }
             bucketEnd[k] = static_cast<uint32_t>(putWord(out + bucketEnd[k], w) - out);
-            filter_[b] |= filterBits(top);
+            filter[b] |= filterBits(top);
             ++count_;
         }
         if (repeats)
@@ -210,12 +231,12 @@ void WordSet::assign(std::string_view text)
 
 bool WordSet::contains(std::string_view word) const
 {
-    if (word.empty() || filter_.empty())
+    if (word.empty() || !filter_)
         return false;
     const uint64_t h = hash(word);
     const size_t b = static_cast<size_t>(h >> shift_);
     const uint64_t bits = filterBits(static_cast<uint32_t>(h >> 32));
-    if ((filter_[b] & bits) != bits)
+    if ((filter_.get()[b] & bits) != bits)
         return false;
     const size_t first = b - b % kGroup;
     size_t start = groupStart_[b / kGroup];

@@ -58,7 +58,7 @@ public:
     size_t memoryBytes() const
     {
         return dataSize_ + groupStart_.capacity() * 4 + sizes_.capacity() + bigSizes_.size() * 16 +
-               filter_.capacity() * 8;
+               filterSize_ * 8;
     }
 
     // Short words are the common case: they are read in at most two overlapping loads.
@@ -100,8 +100,11 @@ private:
     static constexpr unsigned kLongWord = 255;
 
     struct Free {
-        void operator()(char* p) const { std::free(p); }
+        void operator()(void* p) const { std::free(p); }
     };
+    // A block of the heap; large ones on huge pages where the system offers them, as lookups
+    // land all over them and each page would want its own translation.
+    static void* allocate(size_t bytes);
     std::unique_ptr<char, Free> data_;
     size_t dataSize_ = 0;
     // Where bucket b starts: its group's start plus the sizes of the buckets before it in the
@@ -114,7 +117,8 @@ private:
     // Per bucket, a 64-bit filter of its words (four bits each, from the hash's top half): most
     // words not in the list are turned away by it alone, without reading the words. Eight bytes
     // a bucket of about six words keeps it near 2 MB for the largest list.
-    std::vector<uint64_t> filter_;
+    std::unique_ptr<uint64_t, Free> filter_;
+    size_t filterSize_ = 0;
     static uint64_t filterBits(uint32_t top)
     {
         // the multiply spreads every bit of top, also the ones under the bucket's, to the top
