@@ -122,5 +122,26 @@ TEST(WordSetTest, NearMissesOfEveryWordAreTurnedAway)
     EXPECT_EQ(wrong, 0u);
 }
 
+TEST(WordSetTest, LongWordsAmongShortOnesShiftNoBucket)
+{
+    // buckets of 255 bytes or more are sized out of line; the buckets after them must still start
+    // where their words are
+    std::mt19937 rng(8);
+    std::vector<std::string> words;
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        std::string w(i % 10 == 0 ? 250 + rng() % 400 : 3 + rng() % 10, 'A');
+        for (auto& c : w)
+            c = static_cast<char>('A' + rng() % 26);
+        words.push_back(w);
+        text += w + "\n";
+    }
+    WordSet s(text);
+    for (const auto& w : words) {
+        ASSERT_TRUE(s.contains(w)) << w.substr(0, 20);
+        EXPECT_FALSE(s.contains(w + "\n"));
+    }
+}
+
 } // namespace
 } // namespace game

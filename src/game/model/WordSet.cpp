@@ -1,6 +1,7 @@
 #include "game/model/WordSet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <new>
 #include <memory>
@@ -241,9 +242,27 @@ bool WordSet::contains(std::string_view word) const
     const size_t first = b - b % kGroup;
     size_t start = groupStart_[b / kGroup];
     bool big = false;
-    for (size_t i = first; i < b; ++i) {
-        start += sizes_[i];
-        big |= sizes_[i] == 255;
+    if constexpr (std::endian::native == std::endian::little) {
+        // the sizes before b in the group, eight at a time
+        static_assert(kGroup == 32);
+        const size_t k = b - first;
+        constexpr uint64_t kLow = 0x00FF00FF00FF00FFull, kOnes = 0x0101010101010101ull;
+        for (size_t j = 0; j * 8 < k; ++j) {
+            uint64_t x;
+            std::memcpy(&x, sizes_.data() + first + j * 8, 8);
+            const size_t n = k - j * 8;
+            if (n < 8)
+                x &= (uint64_t(1) << (8 * n)) - 1;
+            const uint64_t inv = ~x; // a zero byte here is a size of 255 (bytes past n are 0xFF)
+            big |= ((inv - kOnes) & ~inv & (kOnes << 7)) != 0;
+            const uint64_t pairs = (x & kLow) + ((x >> 8) & kLow);
+            start += (pairs * 0x0001000100010001ull) >> 48;
+        }
+    } else {
+        for (size_t i = first; i < b; ++i) {
+            start += sizes_[i];
+            big |= sizes_[i] == 255;
+        }
     }
     if (big) {
         start = groupStart_[b / kGroup];
