@@ -65,11 +65,11 @@ std::string_view takeWord(const unsigned char*& p)
 
 } // namespace
 
-void* WordSet::allocate(size_t bytes)
+void* WordSet::allocate(size_t bytes, bool hugePages)
 {
     constexpr size_t kHugePage = size_t(2) << 20;
     void* p;
-    if (bytes >= kHugePage) {
+    if (hugePages && bytes >= kHugePage) {
         const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
         p = std::aligned_alloc(kHugePage, rounded);
         if (p)
@@ -158,11 +158,11 @@ void WordSet::assign(std::string_view text)
     for (const auto& r : runs)
         total += r.size;
     total -= 4 * entries;
-    data_.reset(static_cast<char*>(allocate(total)));
+    data_.reset(static_cast<char*>(allocate(total, false)));
     auto* out = reinterpret_cast<unsigned char*>(data_.get());
 
     std::vector<uint32_t> starts(buckets + 1, 0);
-    filter_.reset(static_cast<uint64_t*>(allocate(buckets * 8)));
+    filter_.reset(static_cast<uint64_t*>(allocate(buckets * 8, true)));
     filterSize_ = buckets;
     std::memset(filter_.get(), 0, buckets * 8);
     uint64_t* filter = filter_.get();

@@ -102,9 +102,10 @@ private:
     struct Free {
         void operator()(void* p) const { std::free(p); }
     };
-    // A block of the heap; large ones on huge pages where the system offers them, as lookups
-    // land all over them and each page would want its own translation.
-    static void* allocate(size_t bytes);
+    // A block of the heap. The filter, read at every lookup, goes on huge pages where the system
+    // offers them, so it takes one address translation; the words do not, as faulting in huge
+    // pages may stall for compaction and that would cost the load more than lookups gain.
+    static void* allocate(size_t bytes, bool hugePages);
     std::unique_ptr<char, Free> data_;
     size_t dataSize_ = 0;
     // Where bucket b starts: its group's start plus the sizes of the buckets before it in the
