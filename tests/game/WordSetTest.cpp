@@ -89,5 +89,59 @@ TEST(WordSetTest, AgreesWithAPlainSetOnALargeRandomList)
     EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), reference.size());
 }
 
+TEST(WordSetTest, NearMissesOfEveryWordAreTurnedAway)
+{
+    // a word with one letter changed shares most of its bytes, so it probes the filter and the
+    // bucket scan where they are weakest; every word is still found
+    std::mt19937 rng(5);
+    std::vector<std::string> words;
+    std::unordered_set<std::string> reference;
+    std::string text;
+    for (int i = 0; i < 40000; ++i) {
+        std::string w;
+        const int n = 3 + static_cast<int>(rng() % 14);
+        for (int k = 0; k < n; ++k)
+            w += static_cast<char>('A' + rng() % 26);
+        if (reference.insert(w).second)
+            words.push_back(w);
+        text += w + "\n";
+    }
+    WordSet s(text);
+    size_t wrong = 0;
+    for (const auto& w : words) {
+        ASSERT_TRUE(s.contains(w)) << w;
+        for (size_t at : {size_t(0), w.size() / 2, w.size() - 1}) {
+            std::string near = w;
+            near[at] = 'q';
+            std::string longer = w + "A";
+            wrong += s.contains(near) + (s.contains(longer) != (reference.count(longer) > 0));
+        }
+        wrong += s.contains(std::string_view(w).substr(0, w.size() - 1)) !=
+                 (reference.count(w.substr(0, w.size() - 1)) > 0);
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
+TEST(WordSetTest, LongWordsAmongShortOnesShiftNoBucket)
+{
+    // buckets of 255 bytes or more are sized out of line; the buckets after them must still start
+    // where their words are
+    std::mt19937 rng(8);
+    std::vector<std::string> words;
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        std::string w(i % 10 == 0 ? 250 + rng() % 400 : 3 + rng() % 10, 'A');
+        for (auto& c : w)
+            c = static_cast<char>('A' + rng() % 26);
+        words.push_back(w);
+        text += w + "\n";
+    }
+    WordSet s(text);
+    for (const auto& w : words) {
+        ASSERT_TRUE(s.contains(w)) << w.substr(0, 20);
+        EXPECT_FALSE(s.contains(w + "\n"));
+    }
+}
+
 } // namespace
 } // namespace game

@@ -1,10 +1,13 @@
 #include "game/model/WordSet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <new>
 #include <memory>
 #include <stdexcept>
+
+#include <sys/mman.h>
 
 namespace game {
 
@@ -62,6 +65,23 @@ std::string_view takeWord(const unsigned char*& p)
 
 } // namespace
 
+void* WordSet::allocate(size_t bytes, bool hugePages)
+{
+    constexpr size_t kHugePage = size_t(2) << 20;
+    void* p;
+    if (hugePages && bytes >= kHugePage) {
+        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        p = std::aligned_alloc(kHugePage, rounded);
+        if (p)
+            madvise(p, rounded, MADV_HUGEPAGE); // a hint: without it the block works as well
+    } else {
+        p = std::malloc(std::max<size_t>(bytes, 1));
+    }
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
 void WordSet::clear()
 {
     data_.reset();
@@ -69,6 +89,8 @@ void WordSet::clear()
     groupStart_ = std::vector<uint32_t>();
     sizes_ = std::vector<uint8_t>();
     bigSizes_.clear();
+    filter_.reset();
+    filterSize_ = 0;
     count_ = 0;
     shift_ = 64;
 }
@@ -136,12 +158,14 @@ void WordSet::assign(std::string_view text)
     for (const auto& r : runs)
         total += r.size;
     total -= 4 * entries;
-    data_.reset(static_cast<char*>(std::malloc(std::max<size_t>(total, 1))));
-    if (!data_)
-        throw std::bad_alloc();
+    data_.reset(static_cast<char*>(allocate(total, false)));
     auto* out = reinterpret_cast<unsigned char*>(data_.get());
 
     std::vector<uint32_t> starts(buckets + 1, 0);
+    filter_.reset(static_cast<uint64_t*>(allocate(buckets * 8, true)));
+    filterSize_ = buckets;
+    std::memset(filter_.get(), 0, buckets * 8);
+    uint64_t* filter = filter_.get();
     std::vector<uint32_t> sizes(perPart), bucketEnd(perPart);
     size_t written = 0;
     for (size_t part = 0; part < kParts; ++part) {
@@ -180,6 +204,7 @@ void WordSet::assign(std::string_view text)
                 continue;
             }
             bucketEnd[k] = static_cast<uint32_t>(putWord(out + bucketEnd[k], w) - out);
+            filter[b] |= filterBits(top);
             ++count_;
         }
         if (repeats)
@@ -207,16 +232,37 @@ void WordSet::assign(std::string_view text)
 
 bool WordSet::contains(std::string_view word) const
 {
-    if (word.empty() || sizes_.empty())
+    if (word.empty() || !filter_)
         return false;
     const uint64_t h = hash(word);
     const size_t b = static_cast<size_t>(h >> shift_);
+    const uint64_t bits = filterBits(static_cast<uint32_t>(h >> 32));
+    if ((filter_.get()[b] & bits) != bits)
+        return false;
     const size_t first = b - b % kGroup;
     size_t start = groupStart_[b / kGroup];
     bool big = false;
-    for (size_t i = first; i < b; ++i) {
-        start += sizes_[i];
-        big |= sizes_[i] == 255;
+    if constexpr (std::endian::native == std::endian::little) {
+        // the sizes before b in the group, eight at a time
+        static_assert(kGroup == 32);
+        const size_t k = b - first;
+        constexpr uint64_t kLow = 0x00FF00FF00FF00FFull, kOnes = 0x0101010101010101ull;
+        for (size_t j = 0; j * 8 < k; ++j) {
+            uint64_t x;
+            std::memcpy(&x, sizes_.data() + first + j * 8, 8);
+            const size_t n = k - j * 8;
+            if (n < 8)
+                x &= (uint64_t(1) << (8 * n)) - 1;
+            const uint64_t inv = ~x; // a zero byte here is a size of 255 (bytes past n are 0xFF)
+            big |= ((inv - kOnes) & ~inv & (kOnes << 7)) != 0;
+            const uint64_t pairs = (x & kLow) + ((x >> 8) & kLow);
+            start += (pairs * 0x0001000100010001ull) >> 48;
+        }
+    } else {
+        for (size_t i = first; i < b; ++i) {
+            start += sizes_[i];
+            big |= sizes_[i] == 255;
+        }
     }
     if (big) {
         start = groupStart_[b / kGroup];

@@ -12,8 +12,9 @@
 namespace game {
 
 // The words of one list in one block of bytes, grouped by hash bucket, each word stored once as a
-// length and its bytes; a small index (that stays in cache) gives where each bucket starts. A
-// lookup reads one short run of bytes, allocates nothing, and no word has a string of its own.
+// length and its bytes; a small index (that stays in cache) gives where each bucket starts, and a
+// filter a bucket turns most non-words away before that. A lookup reads at most one short run of
+// bytes, allocates nothing, and no word has a string of its own.
 // Entries are compared exactly as stored; the empty entry is never a word.
 class WordSet {
 public:
@@ -56,7 +57,8 @@ public:
     // Bytes held: the words and the bucket table.
     size_t memoryBytes() const
     {
-        return dataSize_ + groupStart_.capacity() * 4 + sizes_.capacity() + bigSizes_.size() * 16;
+        return dataSize_ + groupStart_.capacity() * 4 + sizes_.capacity() + bigSizes_.size() * 16 +
+               filterSize_ * 8;
     }
 
     // Short words are the common case: they are read in at most two overlapping loads.
@@ -98,8 +100,12 @@ private:
     static constexpr unsigned kLongWord = 255;
 
     struct Free {
-        void operator()(char* p) const { std::free(p); }
+        void operator()(void* p) const { std::free(p); }
     };
+    // A block of the heap. The filter, read at every lookup, goes on huge pages where the system
+    // offers them, so it takes one address translation; the words do not, as faulting in huge
+    // pages may stall for compaction and that would cost the load more than lookups gain.
+    static void* allocate(size_t bytes, bool hugePages);
     std::unique_ptr<char, Free> data_;
     size_t dataSize_ = 0;
     // Where bucket b starts: its group's start plus the sizes of the buckets before it in the
@@ -109,6 +115,18 @@ private:
     std::vector<uint32_t> groupStart_;
     std::vector<uint8_t> sizes_;
     std::unordered_map<uint32_t, uint32_t> bigSizes_;
+    // Per bucket, a 64-bit filter of its words (four bits each, from the hash's top half): most
+    // words not in the list are turned away by it alone, without reading the words. Eight bytes
+    // a bucket of about six words keeps it near 2 MB for the largest list.
+    std::unique_ptr<uint64_t, Free> filter_;
+    size_t filterSize_ = 0;
+    static uint64_t filterBits(uint32_t top)
+    {
+        // the multiply spreads every bit of top, also the ones under the bucket's, to the top
+        const uint64_t m = uint64_t(top) * 0x9E3779B97F4A7C15ull;
+        return uint64_t(1) << (m >> 58) | uint64_t(1) << ((m >> 52) & 63) | uint64_t(1) << ((m >> 46) & 63) |
+               uint64_t(1) << ((m >> 40) & 63);
+    }
     size_t count_ = 0;
     int shift_ = 64; // the bucket is the hash's top bits
 };
