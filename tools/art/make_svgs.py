@@ -747,9 +747,12 @@ def game(letters):
     a["frame/dropExit"] = svg(48, 24, f'<path d="M2,0 L46,0 L30,22 L18,22 Z" fill="{fc[1]}" stroke="{fc[2]}" stroke-width="2"/><path d="M24,4 L24,16 M18,11 L24,17 L30,11" stroke="#fff" stroke-width="3" fill="none"/>')
     # in-game bars
     a["movesBar"] = round_button(150, "blue", "")
-    a["starsBar"] = frame_bar(360, 44)
+    # The meter (332 x 28) sits 1 left of and 2 above the dark track; the wood frame behind both
+    # has its inset exactly where the meter goes.
+    a["starsBar"] = svg(330, 24, '<rect width="330" height="24" rx="12" fill="#3B2412"/>'
+                                 '<rect x="3" y="2" width="324" height="6" rx="3" fill="#000" opacity="0.3"/>')
     a["starsMeter"] = bar(332, 28, "gold")
-    a["starsMeterShape"] = svg(332, 28, '<rect width="332" height="28" rx="14" fill="#fff"/>')
+    a["starsMeterShape"] = frame_bar(364, 46, track=(16, 9, 332, 28))
     a["gameSideBar"] = panel(260, 700, "wood")
     a["sideBarShort1"] = panel(260, 330, "wood")
     a["sideBarShort2"] = panel(260, 330, "wood")
@@ -897,6 +900,21 @@ def story_page(i):
     return svg(W, H, "".join(body), defs)
 
 
+def star_markers():
+    """The star meter's markers: a notch across the meter under a star holding the star's number."""
+    a = {}
+    for n in (1, 2, 3):
+        w, h = 44, 48
+        g = uid("g")
+        d = star_path(22, 22, 20, 9.5)
+        body = (f'<rect x="20" y="28" width="4" height="20" rx="2" fill="{PAL["wood"][2]}"/>'
+                f'<path d="{d}" fill="{PAL["gold"][2]}" stroke="{PAL["gold"][2]}" stroke-width="4" stroke-linejoin="round"/>'
+                f'<path d="{d}" fill="url(#{g})" transform="translate(22,22) scale(0.86) translate(-22,-22)"/>'
+                + text(22, 24, str(n), 15, fill="#fff", stroke=PAL["gold"][2], sw=3))
+        a[f"scoreThreshold{n}"] = svg(w, h, body, lin(g, PAL["gold"][0], PAL["gold"][1]))
+    return a
+
+
 def write(atlas, items):
     for name, content in items.items():
         path = os.path.join(OUT, atlas, name + ".svg")
@@ -916,6 +934,7 @@ def main():
     write("story", story())
     write("map1", map1())
     write("pictures", pictures())
+    write("game", star_markers())
 
 
 if __name__ == "__main__":
