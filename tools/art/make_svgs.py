@@ -444,8 +444,11 @@ def frames(name, n, fn):
 
 # ---- atlases ---------------------------------------------------------------------------------
 
-def title_scene(W, H):
-    """Sky, hills and the game's name in letter tiles: the start picture and the splash."""
+def title_scene(W, H, title_span=None):
+    """Sky, hills and the game's name in letter tiles: the start picture and the splash.
+
+    title_span keeps the name inside that width around the centre: the start screen shows the
+    picture cut to the middle 56% of its width in portrait."""
     defs = (lin("sky", "#7FD3FF", "#FFE6B0") + lin("hill1", "#8EDB6A", "#4FA23A") + lin("hill2", "#6CC25A", "#2F8A34")
             + rad("sun", "#FFFBD0", "#FFD23F"))
     sx, sy = W / 1024, H / 1024
@@ -457,7 +460,7 @@ def title_scene(W, H):
     body.append(f'<path d="M0,{720 * sy} Q{260 * sx},{600 * sy} {520 * sx},{700 * sy} T{W},{660 * sy} L{W},{H} L0,{H} Z" fill="url(#hill1)"/>')
     body.append(f'<path d="M0,{820 * sy} Q{300 * sx},{720 * sy} {620 * sx},{810 * sy} T{W},{780 * sy} L{W},{H} L0,{H} Z" fill="url(#hill2)"/>')
     word = "TALLOWIND"
-    step = min(96, (W - 60) / len(word))
+    step = min(96, ((title_span or W) - 60) / len(word))
     size = step * 0.875
     for i, ch in enumerate(word):
         x = W / 2 + (i - (len(word) - 1) / 2) * step - size / 2
@@ -476,7 +479,7 @@ def startup():
     a = {}
     W = H = 1024
     # 1022 so that the picture and its packing gap fit a 1024 page side
-    a["startBackground"] = title_scene(W, H).replace(f'width="{W}" height="{H}"', 'width="1022" height="1022"', 1)
+    a["startBackground"] = title_scene(W, H, title_span=600).replace(f'width="{W}" height="{H}"', 'width="1022" height="1022"', 1)
     # the start screen puts the meter 18 right of and 4 below the frame's corner
     a["loadingBar"] = frame_bar(520, 46, track=(16, 2, 488, 36))
     a["loadingMeter"] = bar(484, 32, "orange")

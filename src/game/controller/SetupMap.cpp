@@ -1,0 +1,270 @@
+#include "game/controller/SetupMap.h"
+
+#include "core/managers/AnimationsManager.h"
+#include "core/managers/LayersManager.h"
+#include "core/managers/LayoutManager.h"
+#include "core/managers/PopUpManager.h"
+#include "core/managers/ScreensManager.h"
+#include "core/managers/StorageManager.h"
+#include "core/service/RemoteService.h"
+#include "core/service/ServerQueue.h"
+#include "core/ui/Button.h"
+#include "core/ui/CustomCursor.h"
+#include "core/ui/LinearProgress.h"
+#include "core/ui/ToolTip.h"
+#include "core/ui/TouchSheet.h"
+#include "core/ui/TweenedTextField.h"
+#include "core/utils/AlignUtil.h"
+#include "core/events/ScreenEvent.h"
+#include "game/controller/Context.h"
+#include "game/controller/DebugData.h"
+#include "game/controller/LoadController.h"
+#include "game/controller/SoundsMap.h"
+#include "game/model/GameModel.h"
+#include "game/model/LevelsModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/GameApp.h"
+#include "platform/display/BitmapFont.h"
+#include "platform/display/FontRegistry.h"
+#include "platform/value/Json.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace game {
+
+namespace {
+// The dev server's login key (tools/devserver), so a development build logs in there.
+constexpr const char* DEV_SECRET_KEY = "5f2b8c0e9a1d4e7b3c6f8a0d2e4b6c8a";
+constexpr const char* DEV_FACEBOOK_APP_ID = "100000000000001";
+constexpr const char* DEV_FACEBOOK_PAGE_ID = "1000000000000001";
+constexpr const char* DEV_APPLE_APP_ID = "100000001";
+constexpr const char* DEV_TEST_FBID = "100000000000042";
+constexpr const char* DEV_TEST_TOKEN = "devtesttoken0000000000000000000042";
+} // namespace
+
+const std::map<std::string, std::string> SetupMap::dictionaryFiles = {
+    {"en", "en_dict"}, {"de", "de_dict"}, {"fr", "fr_dict"}, {"es", "es_dict"}, {"it", "it_dict"},
+    {"pt", "pt_dict"}, {"sv", "sv_dict"}, {"nl", "nl_dict"}, {"nb", "nb_dict"}, {"ro", "ro_dict"},
+};
+
+std::string SetupMap::loadSettings(const std::string& file)
+{
+    SECRET_KEY = DEV_SECRET_KEY;
+    FACEBOOK_APP_ID = DEV_FACEBOOK_APP_ID;
+    FACEBOOK_PAGE_ID = DEV_FACEBOOK_PAGE_ID;
+    APPLE_APP_ID = DEV_APPLE_APP_ID;
+    DebugData::FBID = DEV_TEST_FBID;
+    DebugData::TOKEN = DEV_TEST_TOKEN;
+    std::string error;
+    platform::Value json;
+    if (!file.empty()) {
+        std::ifstream in(file, std::ios::binary);
+        if (in) {
+            std::stringstream text;
+            text << in.rdbuf();
+            try {
+                json = platform::parseJson(text.str());
+                if (!json.isObject())
+                    error = "settings file " + file + " is not a JSON object";
+            } catch (const std::exception&) {
+                error = "settings file " + file + " is not JSON";
+            }
+        }
+    }
+    struct Key {
+        const char* json;
+        const char* env;
+        std::string* target;
+    };
+    const Key keys[] = {
+        {"secretKey", "WORDGAME_SECRET_KEY", &SECRET_KEY},
+        {"facebookAppId", "WORDGAME_FACEBOOK_APP_ID", &FACEBOOK_APP_ID},
+        {"facebookPageId", "WORDGAME_FACEBOOK_PAGE_ID", &FACEBOOK_PAGE_ID},
+        {"appleAppId", "WORDGAME_APPLE_APP_ID", &APPLE_APP_ID},
+        {"testFbId", "WORDGAME_TEST_FBID", &DebugData::FBID},
+        {"testToken", "WORDGAME_TEST_TOKEN", &DebugData::TOKEN},
+    };
+    for (const Key& k : keys) {
+        if (json.isObject() && json.get(k.json).isString())
+            *k.target = json.get(k.json).toString();
+        if (const char* v = std::getenv(k.env); v && *v)
+            *k.target = v;
+    }
+    return error;
+}
+
+std::string SetupMap::dataFile()
+{
+    return std::string("/assets/mobileData") + (DebugData::OPTIMIZE_LOADING_TIME ? ".bin" : ".json");
+}
+
+std::string SetupMap::getDictionaryFile(const std::string& lang)
+{
+    auto it = dictionaryFiles.find(lang);
+    return it == dictionaryFiles.end() ? std::string() : "/assets/" + it->second + ".bin";
+}
+
+SetupMap::SetupMap()
+{
+    // The frame loop runs at FPS (NativeStage::FRAME_RATE); nothing to set on the desktop stage.
+    if (auto* assets = Context::assetsManager())
+        assets->addEventListener(core::AssetsManager::TEXTURES_RESTORED,
+                                 [this](platform::Event&) { onTexturesRestored(); }, this);
+    MOBILE_SIMULATOR_TESTING = PLATFORM == "OtherOS";
+    SKIP_MAC_SENDING = PLATFORM == "iOS";
+
+    core::StorageManager::UNIDENTIFIED_ACCOUNT = Context::UNIDENTIFIED_ACCOUNT;
+    LoadController::LOADING_POLICY = LoadController::LOAD_AND_UNLOAD;
+    core::RemoteService::GLOBAL_ERROR_DISPATCHER = Context::dispatcher();
+    core::RemoteService::GUEST_GETTER = Context::getIsRegisteredGuest();
+    core::ServerQueue::MAX_RETRY_NO = 0;
+    core::ServerQueue::SHOW_CALL_FAILED_ERROR = false;
+    core::TweenedTextField::FIXED_TWEEN_DURATION = 0.7;
+    core::LinearProgress::TWEEN_DURATION = 0.7;
+    core::Button::DEFAULT_SOUNDS_MANAGER = Context::soundsManager();
+    core::Button::DEFAULT_SOUND = "buttonSound";
+    core::PopUpManager::BACKGROUND_SCREEN_COLOR = 0;
+    core::PopUpManager::BACKGROUND_SCREEN_ALPHA = 0.55f;
+    core::PopUpManager::SOUNDS_MANAGER = Context::soundsManager();
+    core::PopUpManager::PANEL_OPEN_SOUND = "openPanel";
+    core::PopUpManager::PANEL_CLOSE_SOUND = "closePanel";
+    core::LayoutManager::DEFAULT_LAYOUT_SIZE = platform::Point{1024, 768};
+    core::LayersManager* layers = Context::layersManager();
+    core::ToolTip::DEFAULT_PARENT = layers ? layers->getLayer(core::LayersManager::TOP_LAYER) : nullptr;
+    core::ToolTip::TOOLTIP_DELAY = 0;
+    core::ToolTip::DEFAULT_PADDING = 10;
+    if (auto* screens = Context::screensManager())
+        screens->setMode(core::ScreensManager::DISPLAY_LIST_MODE);
+    SoundsMap::MUSIC_VOLUME = 0.5;
+    core::CustomCursor::CURSORS_LAYER = core::ToolTip::DEFAULT_PARENT;
+    core::AlignUtil::ROUND_COORDINATES = true;
+    core::TouchSheet::ROUND_COORDINATES = true;
+    core::TouchSheet::THROW_INERTIA_DELAY = 0.3;
+    core::TouchSheet::MIN_DRAG_DISTANCE = 10;
+    core::TouchSheet::MIN_THROW_DISTANCE = 10;
+    UserModel::STARS_CURRECY = UserModel::COINS_CURRENCY;
+    UserModel::RATE_GAME_CURRENCY = UserModel::COINS_CURRENCY;
+    UserModel::MERGE_GUEST_CURRENCY = UserModel::COINS_CURRENCY;
+
+    ATLASES = {{"startup", {"startup"}}, {"common", {"common"}}, {"character", {"fairyAnim"}},
+               {"game", {"game"}},       {"story", {"story"}}};
+    MAPS = {{{"map1", "map2", "map3", "map4"}, "leftToRight", 15}};
+    DEFAULT_ATLASES_FORMAT = "atf";
+    GAME_BACKGROUNDS_NO = 10;
+    LEVEL_BACKGROUNDS = {""};
+    for (int i = 1; i <= 10; ++i)
+        LEVEL_BACKGROUNDS.push_back("bg" + std::to_string(i));
+}
+
+std::vector<SetupMap::AtlasDescriptor> SetupMap::prepareAtlases(const std::vector<std::string>& names,
+                                                                const std::string& format) const
+{
+    const std::string ext = format.empty() ? (DEFAULT_ATLASES_FORMAT.empty() ? "atf" : DEFAULT_ATLASES_FORMAT) : format;
+    std::vector<AtlasDescriptor> out;
+    for (const auto& name : names) {
+        const std::string stem = graphicsRoot() + name;
+        out.push_back({name, stem + "." + ext, stem + ".xml"});
+    }
+    return out;
+}
+
+std::vector<std::string> SetupMap::prepareImages(const std::vector<std::string>& names, const std::string& ext) const
+{
+    std::vector<std::string> out;
+    for (const auto& name : names)
+        out.push_back(graphicsRoot() + name + "." + (ext.empty() ? "jpg" : ext));
+    return out;
+}
+
+std::vector<SetupMap::AtlasDescriptor> SetupMap::group(const std::string& key) const
+{
+    auto it = ATLASES.find(key);
+    return it == ATLASES.end() ? std::vector<AtlasDescriptor>{} : prepareAtlases(it->second);
+}
+
+int SetupMap::getMapSections(int i) const
+{
+    return i >= 0 && i < noOfMaps() ? MAPS[static_cast<size_t>(i)].sections : 0;
+}
+
+std::vector<SetupMap::AtlasDescriptor> SetupMap::getMapAtlases(int i) const
+{
+    return i >= 0 && i < noOfMaps() ? prepareAtlases(MAPS[static_cast<size_t>(i)].atlases, DEFAULT_ATLASES_FORMAT)
+                                    : std::vector<AtlasDescriptor>{};
+}
+
+std::vector<SetupMap::AtlasDescriptor> SetupMap::mapAtlases() const
+{
+    std::vector<AtlasDescriptor> out;
+    for (int i = 0; i < noOfMaps(); ++i)
+        for (auto& a : getMapAtlases(i))
+            out.push_back(std::move(a));
+    return out;
+}
+
+std::string SetupMap::getMapOrientation(int i) const
+{
+    return i >= 0 && i < noOfMaps() ? MAPS[static_cast<size_t>(i)].orientation : std::string();
+}
+
+std::string SetupMap::getGameBackground(int levelNo) const
+{
+    // The level table names no map yet: the one map of the catalogue holds every level.
+    const LevelsModel* levels = Context::levelsModel();
+    const int m = levels && levels->getLevel(levelNo) ? 1 : 0;
+    if (m < 1 || m > 10 || static_cast<size_t>(m) >= LEVEL_BACKGROUNDS.size())
+        return {};
+    return graphicsRoot() + LEVEL_BACKGROUNDS[static_cast<size_t>(m)] + ".jpg";
+}
+
+std::vector<std::string> SetupMap::gameBackgrounds() const
+{
+    std::vector<std::string> out;
+    for (int i = 1; i <= GAME_BACKGROUNDS_NO; ++i)
+        out.push_back(getGameBackground(i));
+    return out;
+}
+
+void SetupMap::onCommonAtlasLoaded()
+{
+    core::AssetsManager* assets = Context::assetsManager();
+    if (!assets)
+        return;
+    if (auto tip = assets->getTexture("toolTip"))
+        core::ToolTip::DEFAULT_SCALE9_TEXTURE = core::Scale9Texture{tip, platform::Rectangle{6, 6, 26, 26}};
+    core::AnimationsManager* anims = Context::animationsManager();
+    if (anims && assets->hasAtlases(commonAtlases()) && !anims->hasTextureAtlases(std::vector<std::string>{"common"}))
+        anims->addTextureAtlases(std::vector<std::string>{"common"});
+    if (auto page = assets->getTexture("MergeProBitmap")) {
+        if (auto file = core::AssetsManager::localFile("/assets/fonts/MergeProBitmapFont.xml")) {
+            std::ifstream in(*file, std::ios::binary);
+            std::stringstream xml;
+            xml << in.rdbuf();
+            try {
+                platform::FontRegistry::registerBitmapFont("Merge Pro Bmp",
+                                                           std::make_shared<platform::BitmapFont>(page, xml.str()));
+            } catch (const std::exception&) {
+                // A bad font description leaves the outline faces in use.
+            }
+        }
+    }
+}
+
+void SetupMap::onGameDataLoaded(const platform::Value& data)
+{
+    SoundsMap::SOUNDS_CATALOG = data.get("SOUNDS");
+}
+
+void SetupMap::onTexturesRestored()
+{
+    if (Context::hasInstance()) {
+        core::ScreenEvent e(core::ScreenEvent::RESIZE);
+        Context::dispatcher()->dispatchEvent(e);
+    }
+    if (auto* root = Context::root())
+        root->setVisible(true);
+}
+
+} // namespace game
