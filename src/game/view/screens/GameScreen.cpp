@@ -50,36 +50,27 @@ platform::spTexture texture(const std::string& name)
 
 void GameScreen::wireServices()
 {
+    // Written anew at every build: the locator is the one source, and it may have been remade.
     BarServices& s = BarServices::shared();
-    if (!s.dispatcher)
-        s.dispatcher = Context::dispatcher();
-    if (!s.gameModel)
-        s.gameModel = Context::gameModel();
-    if (!s.levelsModel)
-        s.levelsModel = Context::levelsModel();
-    if (!s.juggler)
-        s.juggler = &Context::juggler();
-    if (!s.currentLevel)
-        s.currentLevel = [] {
-            const UserModel* u = Context::userModel();
-            return u ? u->currentLevel() : 0;
-        };
-    if (!s.getTexture)
-        s.getTexture = texture;
-    if (!s.playSound)
-        s.playSound = [](const std::string& id) {
-            if (auto* sounds = Context::soundsManager())
-                sounds->playSound(id);
-        };
-    if (!s.getLang)
-        s.getLang = [](const std::string& key, const std::vector<Value>& args) { return Context::getLang(key, args); };
-    if (!s.currentScreen)
-        s.currentScreen = []() -> platform::DisplayObjectContainer* {
-            const core::ScreensManager* screens = Context::screensManager();
-            return screens ? screens->currentScreen().get() : nullptr;
-        };
-    if (!s.isLandscape)
-        s.isLandscape = [] { return Context::isLandscape(); };
+    s.dispatcher = Context::dispatcher();
+    s.gameModel = Context::gameModel();
+    s.levelsModel = Context::levelsModel();
+    s.juggler = &Context::juggler();
+    s.currentLevel = [] {
+        const UserModel* u = Context::userModel();
+        return u ? u->currentLevel() : 0;
+    };
+    s.getTexture = texture;
+    s.playSound = [](const std::string& id) {
+        if (auto* sounds = Context::soundsManager())
+            sounds->playSound(id);
+    };
+    s.getLang = [](const std::string& key, const std::vector<Value>& args) { return Context::getLang(key, args); };
+    s.currentScreen = []() -> platform::DisplayObjectContainer* {
+        const core::ScreensManager* screens = Context::screensManager();
+        return screens ? screens->currentScreen().get() : nullptr;
+    };
+    s.isLandscape = [] { return Context::isLandscape(); };
     // The goal alert arrives by request; its class is known to the router from here on.
     auto& classes = EventsMap::dialogClasses();
     if (!classes.count("LevelGoalAlert"))

@@ -55,7 +55,7 @@ public:
     void startBoard();
     void updateWordsStatusPos();
 
-    // Fills the bars' shared lookups from the locator, where nothing else has.
+    // Points the bars. shared lookups at the locator.
     static void wireServices();
 
 private:
