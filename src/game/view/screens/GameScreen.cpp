@@ -71,6 +71,11 @@ void GameScreen::wireServices()
         return screens ? screens->currentScreen().get() : nullptr;
     };
     s.isLandscape = [] { return Context::isLandscape(); };
+    // The goal texts of the level table come in the player's language.
+    if (LevelsModel* levels = Context::levelsModel())
+        levels->setTextLookup([](const std::string& key, const std::vector<std::string>& args) {
+            return Context::getLang(key, std::vector<Value>(args.begin(), args.end()));
+        });
     // The goal alert arrives by request; its class is known to the router from here on.
     auto& classes = EventsMap::dialogClasses();
     if (!classes.count("LevelGoalAlert"))
