@@ -8,6 +8,7 @@
 #include "platform/app/NativeStage.h"
 #include "platform/audio/FakeAudioBackend.h"
 #include "platform/audio/SdlMixerBackend.h"
+#include "platform/device/SwitchableDeviceStatus.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/net/HttpClient.h"
 
@@ -50,7 +51,14 @@ int main(int argc, char** argv)
     const std::string assets = assetsEnv && *assetsEnv ? assetsEnv : (exeDir / "assets").string();
     core::AssetsManager::ASSETS_ROOT = assets;
     const char* settingsEnv = std::getenv("WORDGAME_SETTINGS");
-    const std::string settings = settingsEnv && *settingsEnv ? settingsEnv : (exeDir / "settings.json").string();
+    // The settings file named by WORDGAME_SETTINGS, else settings.json beside the program when
+    // there is one; without either the keys come from the environment or stay at their
+    // development values.
+    std::string settings;
+    if (settingsEnv && *settingsEnv)
+        settings = settingsEnv;
+    else if (std::filesystem::exists(exeDir / "settings.json"))
+        settings = (exeDir / "settings.json").string();
     if (std::string error = game::SetupMap::loadSettings(settings); !error.empty())
         std::cerr << error << '\n';
     platform::FontRegistry::registerTtf("Merge Pro", assets + "/fonts/MergePro.ttf", assets + "/fonts/MergePro-Bold.ttf");
@@ -81,6 +89,10 @@ int main(int argc, char** argv)
     machine.audio = audio.get();
     platform::NativeStage* nativePtr = native.get();
     machine.exitApp = [nativePtr] { nativePtr->quit(); };
+    // The desktop's stand-in for the device's network status (WORDGAME_NETWORK=off: offline).
+    auto network = std::make_shared<platform::SwitchableDeviceStatus>(
+        platform::SwitchableDeviceStatus::reachableFromEnvironment());
+    machine.reachability = [network] { return network->reachable(); };
     auto root = std::make_shared<game::GameApp>(machine);
 
     // Remote loads and posts complete on the main thread, once a frame.

@@ -21,6 +21,9 @@ struct BarsFixture : GameModelFixture {
     std::vector<std::string> sounds;
     std::map<std::string, platform::Value> helperParams;
     std::vector<std::string> textures;
+    // Sizes of the pictures the tests measure by; every other picture is 40 x 20.
+    std::map<std::string, std::pair<int, int>> sizes{{"starsBar", {330, 24}}, {"starsMeter", {332, 28}},
+                                                     {"bars/wordCheckmark", {44, 44}}};
 
     BarsFixture()
     {
@@ -36,7 +39,9 @@ struct BarsFixture : GameModelFixture {
         services.currentLevel = [this] { return user.currentLevel(); };
         services.getTexture = [this](const std::string& name) {
             textures.push_back(name);
-            return platform::Texture::fromPixels(40, 20, std::vector<uint32_t>(40 * 20, ~0u));
+            auto it = sizes.find(name);
+            const auto [w, h] = it == sizes.end() ? std::pair<int, int>(40, 20) : it->second;
+            return platform::Texture::fromPixels(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, ~0u));
         };
         services.playSound = [this](const std::string& id) { sounds.push_back(id); };
         // "key" or "key:arg0,arg1".

@@ -12,6 +12,7 @@
 #include "core/service/ServerQueue.h"
 #include "core/utils/DisplayUtil.h"
 #include "game/controller/EventsMap.h"
+#include "game/controller/MobileCallsMap.h"
 #include "game/controller/InjectorMap.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/SetupMap.h"
@@ -122,6 +123,7 @@ EventsMap* Context::eventsMap() { return get<EventsMap>(); }
 SoundsMap* Context::soundsMap() { return get<SoundsMap>(); }
 SetupMap* Context::setupMap() { return instance_ ? instance_->setupMap_.get() : nullptr; }
 CallsMap* Context::callsMap() { return instance_ ? instance_->callsMap_.get() : nullptr; }
+MobileCallsMap* Context::mobileCallsMap() { return dynamic_cast<MobileCallsMap*>(callsMap()); }
 UserModel* Context::userModel() { return get<UserModel>(); }
 FriendsModel* Context::friendsModel() { return get<FriendsModel>(); }
 LivesModel* Context::livesModel() { return get<LivesModel>(); }

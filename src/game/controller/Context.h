@@ -41,6 +41,7 @@ class GameModel;
 class LevelsModel;
 class LivesModel;
 class LoadController;
+class MobileCallsMap;
 class ProfileModel;
 class SetupMap;
 class SoundsMap;
@@ -154,6 +155,10 @@ public:
     static SoundsMap* soundsMap();
     static SetupMap* setupMap();
     static CallsMap* callsMap();
+    // The same object as callsMap.
+    static MobileCallsMap* mobileCallsMap();
+    // The same object as loadController (the device's loading chain derives from it).
+    static LoadController* mobileLoadController() { return loadController(); }
     static UserModel* userModel();
     static FriendsModel* friendsModel();
     static LivesModel* livesModel();

@@ -15,11 +15,15 @@
 #include "core/ui/TouchSheet.h"
 #include "core/ui/TweenedTextField.h"
 #include "core/utils/AlignUtil.h"
+#include "core/utils/DisplayUtil.h"
 #include "core/events/ScreenEvent.h"
 #include "game/controller/Context.h"
 #include "game/controller/DebugData.h"
 #include "game/controller/LoadController.h"
+#include "game/controller/MobileCallsMap.h"
 #include "game/controller/SoundsMap.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/UserModel.h"
@@ -34,15 +38,6 @@
 
 namespace game {
 
-namespace {
-// The dev server's login key (tools/devserver), so a development build logs in there.
-constexpr const char* DEV_SECRET_KEY = "5f2b8c0e9a1d4e7b3c6f8a0d2e4b6c8a";
-constexpr const char* DEV_FACEBOOK_APP_ID = "100000000000001";
-constexpr const char* DEV_FACEBOOK_PAGE_ID = "1000000000000001";
-constexpr const char* DEV_APPLE_APP_ID = "100000001";
-constexpr const char* DEV_TEST_FBID = "100000000000042";
-constexpr const char* DEV_TEST_TOKEN = "devtesttoken0000000000000000000042";
-} // namespace
 
 const std::map<std::string, std::string> SetupMap::dictionaryFiles = {
     {"en", "en_dict"}, {"de", "de_dict"}, {"fr", "fr_dict"}, {"es", "es_dict"}, {"it", "it_dict"},
@@ -51,47 +46,16 @@ const std::map<std::string, std::string> SetupMap::dictionaryFiles = {
 
 std::string SetupMap::loadSettings(const std::string& file)
 {
-    SECRET_KEY = DEV_SECRET_KEY;
-    FACEBOOK_APP_ID = DEV_FACEBOOK_APP_ID;
-    FACEBOOK_PAGE_ID = DEV_FACEBOOK_PAGE_ID;
-    APPLE_APP_ID = DEV_APPLE_APP_ID;
-    DebugData::FBID = DEV_TEST_FBID;
-    DebugData::TOKEN = DEV_TEST_TOKEN;
+    KEYS = BuildKeys::load(file);
+    SECRET_KEY = KEYS.secretKey;
+    FACEBOOK_APP_ID = KEYS.facebookAppId;
+    FACEBOOK_PAGE_ID = KEYS.facebookPageId;
+    APPLE_APP_ID = KEYS.appleAppId;
+    DebugData::FBID = KEYS.testFbId;
+    DebugData::TOKEN = KEYS.testToken;
     std::string error;
-    platform::Value json;
-    if (!file.empty()) {
-        std::ifstream in(file, std::ios::binary);
-        if (in) {
-            std::stringstream text;
-            text << in.rdbuf();
-            try {
-                json = platform::parseJson(text.str());
-                if (!json.isObject())
-                    error = "settings file " + file + " is not a JSON object";
-            } catch (const std::exception&) {
-                error = "settings file " + file + " is not JSON";
-            }
-        }
-    }
-    struct Key {
-        const char* json;
-        const char* env;
-        std::string* target;
-    };
-    const Key keys[] = {
-        {"secretKey", "WORDGAME_SECRET_KEY", &SECRET_KEY},
-        {"facebookAppId", "WORDGAME_FACEBOOK_APP_ID", &FACEBOOK_APP_ID},
-        {"facebookPageId", "WORDGAME_FACEBOOK_PAGE_ID", &FACEBOOK_PAGE_ID},
-        {"appleAppId", "WORDGAME_APPLE_APP_ID", &APPLE_APP_ID},
-        {"testFbId", "WORDGAME_TEST_FBID", &DebugData::FBID},
-        {"testToken", "WORDGAME_TEST_TOKEN", &DebugData::TOKEN},
-    };
-    for (const Key& k : keys) {
-        if (json.isObject() && json.get(k.json).isString())
-            *k.target = json.get(k.json).toString();
-        if (const char* v = std::getenv(k.env); v && *v)
-            *k.target = v;
-    }
+    for (const auto& line : KEYS.errors)
+        error += (error.empty() ? "" : "\n") + line;
     return error;
 }
 
@@ -115,6 +79,7 @@ SetupMap::SetupMap()
     MOBILE_SIMULATOR_TESTING = PLATFORM == "OtherOS";
     SKIP_MAC_SENDING = PLATFORM == "iOS";
 
+    Context::registerCallsMap(makeCallsMap());
     core::StorageManager::UNIDENTIFIED_ACCOUNT = Context::UNIDENTIFIED_ACCOUNT;
     LoadController::LOADING_POLICY = LoadController::LOAD_AND_UNLOAD;
     core::RemoteService::GLOBAL_ERROR_DISPATCHER = Context::dispatcher();
@@ -148,6 +113,8 @@ SetupMap::SetupMap()
     UserModel::RATE_GAME_CURRENCY = UserModel::COINS_CURRENCY;
     UserModel::MERGE_GUEST_CURRENCY = UserModel::COINS_CURRENCY;
 
+    wireDictionary();
+
     ATLASES = {{"startup", {"startup"}}, {"common", {"common"}}, {"character", {"fairyAnim"}},
                {"game", {"game"}},       {"story", {"story"}}};
     MAPS = {{{"map1", "map2", "map3", "map4"}, "leftToRight", 15}};
@@ -156,6 +123,77 @@ SetupMap::SetupMap()
     LEVEL_BACKGROUNDS = {""};
     for (int i = 1; i <= 10; ++i)
         LEVEL_BACKGROUNDS.push_back("bg" + std::to_string(i));
+}
+
+void SetupMap::wireDictionary()
+{
+    std::map<std::string, std::string> files;
+    for (const auto& [lang, name] : dictionaryFiles)
+        files[lang] = getDictionaryFile(lang);
+    DictionaryModel::setDictionaryFiles(std::move(files));
+    DictionaryModel::setLoader([](const std::string& path, std::function<void(platform::Bytes)> onComplete,
+                                  std::function<void(const std::string&)> onError) {
+        core::AssetsManager* assets = Context::assetsManager();
+        if (!assets) {
+            onError("no assets manager");
+            return;
+        }
+        assets->loadData(
+            path, [onComplete](core::AssetsManager::Loader& l) { onComplete(l.bytes()); },
+            [onError, path] { onError("Unable to load " + path); }, "binary");
+    });
+    DictionaryModel::setFailureHandler([](const std::string& textKey, const std::string& alertType) {
+        if (!Context::hasInstance())
+            return;
+        platform::Value init = platform::Value::object();
+        init.set("type", alertType);
+        init.set("error", textKey);
+        platform::Value data = platform::Value::object();
+        data.set("initObj", init);
+        OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+        Context::dispatcher()->dispatchEvent(e);
+    });
+}
+
+std::shared_ptr<MobileCallsMap> SetupMap::makeCallsMap()
+{
+    CallsMapServices calls;
+    calls.storage = Context::storageManager();
+    calls.user = Context::userModel();
+    calls.userId = [] {
+        const UserModel* u = Context::userModel();
+        return u ? u->userId() : core::OptString();
+    };
+    calls.token = [] {
+        const UserModel* u = Context::userModel();
+        return u ? u->token() : core::OptString();
+    };
+    calls.isFBConnected = [] { return Context::isFBConnected(); };
+    calls.isRegisteredGuest = [] { return Context::isRegisteredGuest(); };
+    calls.isUnidentified = [] { return Context::isUnidentified(); };
+    calls.settings = [] {
+        auto opt = [](const std::string& v) { return v.empty() ? core::OptString() : core::OptString(v); };
+        CallsSettings s;
+        s.apiPath = opt(API_PATH);
+        s.sendStats = SEND_STATS;
+        s.gameName = GAME_NAME;
+        s.platform = PLATFORM;
+        s.funnelEndpoint = opt(FUNNEL_ENDPOINT);
+        s.crossPromotionStatsEndpoint = opt(CROSS_PROMOTION_STATS_ENDPOINT);
+        s.secretKey = SECRET_KEY;
+        s.version = VERSION;
+        s.skipMacSending = SKIP_MAC_SENDING;
+        s.contactUsMail = opt(CONTACT_US_MAIL);
+        s.facebookPageId = FACEBOOK_PAGE_ID;
+        s.lifeObjectId = KEYS.lifeObjectId;
+        s.detonatorObjectId = KEYS.detonatorObjectId;
+        s.switchObjectId = KEYS.switchObjectId;
+        return s;
+    };
+    MobileCallsServices mobile;
+    mobile.getLang = [](const std::string& key) { return Context::getLang(key); };
+    mobile.macAddress = [] { return core::DisplayUtil::getMACAddress(); };
+    return std::make_shared<MobileCallsMap>(std::move(calls), std::move(mobile));
 }
 
 std::vector<SetupMap::AtlasDescriptor> SetupMap::prepareAtlases(const std::vector<std::string>& names,

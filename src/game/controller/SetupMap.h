@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/managers/AssetsManager.h"
+#include "game/controller/BuildKeys.h"
 #include "platform/value/Value.h"
 
 #include <map>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace game {
+
+class MobileCallsMap;
 
 // The build configuration: constants and switches, the keys the build is made with (read from
 // the settings), the atlas catalogue and the asset paths. The constructor writes the start-up
@@ -60,12 +63,12 @@ public:
         int sections = 0;
     };
     static inline std::vector<MapEntry> MAPS;
+    // Every key of the settings, the web endpoints' object ids among them.
+    static inline BuildKeys KEYS;
 
-    // The settings file (JSON), then the environment over it; development values where neither
-    // names a key. Keys: secretKey, facebookAppId, facebookPageId, appleAppId, testFbId,
-    // testToken; environment WORDGAME_SECRET_KEY, WORDGAME_FACEBOOK_APP_ID,
-    // WORDGAME_FACEBOOK_PAGE_ID, WORDGAME_APPLE_APP_ID, WORDGAME_TEST_FBID, WORDGAME_TEST_TOKEN.
-    // Returns an error text (never holding a value), empty when fine.
+    // The settings file (JSON), then the environment over it (BuildKeys); development values
+    // where neither names a key. Returns the refused settings by name (never a value), empty
+    // when fine.
     static std::string loadSettings(const std::string& file);
 
     static std::string dataFile();
@@ -98,6 +101,9 @@ public:
     void onTexturesRestored();
 
 private:
+    static std::shared_ptr<MobileCallsMap> makeCallsMap();
+    // The word lists load through the assets manager; a failure raises the server-error alert.
+    static void wireDictionary();
     std::vector<AtlasDescriptor> group(const std::string& key) const;
 };
 

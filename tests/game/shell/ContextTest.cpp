@@ -2,6 +2,7 @@
 
 #include "core/managers/LayersManager.h"
 #include "game/controller/LoadController.h"
+#include "game/controller/MobileCallsMap.h"
 #include "game/controller/SoundsMap.h"
 #include "game/model/UserModel.h"
 
@@ -74,6 +75,9 @@ TEST_F(ContextTest, TheWiringMakesOneOfEachAndTheRouterListensFirst)
     EXPECT_NE(Context::eventsMap(), nullptr);
     EXPECT_NE(Context::soundsMap(), nullptr);
     EXPECT_NE(Context::loadController(), nullptr);
+    EXPECT_EQ(Context::mobileLoadController(), Context::loadController());
+    ASSERT_NE(Context::callsMap(), nullptr);
+    EXPECT_EQ(static_cast<game::CallsMap*>(Context::mobileCallsMap()), Context::callsMap());
     EXPECT_NE(Context::gameModel(), nullptr);
     EXPECT_EQ(Context::layersManager()->numLayers(), 5);
     // Start-up tunings.

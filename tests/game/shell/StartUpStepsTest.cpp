@@ -3,6 +3,8 @@
 #include "core/managers/StorageManager.h"
 #include "game/controller/DebugData.h"
 #include "game/controller/LoadController.h"
+#include "game/model/DictionaryModel.h"
+#include "game/view/alerts/ServerErrorAlert.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -117,4 +119,20 @@ TEST(SetupMapSettings, KeysComeFromTheFileThenTheEnvironmentWithDevelopmentDefau
     EXPECT_EQ(error.find("00112233"), std::string::npos) << "an error never quotes the file's values";
     EXPECT_EQ(SetupMap::SECRET_KEY, "5f2b8c0e9a1d4e7b3c6f8a0d2e4b6c8a") << "the dev server's key";
     std::remove(file.c_str());
+}
+
+class DictionaryWiringTest : public ShellFixture {};
+
+TEST_F(DictionaryWiringTest, AWordListThatCannotBeLoadedRaisesTheFatalDictionaryError)
+{
+    loadAtlases(Context::setupMap()->commonAtlases());
+    const std::string root = core::AssetsManager::ASSETS_ROOT;
+    core::AssetsManager::ASSETS_ROOT = root + "/missing";
+    game::DictionaryModel::loadData("ro");
+    step(0.5);
+    core::AssetsManager::ASSETS_ROOT = root;
+    auto alert = popUps().getPanel<game::ServerErrorAlert>();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->isFatal());
+    EXPECT_EQ(alert->initObj.get("error").toString(), "alert_serverError_dictionary");
 }

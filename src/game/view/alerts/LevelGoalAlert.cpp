@@ -60,6 +60,8 @@ void LevelGoalAlert::dispose()
     if (isDisposed())
         return;
     services_.jug().removeByOwner(this);
+    // Taken away before its own close (the screen went): later panels still get their duration.
+    restoreDuration();
     fairy.reset();
     core::Alert::dispose();
 }

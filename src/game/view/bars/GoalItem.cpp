@@ -4,6 +4,7 @@
 #include "core/utils/AlignUtil.h"
 #include "core/utils/DisplayUtil.h"
 #include "platform/anim/Juggler.h"
+#include "platform/event/EventDispatcher.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Touch.h"
 
@@ -51,7 +52,11 @@ GoalItem::GoalItem(std::string prefix, const BarServices& services, bool withSup
     addChild(hitArea);
 }
 
-GoalItem::~GoalItem() = default;
+GoalItem::~GoalItem()
+{
+    if (!isDisposed() && services_.dispatcher)
+        services_.dispatcher->removeListenersOf(this);
+}
 
 void GoalItem::dispose()
 {

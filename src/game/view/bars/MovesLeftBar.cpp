@@ -67,8 +67,10 @@ platform::Point MovesLeftBar::extraMovesReceiver() const
 
 void MovesLeftBar::onStartGame()
 {
-    if (services_.gameModel)
-        movesLeft->setInitialText(services_.gameModel->movesLeft());
+    if (!services_.gameModel)
+        return;
+    platform::Juggler::main().removeByOwner(movesLeft.get()); // a count still running ends here
+    movesLeft->setInitialText(services_.gameModel->movesLeft());
 }
 
 void MovesLeftBar::countToModel()

@@ -25,9 +25,10 @@ ScoreBar::ScoreBar(const BarServices& services) : services_(services)
     }
 }
 
+// A disposed bar has let go already; the dispatcher may be gone by the time it is freed.
 ScoreBar::~ScoreBar()
 {
-    if (services_.dispatcher)
+    if (!isDisposed() && services_.dispatcher)
         services_.dispatcher->removeListenersOf(this);
 }
 

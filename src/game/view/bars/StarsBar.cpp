@@ -48,9 +48,10 @@ StarsBar::StarsBar(const BarServices& services) : services_(services)
     }
 }
 
+// A disposed bar has let go already; the dispatcher may be gone by the time it is freed.
 StarsBar::~StarsBar()
 {
-    if (services_.dispatcher)
+    if (!isDisposed() && services_.dispatcher)
         services_.dispatcher->removeListenersOf(this);
 }
 

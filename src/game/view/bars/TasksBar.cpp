@@ -28,9 +28,10 @@ TasksBar::TasksBar(const BarServices& services) : services_(services)
     layout();
 }
 
+// A disposed bar has let go already; the dispatcher may be gone by the time it is freed.
 TasksBar::~TasksBar()
 {
-    if (services_.dispatcher)
+    if (!isDisposed() && services_.dispatcher)
         services_.dispatcher->removeListenersOf(this);
 }
 

@@ -45,9 +45,10 @@ WordStatusBar::WordStatusBar(const BarServices& services) : services_(services)
     }
 }
 
+// A disposed bar has let go already; the dispatcher may be gone by the time it is freed.
 WordStatusBar::~WordStatusBar()
 {
-    if (services_.dispatcher)
+    if (!isDisposed() && services_.dispatcher)
         services_.dispatcher->removeListenersOf(this);
 }
 

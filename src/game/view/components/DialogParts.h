@@ -12,7 +12,7 @@
 
 namespace game {
 
-// The pieces the connection dialogs are built from: textures by name, layout entries, texts.
+// What the connection dialogs are built from: textures by name, layout entries, texts.
 struct DialogParts {
     static platform::spTexture texture(const std::string& name);
     // The image added to parent and placed by the layout entry.
