@@ -6,7 +6,10 @@
 #include "game/events/TutorialEvent.h"
 #include "game/model/UserModel.h"
 #include "game/view/alerts/LevelGoalAlert.h"
+#include "game/view/bars/CollectablesBar.h"
 #include "game/view/bars/LevelProgressBar.h"
+#include "game/view/bars/TasksBar.h"
+#include "game/view/screens/StartScreen.h"
 
 #include <cmath>
 
@@ -236,3 +239,72 @@ TEST_F(GameScreenFixture, AWordTracedOnTheGameScreenIsScoredClearedAndCounted)
         for (int c = 0; c < 7; ++c)
             EXPECT_NE(board()->itemAt(r, c), nullptr) << r << "," << c;
 }
+
+TEST_F(GameScreenFixture, ANewPlayerGoesFromTheStartScreenStraightIntoLevelOne)
+{
+    open(768, 1024);
+    platform::Value start = platform::Value::object();
+    start.set("screenName", game::GameApp::START_SCREEN);
+    core::ScreenEvent toStart(core::ScreenEvent::CHANGE_SCREEN, start);
+    app->dispatchEvent(toStart);
+    game::Context::userModel()->setIsNew(true);
+    app->startScreen()->moveToMap();
+    EXPECT_EQ(game::Context::screensManager()->currentScreenName(), std::optional<std::string>("gameScreen"));
+    ASSERT_NE(board(), nullptr);
+    EXPECT_EQ(model().level(), 1);
+    EXPECT_EQ(game::Context::userModel()->currentLevel(), 1);
+}
+
+namespace {
+
+struct ModeCase {
+    int level;
+    const char* mode;
+    const char* goalBar;
+    bool timeBar;
+};
+
+const char* goalBarName(const platform::DisplayObject* bar)
+{
+    if (dynamic_cast<const game::CollectablesBar*>(bar))
+        return "CollectablesBar";
+    if (dynamic_cast<const game::TasksBar*>(bar))
+        return "TasksBar";
+    if (dynamic_cast<const game::LevelProgressBar*>(bar))
+        return "LevelProgressBar";
+    return "none";
+}
+
+} // namespace
+
+class GameScreenModes : public GameScreenFixture, public ::testing::WithParamInterface<ModeCase> {};
+
+// Each mode gets its own goal bar; time mode shows the clock instead of the moves.
+TEST_P(GameScreenModes, TheGoalBarAndTheLimitBarFollowTheMode)
+{
+    const ModeCase m = GetParam();
+    open(1365, 768);
+    playLevel(m.level);
+    ASSERT_EQ(model().mode(), m.mode);
+    EXPECT_STREQ(goalBarName(screen().goalBar().get()), m.goalBar);
+    EXPECT_EQ(screen().timeLeftBar()->visible(), m.timeBar);
+    EXPECT_EQ(screen().movesLeftBar()->visible(), !m.timeBar);
+    ASSERT_NE(board(), nullptr);
+    // A second level on the same screen replaces the goal bar instead of stacking another.
+    const platform::Value init = screen().initObject();
+    model().endGame(game::GameModel::END_EXIT);
+    screen().hide();
+    screen().show(init);
+    for (int i = 0; i < 90 && !screen().built(); ++i)
+        step(1.0 / 30);
+    ASSERT_TRUE(screen().built());
+    EXPECT_EQ(screen().getChildIndex(screen().goalBar().get()), screen().numChildren() - 1);
+    EXPECT_STREQ(goalBarName(screen().goalBar().get()), m.goalBar);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GameScreenModes,
+                         ::testing::Values(ModeCase{1, "score", "LevelProgressBar", false},
+                                           ModeCase{4, "time", "LevelProgressBar", true},
+                                           ModeCase{6, "collect", "CollectablesBar", false},
+                                           ModeCase{7, "tasks", "TasksBar", false}),
+                         [](const auto& info) { return std::string(info.param.mode); });
