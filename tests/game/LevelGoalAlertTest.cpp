@@ -38,7 +38,7 @@ struct GoalAlertTest : BarsFixture {
             [&] {
                 made = std::make_shared<LevelGoalAlert>(services);
                 auto* raw = made.get();
-                made->onClose = [this, raw] {
+                made->initCallback = [this, raw] {
                     ++closed;
                     disposedWhenClosed = raw->isDisposed();
                 };

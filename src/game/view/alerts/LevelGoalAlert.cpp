@@ -37,7 +37,7 @@ void LevelGoalAlert::createChildren()
     addChild(fairy);
 
     services_.jug().delayCall(this, DELAY, [this] {
-        close(onClose);
+        close(initCallback);
     });
 }
 

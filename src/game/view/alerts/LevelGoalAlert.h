@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Alert.h"
+#include "game/view/components/DialogCallback.h"
 #include "game/view/bars/BarServices.h"
 #include "platform/display/Image.h"
 
@@ -12,7 +13,7 @@ namespace game {
 // The banner that opens every level: the mode's icon and goal text for a fixed time, then it
 // closes itself and hands control back to the start sequence. It slides in and out more slowly
 // than other panels.
-class LevelGoalAlert : public core::Alert {
+class LevelGoalAlert : public core::Alert, public DialogCallback {
 public:
     static constexpr const char* LEVEL_GOAL_ALERT = "levelGoalAlert";
     static constexpr double DELAY = 2.5;
@@ -24,10 +25,8 @@ public:
     void close(std::function<void()> onClose = {}) override;
     void dispose() override;
 
-    // What runs once the alert has slid out and gone: the request's `onClose`, which a plain
-    // data object cannot carry, so the opener sets it before the alert is built.
-    std::function<void()> onClose;
-
+    // initCallback (DialogCallback) is the request's `onClose`: what runs once the alert has slid
+    // out and gone. A plain data object cannot carry it, so the router hands it over.
     platform::spImage fairy;
     using core::Alert::iconImage;
     using core::Alert::support;

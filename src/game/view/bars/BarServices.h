@@ -38,6 +38,9 @@ struct BarServices {
     std::function<bool()> isLandscape;
 
     static BarServices& shared();
+    // Every part answered by the locator at each use. The booster catalogue is not among them
+    // yet: helperParams stays for its owner to fill.
+    static BarServices fromContext();
 
     platform::Juggler& jug() const;
     platform::spTexture texture(const std::string& name) const;
