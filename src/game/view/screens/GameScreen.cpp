@@ -52,25 +52,8 @@ void GameScreen::wireServices()
 {
     // Written anew at every build: the locator is the one source, and it may have been remade.
     BarServices& s = BarServices::shared();
-    s.dispatcher = Context::dispatcher();
-    s.gameModel = Context::gameModel();
-    s.levelsModel = Context::levelsModel();
+    s = BarServices::fromContext();
     s.juggler = &Context::juggler();
-    s.currentLevel = [] {
-        const UserModel* u = Context::userModel();
-        return u ? u->currentLevel() : 0;
-    };
-    s.getTexture = texture;
-    s.playSound = [](const std::string& id) {
-        if (auto* sounds = Context::soundsManager())
-            sounds->playSound(id);
-    };
-    s.getLang = [](const std::string& key, const std::vector<Value>& args) { return Context::getLang(key, args); };
-    s.currentScreen = []() -> platform::DisplayObjectContainer* {
-        const core::ScreensManager* screens = Context::screensManager();
-        return screens ? screens->currentScreen().get() : nullptr;
-    };
-    s.isLandscape = [] { return Context::isLandscape(); };
     // The goal texts of the level table come in the player's language.
     if (LevelsModel* levels = Context::levelsModel())
         levels->setTextLookup([](const std::string& key, const std::vector<std::string>& args) {
@@ -235,12 +218,6 @@ void GameScreen::showGoal()
     };
     OpenAlertEvent e(OpenAlertEvent::LEVEL_GOAL_ALERT, data, next);
     d->dispatchEvent(e);
-    // The router hands the request's function only to dialogs that take one; the goal alert
-    // keeps it as its own onClose.
-    if (core::PopUpManager* popUps = Context::popUpManager())
-        for (const auto& panel : popUps->panels())
-            if (auto* alert = dynamic_cast<LevelGoalAlert*>(panel.get()); alert && !alert->onClose)
-                alert->onClose = next;
 }
 
 void GameScreen::startBoard()
