@@ -50,6 +50,7 @@ protected:
         game::DictionaryModel::loadData("en");
         app->createScreens();
         loadAtlases(game::Context::setupMap()->commonAtlases());
+        game::Context::setupMap()->onCommonAtlasLoaded();
         if (gameAtlas)
             loadAtlases(game::Context::setupMap()->gameAtlases());
     }

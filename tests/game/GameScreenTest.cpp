@@ -308,3 +308,29 @@ INSTANTIATE_TEST_SUITE_P(Modes, GameScreenModes,
                                            ModeCase{6, "collect", "CollectablesBar", false},
                                            ModeCase{7, "tasks", "TasksBar", false}),
                          [](const auto& info) { return std::string(info.param.mode); });
+
+// The spider first plays 25 to 35 s after the first show since start-up, and at once on every
+// later show.
+TEST_F(GameScreenFixture, TheSpiderWaitsOnTheFirstShowAndPlaysAtOnceOnTheNext)
+{
+    open(768, 1024);
+    playLevel(1);
+    ASSERT_NE(screen().spider(), nullptr);
+    EXPECT_FALSE(screen().spider()->isPlaying());
+    step(24.9);
+    EXPECT_FALSE(screen().spider()->isPlaying());
+    bool played = false;
+    for (int i = 0; i < 30 * 11 && !played; ++i) {
+        step(1.0 / 30);
+        played = screen().spider()->isPlaying();
+    }
+    EXPECT_TRUE(played);
+    const platform::Value init = screen().initObject();
+    model().endGame(game::GameModel::END_EXIT);
+    screen().hide();
+    screen().show(init);
+    for (int i = 0; i < 90 && !screen().built(); ++i)
+        step(1.0 / 30);
+    ASSERT_NE(screen().spider(), nullptr);
+    EXPECT_TRUE(screen().spider()->isPlaying());
+}
