@@ -3,6 +3,7 @@
 #include "core/managers/ScreensManager.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/SetupMap.h"
+#include "game/view/screens/GameScreen.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/display/DisplayEvents.h"
 
@@ -40,7 +41,10 @@ void GameApp::createScreens()
     startScreen_ = std::make_shared<StartScreen>();
     if (screens)
         screens->registerScreen(START_SCREEN, startScreen_);
-    for (const char* name : {MAP_SCREEN, GAME_SCREEN, STORY_SCREEN, PROMO_SCREEN, NO_LIVES_PROMO_SCREEN}) {
+    gameScreen_ = std::make_shared<GameScreen>();
+    if (screens)
+        screens->registerScreen(GAME_SCREEN, gameScreen_);
+    for (const char* name : {MAP_SCREEN, STORY_SCREEN, PROMO_SCREEN, NO_LIVES_PROMO_SCREEN}) {
         missing_.push_back(name);
         if (EventsMap::debugLog)
             EventsMap::debugLog(std::string("GameApp: no screen class for \"") + name + "\" yet");
@@ -61,9 +65,12 @@ void GameApp::dispose()
     }
     if (startScreen_)
         startScreen_->dispose();
+    if (gameScreen_)
+        gameScreen_->dispose();
     removeChildren();
     context_.reset();
     startScreen_.reset();
+    gameScreen_.reset();
     loading_.reset();
     Sprite::dispose();
 }

@@ -10,6 +10,7 @@
 
 namespace game {
 
+class GameScreen;
 class StartScreen;
 
 // The root display object: the shared event dispatcher, the maker of the locator, the owner of
@@ -31,6 +32,7 @@ public:
     void showLoading();
     void hideLoading(bool immediate = false);
     const std::shared_ptr<StartScreen>& startScreen() const { return startScreen_; }
+    const std::shared_ptr<GameScreen>& gameScreen() const { return gameScreen_; }
     const spLoadingIndicator& loadingIndicator() const { return loading_; }
     Context* context() const { return context_.get(); }
     // Screen names whose class is not in the app yet; nothing is registered under them.
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<Context> context_;
     spLoadingIndicator loading_;
     std::shared_ptr<StartScreen> startScreen_;
+    std::shared_ptr<GameScreen> gameScreen_;
     std::vector<std::string> missing_;
     bool screensMade_ = false;
 

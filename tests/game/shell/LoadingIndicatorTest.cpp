@@ -88,7 +88,9 @@ TEST_F(LoadingIndicatorTest, TheRootDisposesWithoutScreensAndOnceScreensExist)
     app->createScreens();
     app->createScreens();
     ASSERT_TRUE(app->startScreen());
-    EXPECT_EQ(app->missingScreens().size(), 5u);
+    // The game screen is registered; the map, story and promotion screens are still to come.
+    EXPECT_EQ(app->missingScreens().size(), 4u);
+    EXPECT_TRUE(app->gameScreen());
     auto screen = app->startScreen();
     app->dispose();
     EXPECT_TRUE(screen->isDisposed());

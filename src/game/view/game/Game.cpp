@@ -1,0 +1,151 @@
+#include "game/view/game/Game.h"
+
+#include "core/events/ScreenEvent.h"
+#include "core/managers/LayoutManager.h"
+#include "core/utils/AlignUtil.h"
+#include "game/controller/Context.h"
+#include "game/events/GameEvent.h"
+#include "game/events/HelperEvent.h"
+#include "game/model/GameModel.h"
+#include "game/model/LevelsModel.h"
+#include "game/model/UserModel.h"
+#include "platform/event/EventDispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+BoardServices boardServices()
+{
+    BoardServices s;
+    s.dispatcher = Context::dispatcher();
+    s.gameModel = Context::gameModel();
+    s.juggler = &Context::juggler();
+    const UserModel* user = Context::userModel();
+    static const std::vector<std::string> locales = {"en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"};
+    const std::string locale = user && !user->locale().empty() ? user->locale() : std::string("en");
+    const auto it = std::find(locales.begin(), locales.end(), locale);
+    s.languageIndex = it == locales.end() ? -1 : static_cast<int>(it - locales.begin());
+    s.currentLevel = [] {
+        const UserModel* u = Context::userModel();
+        return u ? u->currentLevel() : 0;
+    };
+    s.hintInterval = [] {
+        const platform::Value v = Context::config().get("HINT_INTERVAL");
+        return v.isInt() || v.isDouble() ? v.toNumber() : 5.0;
+    };
+    return s;
+}
+
+} // namespace
+
+Game::Game()
+{
+    platform::EventDispatcher* d = Context::dispatcher();
+    if (!d)
+        return;
+    d->on<GameEvent>(GameEvent::START_GAME, this, [this](GameEvent& e) { onStartGame(e); });
+    d->on<GameEvent>(GameEvent::END_GAME, this, [this](GameEvent& e) { onEndGame(e); });
+    d->on<GameEvent>(GameEvent::PAUSE_GAME, this, [this](GameEvent& e) {
+        if (board_ && e.lockBoard != 0)
+            board_->setLocked(true);
+    });
+    d->on<GameEvent>(GameEvent::RESUME_GAME, this, [this](GameEvent&) {
+        if (board_)
+            board_->setLocked(false);
+    });
+    d->on<HelperEvent>(HelperEvent::EXECUTE_HELPER, this,
+                       [this](HelperEvent& e) { onExecuteHelper(e.helper.value_or("")); });
+    d->addEventListener(core::ScreenEvent::RESIZE, [this](platform::Event&) { layout(); }, this);
+}
+
+Game::~Game()
+{
+    if (!isDisposed())
+        dispose();
+}
+
+void Game::onStartGame(GameEvent&)
+{
+    removeLevel();
+    const UserModel* user = Context::userModel();
+    const LevelsModel* levels = Context::levelsModel();
+    level_ = user && levels ? levels->getLevel(user->currentLevel()) : nullptr;
+    if (!level_)
+        return;
+    frame_ = std::make_shared<Frame>(*level_);
+    addChild(frame_);
+    // The board comes out of its first fill locked; the screen's start sequence unlocks it.
+    board_ = Board::create(level_, boardServices());
+    addChild(board_);
+    layout();
+}
+
+void Game::onEndGame(GameEvent&) { removeLevel(); }
+
+void Game::removeLevel()
+{
+    if (board_)
+        board_->removeFromParent(true);
+    if (frame_)
+        frame_->removeFromParent(true);
+    board_.reset();
+    frame_.reset();
+    level_.reset();
+}
+
+void Game::layout()
+{
+    const bool landscape = Context::isLandscape();
+    const std::string section = landscape ? "GameScreen" : "GameScreen_Portrait";
+    const float scale = landscape ? LANDSCAPE_SCALE : PORTRAIT_SCALE;
+    GameModel* model = Context::gameModel();
+    if (model)
+        model->setBoardScale(scale);
+    if (!frame_ || !level_)
+        return;
+    frame_->setScale(scale);
+    const auto rect = core::LayoutManager::askRectangle(section + ".board");
+    if (rect) {
+        // The rectangle is given for the design size; a longer stage moves it by half the extra.
+        const platform::Point design = core::LayoutManager::getDefaultLayoutSize(true);
+        const float longSide = design.x > 0 ? std::max(design.x, design.y) : 1024.0f;
+        const platform::Point offset =
+            landscape ? platform::Point{(core::AlignUtil::STAGE_WIDTH - longSide) / 2, 0}
+                      : platform::Point{0, (core::AlignUtil::STAGE_HEIGHT - longSide) / 2};
+        core::AlignUtil::centerMiddle(*rect, frame_, offset);
+        frame_->setPosition(std::round(frame_->x()), std::round(frame_->y()));
+    }
+    if (board_) {
+        board_->setScale(scale);
+        board_->setPosition(frame_->x(), frame_->y());
+        if (model)
+            model->setBoardPos(localToGlobal({board_->x(), board_->y()}));
+    }
+}
+
+void Game::onExecuteHelper(const std::string& helper)
+{
+    if (!board_)
+        return;
+    if (helper == "switch")
+        board_->setMode(Board::SWITCH_MODE);
+    else if (helper == "smash")
+        board_->setMode(Board::SMASH_MODE);
+    // "shuffle", "detonator" and "removeLocker" wait for the board's booster actions.
+}
+
+void Game::dispose()
+{
+    if (isDisposed())
+        return;
+    if (auto* d = Context::dispatcher())
+        d->removeListenersOf(this);
+    removeLevel();
+    Sprite::dispose();
+}
+
+} // namespace game

@@ -1,0 +1,386 @@
+#include "game/view/screens/GameScreen.h"
+
+#include "core/events/ScreenEvent.h"
+#include "core/managers/AnimationsManager.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayoutManager.h"
+#include "core/managers/PopUpManager.h"
+#include "core/managers/ScreensManager.h"
+#include "core/managers/SoundsManager.h"
+#include "core/utils/Random.h"
+#include "core/utils/TimerUtil.h"
+#include "game/controller/Context.h"
+#include "game/controller/EventsMap.h"
+#include "game/controller/LoadController.h"
+#include "game/controller/SetupMap.h"
+#include "game/events/GameEvent.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/events/TutorialEvent.h"
+#include "game/model/GameModel.h"
+#include "game/model/LevelsModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/GameApp.h"
+#include "game/view/alerts/LevelGoalAlert.h"
+#include "game/view/bars/CollectablesBar.h"
+#include "game/view/bars/LevelProgressBar.h"
+#include "game/view/bars/TasksBar.h"
+#include "game/view/game/GameAssets.h"
+#include "platform/anim/Juggler.h"
+#include "platform/event/EventDispatcher.h"
+
+#include <cmath>
+
+namespace game {
+
+using platform::Value;
+
+namespace {
+
+const char* const GAME_ATLAS = "game";
+const char* const COMMON_ATLAS = "common";
+const char* const SPIDER_ARMATURE = "spiderAnim";
+
+platform::spTexture texture(const std::string& name)
+{
+    const core::AssetsManager* assets = Context::assetsManager();
+    return assets ? assets->getTexture(name) : nullptr;
+}
+
+} // namespace
+
+void GameScreen::wireServices()
+{
+    // Written anew at every build: the locator is the one source, and it may have been remade.
+    BarServices& s = BarServices::shared();
+    s = BarServices::fromContext();
+    s.juggler = &Context::juggler();
+    // The goal texts of the level table come in the player's language.
+    if (LevelsModel* levels = Context::levelsModel())
+        levels->setTextLookup([](const std::string& key, const std::vector<std::string>& args) {
+            return Context::getLang(key, std::vector<Value>(args.begin(), args.end()));
+        });
+    // The goal alert arrives by request; its class is known to the router from here on.
+    auto& classes = EventsMap::dialogClasses();
+    if (!classes.count("LevelGoalAlert"))
+        EventsMap::registerDialogClass<LevelGoalAlert>("LevelGoalAlert");
+}
+
+GameScreen::GameScreen() = default;
+
+GameScreen::~GameScreen()
+{
+    if (!isDisposed())
+        dispose();
+}
+
+std::string GameScreen::section() const { return Context::isLandscape() ? "GameScreen" : "GameScreen_Portrait"; }
+
+void GameScreen::show(const Value& init)
+{
+    core::Screen::show(init);
+    if (!initObj.isObject())
+        return;
+    levelNo_ = initObj.get("level").toInt32();
+    boosters_.clear();
+    const Value list = initObj.get("boosters");
+    for (size_t i = 0; list.isArray() && i < list.length(); ++i)
+        boosters_.push_back(list.get(i).toString());
+
+    core::AssetsManager* assets = Context::assetsManager();
+    core::AnimationsManager* anims = Context::animationsManager();
+    SetupMap* setup = Context::setupMap();
+    const auto atlases = setup ? setup->gameAtlases() : std::vector<SetupMap::AtlasDescriptor>{};
+    if (assets && !assets->hasAtlases(atlases)) {
+        if (auto* root = Context::root())
+            root->showLoading();
+        assets->enqueueAtlases(atlases);
+        std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+        const Value again = initObj;
+        assets->loadQueue([weak, again](double progress) {
+            if (progress < 1)
+                return;
+            auto self = std::static_pointer_cast<GameScreen>(weak.lock());
+            if (!self || self->isDisposed())
+                return;
+            core::AnimationsManager* a = Context::animationsManager();
+            if (a && !a->hasTextureAtlases(std::vector<std::string>{GAME_ATLAS}))
+                a->addTextureAtlases(std::vector<std::string>{GAME_ATLAS});
+            core::TimerUtil::callLater(
+                [weak, again] {
+                    if (auto s = std::static_pointer_cast<GameScreen>(weak.lock()); s && !s->isDisposed())
+                        s->show(again);
+                },
+                self.get());
+        });
+        return;
+    }
+    if (anims && !anims->hasTextureAtlases(std::vector<std::string>{GAME_ATLAS}))
+        anims->addTextureAtlases(std::vector<std::string>{GAME_ATLAS});
+    if (assets)
+        GameAssets::useManagers(*assets, anims, Context::soundsManager());
+    if (auto* root = Context::root())
+        root->hideLoading();
+
+    if (!created) {
+        createChildren();
+        created = true;
+    }
+    const LevelsModel* levels = Context::levelsModel();
+    const bool timeMode = levels && levels->getMode(levelNo_) == GameModel::TIME_MODE;
+    timeLeftBar_->setVisible(timeMode);
+    timeLeftBar_->setupListeners(timeMode);
+    movesLeftBar_->setVisible(!timeMode);
+
+    if (GameModel* model = Context::gameModel())
+        model->startGame(levelNo_, boosters_);
+    ++sequence_;
+    levelStartQueue_->clearActions();
+    fillStartQueue();
+    levelStartQueue_->executeFirst();
+    playSpiderAnimation();
+}
+
+void GameScreen::createChildren()
+{
+    wireServices();
+    background_ = std::make_shared<Background>();
+    addChild(background_);
+    starsBar_ = std::make_shared<StarsBar>();
+    addChild(starsBar_);
+    scoreBar_ = std::make_shared<ScoreBar>();
+    addChild(scoreBar_);
+    movesLeftBar_ = std::make_shared<MovesLeftBar>();
+    addChild(movesLeftBar_);
+    timeLeftBar_ = std::make_shared<TimeLeftBar>();
+    addChild(timeLeftBar_);
+    // The view subscribes to "startGame" before this screen does, so the board exists when the
+    // screen's own handler runs.
+    game_ = std::make_shared<Game>();
+    addChild(game_);
+    wordStatusBar_ = std::make_shared<WordStatusBar>();
+    addChild(wordStatusBar_);
+    core::AnimationsManager* anims = Context::animationsManager();
+    const core::AssetsManager* assets = Context::assetsManager();
+    SetupMap* setup = Context::setupMap();
+    if (anims && assets && setup && assets->hasAtlases(setup->commonAtlases()) && anims->hasArmature(SPIDER_ARMATURE)) {
+        spider_ = anims->createArmature(SPIDER_ARMATURE, COMMON_ATLAS);
+        if (spider_) {
+            spider_->stop();
+            spider_->display()->setTouchable(false);
+            addChild(spider_->display());
+        }
+    }
+    levelStartQueue_ = std::make_unique<core::ActionsQueue>(core::ActionsQueue::Callback{}, Context::juggler());
+    levelCompleteQueue_ = std::make_unique<core::ActionsQueue>(core::ActionsQueue::Callback{}, Context::juggler());
+
+    if (platform::EventDispatcher* d = Context::dispatcher()) {
+        d->addEventListener(GameEvent::START_GAME, [this](platform::Event&) { onStartGame(); }, this);
+        d->addEventListener(GameEvent::END_GAME, [this](platform::Event&) {
+            if (wordStatusBar_)
+                wordStatusBar_->reset();
+        }, this);
+        d->addEventListener(core::ScreenEvent::RESIZE, [this](platform::Event&) { onResize(); }, this);
+    }
+    onResize();
+}
+
+void GameScreen::fillStartQueue()
+{
+    const unsigned run = sequence_;
+    levelStartQueue_->pushAction([this] { showGoal(); });
+    // Pre-level boosters (the wand, the flights) join here once they exist; without them the
+    // sequence goes straight on to the board.
+    levelStartQueue_->pushAction([this, run] {
+        if (run == sequence_)
+            startBoard();
+    });
+}
+
+void GameScreen::showGoal()
+{
+    platform::EventDispatcher* d = Context::dispatcher();
+    if (!d)
+        return;
+    Value init = Value::object();
+    init.set("levelNo", levelNo_);
+    Value offset = Value::object();
+    offset.set("x", 0);
+    offset.set("y", -20);
+    Value data = Value::object();
+    data.set("initObj", init);
+    data.set("offset", offset);
+    std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+    const unsigned run = sequence_;
+    auto next = [weak, run] {
+        auto self = std::static_pointer_cast<GameScreen>(weak.lock());
+        if (self && !self->isDisposed() && self->sequence_ == run && self->levelStartQueue_)
+            self->levelStartQueue_->executeNext();
+    };
+    OpenAlertEvent e(OpenAlertEvent::LEVEL_GOAL_ALERT, data, next);
+    d->dispatchEvent(e);
+}
+
+void GameScreen::startBoard()
+{
+    const spBoard& board = game_ ? game_->board() : spBoard();
+    if (board) {
+        board->setLocked(false);
+        board->setPlaying(true);
+    }
+    if (GameModel* model = Context::gameModel())
+        model->setPlaying(true);
+    if (wordStatusBar_)
+        wordStatusBar_->reset();
+    platform::EventDispatcher* d = Context::dispatcher();
+    if (d) {
+        GameEvent started(GameEvent::GAME_STARTED);
+        d->dispatchEvent(started);
+        const UserModel* user = Context::userModel();
+        Value data = Value::object();
+        data.set("trigger", "gameStarted");
+        data.set("triggerValue", user ? user->currentLevel() : levelNo_);
+        TutorialEvent trigger(TutorialEvent::TRIGGER_TUTORIAL, data);
+        d->dispatchEvent(trigger);
+    }
+    if (levelStartQueue_)
+        levelStartQueue_->executeNext();
+}
+
+void GameScreen::onStartGame()
+{
+    removeGoalBar();
+    const std::string mode = Context::gameModel() ? Context::gameModel()->mode() : std::string();
+    if (mode == GameModel::COLLECT_MODE)
+        goalBar_ = std::make_shared<CollectablesBar>();
+    else if (mode == GameModel::TASKS_MODE)
+        goalBar_ = std::make_shared<TasksBar>();
+    else
+        goalBar_ = std::make_shared<LevelProgressBar>();
+    addChild(goalBar_);
+    onResize();
+}
+
+void GameScreen::removeGoalBar()
+{
+    if (goalBar_)
+        goalBar_->removeFromParent(true);
+    goalBar_.reset();
+}
+
+void GameScreen::onResize()
+{
+    if (!background_)
+        return;
+    const bool landscape = Context::isLandscape();
+    const std::string s = section();
+    for (auto& bar : sideBars_)
+        bar->removeFromParent(true);
+    sideBars_.clear();
+    const std::vector<std::pair<const char*, const char*>> sides =
+        landscape ? std::vector<std::pair<const char*, const char*>>{{"gameSideBar", ".sideBar"}}
+                  : std::vector<std::pair<const char*, const char*>>{{"sideBarShort1", ".sideBar1"},
+                                                                      {"sideBarShort2", ".sideBar2"}};
+    int index = 1;
+    for (const auto& [name, key] : sides) {
+        auto image = std::make_shared<platform::Image>(texture(name));
+        image->setTouchable(false);
+        core::LayoutManager::apply(image.get(), s + key);
+        addChildAt(image, index++);
+        sideBars_.push_back(image);
+    }
+    core::LayoutManager::apply(scoreBar_.get(), s + ".scoreBar");
+    core::LayoutManager::apply(movesLeftBar_.get(), s + ".movesLeftBar");
+    core::LayoutManager::apply(timeLeftBar_.get(), s + ".timeLeftBar");
+    core::LayoutManager::position(starsBar_.get(), s + ".starsBar");
+    if (goalBar_) {
+        const char* key = dynamic_cast<CollectablesBar*>(goalBar_.get()) ? ".collectablesBar"
+                          : dynamic_cast<TasksBar*>(goalBar_.get())      ? ".tasksBar"
+                                                                         : ".levelProgressBar";
+        core::LayoutManager::position(goalBar_.get(), s + key);
+    }
+    if (spider_)
+        core::LayoutManager::position(spider_->display().get(), s + ".spider");
+    core::TimerUtil::callLater([this] { updateWordsStatusPos(); }, this);
+}
+
+void GameScreen::updateWordsStatusPos()
+{
+    if (!game_ || !game_->board() || !wordStatusBar_)
+        return;
+    const GameModel* model = Context::gameModel();
+    if (!model)
+        return;
+    const platform::Point pos = model->boardPos();
+    const int top = static_cast<int>(core::LayoutManager::ask(section() + ".wordStatusBar.y").toNumber());
+    const float height = wordStatusBar_->height();
+    wordStatusBar_->setX(pos.x);
+    wordStatusBar_->setY(static_cast<float>(top + static_cast<int>(std::trunc((pos.y - top - height) / 2))));
+}
+
+void GameScreen::playSpiderAnimation()
+{
+    if (spider_ && spiderTimerSet_) {
+        spider_->play("start");
+        if (platform::Bone* bone = spider_->getBone("spider"))
+            if (platform::Armature* child = bone->childArmature())
+                child->play("start", 2);
+    }
+    if (spiderTimer_)
+        spiderTimer_->cancel();
+    spiderTimerSet_ = true;
+    const double ms = SPIDER_MIN_MS + core::Random::next() * SPIDER_SPREAD_MS;
+    spiderTimer_ = Context::juggler().delayCall(this, ms / 1000, [this] { playSpiderAnimation(); });
+}
+
+void GameScreen::hide()
+{
+    if (spiderTimer_)
+        spiderTimer_->cancel();
+    spiderTimer_.reset();
+    removeGoalBar();
+    if (LoadController::LOADING_POLICY == LoadController::LOAD_AND_UNLOAD && created) {
+        dispose();
+        SetupMap* setup = Context::setupMap();
+        if (core::AssetsManager* assets = Context::assetsManager(); assets && setup)
+            assets->removeAtlases(setup->gameAtlases());
+        if (core::AnimationsManager* anims = Context::animationsManager())
+            anims->removeTextureAtlases(std::vector<std::string>{GAME_ATLAS});
+        created = false;
+    }
+}
+
+void GameScreen::dispose()
+{
+    // The screen lives for the app's run: this lets its children go and keeps it usable.
+    ++sequence_;
+    if (auto* d = Context::dispatcher())
+        d->removeListenersOf(this);
+    core::TimerUtil::cancelCallsOf(this);
+    if (spiderTimer_)
+        spiderTimer_->cancel();
+    spiderTimer_.reset();
+    if (levelStartQueue_)
+        levelStartQueue_->clearActions();
+    if (levelCompleteQueue_)
+        levelCompleteQueue_->clearActions();
+    levelStartQueue_.reset();
+    levelCompleteQueue_.reset();
+    removeGoalBar();
+    if (spider_) {
+        if (auto* anims = Context::animationsManager())
+            anims->disposeArmature(spider_);
+        spider_.reset();
+    }
+    removeChildren(0, -1, true);
+    background_.reset();
+    starsBar_.reset();
+    scoreBar_.reset();
+    movesLeftBar_.reset();
+    timeLeftBar_.reset();
+    game_.reset();
+    wordStatusBar_.reset();
+    sideBars_.clear();
+    created = false;
+}
+
+} // namespace game

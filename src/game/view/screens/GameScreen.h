@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/ui/Screen.h"
+#include "core/utils/ActionsQueue.h"
+#include "game/view/bars/MovesLeftBar.h"
+#include "game/view/bars/ScoreBar.h"
+#include "game/view/bars/StarsBar.h"
+#include "game/view/bars/TimeLeftBar.h"
+#include "game/view/bars/WordStatusBar.h"
+#include "game/view/components/Background.h"
+#include "game/view/game/Game.h"
+#include "platform/anim/DelayedCall.h"
+#include "platform/display/Image.h"
+#include "platform/skeleton/Armature.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The screen a level is played on: the backdrop, the bars, the game view with frame and board,
+// the goal bar of the level's mode, and the start sequence (goal alert, then the board unlocks).
+// Laid out for portrait and landscape; it builds everything at show and lets it go at hide.
+class GameScreen : public core::Screen {
+public:
+    static constexpr const char* ADD_VOWEL = "addVowel";
+    static constexpr double SPIDER_MIN_MS = 25000;
+    static constexpr double SPIDER_SPREAD_MS = 10000;
+
+    GameScreen();
+    ~GameScreen() override;
+
+    void show(const platform::Value& initObj = platform::Value()) override;
+    void hide() override;
+    void dispose() override;
+
+    bool built() const { return created; }
+    int levelNo() const { return levelNo_; }
+    const spBackground& background() const { return background_; }
+    const spStarsBar& starsBar() const { return starsBar_; }
+    const spScoreBar& scoreBar() const { return scoreBar_; }
+    const spMovesLeftBar& movesLeftBar() const { return movesLeftBar_; }
+    const spTimeLeftBar& timeLeftBar() const { return timeLeftBar_; }
+    const spGame& game() const { return game_; }
+    const spWordStatusBar& wordStatusBar() const { return wordStatusBar_; }
+    const platform::spDisplayObject& goalBar() const { return goalBar_; }
+    const std::vector<platform::spImage>& sideBars() const { return sideBars_; }
+    const platform::spArmature& spider() const { return spider_; }
+    core::ActionsQueue* levelStartQueue() const { return levelStartQueue_.get(); }
+
+    // Layout pass: side bars, bars and goal bar by the orientation's section; the word status
+    // bar one timer tick later.
+    void onResize();
+    void startBoard();
+    void updateWordsStatusPos();
+
+    // Points the bars. shared lookups at the locator.
+    static void wireServices();
+
+private:
+    int levelNo_ = 0;
+    std::vector<std::string> boosters_;
+    spBackground background_;
+    spStarsBar starsBar_;
+    spScoreBar scoreBar_;
+    spMovesLeftBar movesLeftBar_;
+    spTimeLeftBar timeLeftBar_;
+    spGame game_;
+    spWordStatusBar wordStatusBar_;
+    platform::spDisplayObject goalBar_;
+    std::vector<platform::spImage> sideBars_;
+    platform::spArmature spider_;
+    platform::DelayedCallPtr spiderTimer_;
+    bool spiderTimerSet_ = false;
+    std::unique_ptr<core::ActionsQueue> levelStartQueue_;
+    std::unique_ptr<core::ActionsQueue> levelCompleteQueue_;
+    // Steps scheduled for one run of the sequence do nothing once another run has begun.
+    unsigned sequence_ = 0;
+
+    void createChildren();
+    void onStartGame();
+    void fillStartQueue();
+    void showGoal();
+    void playSpiderAnimation();
+    void removeGoalBar();
+    std::string section() const;
+};
+
+using spGameScreen = std::shared_ptr<GameScreen>;
+
+} // namespace game

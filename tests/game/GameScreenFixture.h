@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/events/ScreenEvent.h"
+#include "core/managers/ScreensManager.h"
+#include "game/controller/LoadController.h"
+#include "game/model/DictionaryModel.h"
+#include "game/model/GameModel.h"
+#include "game/view/screens/GameScreen.h"
+#include "shell/ShellFixture.h"
+
+#include <fstream>
+#include <iterator>
+
+// The app on a design stage with the built game data, the English word list and the atlases the
+// game screen uses; each test picks the stage size with open().
+class GameScreenFixture : public ShellFixture {
+protected:
+    void SetUp() override {}
+
+    void TearDown() override
+    {
+        if (!app)
+            return;
+        // Dialogs still open hold delayed calls on the shared juggler; none may reach the next test.
+        for (const auto& panel : std::vector(popUps().panels()))
+            panel->dispose();
+        ShellFixture::TearDown();
+        platform::Juggler::main().purge();
+    }
+
+    // Opens the app on a w x h stage with the game data applied; the game atlas is loaded only
+    // when asked, so a test can watch the screen load it itself.
+    void open(int w, int h, bool gameAtlas = true)
+    {
+        start(w, h);
+        const std::string dir = std::string(WORDGAME_BINARY_DIR) + "/assets";
+        std::ifstream in(dir + "/mobileData.bin", std::ios::binary);
+        ASSERT_TRUE(in) << "no built game data in " << dir;
+        const platform::Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+        const platform::Value data = game::LoadController::decodeGameData(bytes);
+        ASSERT_TRUE(data.isObject());
+        game::Context::loadController()->applyGameData(data);
+        game::DictionaryModel::setDictionaryFiles({{"en", dir + "/en_dict.bin"}});
+        game::DictionaryModel::setLoader([](const std::string& path, auto done, auto fail) {
+            std::ifstream f(path, std::ios::binary);
+            if (!f)
+                return fail("cannot read " + path);
+            done(platform::Bytes(std::istreambuf_iterator<char>(f), {}));
+        });
+        game::DictionaryModel::loadData("en");
+        app->createScreens();
+        loadAtlases(game::Context::setupMap()->commonAtlases());
+        game::Context::setupMap()->onCommonAtlasLoaded();
+        if (gameAtlas)
+            loadAtlases(game::Context::setupMap()->gameAtlases());
+    }
+
+    game::GameScreen& screen() { return *app->gameScreen(); }
+    game::GameModel& model() { return *game::Context::gameModel(); }
+    game::Board* board() { return screen().game() ? screen().game()->board().get() : nullptr; }
+
+    void playLevel(int level)
+    {
+        platform::Value init = platform::Value::object();
+        init.set("level", level);
+        init.set("boosters", platform::Value::array());
+        platform::Value data = platform::Value::object();
+        data.set("screenName", game::GameApp::GAME_SCREEN);
+        data.set("initObj", init);
+        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+        app->dispatchEvent(e);
+    }
+
+    // The centre of board cell (r, c) on the stage.
+    platform::Point cell(int r, int c)
+    {
+        return board()->localToGlobal({c * 78.0f + 39, r * 78.0f + 39});
+    }
+
+    void trace(const std::vector<std::pair<int, int>>& cells, bool release = true)
+    {
+        auto& touches = stage->touchProcessor();
+        platform::Point p = cell(cells[0].first, cells[0].second);
+        touches.down(0, p.x, p.y);
+        for (const auto& [r, c] : cells) {
+            p = cell(r, c);
+            touches.move(0, p.x, p.y);
+        }
+        if (release)
+            touches.up(0, p.x, p.y);
+    }
+};
