@@ -83,11 +83,11 @@ TEST_F(BoardObstaclesTest, TileClearedNextToASourceStopsThatWordsSpreadOnly)
 TEST_F(BoardObstaclesTest, WebFindsNoSuitableNeighbour)
 {
     // Ice above, a ribbon left, amulets right and below: nothing the web can take.
-    start("n:E i1:E n:E,r1:E vr a1,n:E a1 n:E,n:E n:E n:E,n:C n:A n:T");
+    start("n:C n:A n:T,n:E n:E n:E,n:E i1:E n:E,r1:E vr a1,n:E a1 n:E");
     ASSERT_EQ(model.locksLeft(), 5);
-    trace({{4, 0}, {4, 1}, {4, 2}});
+    trace({{0, 0}, {0, 1}, {0, 2}});
     run(4);
-    EXPECT_EQ(count(Item::VIRUS_TYPE), 1);
+    EXPECT_EQ(count(Item::VIRUS_TYPE), 1) << grid();
     EXPECT_EQ(model.locksLeft(), 5);
     EXPECT_TRUE(board->hasVirus());
 }
