@@ -79,8 +79,14 @@ void Boss::showArmature(const std::string& kind, int stage, bool playNow)
         armature_.reset();
     }
     armature_ = GameAssets::createArmature("boss" + kind + std::to_string(stage) + "Anim");
-    if (!armature_)
+    if (!armature_) {
+        showStill();
         return;
+    }
+    if (still_) {
+        still_->removeFromParent(true);
+        still_.reset();
+    }
     if (auto d = armature_->display()) {
         d->setPosition(armaturePoint().x, armaturePoint().y);
         skin_->addChildAt(d, std::min<int>(1, skin_->numChildren()));
@@ -89,6 +95,20 @@ void Boss::showArmature(const std::string& kind, int stage, bool playNow)
         armature_->play("start");
     else
         armature_->gotoAndStop("start");
+}
+
+void Boss::showStill()
+{
+    // Without its animations the boss still shows itself, as one picture.
+    if (still_)
+        return;
+    auto tex = GameAssets::getTexture("gems/boss");
+    if (!tex)
+        return;
+    still_ = std::make_shared<Image>(tex);
+    still_->setPivot(still_->width() / 2, still_->height() / 2);
+    still_->setPosition(armaturePoint().x, armaturePoint().y);
+    skin_->addChildAt(still_, std::min<int>(1, skin_->numChildren()));
 }
 
 void Boss::scheduleIdle()

@@ -4,6 +4,7 @@
 #include "game/view/effects/EffectArmature.h"
 #include "game/view/game/Item.h"
 #include "platform/anim/DelayedCall.h"
+#include "platform/display/Image.h"
 
 namespace game {
 
@@ -42,11 +43,13 @@ private:
     int stage_ = 1;
     core::spLinearProgress bar_;
     spEffectArmature armature_, overlay_;
+    platform::spImage still_;
     platform::DelayedCallPtr idleCall_;
     bool hitPlaying_ = false;
 
     void showArmature(const std::string& kind, int stage, bool playNow);
     void scheduleIdle();
+    void showStill();
     platform::Point armaturePoint() const { return {SLOT_SIZE + 8.0f, static_cast<float>(SLOT_SIZE)}; }
 };
 
