@@ -120,6 +120,21 @@ TEST_F(BoardBatsTest, FlyingLetterRefusesABombTile)
     EXPECT_EQ(letterAt(0, 1)->getChar(), "E");
 }
 
+TEST_F(BoardBatsTest, LaterFlyingLetterTakesTheTileAndTheEarlierGoes)
+{
+    start("n:C n:A");
+    auto* fg = board->layer(game::Board::FOREGROUND_LAYER);
+    auto first = Item::make<game::FlyingLetter>(juggler, fg, game::DictionaryModel::isLetter("E"));
+    auto second = Item::make<game::FlyingLetter>(juggler, fg, game::DictionaryModel::isLetter("O"));
+    first->flyToNewItem(letterAt(0, 1));
+    run(0.5);
+    second->flyToNewItem(letterAt(0, 1));
+    run(2.1);
+    EXPECT_EQ(letterAt(0, 1)->flyingLetter(), second.get());
+    EXPECT_EQ(letterAt(0, 1)->getChar(), "O");
+    EXPECT_TRUE(first->isDisposed());
+}
+
 TEST_F(BoardBatsTest, QuillAtTheBottomIsCollectedAndTheBoardDropsAgain)
 {
     start("n:E n:E,q1 n:E", obj({{"collectablesMax", 0}}), "collect");

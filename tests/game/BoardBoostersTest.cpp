@@ -131,6 +131,18 @@ TEST_F(BoardBoostersTest, HammerOnABombSetsItOff)
     EXPECT_EQ(model.bombsLeft(), 0);
 }
 
+TEST_F(BoardBoostersTest, HammerClearsBothInkLayersAtOnce)
+{
+    start("j2 n:E,n:E n:E", obj({}), "jelly");
+    std::vector<int> layers;
+    dispatcher.on<game::ScoreEvent>(game::ScoreEvent::REMOVE_JELLY, &layers,
+                                    [&layers](game::ScoreEvent& e) { layers.push_back(e.gemsNo); });
+    board->setMode(game::Board::SMASH_MODE);
+    tapDown(0, 0);
+    EXPECT_EQ(layers, std::vector<int>{2});
+    EXPECT_TRUE(board->cleaningItems().empty());
+}
+
 TEST_F(BoardBoostersTest, SwitchChoosesDropsAndSwaps)
 {
     start("n:C n:A n:T,n:E n:E n:S");

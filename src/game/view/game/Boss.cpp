@@ -46,7 +46,7 @@ void Boss::createChildren()
     auto handle = GameAssets::getTexture("gems/broomHandle");
     auto full = GameAssets::getTexture("gems/broomHandleFull");
     if (handle && full) {
-        bar_ = std::make_shared<core::LinearProgress>(handle, full, Point{0, 0}, false,
+        bar_ = std::make_shared<core::LinearProgress>(handle, full, Point{0, 0}, true,
                                                       core::LinearProgress::VERTICAL_SCALE, true);
         bar_->setPosition(4, (2.0f * SLOT_SIZE - bar_->height()) / 2);
         skin_->addChild(bar_);
