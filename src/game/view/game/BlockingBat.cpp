@@ -90,22 +90,33 @@ void BlockingBat::flyToNewItem(Letter* tile)
         setPosition(0, -200);
     flying_ = true;
     tile_ = std::static_pointer_cast<Item>(tile->shared_from_this());
-    showClip("gems/batFly_", true);
-    GameAssets::playSound("batFly");
     auto self = std::static_pointer_cast<BlockingBat>(shared_from_this());
     juggler_.removeTweens(this);
+    auto tl = Timeline::create(self);
+    if (bound) {
+        // It lets go of its tile: upright, a slide off the cell, then away.
+        setRotation(0);
+        auto slide = Tween::create(self, 0.4, ease::linear);
+        slide->to(property<&DisplayObject::x, &DisplayObject::setX>(*this), x() + Item::SLOT_SIZE);
+        slide->to(property<&DisplayObject::y, &DisplayObject::setY>(*this), y() + Item::SLOT_SIZE);
+        tl->append(slide);
+    }
+    tl->appendCall([this] {
+        showClip("gems/batFly_", true);
+        GameAssets::playSound("batFly");
+    });
     const Point to = cellCentre(tile->row(), tile->column());
-    const double dx = to.x - x(), dy = to.y - y();
+    const float fromX = x() + (bound ? Item::SLOT_SIZE : 0), fromY = y() + (bound ? Item::SLOT_SIZE : 0);
+    const double dx = to.x - fromX, dy = to.y - fromY;
     const double dist = std::hypot(dx, dy);
     const double a = core::Random::next() * 2 * M_PI;
-    const CurvePoint mid{x() + dx / 2 + std::cos(a) * 0.3 * dist, y() + dy / 2 + std::sin(a) * 0.3 * dist};
+    const CurvePoint mid{fromX + dx / 2 + std::cos(a) * 0.3 * dist, fromY + dy / 2 + std::sin(a) * 0.3 * dist};
     auto flight = Tween::create(self, 1.5, ease::cubicInOut);
     flight->along(property<&DisplayObject::x, &DisplayObject::setX>(*this),
                   property<&DisplayObject::y, &DisplayObject::setY>(*this), {mid, {to.x, to.y}});
     auto turn = Tween::create(self, 0.5, ease::linear);
     turn->to(property<&DisplayObject::rotation, &DisplayObject::setRotation>(*this), M_PI);
     turn->onStart([] { GameAssets::playSound("batLand"); });
-    auto tl = Timeline::create(self);
     tl->append(flight).append(turn);
     std::weak_ptr<Item> target = tile_;
     tl->onComplete([this, target] {

@@ -81,6 +81,8 @@ void Board::undoPlacement(Item* tile)
         addLocksLeft(-2);
     else if (t == Item::BOSS_TYPE)
         addBossLeft(-1);
+    else if (t == Item::MOVES_BOMB_TYPE)
+        hasMovesBombs_ = false;
     if (tile->isExplosive())
         addBombsLeft(-1);
     if (auto* l = dynamic_cast<Letter*>(tile)) {
@@ -255,7 +257,7 @@ void Board::hitOneBoss(Boss* boss)
 
 void Board::hitAdjacentBoss(Item* tile)
 {
-    if (!playing_ || !modelPlaying() || disposed_)
+    if (!playing_ || disposed_)
         return;
     std::vector<Boss*> hit;
     for (Item* n : getNeighbors(tile))
