@@ -1,7 +1,112 @@
-#include <cstdio>
+#include "core/events/ScreenEvent.h"
+#include "core/managers/AssetsManager.h"
+#include "core/utils/AlignUtil.h"
+#include "game/controller/Context.h"
+#include "game/controller/SetupMap.h"
+#include "game/view/GameApp.h"
+#include "platform/app/LaunchOptions.h"
+#include "platform/app/NativeStage.h"
+#include "platform/audio/FakeAudioBackend.h"
+#include "platform/audio/SdlMixerBackend.h"
+#include "platform/device/SwitchableDeviceStatus.h"
+#include "platform/display/FontRegistry.h"
+#include "platform/net/HttpClient.h"
 
-int main(int, char**)
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+std::filesystem::path executableDir(const char* argv0)
 {
-    std::puts("The game is not built yet: only its foundation stands. Run scripts/test for the tests.");
-    return 0;
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        self = std::filesystem::absolute(argv0);
+    return self.parent_path();
+}
+
+void fitDesignStage(platform::NativeStage& native)
+{
+    core::AlignUtil::STAGE_WIDTH = native.stage().stageWidth();
+    core::AlignUtil::STAGE_HEIGHT = native.stage().stageHeight();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    game::Context::registerEnvironment(game::Context::MOBILE_ENVIRONMENT);
+    platform::LaunchOptions options;
+    try {
+        options = platform::LaunchOptions::parse(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return 2;
+    }
+    const std::filesystem::path exeDir = executableDir(argv[0]);
+    const char* assetsEnv = std::getenv("WORDGAME_ASSETS");
+    const std::string assets = assetsEnv && *assetsEnv ? assetsEnv : (exeDir / "assets").string();
+    core::AssetsManager::ASSETS_ROOT = assets;
+    const char* settingsEnv = std::getenv("WORDGAME_SETTINGS");
+    // The settings file named by WORDGAME_SETTINGS, else settings.json beside the program when
+    // there is one; without either the keys come from the environment or stay at their
+    // development values.
+    std::string settings;
+    if (settingsEnv && *settingsEnv)
+        settings = settingsEnv;
+    else if (std::filesystem::exists(exeDir / "settings.json"))
+        settings = (exeDir / "settings.json").string();
+    if (std::string error = game::SetupMap::loadSettings(settings); !error.empty())
+        std::cerr << error << '\n';
+    platform::FontRegistry::registerTtf("Merge Pro", assets + "/fonts/MergePro.ttf", assets + "/fonts/MergePro-Bold.ttf");
+    platform::FontRegistry::registerTtf("Merge Pro Bold", assets + "/fonts/MergePro-Bold.ttf");
+
+    std::unique_ptr<platform::NativeStage> native;
+    try {
+        native = std::make_unique<platform::NativeStage>(options);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+    fitDesignStage(*native);
+
+    std::unique_ptr<platform::AudioBackend> audio;
+    if (!native->isHeadless()) {
+        try {
+            audio = std::make_unique<platform::SdlMixerBackend>(native->clock());
+        } catch (const std::exception&) {
+            audio.reset();
+        }
+    }
+    if (!audio)
+        audio = std::make_unique<platform::FakeAudioBackend>(native->clock());
+
+    game::Context::Machine machine;
+    machine.nativeStage = native.get();
+    machine.audio = audio.get();
+    platform::NativeStage* nativePtr = native.get();
+    machine.exitApp = [nativePtr] { nativePtr->quit(); };
+    // The desktop's stand-in for the device's network status (WORDGAME_NETWORK=off: offline).
+    auto network = std::make_shared<platform::SwitchableDeviceStatus>(
+        platform::SwitchableDeviceStatus::reachableFromEnvironment());
+    machine.reachability = [network] { return network->reachable(); };
+    auto root = std::make_shared<game::GameApp>(machine);
+
+    // Remote loads and posts complete on the main thread, once a frame.
+    native->addFrameHandler([](double) { platform::HttpClient::shared().poll(); });
+    native->addEventListener(platform::NativeStage::RESIZE, [nativePtr, root](platform::Event&) {
+        fitDesignStage(*nativePtr);
+        if (game::Context::hasInstance()) {
+            core::ScreenEvent e(core::ScreenEvent::RESIZE);
+            root->dispatchEvent(e);
+        }
+    });
+    native->stage().addChild(root);
+    const int code = native->run();
+    root->dispose();
+    native->stage().removeChildren();
+    return code;
 }

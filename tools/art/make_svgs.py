@@ -444,8 +444,11 @@ def frames(name, n, fn):
 
 # ---- atlases ---------------------------------------------------------------------------------
 
-def title_scene(W, H):
-    """Sky, hills and the game's name in letter tiles: the start picture and the splash."""
+def title_scene(W, H, title_span=None):
+    """Sky, hills and the game's name in letter tiles: the start picture and the splash.
+
+    title_span keeps the name inside that width around the centre: the start screen shows the
+    picture cut to the middle 56% of its width in portrait."""
     defs = (lin("sky", "#7FD3FF", "#FFE6B0") + lin("hill1", "#8EDB6A", "#4FA23A") + lin("hill2", "#6CC25A", "#2F8A34")
             + rad("sun", "#FFFBD0", "#FFD23F"))
     sx, sy = W / 1024, H / 1024
@@ -457,7 +460,7 @@ def title_scene(W, H):
     body.append(f'<path d="M0,{720 * sy} Q{260 * sx},{600 * sy} {520 * sx},{700 * sy} T{W},{660 * sy} L{W},{H} L0,{H} Z" fill="url(#hill1)"/>')
     body.append(f'<path d="M0,{820 * sy} Q{300 * sx},{720 * sy} {620 * sx},{810 * sy} T{W},{780 * sy} L{W},{H} L0,{H} Z" fill="url(#hill2)"/>')
     word = "TALLOWIND"
-    step = min(96, (W - 60) / len(word))
+    step = min(96, ((title_span or W) - 60) / len(word))
     size = step * 0.875
     for i, ch in enumerate(word):
         x = W / 2 + (i - (len(word) - 1) / 2) * step - size / 2
@@ -476,7 +479,7 @@ def startup():
     a = {}
     W = H = 1024
     # 1022 so that the picture and its packing gap fit a 1024 page side
-    a["startBackground"] = title_scene(W, H).replace(f'width="{W}" height="{H}"', 'width="1022" height="1022"', 1)
+    a["startBackground"] = title_scene(W, H, title_span=600).replace(f'width="{W}" height="{H}"', 'width="1022" height="1022"', 1)
     # the start screen puts the meter 18 right of and 4 below the frame's corner
     a["loadingBar"] = frame_bar(520, 46, track=(16, 2, 488, 36))
     a["loadingMeter"] = bar(484, 32, "orange")
@@ -509,11 +512,11 @@ def common():
     a["boosterToolTip"] = slot(300, 160, "cream", r=20)
     # panels
     p = {
-        "alertBack": panel(580, 430), "alertSupport": slot(520, 200, "cream", 0.9), "settingsPanel": panel(520, 580),
+        "alertBack": panel(580, 430), "alertSupport": slot(520, 200, "cream", 0.9), "settingsPanel": panel(280, 400),
         "startLevelPanelBack": panel(600, 660), "panelHeader": bar(420, 80, "orange", r=24), "starsBack": slot(300, 110, "wood", 0.9, r=40),
         "goalHolderBack": slot(300, 120, "cream"), "goalHolderSide": slot(40, 120, "wood", r=12), "iconSupport": svg(150, 150,
             f'<circle cx="75" cy="75" r="72" fill="{PAL["wood"][2]}"/><circle cx="75" cy="75" r="66" fill="{PAL["cream"][1]}"/><circle cx="75" cy="70" r="60" fill="{PAL["cream"][0]}"/>'),
-        "bonusSupport": slot(260, 90, "gold", r=24), "langSlotBack": slot(440, 70, "cream", r=20), "friendItem": slot(110, 130, "cream"),
+        "bonusSupport": slot(260, 90, "gold", r=24), "langSlotBack": slot(300, 56, "cream", r=18), "friendItem": slot(110, 130, "cream"),
         "giftItem": slot(480, 90, "cream"), "highScoreItem": slot(130, 150, "cream"), "highscoresBack": slot(700, 190, "wood", 0.85, r=30),
         "pictureHolder": slot(96, 96, "wood", r=16), "numBack": svg(44, 44, f'<circle cx="22" cy="22" r="20" fill="#8E1F22"/><circle cx="22" cy="21" r="17" fill="#D9393A"/>'),
         "boosterItem": slot(120, 120, "cream", r=22), "dayBonusItem": slot(100, 120, "cream"), "dayBonusItemActive": slot(100, 120, "gold"),
@@ -527,12 +530,14 @@ def common():
     buttons = {"okButton": ("green", ""), "playButton": ("green", ""), "facebookButton": ("blue", "people"), "endGameButton": ("red", ""),
                "shareBonusButton": ("blue", "share"), "skipTutorialButton": ("orange", ""), "buyAndContinueButton": ("green", ""),
                "sendLifeButton": ("pink", ""), "sendBackButton": ("pink", ""), "acceptButton": ("green", ""), "inviteButton": ("blue", ""),
-               "logOutButton": ("red", ""), "contactUsButton": ("teal", "mail"), "maxReachedButton": ("grey", ""), "cooldownButton": ("grey", "clock"),
+               "logOutButton": ("red", "door"), "contactUsButton": ("teal", "mail"), "maxReachedButton": ("grey", ""), "cooldownButton": ("grey", "clock"),
                "spinButton": ("orange", ""), "selectAllButtonChecked": ("green", "check"), "selectAllButtonUnchecked": ("grey", ""),
                "giftsTab": ("grey", ""), "giftsTabActive": ("orange", ""), "receiveGiftsTab": ("grey", ""), "receiveGiftsTabActive": ("orange", "")}
     for n, (c, ic) in buttons.items():
         w, h = (240, 96) if "Tab" not in n else (220, 80)
-        p[n] = button(w, h, c, icon=icon_glyph(40, (h - 4) / 2, h * 0.45, ic) if ic else "")
+        # Log-out carries no label: its door stands in the middle.
+        cx = w / 2 if n == "logOutButton" else 40
+        p[n] = button(w, h, c, icon=icon_glyph(cx, (h - 4) / 2, h * 0.45, ic) if ic else "")
     rounds = {"closeButton": ("red", "close"), "backButton": ("orange", "back"), "soundOnButton": ("blue", "speaker"), "soundOffButton": ("grey", "speaker+"),
               "musicOnButton": ("blue", "note"), "musicOffButton": ("grey", "note+"), "localeButton": ("teal", "globe")}
     for n, (c, ic) in rounds.items():
@@ -747,9 +752,12 @@ def game(letters):
     a["frame/dropExit"] = svg(48, 24, f'<path d="M2,0 L46,0 L30,22 L18,22 Z" fill="{fc[1]}" stroke="{fc[2]}" stroke-width="2"/><path d="M24,4 L24,16 M18,11 L24,17 L30,11" stroke="#fff" stroke-width="3" fill="none"/>')
     # in-game bars
     a["movesBar"] = round_button(150, "blue", "")
-    a["starsBar"] = frame_bar(360, 44)
+    # The meter (332 x 28) sits 1 left of and 2 above the dark track; the wood frame behind both
+    # has its inset exactly where the meter goes.
+    a["starsBar"] = svg(330, 24, '<rect width="330" height="24" rx="12" fill="#3B2412"/>'
+                                 '<rect x="3" y="2" width="324" height="6" rx="3" fill="#000" opacity="0.3"/>')
     a["starsMeter"] = bar(332, 28, "gold")
-    a["starsMeterShape"] = svg(332, 28, '<rect width="332" height="28" rx="14" fill="#fff"/>')
+    a["starsMeterShape"] = frame_bar(364, 46, track=(16, 9, 332, 28))
     a["gameSideBar"] = panel(260, 700, "wood")
     a["sideBarShort1"] = panel(260, 330, "wood")
     a["sideBarShort2"] = panel(260, 330, "wood")
@@ -897,6 +905,21 @@ def story_page(i):
     return svg(W, H, "".join(body), defs)
 
 
+def star_markers():
+    """The star meter's markers: a notch across the meter under a star holding the star's number."""
+    a = {}
+    for n in (1, 2, 3):
+        w, h = 44, 48
+        g = uid("g")
+        d = star_path(22, 22, 20, 9.5)
+        body = (f'<rect x="20" y="28" width="4" height="20" rx="2" fill="{PAL["wood"][2]}"/>'
+                f'<path d="{d}" fill="{PAL["gold"][2]}" stroke="{PAL["gold"][2]}" stroke-width="4" stroke-linejoin="round"/>'
+                f'<path d="{d}" fill="url(#{g})" transform="translate(22,22) scale(0.86) translate(-22,-22)"/>'
+                + text(22, 24, str(n), 15, fill="#fff", stroke=PAL["gold"][2], sw=3))
+        a[f"scoreThreshold{n}"] = svg(w, h, body, lin(g, PAL["gold"][0], PAL["gold"][1]))
+    return a
+
+
 def write(atlas, items):
     for name, content in items.items():
         path = os.path.join(OUT, atlas, name + ".svg")
@@ -916,6 +939,7 @@ def main():
     write("story", story())
     write("map1", map1())
     write("pictures", pictures())
+    write("game", star_markers())
 
 
 if __name__ == "__main__":

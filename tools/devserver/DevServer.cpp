@@ -72,7 +72,7 @@ std::string DevServer::md5Hex(const std::string& text)
     return out;
 }
 
-DevServer::DevServer(ServerConfig config) : config_(std::move(config)) {}
+DevServer::DevServer(ServerConfig config) : config_(std::move(config)) { dataRev_ = config_.dataRev; }
 
 DevServer::~DevServer()
 {
@@ -197,7 +197,7 @@ std::string DevServer::initReply(const UserRow& user, bool withUserId)
         {"xPromoStatEp", b + "/xpromoStats"},
         {"sendLife", true},
         {"localNotifications", true},
-        {"dataRev", config_.dataRev},
+        {"dataRev", dataRev_.load()},
         {"assetPath", b},
     };
     if (withUserId)
@@ -370,6 +370,15 @@ void DevServer::routes()
     s.Get("/admin/state", [this](const httplib::Request& req, httplib::Response& res) {
         auto u = db_.user(param(req, "userId"));
         replyJson(res, u ? u->state : json(nullptr));
+    });
+    s.Post("/admin/dataRev", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string rev = param(req, "rev");
+        char* end = nullptr;
+        long v = std::strtol(rev.c_str(), &end, 10);
+        if (rev.empty() || *end != '\0')
+            return replyJson(res, {{"error", "bad rev"}}, 400);
+        dataRev_ = static_cast<int>(v);
+        replyJson(res, {{"status", "ok"}, {"dataRev", dataRev_.load()}});
     });
     s.Post("/admin/reset", [this](const httplib::Request&, httplib::Response& res) {
         db_.reset();

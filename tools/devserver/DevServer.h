@@ -5,6 +5,7 @@
 #include "devserver/ServerConfig.h"
 
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -48,6 +49,8 @@ public:
 
 private:
     ServerConfig config_;
+    // The offered revision; tests change it while the server runs.
+    std::atomic<int> dataRev_{0};
     Database db_;
     std::unique_ptr<Gateway> gateway_;
     std::unique_ptr<httplib::Server> http_;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -13,7 +15,7 @@ void usage()
 {
     std::cerr << "usage: devserver [--port N (0 = free port)] [--db PATH] [--config FILE] [--tls-cert PEM --tls-key PEM]\n"
                  "                 [--fail | --drop | --garbage] [--fault-count N] [--delay-ms N] [--faults-everywhere]\n"
-                 "                 [--exit-with-stdin]\n";
+                 "                 [--data-rev N] [--game-data FILE] [--exit-with-stdin]\n";
 }
 
 } // namespace
@@ -24,6 +26,8 @@ int main(int argc, char** argv)
     devserver::FaultSwitch faults;
     std::string configFile;
     bool exitWithStdin = false;
+    std::optional<int> dataRevFlag;
+    std::optional<std::string> gameDataFlag;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -55,6 +59,10 @@ int main(int argc, char** argv)
             faults.delayMs = std::atoi(next().c_str());
         else if (a == "--faults-everywhere")
             faults.gatewayOnly = false;
+        else if (a == "--data-rev")
+            dataRevFlag = std::atoi(next().c_str());
+        else if (a == "--game-data")
+            gameDataFlag = next();
         else if (a == "--exit-with-stdin")
             exitWithStdin = true;
         else {
@@ -66,6 +74,11 @@ int main(int argc, char** argv)
         std::cerr << "devserver: " << err << "\n";
         return 1;
     }
+    // Flags win over the file and the environment.
+    if (dataRevFlag)
+        config.dataRev = *dataRevFlag;
+    if (gameDataFlag)
+        config.gameDataFile = *gameDataFlag;
     devserver::DevServer server(config);
     int port = server.start();
     if (port < 0) {

@@ -15,6 +15,9 @@ public:
     // skipped), ordered by name; a list that is not a list changes nothing.
     void loadGameFriends(const platform::Value& list);
 
+    // Forgets every friend (a logout).
+    void clearAllFriends() { gameFriends_.clear(); }
+
     const std::vector<std::shared_ptr<FriendVO>>& gameFriends() const { return gameFriends_; }
     // That friend's score on the level; 0 when none or not a game friend.
     int getBestScore(const std::string& friendId, int level) const;

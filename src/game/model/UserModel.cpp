@@ -1,5 +1,7 @@
 #include "game/model/UserModel.h"
 
+#include "game/events/OpenPanelEvent.h"
+
 #include "core/managers/StorageManager.h"
 #include "core/service/ServerQueue.h"
 #include "game/events/UserEvent.h"
@@ -301,6 +303,24 @@ void UserModel::enqueue(const char* method, std::vector<Value> params)
 {
     if (services_.queue)
         services_.queue->enqueueCall(SERVICE, method, Value::array(std::move(params)));
+}
+
+void UserModel::setFacebookId(const std::string& id)
+{
+    userId_ = id;
+    if (!id.empty() && services_.storage)
+        services_.storage->setActiveUser(id);
+}
+
+void UserModel::loginUser()
+{
+    if (services_.dispatcher) {
+        OpenPanelEvent e(OpenPanelEvent::CONNECTING_PANEL);
+        services_.dispatcher->dispatchEvent(e);
+    }
+    loginRequested_ = true;
+    if (socialLogin)
+        socialLogin();
 }
 
 } // namespace game

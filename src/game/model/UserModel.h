@@ -4,6 +4,7 @@
 #include "game/model/vos/UserVO.h"
 #include "platform/value/Value.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,19 @@ public:
     void setIsNew(bool isNew) { isNew_ = isNew; }
     const std::string& locale() const { return locale_; }
 
+    // The social id, the guest id or "unidentified"; none until the loading chain sets it.
+    const core::OptString& userId() const { return userId_; }
+    // A non-empty id also becomes local storage's active account.
+    void setFacebookId(const std::string& id);
+    // The social access token; none or empty while not connected.
+    const core::OptString& token() const { return token_; }
+    void setToken(core::OptString token) { token_ = std::move(token); }
+    // A social login the player asked for: the connecting panel opens, then socialLogin runs.
+    void loginUser();
+    bool loginRequested() const { return loginRequested_; }
+    // The social login itself; the login chain sets it.
+    std::function<void()> socialLogin;
+
     // Best score and stars of the current level rise, the prize is paid; the server is told the
     // play's own score and stars and pays the prize itself.
     void saveUserScore(int score, int stars, int prize);
@@ -89,6 +103,9 @@ private:
     int currentLevel_ = 0;
     bool isNew_ = false;
     std::string locale_;
+    core::OptString userId_;
+    core::OptString token_;
+    bool loginRequested_ = false;
 
     bool spend(int32_t UserVO::*balance, int n, const char* method);
     void changed();

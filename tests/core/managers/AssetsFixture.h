@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,9 +62,9 @@ protected:
 
     void SetUp() override
     {
-        root = std::filesystem::temp_directory_path() /
-               (std::string("assets_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
+        // A folder of its own: other checkouts may run the same tests at the same time.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "assets-XXXXXX").string();
+        root = ::mkdtemp(tmpl.data());
         std::filesystem::create_directories(root / "graphics/mobile");
         savedRoot = core::AssetsManager::ASSETS_ROOT;
         core::AssetsManager::ASSETS_ROOT = root.string();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -277,7 +279,7 @@ protected:
     {
         SoundsManagerTest::SetUp();
         root = std::filesystem::temp_directory_path() /
-               (std::string("sounds_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               (std::string("sounds_") + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "sounds/Sounds");
         std::filesystem::create_directories(root / "sounds/music");
         savedRoot = core::AssetsManager::ASSETS_ROOT;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <SDL.h>
 
 #include <cmath>
@@ -39,7 +41,7 @@ void writeWav(const std::filesystem::path& file)
 class SdlMixerBackendTest : public ::testing::Test {
 protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                (std::string("mixer_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                (std::string("mixer_") + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override
     {
         std::filesystem::create_directories(dir);

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "platform/value/Value.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+class AudioBackend;
+class EventDispatcher;
+class Juggler;
+class NativeStage;
+class Stage;
+} // namespace platform
+
+namespace core {
+class AnimationsManager;
+class AssetsManager;
+class LangManager;
+class LayersManager;
+class LogManager;
+class PopUpManager;
+class ScreensManager;
+class ServerQueue;
+class SoundsManager;
+class StorageManager;
+} // namespace core
+
+namespace game {
+
+class CallsMap;
+class EventsMap;
+class FriendsModel;
+class GameApp;
+class GameModel;
+class LevelsModel;
+class LivesModel;
+class LoadController;
+class MobileCallsMap;
+class ProfileModel;
+class SetupMap;
+class SoundsMap;
+class UserModel;
+
+// The service locator: the root, the shared dispatcher, the stages, the configuration and the one
+// instance of every manager, controller and model, and the environment and identity questions.
+class Context {
+public:
+    static constexpr const char* MOBILE_ENVIRONMENT = "mobileEnvironment";
+    static constexpr const char* UNIDENTIFIED_ACCOUNT = "unidentified";
+    static constexpr const char* REGISTERED_GUEST_PREFIX = "guest_";
+    static inline bool guestFlag = false;
+
+    // One instance per type, handed back unchanged; it never makes one itself.
+    class Registry {
+    public:
+        template <typename T>
+        void add(std::shared_ptr<T> instance)
+        {
+            const std::type_index key(typeid(T));
+            if (!map_.count(key))
+                order_.push_back(key);
+            map_[key] = std::shared_ptr<void>(instance, instance.get());
+        }
+        template <typename T>
+        T* get() const
+        {
+            auto it = map_.find(std::type_index(typeid(T)));
+            return it == map_.end() ? nullptr : static_cast<T*>(it->second.get());
+        }
+        template <typename T>
+        bool has() const
+        {
+            return map_.count(std::type_index(typeid(T))) != 0;
+        }
+        // Last registered first, so a model goes before the managers it uses.
+        void clear();
+        ~Registry() { clear(); }
+
+    private:
+        std::unordered_map<std::type_index, std::shared_ptr<void>> map_;
+        std::vector<std::type_index> order_;
+    };
+
+    // What the machine gives the app; tests hand in fakes.
+    struct Machine {
+        platform::NativeStage* nativeStage = nullptr;
+        // The display stage; the native stage's when null.
+        platform::Stage* stage = nullptr;
+        // Juggler::main() when null.
+        platform::Juggler* juggler = nullptr;
+        // The sound device; a silent stand-in when null.
+        platform::AudioBackend* audio = nullptr;
+        // The device's storage file when empty.
+        std::function<std::unique_ptr<core::StorageManager>()> makeStorage;
+        // The device's network reachability; empty where there is no device bridge.
+        std::function<bool()> reachability;
+        // Ends the app (a fatal error).
+        std::function<void()> exitApp;
+        // Runs the loading chain's first step at the end of the construction.
+        bool startLoading = true;
+    };
+
+    using Injector = std::function<void(Context&, Registry&)>;
+
+    // The start-up wiring: fills the registry, runs the build configuration, starts loading.
+    Context(GameApp& root, Machine machine, Injector injector = {});
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    static bool hasInstance() { return instance_ != nullptr; }
+    static Context& instance() { return *instance_; }
+    static void registerEnvironment(const std::string& name) { environment_ = name; }
+    static void registerCallsMap(std::shared_ptr<CallsMap> map);
+    static void registerConfig(const platform::Value& config);
+
+    template <typename T>
+    static T* get()
+    {
+        return instance_ ? instance_->registry_.get<T>() : nullptr;
+    }
+    template <typename T>
+    static bool has()
+    {
+        return instance_ && instance_->registry_.has<T>();
+    }
+    static std::function<bool()> getIsUnidentified() { return [] { return isUnidentified(); }; }
+    static std::function<bool()> getIsRegisteredGuest() { return [] { return isRegisteredGuest(); }; }
+
+    static GameApp* root();
+    static platform::EventDispatcher* dispatcher();
+    static platform::Stage* stage();
+    static platform::NativeStage* nativeStage();
+    static platform::Juggler& juggler();
+    static const platform::Value& config();
+    static const Machine& machine();
+    static core::AssetsManager* assetsManager();
+    static core::LayersManager* layersManager();
+    static core::ScreensManager* screensManager();
+    static core::PopUpManager* popUpManager();
+    static core::StorageManager* storageManager();
+    static core::AnimationsManager* animationsManager();
+    static core::SoundsManager* soundsManager();
+    static core::LangManager* langManager();
+    static core::LogManager* logManager();
+    static core::ServerQueue* serverQueue();
+    static LoadController* loadController();
+    static EventsMap* eventsMap();
+    static SoundsMap* soundsMap();
+    static SetupMap* setupMap();
+    static CallsMap* callsMap();
+    // The same object as callsMap.
+    static MobileCallsMap* mobileCallsMap();
+    // The same object as loadController (the device's loading chain derives from it).
+    static LoadController* mobileLoadController() { return loadController(); }
+    static UserModel* userModel();
+    static FriendsModel* friendsModel();
+    static LivesModel* livesModel();
+    static LevelsModel* levelsModel();
+    static GameModel* gameModel();
+    static ProfileModel* profileModel();
+
+    static bool isMobile() { return environment_ == MOBILE_ENVIRONMENT; }
+    static bool isLandscape();
+    static bool isUnidentified();
+    static bool isOnline();
+    static bool isRegisteredGuest();
+    static bool isFBConnected();
+    static bool isPhone();
+    static bool fullscreen();
+    static void setFullscreen(bool on);
+
+    // The current language's text; the key itself before the texts exist.
+    static std::string getLang(const std::string& key, const std::vector<platform::Value>& args = {});
+
+private:
+    static inline Context* instance_ = nullptr;
+    static inline std::string environment_;
+    // Kept apart from the instance: the desktop reports its network before the locator exists.
+    static inline std::function<bool()> reachability_;
+
+    GameApp& root_;
+    Machine machine_;
+    Registry registry_;
+    std::unique_ptr<SetupMap> setupMap_;
+    std::shared_ptr<CallsMap> callsMap_;
+    platform::Value config_;
+    std::unique_ptr<platform::AudioBackend> ownAudio_;
+};
+
+} // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/value/Value.h"
+
+#include <cstddef>
+#include <optional>
+
+namespace game {
+
+// The game data file: one AMF3 object, zlib-compressed, with its sections at the top level.
+struct GameData {
+    // Inflated size above which a file is refused rather than decoded.
+    static constexpr size_t kMaxInflatedBytes = size_t(64) << 20;
+    // Compressed size above which a download is refused.
+    static constexpr size_t kMaxFileBytes = size_t(32) << 20;
+
+    platform::Value sections;
+
+    // Nothing when the bytes are oversized, corrupt or not one object.
+    static std::optional<GameData> decode(const platform::Bytes& bytes);
+    // A deep copy made through the wire format, so no reader can alter the stored object.
+    static platform::Value copyOf(const platform::Value& data);
+    platform::Value get(const char* section) const { return sections.get(section); }
+};
+
+} // namespace game

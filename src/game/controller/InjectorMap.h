@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/controller/Context.h"
+
+namespace game {
+
+// Fills the locator's registry: every manager, controller and model once, in a fixed order.
+class InjectorMap {
+public:
+    static void map(Context& context, Context::Registry& registry);
+
+private:
+    static void mapCore(Context& context, Context::Registry& registry);
+    static void mapModel(Context& context, Context::Registry& registry);
+};
+
+} // namespace game

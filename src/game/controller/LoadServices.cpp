@@ -1,0 +1,125 @@
+#include "game/controller/LoadServices.h"
+
+#include "core/events/ScreenEvent.h"
+#include "core/managers/AnimationsManager.h"
+#include "core/managers/LangManager.h"
+#include "core/managers/LayoutManager.h"
+#include "core/managers/ScreensManager.h"
+#include "core/ui/ToolTip.h"
+#include "game/controller/Context.h"
+#include "game/controller/MobileCallsMap.h"
+#include "game/controller/SetupMap.h"
+#include "game/controller/SoundsMap.h"
+#include "game/model/DictionaryModel.h"
+#include "game/view/GameApp.h"
+#include "game/view/screens/StartScreen.h"
+#include "platform/app/NativeStage.h"
+
+namespace game {
+
+using platform::Value;
+
+LoadServices LoadServices::fromContext()
+{
+    LoadServices s;
+    s.storage = Context::storageManager();
+    s.user = Context::userModel();
+    s.friends = Context::friendsModel();
+    s.lives = Context::livesModel();
+    s.profile = Context::profileModel();
+    s.levels = Context::levelsModel();
+    s.queue = Context::serverQueue();
+    s.calls = Context::callsMap();
+    s.mobileCalls = Context::mobileCallsMap();
+    s.dispatcher = Context::dispatcher();
+    s.juggler = &Context::juggler();
+
+    s.atlases = [](const std::string& group) {
+        SetupMap* setup = Context::setupMap();
+        if (!setup)
+            return Atlases{};
+        if (group == "startup")
+            return setup->startupAtlases();
+        if (group == "common")
+            return setup->commonAtlases();
+        if (group == "character")
+            return setup->characterAtlases();
+        if (group == "game")
+            return setup->gameAtlases();
+        return Atlases{};
+    };
+    s.loadAtlases = [](const Atlases& list, std::function<void(double)> progress) {
+        core::AssetsManager* assets = Context::assetsManager();
+        assets->enqueueAtlases(list);
+        assets->loadQueue(std::move(progress));
+    };
+    s.onCommonAtlasLoaded = [] {
+        if (auto* setup = Context::setupMap())
+            setup->onCommonAtlasLoaded();
+    };
+    s.createScreens = [] { Context::root()->createScreens(); };
+    s.changeScreen = [](const std::string& name) {
+        Value d = Value::object();
+        d.set("screenName", name);
+        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, d);
+        Context::dispatcher()->dispatchEvent(e);
+    };
+    s.startApp = [] {
+        if (auto* native = Context::nativeStage()) {
+            platform::Event e("startApp");
+            native->dispatchEvent(e);
+        }
+    };
+    s.updateProgress = [](double r) {
+        if (auto screen = Context::root()->startScreen())
+            screen->updateProgress(r);
+    };
+    s.currentScreen = [] {
+        auto* screens = Context::screensManager();
+        return screens ? screens->currentScreenName().value_or("") : std::string();
+    };
+    s.moveToMap = [] {
+        if (auto screen = Context::root()->startScreen())
+            screen->moveToMap();
+    };
+    s.showButtons = [] {
+        if (auto screen = Context::root()->startScreen())
+            screen->showButtons();
+    };
+    s.loadFile = [](const std::string& url, bool binary, std::function<void(const std::string&)> ok, Done fail) {
+        Context::assetsManager()->loadData(
+            url, [ok](core::AssetsManager::Loader& l) { ok(l.text()); }, std::move(fail), binary ? "binary" : "text");
+    };
+
+    s.loadLocales = [](const Value& v) {
+        if (auto* lang = Context::langManager())
+            lang->loadLangObjects(v);
+    };
+    s.setLanguage = [](const std::string& code) {
+        if (auto* lang = Context::langManager())
+            lang->setLocale(code);
+    };
+    s.addAnimations = [](const Value& list) {
+        auto* anims = Context::animationsManager();
+        for (size_t i = 0; anims && list.isArray() && i < list.length(); ++i)
+            if (!anims->hadSkeletonData(list.get(i)))
+                anims->addSkeletonData(list.get(i));
+    };
+    s.registerConfig = [](const Value& v) { Context::registerConfig(v); };
+    s.setTooltipStyle = [](const Value&) {
+        core::ToolTip::DEFAULT_STYLE = core::LayoutManager::askStyle("ToolTip.txtBody").toObject();
+    };
+    s.loadSounds = [] {
+        if (auto* sounds = Context::soundsMap())
+            sounds->loadSounds();
+    };
+    s.loadDictionary = [](const std::string& lang) { DictionaryModel::loadData(lang); };
+
+    s.isUnidentified = [] { return Context::isUnidentified(); };
+    s.isOnline = [] { return Context::isOnline(); };
+    s.isFBConnected = [] { return Context::isFBConnected(); };
+    s.isRegisteredGuest = [] { return Context::isRegisteredGuest(); };
+    return s;
+}
+
+} // namespace game

@@ -1,0 +1,313 @@
+#include "game/controller/SetupMap.h"
+
+#include "core/managers/AnimationsManager.h"
+#include "core/managers/LayersManager.h"
+#include "core/managers/LayoutManager.h"
+#include "core/managers/PopUpManager.h"
+#include "core/managers/ScreensManager.h"
+#include "core/managers/StorageManager.h"
+#include "core/service/RemoteService.h"
+#include "core/service/ServerQueue.h"
+#include "core/ui/Button.h"
+#include "core/ui/CustomCursor.h"
+#include "core/ui/LinearProgress.h"
+#include "core/ui/ToolTip.h"
+#include "core/ui/TouchSheet.h"
+#include "core/ui/TweenedTextField.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/DisplayUtil.h"
+#include "core/events/ScreenEvent.h"
+#include "game/controller/Context.h"
+#include "game/controller/DebugData.h"
+#include "game/controller/LoadController.h"
+#include "game/controller/MobileCallsMap.h"
+#include "game/controller/SoundsMap.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/model/DictionaryModel.h"
+#include "game/model/GameModel.h"
+#include "game/model/LevelsModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/GameApp.h"
+#include "game/view/panels/LocalesPanel.h"
+#include "game/view/panels/SettingsPanel.h"
+#include "platform/display/BitmapFont.h"
+#include "platform/display/FontRegistry.h"
+#include "platform/value/Json.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace game {
+
+
+const std::map<std::string, std::string> SetupMap::dictionaryFiles = {
+    {"en", "en_dict"}, {"de", "de_dict"}, {"fr", "fr_dict"}, {"es", "es_dict"}, {"it", "it_dict"},
+    {"pt", "pt_dict"}, {"sv", "sv_dict"}, {"nl", "nl_dict"}, {"nb", "nb_dict"}, {"ro", "ro_dict"},
+};
+
+std::string SetupMap::loadSettings(const std::string& file)
+{
+    KEYS = BuildKeys::load(file);
+    SECRET_KEY = KEYS.secretKey;
+    FACEBOOK_APP_ID = KEYS.facebookAppId;
+    FACEBOOK_PAGE_ID = KEYS.facebookPageId;
+    APPLE_APP_ID = KEYS.appleAppId;
+    DebugData::FBID = KEYS.testFbId;
+    DebugData::TOKEN = KEYS.testToken;
+    std::string error;
+    for (const auto& line : KEYS.errors)
+        error += (error.empty() ? "" : "\n") + line;
+    return error;
+}
+
+std::string SetupMap::dataFile()
+{
+    return std::string("/assets/mobileData") + (DebugData::OPTIMIZE_LOADING_TIME ? ".bin" : ".json");
+}
+
+std::string SetupMap::getDictionaryFile(const std::string& lang)
+{
+    auto it = dictionaryFiles.find(lang);
+    return it == dictionaryFiles.end() ? std::string() : "/assets/" + it->second + ".bin";
+}
+
+SetupMap::SetupMap()
+{
+    // The frame loop runs at FPS (NativeStage::FRAME_RATE); nothing to set on the desktop stage.
+    if (auto* assets = Context::assetsManager())
+        assets->addEventListener(core::AssetsManager::TEXTURES_RESTORED,
+                                 [this](platform::Event&) { onTexturesRestored(); }, this);
+    MOBILE_SIMULATOR_TESTING = PLATFORM == "OtherOS";
+    SKIP_MAC_SENDING = PLATFORM == "iOS";
+
+    Context::registerCallsMap(makeCallsMap());
+    core::StorageManager::UNIDENTIFIED_ACCOUNT = Context::UNIDENTIFIED_ACCOUNT;
+    LoadController::LOADING_POLICY = LoadController::LOAD_AND_UNLOAD;
+    core::RemoteService::GLOBAL_ERROR_DISPATCHER = Context::dispatcher();
+    core::RemoteService::GUEST_GETTER = Context::getIsRegisteredGuest();
+    core::ServerQueue::MAX_RETRY_NO = 0;
+    core::ServerQueue::SHOW_CALL_FAILED_ERROR = false;
+    core::TweenedTextField::FIXED_TWEEN_DURATION = 0.7;
+    core::LinearProgress::TWEEN_DURATION = 0.7;
+    core::Button::DEFAULT_SOUNDS_MANAGER = Context::soundsManager();
+    core::Button::DEFAULT_SOUND = "buttonSound";
+    core::PopUpManager::BACKGROUND_SCREEN_COLOR = 0;
+    core::PopUpManager::BACKGROUND_SCREEN_ALPHA = 0.55f;
+    core::PopUpManager::SOUNDS_MANAGER = Context::soundsManager();
+    core::PopUpManager::PANEL_OPEN_SOUND = "openPanel";
+    core::PopUpManager::PANEL_CLOSE_SOUND = "closePanel";
+    core::LayoutManager::DEFAULT_LAYOUT_SIZE = platform::Point{1024, 768};
+    core::LayersManager* layers = Context::layersManager();
+    core::ToolTip::DEFAULT_PARENT = layers ? layers->getLayer(core::LayersManager::TOP_LAYER) : nullptr;
+    core::ToolTip::TOOLTIP_DELAY = 0;
+    core::ToolTip::DEFAULT_PADDING = 10;
+    if (auto* screens = Context::screensManager())
+        screens->setMode(core::ScreensManager::DISPLAY_LIST_MODE);
+    SoundsMap::MUSIC_VOLUME = 0.5;
+    core::CustomCursor::CURSORS_LAYER = core::ToolTip::DEFAULT_PARENT;
+    core::AlignUtil::ROUND_COORDINATES = true;
+    core::TouchSheet::ROUND_COORDINATES = true;
+    core::TouchSheet::THROW_INERTIA_DELAY = 0.3;
+    core::TouchSheet::MIN_DRAG_DISTANCE = 10;
+    core::TouchSheet::MIN_THROW_DISTANCE = 10;
+    UserModel::STARS_CURRECY = UserModel::COINS_CURRENCY;
+    UserModel::RATE_GAME_CURRENCY = UserModel::COINS_CURRENCY;
+    UserModel::MERGE_GUEST_CURRENCY = UserModel::COINS_CURRENCY;
+    SettingsPanel::ENABLE_HELP = true;
+    SettingsPanel::ENABLE_LOCALES = true;
+    LocalesPanel::SUPPORTED_LOCALES = LocalesPanel::defaultLocales();
+
+    wireDictionary();
+
+    ATLASES = {{"startup", {"startup"}}, {"common", {"common"}}, {"character", {"fairyAnim"}},
+               {"game", {"game"}},       {"story", {"story"}}};
+    MAPS = {{{"map1", "map2", "map3", "map4"}, "leftToRight", 15}};
+    DEFAULT_ATLASES_FORMAT = "atf";
+    GAME_BACKGROUNDS_NO = 10;
+    LEVEL_BACKGROUNDS = {""};
+    for (int i = 1; i <= 10; ++i)
+        LEVEL_BACKGROUNDS.push_back("bg" + std::to_string(i));
+}
+
+void SetupMap::wireDictionary()
+{
+    std::map<std::string, std::string> files;
+    for (const auto& [lang, name] : dictionaryFiles)
+        files[lang] = getDictionaryFile(lang);
+    DictionaryModel::setDictionaryFiles(std::move(files));
+    DictionaryModel::setLoader([](const std::string& path, std::function<void(platform::Bytes)> onComplete,
+                                  std::function<void(const std::string&)> onError) {
+        core::AssetsManager* assets = Context::assetsManager();
+        if (!assets) {
+            onError("no assets manager");
+            return;
+        }
+        assets->loadData(
+            path, [onComplete](core::AssetsManager::Loader& l) { onComplete(l.bytes()); },
+            [onError, path] { onError("Unable to load " + path); }, "binary");
+    });
+    DictionaryModel::setFailureHandler([](const std::string& textKey, const std::string& alertType) {
+        if (!Context::hasInstance())
+            return;
+        platform::Value init = platform::Value::object();
+        init.set("type", alertType);
+        init.set("error", textKey);
+        platform::Value data = platform::Value::object();
+        data.set("initObj", init);
+        OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+        Context::dispatcher()->dispatchEvent(e);
+    });
+}
+
+std::shared_ptr<MobileCallsMap> SetupMap::makeCallsMap()
+{
+    CallsMapServices calls;
+    calls.storage = Context::storageManager();
+    calls.user = Context::userModel();
+    calls.userId = [] {
+        const UserModel* u = Context::userModel();
+        return u ? u->userId() : core::OptString();
+    };
+    calls.token = [] {
+        const UserModel* u = Context::userModel();
+        return u ? u->token() : core::OptString();
+    };
+    calls.isFBConnected = [] { return Context::isFBConnected(); };
+    calls.isRegisteredGuest = [] { return Context::isRegisteredGuest(); };
+    calls.isUnidentified = [] { return Context::isUnidentified(); };
+    calls.settings = [] {
+        auto opt = [](const std::string& v) { return v.empty() ? core::OptString() : core::OptString(v); };
+        CallsSettings s;
+        s.apiPath = opt(API_PATH);
+        s.sendStats = SEND_STATS;
+        s.gameName = GAME_NAME;
+        s.platform = PLATFORM;
+        s.funnelEndpoint = opt(FUNNEL_ENDPOINT);
+        s.crossPromotionStatsEndpoint = opt(CROSS_PROMOTION_STATS_ENDPOINT);
+        s.secretKey = SECRET_KEY;
+        s.version = VERSION;
+        s.skipMacSending = SKIP_MAC_SENDING;
+        s.contactUsMail = opt(CONTACT_US_MAIL);
+        s.facebookPageId = FACEBOOK_PAGE_ID;
+        s.lifeObjectId = KEYS.lifeObjectId;
+        s.detonatorObjectId = KEYS.detonatorObjectId;
+        s.switchObjectId = KEYS.switchObjectId;
+        return s;
+    };
+    MobileCallsServices mobile;
+    mobile.getLang = [](const std::string& key) { return Context::getLang(key); };
+    mobile.macAddress = [] { return core::DisplayUtil::getMACAddress(); };
+    return std::make_shared<MobileCallsMap>(std::move(calls), std::move(mobile));
+}
+
+std::vector<SetupMap::AtlasDescriptor> SetupMap::prepareAtlases(const std::vector<std::string>& names,
+                                                                const std::string& format) const
+{
+    const std::string ext = format.empty() ? (DEFAULT_ATLASES_FORMAT.empty() ? "atf" : DEFAULT_ATLASES_FORMAT) : format;
+    std::vector<AtlasDescriptor> out;
+    for (const auto& name : names) {
+        const std::string stem = graphicsRoot() + name;
+        out.push_back({name, stem + "." + ext, stem + ".xml"});
+    }
+    return out;
+}
+
+std::vector<std::string> SetupMap::prepareImages(const std::vector<std::string>& names, const std::string& ext) const
+{
+    std::vector<std::string> out;
+    for (const auto& name : names)
+        out.push_back(graphicsRoot() + name + "." + (ext.empty() ? "jpg" : ext));
+    return out;
+}
+
+std::vector<SetupMap::AtlasDescriptor> SetupMap::group(const std::string& key) const
+{
+    auto it = ATLASES.find(key);
+    return it == ATLASES.end() ? std::vector<AtlasDescriptor>{} : prepareAtlases(it->second);
+}
+
+int SetupMap::getMapSections(int i) const
+{
+    return i >= 0 && i < noOfMaps() ? MAPS[static_cast<size_t>(i)].sections : 0;
+}
+
+std::vector<SetupMap::AtlasDescriptor> SetupMap::getMapAtlases(int i) const
+{
+    return i >= 0 && i < noOfMaps() ? prepareAtlases(MAPS[static_cast<size_t>(i)].atlases, DEFAULT_ATLASES_FORMAT)
+                                    : std::vector<AtlasDescriptor>{};
+}
+
+std::vector<SetupMap::AtlasDescriptor> SetupMap::mapAtlases() const
+{
+    std::vector<AtlasDescriptor> out;
+    for (int i = 0; i < noOfMaps(); ++i)
+        for (auto& a : getMapAtlases(i))
+            out.push_back(std::move(a));
+    return out;
+}
+
+std::string SetupMap::getMapOrientation(int i) const
+{
+    return i >= 0 && i < noOfMaps() ? MAPS[static_cast<size_t>(i)].orientation : std::string();
+}
+
+std::string SetupMap::getGameBackground(int levelNo) const
+{
+    // The level table names no map yet: the one map of the catalogue holds every level.
+    const LevelsModel* levels = Context::levelsModel();
+    const int m = levels && levels->getLevel(levelNo) ? 1 : 0;
+    if (m < 1 || m > 10 || static_cast<size_t>(m) >= LEVEL_BACKGROUNDS.size())
+        return {};
+    return graphicsRoot() + LEVEL_BACKGROUNDS[static_cast<size_t>(m)] + ".jpg";
+}
+
+std::vector<std::string> SetupMap::gameBackgrounds() const
+{
+    std::vector<std::string> out;
+    for (int i = 1; i <= GAME_BACKGROUNDS_NO; ++i)
+        out.push_back(getGameBackground(i));
+    return out;
+}
+
+void SetupMap::onCommonAtlasLoaded()
+{
+    core::AssetsManager* assets = Context::assetsManager();
+    if (!assets)
+        return;
+    if (auto tip = assets->getTexture("toolTip"))
+        core::ToolTip::DEFAULT_SCALE9_TEXTURE = core::Scale9Texture{tip, platform::Rectangle{6, 6, 26, 26}};
+    core::AnimationsManager* anims = Context::animationsManager();
+    if (anims && assets->hasAtlases(commonAtlases()) && !anims->hasTextureAtlases(std::vector<std::string>{"common"}))
+        anims->addTextureAtlases(std::vector<std::string>{"common"});
+    if (auto page = assets->getTexture("MergeProBitmap")) {
+        if (auto file = core::AssetsManager::localFile("/assets/fonts/MergeProBitmapFont.xml")) {
+            std::ifstream in(*file, std::ios::binary);
+            std::stringstream xml;
+            xml << in.rdbuf();
+            try {
+                platform::FontRegistry::registerBitmapFont("Merge Pro Bmp",
+                                                           std::make_shared<platform::BitmapFont>(page, xml.str()));
+            } catch (const std::exception&) {
+                // A bad font description leaves the outline faces in use.
+            }
+        }
+    }
+}
+
+void SetupMap::onGameDataLoaded(const platform::Value& data)
+{
+    SoundsMap::SOUNDS_CATALOG = data.get("SOUNDS");
+}
+
+void SetupMap::onTexturesRestored()
+{
+    if (Context::hasInstance()) {
+        core::ScreenEvent e(core::ScreenEvent::RESIZE);
+        Context::dispatcher()->dispatchEvent(e);
+    }
+    if (auto* root = Context::root())
+        root->setVisible(true);
+}
+
+} // namespace game

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/managers/AssetsManager.h"
+#include "game/controller/BuildKeys.h"
+#include "platform/value/Value.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class MobileCallsMap;
+
+// The build configuration: constants and switches, the keys the build is made with (read from
+// the settings), the atlas catalogue and the asset paths. The constructor writes the start-up
+// tunings into other classes.
+class SetupMap {
+public:
+    using AtlasDescriptor = core::AssetsManager::AtlasDescriptor;
+
+    static inline std::string VERSION = "v1.2.4";
+    static inline std::string GAME_NAME = "tallowind";
+    static inline std::string STORAGE_NAME = "com.ferrow.TallowSO";
+    static inline std::string SECRET_KEY;
+    static inline std::string FACEBOOK_APP_ID;
+    static inline std::string FACEBOOK_PAGE_ID;
+    static inline std::string FACEBOOK_PERMISSIONS = "public_profile, basic_info, email, user_friends";
+    static inline std::string APPLE_APP_ID;
+    static inline int MAX_APP_SUSPENDED_TIME = 600;
+    static inline std::string PLATFORM = "OtherOS";
+    static inline int STAGE_WIDTH_MOBILE_PORTRAIT = 768;
+    static inline int STAGE_HEIGHT_MOBILE_LANDSCAPE = 768;
+    static inline int FPS = 30;
+    static inline std::string DEFAULT_LOCALE = "en";
+    static inline bool SHOW_FPS = false;
+    static inline bool MOBILE_SIMULATOR_TESTING = false;
+    static inline bool OPTIMIZE_LOADING_TIME = true;
+    static inline bool SEND_STATS = true;
+    static inline bool SKIP_MAC_SENDING = false;
+    static inline bool LOG_ERRORS_REMOTELY = true;
+    static inline std::string API_PATH;
+    static inline std::string CONTACT_US_MAIL;
+    static inline std::string CROSS_PROMOTION_API;
+    static inline std::string CROSS_PROMOTION_STATS_ENDPOINT;
+    static inline std::string FUNNEL_ENDPOINT;
+    static inline bool FIRST_RUN = false;
+    static inline std::string FACEBOOK_APP_URL;
+    static inline std::string VIRAL_IMAGE_URL;
+    static inline bool SELECT_ALL_FRIENDS = false;
+    static inline bool ENABLE_LOCAL_NOTIFICATIONS = true;
+    static inline std::string configFile = "/assets/config.json";
+    static const std::map<std::string, std::string> dictionaryFiles;
+    // Group name -> atlas names; "maps" holds its own record (see mapCatalogue).
+    static inline std::map<std::string, std::vector<std::string>> ATLASES;
+    static inline std::string DEFAULT_ATLASES_FORMAT;
+    static inline std::vector<std::string> LEVEL_BACKGROUNDS;
+    static inline int GAME_BACKGROUNDS_NO = 0;
+
+    struct MapEntry {
+        std::vector<std::string> atlases;
+        std::string orientation;
+        int sections = 0;
+    };
+    static inline std::vector<MapEntry> MAPS;
+    // Every key of the settings, the web endpoints' object ids among them.
+    static inline BuildKeys KEYS;
+
+    // The settings file (JSON), then the environment over it (BuildKeys); development values
+    // where neither names a key. Returns the refused settings by name (never a value), empty
+    // when fine.
+    static std::string loadSettings(const std::string& file);
+
+    static std::string dataFile();
+    static std::string getDictionaryFile(const std::string& lang);
+
+    // The start-up tunings; once, during the locator's construction.
+    SetupMap();
+
+    std::string graphicsRoot() const { return "/assets/graphics/mobile/"; }
+    std::vector<AtlasDescriptor> prepareAtlases(const std::vector<std::string>& names,
+                                                const std::string& format = "") const;
+    std::vector<std::string> prepareImages(const std::vector<std::string>& names, const std::string& ext = "") const;
+    std::vector<AtlasDescriptor> startupAtlases() const { return group("startup"); }
+    std::vector<AtlasDescriptor> commonAtlases() const { return group("common"); }
+    std::vector<AtlasDescriptor> gameAtlases() const { return group("game"); }
+    std::vector<AtlasDescriptor> characterAtlases() const { return group("character"); }
+    std::vector<AtlasDescriptor> storyAtlases() const { return group("story"); }
+    int getMapSections(int i) const;
+    std::vector<AtlasDescriptor> getMapAtlases(int i) const;
+    std::vector<AtlasDescriptor> mapAtlases() const;
+    int noOfMaps() const { return static_cast<int>(MAPS.size()); }
+    std::string getMapOrientation(int i) const;
+    // Empty for a map number outside 1..10; levelMap gives the level's map number.
+    std::string getGameBackground(int levelNo) const;
+    std::vector<std::string> gameBackgrounds() const;
+
+    // Run once the "common" and character atlases are in.
+    void onCommonAtlasLoaded();
+    void onGameDataLoaded(const platform::Value& data);
+    void onTexturesRestored();
+
+private:
+    static std::shared_ptr<MobileCallsMap> makeCallsMap();
+    // The word lists load through the assets manager; a failure raises the server-error alert.
+    static void wireDictionary();
+    std::vector<AtlasDescriptor> group(const std::string& key) const;
+};
+
+} // namespace game

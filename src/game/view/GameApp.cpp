@@ -1,0 +1,71 @@
+#include "game/view/GameApp.h"
+
+#include "core/managers/ScreensManager.h"
+#include "game/controller/EventsMap.h"
+#include "game/controller/SetupMap.h"
+#include "game/view/screens/StartScreen.h"
+#include "platform/display/DisplayEvents.h"
+
+namespace game {
+
+GameApp::GameApp(Context::Machine machine) : machine_(std::move(machine))
+{
+    loading_ = std::make_shared<LoadingIndicator>();
+    addEventListener(platform::DisplayEvents::ADDED_TO_STAGE, [this](platform::Event& e) {
+        if (e.target() == this)
+            onAddedToStage();
+    }, this);
+}
+
+GameApp::~GameApp()
+{
+    if (!isDisposed())
+        dispose();
+}
+
+void GameApp::onAddedToStage()
+{
+    if (context_ || Context::hasInstance())
+        return;
+    context_ = std::make_unique<Context>(*this, machine_);
+    // SHOW_FPS would show the frame statistics; the desktop stage has no statistics overlay.
+}
+
+void GameApp::createScreens()
+{
+    if (screensMade_)
+        return;
+    screensMade_ = true;
+    core::ScreensManager* screens = Context::screensManager();
+    startScreen_ = std::make_shared<StartScreen>();
+    if (screens)
+        screens->registerScreen(START_SCREEN, startScreen_);
+    for (const char* name : {MAP_SCREEN, GAME_SCREEN, STORY_SCREEN, PROMO_SCREEN, NO_LIVES_PROMO_SCREEN}) {
+        missing_.push_back(name);
+        if (EventsMap::debugLog)
+            EventsMap::debugLog(std::string("GameApp: no screen class for \"") + name + "\" yet");
+    }
+}
+
+void GameApp::showLoading() { loading_->show(); }
+
+void GameApp::hideLoading(bool immediate) { loading_->hide(immediate); }
+
+void GameApp::dispose()
+{
+    if (isDisposed())
+        return;
+    if (loading_) {
+        loading_->hide(true);
+        loading_->dispose();
+    }
+    if (startScreen_)
+        startScreen_->dispose();
+    removeChildren();
+    context_.reset();
+    startScreen_.reset();
+    loading_.reset();
+    Sprite::dispose();
+}
+
+} // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "game/controller/Context.h"
+#include "game/view/components/LoadingIndicator.h"
+#include "platform/display/Sprite.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class StartScreen;
+
+// The root display object: the shared event dispatcher, the maker of the locator, the owner of
+// the six screens and of the loading indicator.
+class GameApp : public platform::Sprite {
+public:
+    static constexpr const char* START_SCREEN = "startScreen";
+    static constexpr const char* MAP_SCREEN = "mapScreen";
+    static constexpr const char* GAME_SCREEN = "gameScreen";
+    static constexpr const char* STORY_SCREEN = "storyScreen";
+    static constexpr const char* PROMO_SCREEN = "promoScreen";
+    static constexpr const char* NO_LIVES_PROMO_SCREEN = "noLivesPromoScreen";
+
+    explicit GameApp(Context::Machine machine = {});
+    ~GameApp() override;
+
+    // Once, when the "startup" atlas is in.
+    void createScreens();
+    void showLoading();
+    void hideLoading(bool immediate = false);
+    const std::shared_ptr<StartScreen>& startScreen() const { return startScreen_; }
+    const spLoadingIndicator& loadingIndicator() const { return loading_; }
+    Context* context() const { return context_.get(); }
+    // Screen names whose class is not in the app yet; nothing is registered under them.
+    const std::vector<std::string>& missingScreens() const { return missing_; }
+    void dispose() override;
+
+private:
+    Context::Machine machine_;
+    std::unique_ptr<Context> context_;
+    spLoadingIndicator loading_;
+    std::shared_ptr<StartScreen> startScreen_;
+    std::vector<std::string> missing_;
+    bool screensMade_ = false;
+
+    void onAddedToStage();
+};
+
+using spGameApp = std::shared_ptr<GameApp>;
+
+} // namespace game

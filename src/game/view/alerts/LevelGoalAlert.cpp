@@ -1,0 +1,69 @@
+#include "game/view/alerts/LevelGoalAlert.h"
+
+#include "core/managers/LayoutManager.h"
+#include "core/managers/PopUpManager.h"
+#include "game/model/LevelsModel.h"
+#include "platform/anim/Juggler.h"
+
+namespace game {
+
+using core::LayoutManager;
+
+LevelGoalAlert::LevelGoalAlert(const BarServices& services) : services_(services) {}
+
+LevelGoalAlert::~LevelGoalAlert() { restoreDuration(); }
+
+void LevelGoalAlert::createChildren()
+{
+    const int levelNo = initObj.get("levelNo").toInt32();
+    support = std::make_shared<platform::Image>(services_.texture("goalAlertBack"));
+    LayoutManager::apply(support.get(), "LevelGoalAlert.support");
+    addChild(support);
+    const LevelsModel* levels = services_.levelsModel;
+    iconImage = std::make_shared<platform::Image>(services_.texture(levels ? levels->getModeTexture(levelNo) : ""));
+    LayoutManager::apply(iconImage.get(), "LevelGoalAlert.iconImage");
+    addChild(iconImage);
+    title = levels ? levels->getGoalDescription(levelNo) : std::string();
+    titleStyle = LayoutManager::askStyle("LevelGoalAlert.titleStyle");
+    fairy = std::make_shared<platform::Image>(services_.texture("panels/bigFairy"));
+    LayoutManager::apply(fairy.get(), "LevelGoalAlert.fairy");
+    services_.sound("taskShow");
+
+    savedDuration_ = core::PopUpManager::TRANSITION_DURATION;
+    durationSaved_ = true;
+    core::PopUpManager::TRANSITION_DURATION = TRANSITION_DURATION;
+    Alert::createChildren();
+    // The fairy stands in front of the banner and its title.
+    addChild(fairy);
+
+    services_.jug().delayCall(this, DELAY, [this] {
+        close(initCallback);
+    });
+}
+
+void LevelGoalAlert::close(std::function<void()> onClose)
+{
+    restoreDuration();
+    core::Alert::close(std::move(onClose));
+}
+
+void LevelGoalAlert::restoreDuration()
+{
+    if (!durationSaved_)
+        return;
+    durationSaved_ = false;
+    core::PopUpManager::TRANSITION_DURATION = savedDuration_;
+}
+
+void LevelGoalAlert::dispose()
+{
+    if (isDisposed())
+        return;
+    services_.jug().removeByOwner(this);
+    // Taken away before its own close (the screen went): later panels still get their duration.
+    restoreDuration();
+    fairy.reset();
+    core::Alert::dispose();
+}
+
+} // namespace game

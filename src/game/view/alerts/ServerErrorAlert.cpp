@@ -1,0 +1,64 @@
+#include "game/view/alerts/ServerErrorAlert.h"
+
+#include "core/managers/LayoutManager.h"
+#include "game/controller/Context.h"
+#include "game/view/components/DialogParts.h"
+#include "platform/app/NativeStage.h"
+
+namespace game {
+
+void exitApplication()
+{
+    if (!Context::hasInstance())
+        return;
+    if (Context::machine().exitApp)
+        Context::machine().exitApp();
+    else if (auto* native = Context::nativeStage())
+        native->quit();
+}
+
+bool ServerErrorAlert::isFatal() const
+{
+    return built_ ? fatal_ : initObj.get("type").toString() == FATAL_ERROR;
+}
+
+void ServerErrorAlert::createChildren()
+{
+    fatal_ = initObj.get("type").toString() == FATAL_ERROR;
+    built_ = true;
+    support = DialogParts::image(*this, "panels/alertBack", "ServerErrorAlert.support");
+    title = Context::getLang("alert_serverError_title");
+    titleStyle = core::LayoutManager::askStyle("ServerErrorAlert.titleStyle");
+    const platform::Value error = initObj.get("error");
+    message = Context::getLang(error.isString() ? error.toString() : std::string(),
+                               DialogParts::params(initObj.get("errorParams")));
+    messageStyle = core::LayoutManager::askStyle("ServerErrorAlert.messageStyle");
+    boy_ = DialogParts::image(*this, "panels/boyIdle", "ServerErrorAlert.characterBoy");
+    girl_ = DialogParts::image(*this, "panels/girlSad2", "ServerErrorAlert.characterGirl");
+    okButton_ = DialogParts::button(*this, "panels/okButton", "ServerErrorAlert.okButton", "button_ok",
+                                    [this] { close(); });
+    Alert::createChildren();
+}
+
+void ServerErrorAlert::close(std::function<void()> onClose)
+{
+    if (isDisposed() || isClosing())
+        return;
+    const bool fatal = isFatal();
+    auto callback = initCallback;
+    Alert::close(std::move(onClose));
+    if (callback)
+        callback();
+    if (fatal)
+        exitApplication();
+}
+
+void ServerErrorAlert::dispose()
+{
+    boy_.reset();
+    girl_.reset();
+    okButton_.reset();
+    Alert::dispose();
+}
+
+} // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/ui/Alert.h"
+#include "game/view/components/DialogCallback.h"
+#include "platform/display/Image.h"
+
+#include <functional>
+
+namespace game {
+
+// How every subsystem reports a failure: the text of a key and an OK button. A fatal error ends
+// the app when it is closed; the request's function runs as soon as OK is pressed.
+class ServerErrorAlert : public core::Alert, public DialogCallback {
+public:
+    static constexpr const char* FATAL_ERROR = "fatalError";
+    static constexpr const char* SIMPLE_ERROR = "simpleError";
+
+    void close(std::function<void()> onClose = {}) override;
+    bool isFatal() const;
+    void dispose() override;
+
+    const platform::spImage& boy() const { return boy_; }
+    const platform::spImage& girl() const { return girl_; }
+    const core::spButton& okButton() const { return okButton_; }
+    const platform::spTextField& body() const { return txtBody; }
+
+protected:
+    void createChildren() override;
+
+private:
+    platform::spImage boy_, girl_;
+    core::spButton okButton_;
+    bool fatal_ = false;
+    bool built_ = false;
+};
+
+// Ends the app: the machine's exit, else the native stage's quit.
+void exitApplication();
+
+} // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Texture.h"
+#include "platform/value/Value.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class EventDispatcher;
+class Juggler;
+} // namespace platform
+
+namespace game {
+
+class GameModel;
+class LevelsModel;
+
+// What the in-game bars and the level's alerts reach of the rest of the game. The locator fills
+// the shared instance at start-up; tests hand their own to each view. A lookup left empty finds
+// nothing: no picture, no sound, the key as its text.
+struct BarServices {
+    platform::EventDispatcher* dispatcher = nullptr;
+    GameModel* gameModel = nullptr;
+    const LevelsModel* levelsModel = nullptr;
+    // The main juggler when none is given.
+    platform::Juggler* juggler = nullptr;
+    std::function<int()> currentLevel;
+    std::function<platform::spTexture(const std::string& name)> getTexture;
+    std::function<void(const std::string& id)> playSound;
+    std::function<std::string(const std::string& key, const std::vector<platform::Value>& args)> getLang;
+    // The `params` object of a booster of the catalogue; undefined for an unknown id.
+    std::function<platform::Value(const std::string& helperId)> helperParams;
+    // Where tooltips go: the screen shown now.
+    std::function<platform::DisplayObjectContainer*()> currentScreen;
+    std::function<bool()> isLandscape;
+
+    static BarServices& shared();
+    // Every part answered by the locator at each use. The booster catalogue is not among them
+    // yet: helperParams stays for its owner to fill.
+    static BarServices fromContext();
+
+    platform::Juggler& jug() const;
+    platform::spTexture texture(const std::string& name) const;
+    void sound(const std::string& id) const;
+    std::string text(const std::string& key, const std::vector<platform::Value>& args = {}) const;
+    int level() const;
+    bool landscape() const { return !isLandscape || isLandscape(); }
+};
+
+} // namespace game

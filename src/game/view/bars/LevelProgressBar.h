@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game/view/bars/GoalItem.h"
+
+#include <memory>
+#include <string>
+
+namespace game {
+
+// The goal of every mode but collect and tasks: an objective, the mode's icon and a counter.
+class LevelProgressBar : public GoalItem {
+public:
+    explicit LevelProgressBar(const BarServices& services = BarServices::shared());
+
+    const std::string& mode() const { return mode_; }
+
+    platform::spTextField txtObjective;
+
+private:
+    std::string mode_;
+    bool iconMade_ = false;
+
+    void update(const std::string& type = {}, const platform::Value& pos = {});
+    void updateCounter();
+};
+
+using spLevelProgressBar = std::shared_ptr<LevelProgressBar>;
+
+} // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/ui/Button.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+#include "platform/value/Value.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// What the connection dialogs are built from: textures by name, layout entries, texts.
+struct DialogParts {
+    static platform::spTexture texture(const std::string& name);
+    // The image added to parent and placed by the layout entry.
+    static platform::spImage image(platform::DisplayObjectContainer& parent, const std::string& textureName,
+                                   const std::string& entry);
+    // A text field in the layout style, showing text.
+    static platform::spTextField text(platform::DisplayObjectContainer& parent, const std::string& style,
+                                      const std::string& text);
+    // A button placed by its entry, labelled with the text of labelKey in the entry's label style.
+    static core::spButton button(platform::DisplayObjectContainer& parent, const std::string& textureName,
+                                 const std::string& entry, const std::string& labelKey, std::function<void()> action);
+    static std::vector<platform::Value> params(const platform::Value& list);
+};
+
+} // namespace game

@@ -1,0 +1,77 @@
+#include "game/view/components/LoadingIndicator.h"
+
+#include "core/managers/AnimationsManager.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayersManager.h"
+#include "core/utils/AlignUtil.h"
+#include "game/controller/Context.h"
+#include "game/controller/SetupMap.h"
+
+namespace game {
+
+void LoadingIndicator::show()
+{
+    if (shown_)
+        return;
+    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
+    const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT);
+    if (!created_) {
+        back_ = std::make_shared<platform::Quad>(w, h, 0x000000);
+        back_->setAlpha(0.7f);
+        addChild(back_);
+        created_ = true;
+    } else {
+        back_->setWidth(w);
+        back_->setHeight(h);
+    }
+    core::AssetsManager* assets = Context::assetsManager();
+    core::AnimationsManager* anims = Context::animationsManager();
+    SetupMap* setup = Context::setupMap();
+    if (assets && anims && setup && assets->hasAtlases(setup->commonAtlases()) && anims->hasArmature(ARMATURE)) {
+        armature_ = anims->createArmature(ARMATURE, "common");
+        if (armature_ && armature_->display()) {
+            indicator_ = armature_->display();
+            indicator_->setScale(2);
+            indicator_->setX(static_cast<float>(static_cast<int>(w / 2)));
+            indicator_->setY(static_cast<float>(static_cast<int>(h / 2)));
+            addChild(indicator_);
+            armature_->play("start", 0);
+        }
+    }
+    if (auto* layers = Context::layersManager())
+        layers->addChild(std::static_pointer_cast<platform::DisplayObject>(shared_from_this()),
+                         core::LayersManager::TOP_LAYER);
+    shown_ = true;
+}
+
+void LoadingIndicator::releaseArmature()
+{
+    if (indicator_) {
+        indicator_->removeFromParent();
+        indicator_.reset();
+    }
+    if (armature_) {
+        armature_->stop();
+        if (auto* anims = Context::animationsManager())
+            anims->disposeArmature(armature_);
+        armature_.reset();
+    }
+}
+
+void LoadingIndicator::hide(bool)
+{
+    if (!shown_)
+        return;
+    releaseArmature();
+    removeFromParent();
+    shown_ = false;
+}
+
+void LoadingIndicator::dispose()
+{
+    releaseArmature();
+    shown_ = false;
+    Sprite::dispose();
+}
+
+} // namespace game

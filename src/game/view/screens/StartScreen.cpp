@@ -1,0 +1,315 @@
+#include "game/view/screens/StartScreen.h"
+
+#include "core/events/ScreenEvent.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayoutManager.h"
+#include "core/managers/ScreensManager.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/DisplayUtil.h"
+#include "core/utils/TextStyle.h"
+#include "core/utils/TimerUtil.h"
+#include "game/controller/Context.h"
+#include "game/controller/LoadController.h"
+#include "game/controller/SetupMap.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/events/OpenPanelEvent.h"
+#include "game/events/UserEvent.h"
+#include "game/model/FriendsModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/GameApp.h"
+#include "game/view/alerts/ServerErrorAlert.h"
+#include "game/view/bars/SettingsBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+using platform::Value;
+
+namespace {
+platform::spTexture texture(const std::string& name)
+{
+    core::AssetsManager* assets = Context::assetsManager();
+    return assets ? assets->getTexture(name) : nullptr;
+}
+
+core::LabelStyle labelStyle(const char* path)
+{
+    const Value entry = core::LayoutManager::ask(path);
+    return entry.isObject() ? core::LabelStyle(entry) : core::LabelStyle();
+}
+} // namespace
+
+void StartScreen::show(const Value& init)
+{
+    Screen::show(init);
+    core::AssetsManager* assets = Context::assetsManager();
+    SetupMap* setup = Context::setupMap();
+    if (assets && setup && !assets->hasAtlases(setup->startupAtlases())) {
+        if (loadingAttempts_ > 2) {
+            Value request = Value::object();
+            request.set("type", ServerErrorAlert::FATAL_ERROR);
+            request.set("error", "alert_serverError_assets");
+            Value data = Value::object();
+            data.set("initObj", request);
+            OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+            Context::dispatcher()->dispatchEvent(e);
+            return;
+        }
+        ++loadingAttempts_;
+        if (auto* root = Context::root())
+            root->showLoading();
+        assets->enqueueAtlases(setup->startupAtlases());
+        std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+        assets->loadQueue([weak, init](double progress) {
+            if (progress < 1)
+                return;
+            core::TimerUtil::callLater([weak, init] {
+                if (auto self = std::static_pointer_cast<StartScreen>(weak.lock()); self && !self->isDisposed())
+                    self->show(init);
+            });
+        });
+        return;
+    }
+    if (auto* root = Context::root())
+        root->hideLoading();
+    if (!created)
+        build();
+    if (justLaunched_)
+        justLaunched_ = false;
+    else
+        showButtons();
+}
+
+void StartScreen::build()
+{
+    fullBackground_ = texture("startBackground");
+    background_ = std::make_shared<platform::Image>(fullBackground_);
+    addChild(background_);
+    loadingBar_ = std::make_shared<core::LinearProgress>(texture("loadingBar"), texture("loadingMeter"),
+                                                         platform::Point{18, 4}, true);
+    loadingBar_->setLimits(0, 1);
+    addChild(loadingBar_);
+    const Value entry = core::LayoutManager::ask("StartScreen.txtLoadingPercent");
+    core::TextStyle style;
+    if (entry.isObject()) {
+        style = core::LayoutManager::askStyle("StartScreen.txtLoadingPercent");
+    } else {
+        Value effects = Value::object();
+        effects.set("glowColor", 0xFFFFFF);
+        effects.set("glowAlpha", 1);
+        effects.set("glowBlur", 10);
+        effects.set("glowStrength", 10);
+        style = core::TextStyle::createStyle(LOADING_FONT, 28, 0x000000, effects, "center", false,
+                                             platform::Rectangle{0, 0, 127, 35});
+    }
+    txtPercent_ = core::DisplayUtil::createTextFieldFromStyle(style);
+    txtPercent_->setText("0%");
+    addChild(txtPercent_);
+    layout();
+    if (auto* d = Context::dispatcher()) {
+        d->addEventListener(UserEvent::USER_LOGOUT, [this](platform::Event&) { onUserLogout(); }, this);
+        d->addEventListener(core::ScreenEvent::RESIZE, [this](platform::Event&) { layout(); }, this);
+        d->addEventListener(UserEvent::LOCALE_CHANGE, [this](platform::Event&) { onLocaleChange(); }, this);
+    }
+    created = true;
+}
+
+void StartScreen::layout()
+{
+    const platform::Rectangle stage = core::AlignUtil::stageRect();
+    if (background_ && fullBackground_) {
+        // Covers the stage in either orientation, cut evenly at the long side. Only the part
+        // that shows is drawn, so the scaled picture never reaches past the stage.
+        const float tw = fullBackground_->width(), th = fullBackground_->height();
+        if (tw > 0 && th > 0 && stage.width > 0 && stage.height > 0) {
+            const float s = std::max(stage.width / tw, stage.height / th);
+            const float vw = std::min(tw, stage.width / s), vh = std::min(th, stage.height / s);
+            background_->setTexture(platform::Texture::fromTexture(
+                fullBackground_, platform::Rectangle{(tw - vw) / 2, (th - vh) / 2, vw, vh}));
+            background_->readjustSize();
+            background_->setScale(s);
+        }
+        core::AlignUtil::centerMiddle(stage, background_);
+    }
+    if (loadingBar_) {
+        core::AlignUtil::centerBottom(stage, loadingBar_, platform::Point{0, -10});
+        if (txtPercent_)
+            core::AlignUtil::centerMiddle(loadingBar_, txtPercent_);
+    }
+    const bool withSocial = facebookButton_ && facebookButton_->visible();
+    if (playButton_ && !withSocial) {
+        core::AlignUtil::centerBottom(stage, playButton_, platform::Point{0, -playButton_->height()});
+    } else if (playButton_) {
+        const float cx = stage.x + stage.width / 2;
+        const float pw = playButton_->width(), fw = facebookButton_->width();
+        playButton_->setX(std::round(cx - 10 - pw));
+        playButton_->setY(std::round(stage.y + stage.height - 2 * playButton_->height()));
+        facebookButton_->setX(std::round(cx + 10));
+        facebookButton_->setY(std::round(stage.y + stage.height - 2 * facebookButton_->height()));
+        (void)fw;
+    }
+}
+
+void StartScreen::updateProgress(double value)
+{
+    if (!loadingBar_ || !txtPercent_)
+        return;
+    loadingBar_->setValue(value);
+    const double max = loadingBar_->maxValue();
+    const long shown = std::lround(max != 0 ? 100 * value / max : 0);
+    txtPercent_->setText(std::to_string(shown) + "%");
+}
+
+void StartScreen::showButtons()
+{
+    if (!created)
+        return;
+    if (!playButton_) {
+        playButton_ = core::Button::createButton(texture("startGameButton"), [this](const auto&) { onPlay(); }, "",
+                                                 labelStyle("StartScreen.startGameButton.label"));
+        playButton_->setVisible(false);
+        addChild(playButton_);
+    }
+    if (!facebookButton_) {
+        facebookButton_ = core::Button::createButton(texture("facebookButton"),
+                                                     [this](const auto&) { onFacebook(); }, "",
+                                                     labelStyle("StartScreen.facebookButton.label"));
+        facebookButton_->setVisible(false);
+        addChild(facebookButton_);
+        if (Context::isRegisteredGuest()) {
+            const bool cash = UserModel::MERGE_GUEST_CURRENCY == UserModel::CASH_CURRENCY;
+            currencySymbol_ = std::make_shared<platform::Image>(texture(cash ? "bars/cash" : "bars/coin"));
+            const auto symbol = core::LayoutManager::askPoint(cash ? "StartScreen.cashSymbol" : "StartScreen.coinSymbol");
+            const auto button = core::LayoutManager::askPoint("StartScreen.facebookButton");
+            platform::Point at = symbol.value_or(platform::Point{0, 0});
+            if (button) {
+                at.x -= button->x;
+                at.y -= button->y;
+            }
+            currencySymbol_->setX(at.x);
+            currencySymbol_->setY(at.y);
+            facebookButton_->addChild(currencySymbol_);
+        }
+    }
+    playButton_->setLabel(Context::getLang("button_play"));
+    playButton_->setVisible(true);
+    if (!Context::isFBConnected()) {
+        facebookButton_->setLabel(Context::getLang("button_facebook"));
+        facebookButton_->setVisible(true);
+    } else {
+        facebookButton_->setVisible(false);
+    }
+    if (loadingBar_)
+        loadingBar_->setVisible(false);
+    if (txtPercent_)
+        txtPercent_->setVisible(false);
+    if (!settingsBar_) {
+        settingsBar_ = std::make_shared<SettingsBar>();
+        addChild(settingsBar_);
+    }
+    settingsBar_->setVisible(true);
+    layout();
+}
+
+void StartScreen::onPlay()
+{
+    const UserModel* user = Context::userModel();
+    if (user && user->isNew()) {
+        std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+        OpenPanelEvent e(OpenPanelEvent::LOCALES_PANEL, Value(), [weak] {
+            if (auto self = std::static_pointer_cast<StartScreen>(weak.lock()))
+                self->moveToMap();
+        });
+        Context::dispatcher()->dispatchEvent(e);
+        return;
+    }
+    moveToMap();
+}
+
+void StartScreen::onFacebook()
+{
+    if (auto* user = Context::userModel())
+        user->loginUser();
+}
+
+void StartScreen::moveToMap()
+{
+    platform::EventDispatcher* d = Context::dispatcher();
+    if (!d)
+        return;
+    const UserModel* user = Context::userModel();
+    Value data = Value::object();
+    if (user && user->isNew()) {
+        Value init = Value::object();
+        init.set("level", 1);
+        init.set("boosters", Value::array());
+        data.set("screenName", GameApp::GAME_SCREEN);
+        data.set("initObj", init);
+    } else {
+        const core::ScreensManager* screens = Context::screensManager();
+        if (screens && screens->currentScreenName() == std::optional<std::string>(GameApp::MAP_SCREEN))
+            return;
+        data.set("screenName", GameApp::MAP_SCREEN);
+    }
+    core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+    d->dispatchEvent(e);
+}
+
+void StartScreen::onUserLogout()
+{
+    if (auto* friends = Context::friendsModel())
+        friends->clearAllFriends();
+    showButtons();
+}
+
+void StartScreen::onLocaleChange()
+{
+    if (playButton_)
+        playButton_->setLabel(Context::getLang("button_play"));
+    if (facebookButton_)
+        facebookButton_->setLabel(Context::getLang("button_facebook"));
+}
+
+void StartScreen::hide()
+{
+    loadingAttempts_ = 0;
+    if (LoadController::LOADING_POLICY == LoadController::LOAD_AND_UNLOAD && created) {
+        releaseParts();
+        core::AssetsManager* assets = Context::assetsManager();
+        SetupMap* setup = Context::setupMap();
+        if (assets && setup)
+            assets->removeAtlases(setup->startupAtlases());
+    }
+}
+
+void StartScreen::releaseParts()
+{
+    if (auto* d = Context::dispatcher())
+        d->removeListenersOf(this);
+    for (platform::spDisplayObject part :
+         {platform::spDisplayObject(background_), platform::spDisplayObject(loadingBar_),
+          platform::spDisplayObject(txtPercent_), platform::spDisplayObject(playButton_),
+          platform::spDisplayObject(facebookButton_)})
+        if (part)
+            part->removeFromParent(true);
+    background_.reset();
+    fullBackground_.reset();
+    loadingBar_.reset();
+    txtPercent_.reset();
+    playButton_.reset();
+    facebookButton_.reset();
+    currencySymbol_.reset();
+    created = false;
+}
+
+void StartScreen::dispose()
+{
+    if (isDisposed())
+        return;
+    releaseParts();
+    Screen::dispose();
+}
+
+} // namespace game

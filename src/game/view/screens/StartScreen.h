@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/ui/Button.h"
+#include "core/ui/LinearProgress.h"
+#include "core/ui/Screen.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+
+#include <string>
+
+namespace game {
+
+class SettingsBar;
+
+// The first screen: the start picture with the loading bar while the game loads, then Play and
+// the social-login button. Also the step from here into the game (moveToMap).
+class StartScreen : public core::Screen {
+public:
+    static inline std::string LOADING_FONT = "Merge Pro Bold";
+
+    void show(const platform::Value& initObj = platform::Value()) override;
+    void hide() override;
+    void updateProgress(double value);
+    void showButtons();
+    void moveToMap();
+    void dispose() override;
+
+    bool built() const { return created; }
+    bool justLaunched() const { return justLaunched_; }
+    int loadingAttempts() const { return loadingAttempts_; }
+    const platform::spImage& background() const { return background_; }
+    const core::spLinearProgress& loadingBar() const { return loadingBar_; }
+    const platform::spTextField& percentText() const { return txtPercent_; }
+    const core::spButton& playButton() const { return playButton_; }
+    const core::spButton& facebookButton() const { return facebookButton_; }
+    const platform::spImage& currencySymbol() const { return currencySymbol_; }
+    const std::shared_ptr<SettingsBar>& settingsBar() const { return settingsBar_; }
+
+    void onPlay();
+    void onFacebook();
+
+private:
+    int loadingAttempts_ = 0;
+    bool justLaunched_ = true;
+    platform::spImage background_;
+    platform::spTexture fullBackground_;
+    core::spLinearProgress loadingBar_;
+    platform::spTextField txtPercent_;
+    core::spButton playButton_;
+    core::spButton facebookButton_;
+    platform::spImage currencySymbol_;
+    std::shared_ptr<SettingsBar> settingsBar_;
+
+    void build();
+    void layout();
+    void releaseParts();
+    void onUserLogout();
+    void onLocaleChange();
+};
+
+using spStartScreen = std::shared_ptr<StartScreen>;
+
+} // namespace game

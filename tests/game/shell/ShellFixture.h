@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/managers/AssetsManager.h"
+#include "core/managers/PopUpManager.h"
+#include "core/managers/StorageManager.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/TimerUtil.h"
+#include "game/controller/Context.h"
+#include "game/controller/EventsMap.h"
+#include "game/controller/SetupMap.h"
+#include "game/view/GameApp.h"
+#include "platform/anim/Juggler.h"
+#include "platform/anim/ManualClock.h"
+#include "platform/audio/FakeAudioBackend.h"
+#include "platform/display/Stage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The app on a design stage with the null drawing, in-memory storage, a silent sound device and
+// the main juggler stepped by hand. Loading does not start; atlases load on request.
+class ShellFixture : public ::testing::Test {
+protected:
+    platform::ManualClock audioClock;
+    platform::FakeAudioBackend audio{audioClock};
+    platform::spStage stage;
+    game::spGameApp app;
+    core::StorageManager* storage = nullptr;
+    int exits = 0;
+    std::vector<std::string> logLines;
+    std::function<bool()> reachable;
+
+    void SetUp() override { start(768, 1024); }
+
+    void start(int w, int h)
+    {
+        core::AssetsManager::ASSETS_ROOT = std::string(WORDGAME_BINARY_DIR) + "/assets";
+        core::AlignUtil::STAGE_WIDTH = w;
+        core::AlignUtil::STAGE_HEIGHT = h;
+        game::EventsMap::debugLog = [this](const std::string& line) { logLines.push_back(line); };
+        core::TimerUtil::useJuggler(platform::Juggler::main());
+        stage = std::make_shared<platform::Stage>(w, h);
+        game::Context::Machine m;
+        m.stage = stage.get();
+        m.juggler = &platform::Juggler::main();
+        m.audio = &audio;
+        m.makeStorage = [this] {
+            auto s = std::make_unique<core::StorageManager>();
+            storage = s.get();
+            return s;
+        };
+        m.exitApp = [this] { ++exits; };
+        m.reachability = [this] { return reachable ? reachable() : true; };
+        m.startLoading = false;
+        app = std::make_shared<game::GameApp>(m);
+        stage->addChild(app);
+    }
+
+    void TearDown() override
+    {
+        app->dispose();
+        stage->removeChildren();
+        app.reset();
+        game::Context::guestFlag = false;
+        game::SetupMap::MOBILE_SIMULATOR_TESTING = false;
+        game::EventsMap::debugLog = nullptr;
+        platform::DisplayObject::flushDisposals();
+    }
+
+    // Steps the main juggler in frames of 1/30 s.
+    void step(double seconds)
+    {
+        const int frames = static_cast<int>(seconds * 30 + 0.5);
+        for (int i = 0; i < frames; ++i) {
+            platform::Juggler::main().advanceTime(1.0 / 30);
+            platform::DisplayObject::flushDisposals();
+        }
+    }
+
+    void loadAtlases(const std::vector<core::AssetsManager::AtlasDescriptor>& atlases)
+    {
+        auto* assets = game::Context::assetsManager();
+        assets->enqueueAtlases(atlases);
+        bool done = false;
+        assets->loadQueue([&done](double p) { done = done || p >= 1; });
+        for (int i = 0; i < 60 && !done; ++i)
+            step(1.0 / 30);
+        ASSERT_TRUE(done);
+    }
+
+    core::PopUpManager& popUps() { return *game::Context::popUpManager(); }
+};
