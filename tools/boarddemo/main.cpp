@@ -1,6 +1,8 @@
 // A level board with the game atlas, a chain being traced over it (outline and score label), and
 // optionally a whole move played out. Headless it writes a picture:
-//   boarddemo --headless shot=/tmp/board.png [assets=DIR] [release=1] [seconds=S]
+//   boarddemo --headless shot=/tmp/board.png [assets=DIR] [release=1] [seconds=S] [obstacles=1] [detonate=1]
+// obstacles=1 lays out bombs of every kind, amulets, webs, a vial, ink, a boss, bats and a quill;
+// detonate=1 sets off every bomb at once.
 #include "game/model/DictionaryModel.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/GameModel.h"
@@ -41,12 +43,18 @@ Value englishAlphabet()
     return a;
 }
 
-Value levelRow(const char* layout)
+Value levelRow(const char* layout, bool obstacles)
 {
     Value params = Value::object();
     params.set("moves", 20);
     params.set("score", 3000);
-    return Value::array({1, "score", Value::array({40, 70}), params, layout, "demo", "10,20", 1});
+    if (obstacles) {
+        params.set("bossHits", 6);
+        params.set("vialMoves", 9);
+        params.set("blockingBatMax", 2);
+        params.set("flyingMax", 1);
+    }
+    return Value::array({1, obstacles ? "jelly" : "score", Value::array({40, 70}), params, layout, "demo", "10,20", 1});
 }
 
 } // namespace
@@ -94,15 +102,26 @@ int main(int argc, char** argv)
         game::GameModel model{dispatcher, levels, user, friends, profile};
         // The chain W-O-R-D-S is laid in by fixed letters; a double letter, ribbons, ice and a
         // bomb show the other kinds of letter tile.
-        levels.loadLevels(Value::array({levelRow(". . . . . . . . .,"
-                                                 ". r1 . . . . i1 . .,"
-                                                 ". . n:WWWWWWWWWW n:OOOOOOOOOO . . . + .,"
-                                                 ". . . n:RRRRRRRRRR . dh . . .,"
-                                                 ". . . n:DDDDDDDDDD n:SSSSSSSSSS . . . .,"
-                                                 ". . . . . . . r2 .,"
-                                                 ". dv . . . . . . .,"
-                                                 ". . . . % . . . .,"
-                                                 ". . . . . . . . .")}));
+        const bool obstacles = opts.parameter("obstacles") == "1";
+        const char* plain = ". . . . . . . . .,"
+                            ". r1 . . . . i1 . .,"
+                            ". . n:WWWWWWWWWW n:OOOOOOOOOO . . . + .,"
+                            ". . . n:RRRRRRRRRR . dh . . .,"
+                            ". . . n:DDDDDDDDDD n:SSSSSSSSSS . . . .,"
+                            ". . . . . . . r2 .,"
+                            ". dv . . . . . . .,"
+                            ". . . . % . . . .,"
+                            ". . . . . . . . .";
+        const char* crowded = "= . | . # . a1 a2 q1,"
+                              ". . . . . . vr . .,"
+                              ". . n:WWWWWWWWWW n:OOOOOOOOOO . . vg . +,"
+                              "j1 j2 . n:RRRRRRRRRR . vf . bb .,"
+                              "j2 . . n:DDDDDDDDDD n:SSSSSSSSSS . . . %,"
+                              "gl . r2 . . . i2 . .,"
+                              ". . . . a1 . . . .,"
+                              "- - . . . . . - -,"
+                              "- - - . . . - - -";
+        levels.loadLevels(Value::array({levelRow(obstacles ? crowded : plain, obstacles)}));
         model.startGame(1, {});
         model.setPlaying(true);
 
@@ -138,6 +157,8 @@ int main(int argc, char** argv)
         }
         if (opts.parameter("release") == "1")
             touches.up(0, p.x, p.y);
+        if (opts.parameter("detonate") == "1")
+            board->explodeBombs();
         const double seconds = opts.parameter("seconds").empty() ? 0.1 : std::stod(opts.parameter("seconds"));
         for (double t = 0; t < seconds; t += 1.0 / NativeStage::FRAME_RATE)
             native.runFrame(1.0 / NativeStage::FRAME_RATE);

@@ -125,44 +125,63 @@ public:
     // The up to four tiles above, below, left and right of a tile.
     std::vector<Item*> getNeighbors(const Item* tile) const;
 
+    // Sets off the bombs given (missing entries count but are passed over), or every bomb of the
+    // grid; with an interval (seconds) one after another. Returns the list's length.
+    int explodeBombs(std::optional<std::vector<Item*>> bombs = std::nullopt, double interval = 0);
+    // The blast set of a bomb of that kind standing on the tile's cell.
+    std::vector<Item*> blastSet(const Item* tile, const std::string& kind) const;
+    // Up to count random tiles matching the selectors (tile types, or layout codes as numbers);
+    // one empty entry when nothing matches.
+    std::vector<Item*> getCandidates(int count, const std::vector<platform::Value>& selectors) const;
+    void transformItem(Item* tile, const std::string& type = "", spLetterModel letter = nullptr);
+    void shuffle();
+    void onRemoveLockers(int count);
+    void swapItems(Item* first, Item* second);
+    const std::map<std::string, std::shared_ptr<class Ink>>& cleaningItems() const { return cleaningItems_; }
+    bool hasVirus() const { return hasVirus_; }
+
 protected:
     Board(std::shared_ptr<LevelVO> level, BoardServices services);
     void build();
 
-    // Hooks of the obstacles, bombs, boss, bats and boosters, which build on the board. Each
-    // default leaves the board as it would be without that kind of thing.
+    // Hooks of the obstacles, bombs, boss, bats and boosters, which build on the board.
     // A layout cell of an obstacle code: the tile placed (its game-model count written), or none.
-    virtual spItem placeObstacle(int code, int row, int column) { return nullptr; }
+    virtual spItem placeObstacle(int code, int row, int column);
     // A bat settled on a layout bat cell's letter; true when one was placed (and counted).
-    virtual bool placeLayoutBat(Letter* letter) { return false; }
+    virtual bool placeLayoutBat(Letter* letter);
     // A tile displaced at fill by a multi-cell tile: its count is undone.
-    virtual void undoPlacement(Item* tile) {}
-    virtual void layInk() {}
-    virtual void offerFlyingLetters() {}
-    virtual void placeBlockingBats() {}
-    virtual void applyBlast(Letter* bomb) {}
-    virtual std::vector<Item*> blastPreview(Letter* bomb) { return {}; }
-    virtual void hitAdjacentBoss(Item* tile) {}
-    virtual void destroyAdjacentVirus(Item* tile) {}
-    virtual void breakAmuletLock(Item* tile) {}
-    virtual bool hasInkAt(const std::string& key) const { return false; }
-    virtual void expandVirus() {}
-    virtual void addFlyingLetters() {}
-    virtual void moveFlyingLetters() {}
-    virtual void addBlockingBats() {}
-    virtual void moveBlockingBats() {}
-    virtual bool checkCollectables() { return false; }
-    virtual int countCollectables() const { return 0; }
-    virtual spItem makeRefillQuill(int row, int column) { return nullptr; }
-    virtual spItem makeRefillVial(int row, int column) { return nullptr; }
-    virtual bool isSpentVial(const Item* tile) const { return false; }
-    virtual void onSmashTouch(Item* tile) {}
-    virtual void onSwitchTouch(Item* tile) {}
-    virtual void onJellyRemoved(platform::Event& e) {}
-    virtual void onBlockingBatLanded(platform::Event& e) {}
-    virtual void onSelectTileForTutorial(platform::Event& e) {}
+    virtual void undoPlacement(Item* tile);
+    virtual void layInk();
+    virtual void offerFlyingLetters();
+    virtual void placeBlockingBats();
+    virtual void applyBlast(Letter* bomb, const std::string& kind);
+    virtual std::vector<Item*> blastPreview(Letter* bomb);
+    virtual void hitAdjacentBoss(Item* tile);
+    virtual void destroyAdjacentVirus(Item* tile);
+    virtual void breakAmuletLock(Item* tile);
+    virtual bool hasInkAt(const std::string& key) const;
+    virtual void expandVirus();
+    virtual void addFlyingLetters();
+    virtual void moveFlyingLetters();
+    virtual void addBlockingBats();
+    virtual void moveBlockingBats();
+    virtual bool checkCollectables();
+    virtual int countCollectables() const;
+    virtual spItem makeRefillQuill(int row, int column);
+    virtual spItem makeRefillVial(int row, int column);
+    virtual bool isSpentVial(const Item* tile) const;
+    virtual void onSmashTouch(Item* tile);
+    virtual void onSwitchTouch(Item* tile);
+    virtual void onJellyRemoved(platform::Event& e);
+    virtual void onBlockingBatLanded(platform::Event& e);
+    virtual void onSelectTileForTutorial(platform::Event& e);
 
     int countDoubleLetters() const;
+    void removeDisplaced(int row, int column);
+    spLetterModel drawLetter(std::vector<spLetterModel>& pool) const;
+    void processSpecialItems(const std::vector<Item*>& tiles);
+    void startHint();
+    platform::DelayedCallPtr later(double seconds, std::function<void()> fn);
     void setItemAt(int row, int column, const spItem& item);
     // Takes the tile out of every cell that holds it.
     void clearCellsOf(const Item* tile);
@@ -194,6 +213,27 @@ protected:
     bool disposed_ = false;
     // Bonus bombs shown but not yet in the grid.
     std::vector<spItem> pendingBonus_;
+    std::map<std::string, std::shared_ptr<class Ink>> cleaningItems_;
+    std::vector<std::shared_ptr<class BlockingBat>> bats_;
+    std::vector<std::shared_ptr<class FlyingLetter>> flyingLetters_;
+
+    std::vector<Item*> getRowItems(const Item* tile, int reach = 1) const;
+    std::vector<Item*> getColumnItems(const Item* tile, int reach = 1) const;
+    std::vector<Item*> getDiagonalItems(const Item* tile, int reach = 1) const;
+    void unlockItems(std::vector<Item*>& tiles);
+    void hitBoss(std::vector<Item*>& tiles);
+    void hitOneBoss(class Boss* boss);
+    void infectItem(Item* tile);
+    void completeInfect(Item* tile);
+    void onSmashComplete(Item* tile);
+    void onSwapComplete();
+    void removeLocker(std::vector<Item*> tiles, size_t index, bool dropNeeded);
+    void sendHelperComplete(const std::string& helper);
+    void sendCloseTutorial();
+    void scheduleDrop(double seconds);
+    std::vector<class BlockingBat*> getBlockingBats() const;
+    std::vector<class FlyingLetter*> getFlyingLetters() const;
+    std::shared_ptr<class BlockingBat> makeBat();
 
 private:
     class GridView;
@@ -204,25 +244,20 @@ private:
     void generateItems();
     void initialFill();
     void setupListeners(bool add);
-    spLetterModel drawLetter(std::vector<spLetterModel>& pool) const;
     spLetter makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks = 0);
     std::pair<spDoubleLetter, spDoubleLetter> makePair(const std::string& type, int row, int column,
                                                        spLetterModel first, spLetterModel second);
-    void removeDisplaced(int row, int column);
     void onTouchItem(platform::TouchEvent& e);
     void spellWord(const std::string& word, int score, const std::vector<Item*>& obstacles);
     void spellLetter(const spItem& tile);
     void onCompleteSpelling(const std::string& word, int score, platform::Point pos, std::vector<spItem> bonusTiles,
                             platform::Value explodedBonuses);
-    void processSpecialItems(const std::vector<Item*>& tiles);
     bool pairFall(DoubleLetter* second, DoubleLetter* first);
     void onDropComplete();
     void checkMovesBombs();
-    void startHint();
     void hideHint();
     std::vector<platform::Point> chainPoints() const;
     void markSuitable(const std::vector<Item*>& marks);
-    platform::DelayedCallPtr later(double seconds, std::function<void()> fn);
 };
 
 using spBoard = std::shared_ptr<Board>;

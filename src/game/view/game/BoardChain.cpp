@@ -357,8 +357,9 @@ void Board::processSpecialItems(const std::vector<Item*>& tiles)
         auto* l = dynamic_cast<Letter*>(t);
         if (!l || !l->isExplosive() || l->removed() || l->isDisposed())
             continue;
+        const std::string kind = l->type();
         l->setType(Item::NORMAL_TYPE);
-        applyBlast(l);
+        applyBlast(l, kind);
     }
 }
 

@@ -1,0 +1,33 @@
+#include "game/view/game/Amulet.h"
+
+#include "game/view/game/GameAssets.h"
+
+namespace game {
+
+using namespace platform;
+
+Amulet::Amulet(Juggler& juggler, DisplayObjectContainer* container, std::string type, int row, int column)
+    : ObstacleTile(juggler, container, std::move(type), row, column)
+{
+}
+
+void Amulet::setType(const std::string& type)
+{
+    const bool unlocking = type_ == LOCKED_AMULET_OBSTACLE_TYPE && type == AMULET_OBSTACLE_TYPE;
+    spMovieClip old = unlocking ? clip_ : nullptr;
+    if (old)
+        clip_.reset(); // the lock's clip plays out on its own
+    if (old)
+        bg_.reset();
+    ObstacleTile::setType(type);
+    showClip(type == LOCKED_AMULET_OBSTACLE_TYPE ? "lockedAmulet" : "amulet");
+    if (old) {
+        GameAssets::playSound("doubleStone");
+        skin_->addChild(old);
+        old->setCurrentFrame(0);
+        MovieClip* raw = old.get();
+        GameAssets::playClipOnce(juggler_, old, [raw] { raw->removeFromParent(true); });
+    }
+}
+
+} // namespace game

@@ -1,0 +1,220 @@
+#include "game/view/game/Board.h"
+
+#include "game/events/HelperEvent.h"
+#include "game/model/GameModel.h"
+#include "game/view/effects/AnimatedEffect.h"
+#include "game/view/effects/InlineExplosion.h"
+#include "game/view/game/Boss.h"
+#include "game/view/game/GameAssets.h"
+#include "platform/anim/Juggler.h"
+
+#include <algorithm>
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+void addOnce(std::vector<Item*>& list, Item* tile)
+{
+    if (tile && std::find(list.begin(), list.end(), tile) == list.end())
+        list.push_back(tile);
+}
+
+} // namespace
+
+std::vector<Item*> Board::getRowItems(const Item* tile, int reach) const
+{
+    std::vector<Item*> out;
+    const int r = tile->row(), c0 = tile->column();
+    if (r < 0 || r >= static_cast<int>(levelData_.size()))
+        return out;
+    const int len = static_cast<int>(levelData_[r].size());
+    for (int c = std::max(0, c0 - reach); c <= std::min(len - 1, c0 + reach); ++c)
+        if (c != c0)
+            if (Item* t = itemAt(r, c))
+                out.push_back(t);
+    return out;
+}
+
+std::vector<Item*> Board::getColumnItems(const Item* tile, int reach) const
+{
+    std::vector<Item*> out;
+    const int r0 = tile->row(), c = tile->column();
+    const int rows = static_cast<int>(levelData_.size());
+    for (int r = std::max(0, r0 - reach); r <= std::min(rows - 1, r0 + reach); ++r)
+        if (r != r0)
+            if (Item* t = itemAt(r, c))
+                out.push_back(t);
+    return out;
+}
+
+std::vector<Item*> Board::getDiagonalItems(const Item* tile, int reach) const
+{
+    std::vector<Item*> out;
+    const int r0 = tile->row(), c0 = tile->column();
+    for (int r = r0 - reach; r <= r0 + reach; ++r)
+        for (int c = c0 - reach; c <= c0 + reach; ++c) {
+            if (r == r0 && c == c0)
+                continue;
+            if (r - c != r0 - c0 && r + c != r0 + c0)
+                continue;
+            if (Item* t = itemAt(r, c))
+                out.push_back(t);
+        }
+    return out;
+}
+
+std::vector<Item*> Board::blastSet(const Item* tile, const std::string& kind) const
+{
+    std::vector<std::vector<Item*>> parts;
+    if (kind == Item::ROW_BOMB_TYPE)
+        parts = {getRowItems(tile, 9)};
+    else if (kind == Item::COLUMN_BOMB_TYPE)
+        parts = {getColumnItems(tile, 9)};
+    else if (kind == Item::CROSS_LINE_BOMB_TYPE)
+        parts = {getColumnItems(tile, 9), getRowItems(tile, 9)};
+    else if (kind == Item::WRAPPED_BOMB_TYPE)
+        parts = {getColumnItems(tile, 1), getRowItems(tile, 1), getDiagonalItems(tile, 1)};
+    else if (kind == Item::CROSS_BOMB_TYPE)
+        parts = {getDiagonalItems(tile, 1)};
+    std::vector<Item*> set;
+    for (const auto& p : parts)
+        for (Item* t : p)
+            if (t != tile)
+                addOnce(set, t);
+    return set;
+}
+
+std::vector<Item*> Board::blastPreview(Letter* bomb)
+{
+    if (!bomb)
+        return {};
+    return blastSet(bomb, bomb->type());
+}
+
+void Board::applyBlast(Letter* bomb, const std::string& kind)
+{
+    // The bomb has just turned plain, so the count of bombs on the board falls whatever it finds.
+    addBombsLeft(-1);
+    std::vector<Item*> set = blastSet(bomb, kind);
+    if (set.empty() || disposed_)
+        return;
+    auto* fx = layer(EFFECTS_LAYER);
+    const int r = bomb->row(), c = bomb->column();
+    if (kind == Item::WRAPPED_BOMB_TYPE) {
+        AnimatedEffect::create(fx, r, c, "wrappedExplosion", nullptr, "wrappedBombExploding")->play();
+    } else if (kind == Item::CROSS_BOMB_TYPE) {
+        AnimatedEffect::create(fx, r, c, "crossExplosion", nullptr, "crossBombExploding")->play();
+    } else {
+        const int k = kind == Item::ROW_BOMB_TYPE      ? InlineExplosion::ROW_EXPLOSION
+                      : kind == Item::COLUMN_BOMB_TYPE ? InlineExplosion::COLUMN_EXPLOSION
+                                                       : InlineExplosion::CROSS_EXPLOSION;
+        InlineExplosion::create(juggler(), k, fx, r, c)->play();
+        GameAssets::playSound(kind == Item::CROSS_LINE_BOMB_TYPE ? "crossLineBombExploing" : "rowBombExploing");
+    }
+    std::vector<spItem> keep;
+    for (Item* t : set)
+        keep.push_back(shared(t));
+    unlockItems(set);
+    hitBoss(set);
+    removeItems(set, false, false, true);
+}
+
+void Board::unlockItems(std::vector<Item*>& tiles)
+{
+    tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
+                               [](Item* t) {
+                                   auto* l = dynamic_cast<Letter*>(t);
+                                   if (!l)
+                                       return false;
+                                   if (l->locks() > 0) {
+                                       l->unlock();
+                                       return true;
+                                   }
+                                   if (l->ice() > 0) {
+                                       l->unfreeze();
+                                       return true;
+                                   }
+                                   return false;
+                               }),
+                tiles.end());
+}
+
+void Board::hitBoss(std::vector<Item*>& tiles)
+{
+    tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
+                               [this](Item* t) {
+                                   auto* b = dynamic_cast<Boss*>(t);
+                                   if (!b)
+                                       return false;
+                                   if (!b->removed())
+                                       hitOneBoss(b);
+                                   return true;
+                               }),
+                tiles.end());
+}
+
+int Board::explodeBombs(std::optional<std::vector<Item*>> given, double interval)
+{
+    if (disposed_)
+        return 0;
+    GameAssets::playSound("detonator");
+    std::vector<Item*> bombs;
+    if (given) {
+        bombs = *given;
+    } else {
+        for (int r = 0; r < static_cast<int>(itemsMatrix_.size()); ++r)
+            for (int c = 0; c < static_cast<int>(itemsMatrix_[r].size()); ++c)
+                if (Item* t = itemsMatrix_[r][c].get(); t && t->isExplosive() && t->isLetter() && !t->removed())
+                    bombs.push_back(t);
+    }
+    const int n = static_cast<int>(bombs.size());
+    if (n > 0) {
+        if (interval > 0) {
+            for (int i = 0; i < n; ++i) {
+                Item* b = bombs[i];
+                if (!b)
+                    continue;
+                spItem keep = shared(b);
+                later(i * interval, [this, keep] {
+                    if (keep->isDisposed() || keep->removed())
+                        return;
+                    processSpecialItems({keep.get()});
+                    removeItems({keep.get()});
+                });
+            }
+            scheduleDrop(n * interval + DROP_DELAY);
+        } else {
+            std::vector<spItem> keep;
+            for (Item* b : bombs)
+                if (b)
+                    keep.push_back(shared(b));
+            processSpecialItems(bombs);
+            removeItems(bombs, true);
+            scheduleDrop(LONG_DROP_DELAY);
+        }
+    }
+    sendHelperComplete("detonator");
+    return n;
+}
+
+void Board::scheduleDrop(double seconds)
+{
+    if (dropItemsTimeout_)
+        dropItemsTimeout_->cancel();
+    dropItemsTimeout_ = later(seconds, [this] { dropItems(); });
+}
+
+void Board::sendHelperComplete(const std::string& helper)
+{
+    if (!services_.dispatcher || disposed_)
+        return;
+    Value data = Value::object();
+    data.set("helper", helper);
+    HelperEvent e(HelperEvent::COMPLETE_HELPER, data);
+    services_.dispatcher->dispatchEvent(e);
+}
+
+} // namespace game

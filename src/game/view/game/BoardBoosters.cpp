@@ -1,0 +1,339 @@
+#include "game/view/game/Board.h"
+
+#include "core/utils/ArrayUtil.h"
+#include "core/utils/Random.h"
+#include "game/events/ScoreEvent.h"
+#include "game/events/TutorialEvent.h"
+#include "game/model/GameModel.h"
+#include "game/view/effects/AnimatedEffect.h"
+#include "game/view/effects/DroppedLetter.h"
+#include "game/view/game/Amulet.h"
+#include "game/view/game/GameAssets.h"
+#include "game/view/game/Ink.h"
+#include "platform/anim/Juggler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+bool hasSelector(const std::vector<Value>& selectors, const std::string& name)
+{
+    for (const Value& s : selectors)
+        if (s.isString() && s.toString() == name)
+            return true;
+    return false;
+}
+
+bool hasCode(const std::vector<Value>& selectors, std::initializer_list<int> codes)
+{
+    for (const Value& s : selectors)
+        if (s.isNumber())
+            for (int c : codes)
+                if (s.toInt32() == c)
+                    return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<Item*> Board::getCandidates(int count, const std::vector<Value>& selectors) const
+{
+    std::vector<Item*> out;
+    if (disposed_ || selectors.empty() || count <= 0)
+        return out;
+    const bool jelly = levelVO_->mode.value_or("") == GameModel::JELLY_MODE;
+    std::vector<Item*> eligible;
+    for (int r = 0; r < static_cast<int>(itemsMatrix_.size()); ++r)
+        for (int c = 0; c < static_cast<int>(itemsMatrix_[r].size()); ++c) {
+            Item* t = itemsMatrix_[r][c].get();
+            if (!t || t->removed() || t->isDisposed() || t->row() != r || t->column() != c)
+                continue; // a boss counts once, by its top-left cell
+            auto* l = dynamic_cast<Letter*>(t);
+            bool ok;
+            if (l && l->hasBat())
+                ok = hasSelector(selectors, Item::BLOCKING_BAT_TYPE);
+            else if (l && (l->locks() > 0 || l->ice() > 0))
+                ok = hasCode(selectors, {Serializer::SINGLE_RIBBON, Serializer::DOUBLE_RIBBON, Serializer::SINGLE_ICE,
+                                         Serializer::DOUBLE_ICE});
+            else if (jelly && hasCode(selectors, {Serializer::SINGLE_INK, Serializer::DOUBLE_INK}) &&
+                     hasInkAt(t->key()))
+                ok = true;
+            else if (l && hasSelector(selectors, Item::NORMAL_CONSONTANT_TYPE) && l->type() == Item::NORMAL_TYPE &&
+                     !l->letter()->isBlank() && !l->letter()->isVowel())
+                ok = true;
+            else
+                ok = hasSelector(selectors, t->type());
+            if (ok)
+                eligible.push_back(t);
+        }
+    if (eligible.empty()) {
+        out.push_back(nullptr);
+        return out;
+    }
+    while (static_cast<int>(out.size()) < count && !eligible.empty()) {
+        size_t i = static_cast<size_t>(std::floor(core::Random::next() * static_cast<double>(eligible.size())));
+        if (i >= eligible.size())
+            i = eligible.size() - 1;
+        out.push_back(eligible[i]);
+        eligible.erase(eligible.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return out;
+}
+
+void Board::transformItem(Item* tile, const std::string& type, spLetterModel letter)
+{
+    if (!tile || disposed_)
+        return;
+    GameAssets::playSound("batLand");
+    auto* l = dynamic_cast<Letter*>(tile);
+    if (!type.empty()) {
+        const bool wasBomb = tile->isExplosive();
+        if (type == Item::WILDCARD_LETTER_TYPE && l)
+            l->setLetter(nullptr);
+        tile->setType(type);
+        // The count follows the bombs on the board, also when a bomb turns into something else.
+        addBombsLeft((tile->isExplosive() ? 1 : 0) - (wasBomb ? 1 : 0));
+    }
+    if (letter && l) {
+        DroppedLetter::create(juggler(), layer(EFFECTS_LAYER), tile->row(), tile->column(), l->letter())->play();
+        l->setLetter(std::move(letter));
+    }
+    if (type != Item::WILDCARD_LETTER_TYPE)
+        tile->highlight();
+}
+
+void Board::sendCloseTutorial()
+{
+    if (!services_.dispatcher || disposed_)
+        return;
+    TutorialEvent e(TutorialEvent::CLOSE_TUTORIAL);
+    services_.dispatcher->dispatchEvent(e);
+}
+
+void Board::onSmashTouch(Item* tile)
+{
+    if (moving_ || !tile || tile->removed())
+        return;
+    const std::string& t = tile->type();
+    if (t == Item::BOSS_TYPE || t == Item::QUILL_COLLECTABLE_TYPE || t == Item::VIRUS_GENERATOR_TYPE) {
+        GameAssets::playSound("select");
+        return;
+    }
+    moving_ = true;
+    spItem keep = shared(tile);
+    AnimatedEffect::create(layer(EFFECTS_LAYER), tile->row(), tile->column(), "hammerAnim",
+                           [this, keep] {
+                               if (!disposed_)
+                                   onSmashComplete(keep.get());
+                           },
+                           "smash")
+        ->play();
+    sendCloseTutorial();
+}
+
+void Board::onSmashComplete(Item* tile)
+{
+    spItem keep = shared(tile);
+    if (!tile->removed() && !tile->isDisposed()) {
+        auto* half = dynamic_cast<DoubleLetter*>(tile);
+        DoubleLetter* mate = half ? half->mate() : nullptr;
+        if (levelVO_->mode.value_or("") == GameModel::JELLY_MODE) {
+            Point P = tile->pos();
+            if (half && !half->isOrigin() && mate)
+                P = mate->pos();
+            std::vector<Item*> cells{tile};
+            if (mate)
+                cells.push_back(mate);
+            for (Item* c : cells) {
+                auto it = cleaningItems_.find(c->key());
+                if (it == cleaningItems_.end() || !it->second)
+                    continue;
+                Value data = Value::object();
+                data.set("key", c->key());
+                data.set("gemsNo", it->second->type() == Serializer::DOUBLE_INK ? 2 : 1);
+                data.set("pos", ScoreEvent::point(P.x, P.y));
+                data.set("collectable", Serializer::SINGLE_INK);
+                send(ScoreEvent::REMOVE_JELLY, data);
+            }
+        }
+        std::vector<Item*> list{tile};
+        moveDestroyedVirus_ = true;
+        if (auto* a = dynamic_cast<Amulet*>(tile); a && a->isLocked()) {
+            a->setType(Item::AMULET_OBSTACLE_TYPE);
+            addLocksLeft(-1);
+        }
+        if (mate)
+            list.push_back(mate);
+        if (auto* l = dynamic_cast<Letter*>(tile)) {
+            while (l->locks() > 0)
+                l->unlock();
+            while (l->ice() > 0)
+                l->unfreeze();
+        }
+        removeItems(list, true);
+    }
+    if (disposed_)
+        return;
+    mode_ = NORMAL_MODE;
+    scheduleDrop(DROP_DELAY);
+    sendHelperComplete("smash");
+    sendCloseTutorial();
+}
+
+void Board::onSwitchTouch(Item* tile)
+{
+    auto* l = dynamic_cast<Letter*>(tile);
+    // A pair's halves stay side by side, so they are not swapped.
+    if (!l || l->removed() || !l->isMovable() || l->locks() > 0 || l->ice() > 0 || l->isDoubleLetter()) {
+        GameAssets::playSound("select");
+        return;
+    }
+    if (selectedItems_.empty()) {
+        l->setSelected(true);
+        l->setSuitable(true);
+        selectedItems_.push_back(l);
+        if (outline_)
+            outline_->draw({{l->column() * float(Item::SLOT_SIZE) + Item::SLOT_SIZE / 2.0f,
+                             l->row() * float(Item::SLOT_SIZE) + Item::SLOT_SIZE / 2.0f}},
+                           0, Letter::SELECTED_COLOR);
+        GameAssets::playSound("select");
+        return;
+    }
+    Letter* chosen = selectedItems_.front();
+    if (chosen != l)
+        swapItems(chosen, l);
+    chosen->setSuitable(false);
+    clearSelection();
+}
+
+void Board::swapItems(Item* a, Item* b)
+{
+    if (!a || !b || a == b || mode_ != SWITCH_MODE || disposed_)
+        return;
+    if (a->isTweening() || b->isTweening() || a->removed() || b->removed())
+        return;
+    moving_ = true;
+    const int ra = a->row(), ca = a->column(), rb = b->row(), cb = b->column();
+    spItem ka = shared(a), kb = shared(b);
+    setItemAt(ra, ca, kb);
+    setItemAt(rb, cb, ka);
+    a->addDestination(rb, cb);
+    b->addDestination(ra, ca);
+    startHint();
+    GameAssets::playSound("swap");
+    later(0.2, [this] { onSwapComplete(); });
+}
+
+void Board::onSwapComplete()
+{
+    moving_ = false;
+    mode_ = NORMAL_MODE;
+    sendHelperComplete("switch");
+    sendCloseTutorial();
+    onStableBoard();
+}
+
+void Board::shuffle()
+{
+    if (disposed_)
+        return;
+    GameAssets::playSound("shuffle");
+    std::vector<Item*> free;
+    for (auto& row : itemsMatrix_)
+        for (auto& t : row) {
+            auto* l = dynamic_cast<Letter*>(t.get());
+            if (l && !l->removed() && l->isMovable() && l->locks() == 0 && l->ice() == 0 && !l->isCollectable() &&
+                !l->isDoubleLetter())
+                free.push_back(l);
+        }
+    std::vector<Item*> order = core::ArrayUtil::shuffle(free);
+    std::vector<std::tuple<int, int, spItem>> moves;
+    for (int r = 0; r < static_cast<int>(levelData_.size()); ++r)
+        for (int c = 0; c < static_cast<int>(levelData_[r].size()); ++c) {
+            if (levelData_[r][c].type == Serializer::NOTHING || order.empty())
+                continue;
+            Item* here = itemAt(r, c);
+            if (!here || std::find(free.begin(), free.end(), here) == free.end())
+                continue;
+            moves.emplace_back(r, c, shared(order.back()));
+            order.pop_back();
+        }
+    for (auto& [r, c, t] : moves)
+        setItemAt(r, c, t);
+    for (auto& [r, c, t] : moves)
+        t->addDestination(r, c, 0.035 * (r + 1));
+    scheduleDrop(LONG_DROP_DELAY);
+    sendHelperComplete("shuffle");
+}
+
+void Board::onRemoveLockers(int count)
+{
+    if (disposed_)
+        return;
+    std::vector<Item*> drawn =
+        getCandidates(count, {Value(Serializer::SINGLE_RIBBON), Value(Serializer::DOUBLE_RIBBON),
+                              Value(Serializer::SINGLE_ICE), Value(Serializer::DOUBLE_ICE),
+                              Value(Item::AMULET_OBSTACLE_TYPE), Value(Item::LOCKED_AMULET_OBSTACLE_TYPE),
+                              Value(Item::VIRUS_TYPE), Value(Item::BLOCKING_BAT_TYPE), Value(Item::MOVES_BOMB_TYPE),
+                              Value(Item::HORIZONTAL_DBL_LETTER_TYPE), Value(Item::VERTICAL_DBL_LETTER_TYPE)});
+    drawn.erase(std::remove(drawn.begin(), drawn.end(), nullptr), drawn.end());
+    // Nothing to free still completes, or the boosters bar would stay disabled.
+    removeLocker(std::move(drawn), 0, false);
+}
+
+void Board::removeLocker(std::vector<Item*> tiles, size_t index, bool dropNeeded)
+{
+    if (disposed_)
+        return;
+    if (index >= tiles.size()) {
+        if (dropNeeded)
+            scheduleDrop(DROP_DELAY);
+        sendHelperComplete("removeLocker");
+        return;
+    }
+    std::vector<spItem> keep;
+    for (Item* t : tiles)
+        keep.push_back(shared(t));
+    Item* t = tiles[index];
+    AnimatedEffect::create(layer(EFFECTS_LAYER), t->row(), t->column(), "arrowAnim",
+                           [this, keep = std::move(keep), tiles = std::move(tiles), index, dropNeeded]() mutable {
+                               if (disposed_)
+                                   return;
+                               Item* t = tiles[index];
+                               bool drop = dropNeeded;
+                               if (!t->removed() && !t->isDisposed()) {
+                                   auto* l = dynamic_cast<Letter*>(t);
+                                   auto* half = dynamic_cast<DoubleLetter*>(t);
+                                   const std::string& type = t->type();
+                                   if (l && l->hasBat()) {
+                                       LetterPassenger* bat = l->blockingBat();
+                                       bat->remove();
+                                   } else if (l && l->locks() > 0) {
+                                       l->unlock();
+                                   } else if (l && l->ice() > 0) {
+                                       l->unfreeze();
+                                       drop = true;
+                                   } else if (half) {
+                                       if (DoubleLetter* m = half->mate())
+                                           destroyItem(m);
+                                       destroyItem(half);
+                                       drop = true;
+                                   } else if (type == Item::AMULET_OBSTACLE_TYPE ||
+                                              type == Item::LOCKED_AMULET_OBSTACLE_TYPE ||
+                                              type == Item::VIRUS_TYPE || type == Item::MOVES_BOMB_TYPE) {
+                                       destroyItem(t);
+                                       drop = true;
+                                   }
+                               }
+                               removeLocker(std::move(tiles), index + 1, drop);
+                           },
+                           "unlocker")
+        ->play();
+}
+
+} // namespace game

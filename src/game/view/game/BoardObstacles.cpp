@@ -1,0 +1,345 @@
+#include "game/view/game/Board.h"
+
+#include "core/utils/ObjectUtil.h"
+#include "core/utils/Random.h"
+#include "game/events/ScoreEvent.h"
+#include "game/model/GameModel.h"
+#include "game/view/effects/FlyingScore.h"
+#include "game/view/game/Amulet.h"
+#include "game/view/game/Boss.h"
+#include "game/view/game/GameAssets.h"
+#include "game/view/game/Ink.h"
+#include "game/view/game/MovesBomb.h"
+#include "game/view/game/Quill.h"
+#include "game/view/game/Virus.h"
+#include "game/view/game/VirusGenerator.h"
+#include "platform/anim/Juggler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+size_t randomIndex(size_t n)
+{
+    size_t i = static_cast<size_t>(std::floor(core::Random::next() * static_cast<double>(n)));
+    return i >= n ? n - 1 : i;
+}
+
+} // namespace
+
+spItem Board::placeObstacle(int code, int row, int column)
+{
+    auto* main = layer(MAIN_LAYER);
+    switch (code) {
+    case Serializer::AMULET:
+        addLocksLeft(1);
+        return Item::make<Amulet>(juggler(), main, std::string(Item::AMULET_OBSTACLE_TYPE), row, column);
+    case Serializer::LOCKED_AMULET:
+        addLocksLeft(2);
+        return Item::make<Amulet>(juggler(), main, std::string(Item::LOCKED_AMULET_OBSTACLE_TYPE), row, column);
+    case Serializer::VIRUS:
+        addLocksLeft(1);
+        return Item::make<Virus>(juggler(), main, row, column);
+    case Serializer::VIRUS_GENERATOR:
+        return Item::make<VirusGenerator>(juggler(), main, row, column);
+    case Serializer::MOVES_BOMB:
+        if (levelVO_->vialMoves <= 0)
+            return nullptr;
+        return makeRefillVial(row, column);
+    case Serializer::QUILL_COLLECTABLE:
+        return Item::make<Quill>(juggler(), main, row, column);
+    case Serializer::BOSS: {
+        // The block must lie inside the layout: a row below and a column to the right.
+        if (!layoutCell(row + 1, column) || !layoutCell(row, column + 1) || !layoutCell(row + 1, column + 1))
+            return nullptr;
+        for (auto [r, c] : {std::pair{row, column + 1}, {row + 1, column}, {row + 1, column + 1}})
+            removeDisplaced(r, c);
+        auto boss = Item::make<Boss>(juggler(), main, row, column, levelVO_->bossHits);
+        for (auto [r, c] : {std::pair{row, column}, {row, column + 1}, {row + 1, column}, {row + 1, column + 1}})
+            setItemAt(r, c, boss);
+        addBossLeft(1);
+        return boss;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void Board::undoPlacement(Item* tile)
+{
+    if (!tile)
+        return;
+    const std::string& t = tile->type();
+    if (t == Item::AMULET_OBSTACLE_TYPE || t == Item::VIRUS_TYPE)
+        addLocksLeft(-1);
+    else if (t == Item::LOCKED_AMULET_OBSTACLE_TYPE)
+        addLocksLeft(-2);
+    else if (t == Item::BOSS_TYPE)
+        addBossLeft(-1);
+    else if (t == Item::MOVES_BOMB_TYPE)
+        hasMovesBombs_ = false;
+    if (tile->isExplosive())
+        addBombsLeft(-1);
+    if (auto* l = dynamic_cast<Letter*>(tile)) {
+        if (l->locks() + l->ice() > 0)
+            addLocksLeft(-(l->locks() + l->ice()));
+        if (l->hasBat()) {
+            addLocksLeft(-1);
+            l->blockingBat()->dispose();
+        }
+    }
+}
+
+spItem Board::makeRefillQuill(int row, int column)
+{
+    return Item::make<Quill>(juggler(), layer(MAIN_LAYER), row, column);
+}
+
+spItem Board::makeRefillVial(int row, int column)
+{
+    if (levelVO_->vialMoves <= 0)
+        return nullptr;
+    auto vial = Item::make<MovesBomb>(juggler(), layer(MAIN_LAYER), row, column, levelVO_->vialMoves);
+    vial->listenTo(services_.dispatcher);
+    return vial;
+}
+
+bool Board::isSpentVial(const Item* tile) const
+{
+    auto* v = dynamic_cast<const MovesBomb*>(tile);
+    return v && !v->removed() && v->moves() <= 0;
+}
+
+void Board::breakAmuletLock(Item* tile)
+{
+    if (auto* a = dynamic_cast<Amulet*>(tile); a && a->isLocked())
+        a->setType(Item::AMULET_OBSTACLE_TYPE);
+}
+
+void Board::layInk()
+{
+    for (int r = 0; r < static_cast<int>(levelData_.size()); ++r)
+        for (int c = 0; c < static_cast<int>(levelData_[r].size()); ++c) {
+            const auto& cell = levelData_[r][c];
+            if (cell.type == Serializer::NOTHING)
+                continue;
+            if (cell.jelly != Serializer::SINGLE_INK && cell.jelly != Serializer::DOUBLE_INK)
+                continue;
+            auto ink = Ink::create(juggler(), layer(BACKGROUND_LAYER), *cell.jelly, r, c);
+            cleaningItems_[std::to_string(r) + ":" + std::to_string(c)] = ink;
+        }
+}
+
+bool Board::hasInkAt(const std::string& key) const
+{
+    auto it = cleaningItems_.find(key);
+    return it != cleaningItems_.end() && it->second;
+}
+
+void Board::onJellyRemoved(Event& ev)
+{
+    auto* e = dynamic_cast<ScoreEvent*>(&ev);
+    if (!e || !e->key)
+        return;
+    auto it = cleaningItems_.find(*e->key);
+    if (it == cleaningItems_.end() || !it->second)
+        return;
+    spInk ink = it->second;
+    const bool quiet = !playing_;
+    if (ink->type() == Serializer::SINGLE_INK || e->gemsNo >= 2) {
+        if (quiet)
+            ink->dispose();
+        else
+            ink->remove();
+        cleaningItems_.erase(it);
+    } else {
+        GameAssets::playSound("singlePoison");
+        ink->setType(Serializer::SINGLE_INK);
+    }
+}
+
+void Board::destroyAdjacentVirus(Item* tile)
+{
+    if (!modelPlaying() || !hasVirus_)
+        return;
+    for (Item* n : getNeighbors(tile)) {
+        if (n->type() == Item::VIRUS_TYPE && !n->removed())
+            destroyItem(n);
+        else if (n->type() == Item::VIRUS_GENERATOR_TYPE)
+            moveDestroyedVirus_ = true;
+    }
+}
+
+void Board::expandVirus()
+{
+    if (disposed_ || !modelPlaying())
+        return;
+    std::vector<Item*> sources;
+    for (int r = 0; r < static_cast<int>(itemsMatrix_.size()); ++r)
+        for (int c = 0; c < static_cast<int>(itemsMatrix_[r].size()); ++c)
+            if (Item* t = itemsMatrix_[r][c].get();
+                t && !t->removed() && (t->type() == Item::VIRUS_TYPE || t->type() == Item::VIRUS_GENERATOR_TYPE))
+                sources.push_back(t);
+    if (sources.empty()) {
+        hasVirus_ = false;
+        return;
+    }
+    while (!sources.empty()) {
+        const size_t i = randomIndex(sources.size());
+        Item* s = sources[i];
+        sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(i));
+        auto near = getNeighbors(s);
+        while (!near.empty()) {
+            const size_t j = randomIndex(near.size());
+            Item* n = near[j];
+            near.erase(near.begin() + static_cast<std::ptrdiff_t>(j));
+            auto* l = dynamic_cast<Letter*>(n);
+            const bool suits = l && !l->removed() && (l->type() == Item::NORMAL_TYPE || l->isExplosive()) &&
+                               l->locks() == 0 && l->ice() == 0 && !l->hasBat();
+            if (suits) {
+                infectItem(n);
+                return;
+            }
+        }
+    }
+}
+
+void Board::infectItem(Item* tile)
+{
+    tile->setRemoved(true);
+    spItem keep = shared(tile);
+    auto frames = GameAssets::getTextures("effects/virusExpanding_");
+    if (frames.empty()) {
+        completeInfect(tile);
+        return;
+    }
+    auto clip = std::make_shared<MovieClip>(std::move(frames), 18.0f);
+    clip->setPosition(static_cast<float>(tile->column() * Item::SLOT_SIZE),
+                      static_cast<float>(tile->row() * Item::SLOT_SIZE));
+    clip->setTouchable(false);
+    layer(FOREGROUND_LAYER)->addChild(clip);
+    GameAssets::playSound("webSpread");
+    MovieClip* raw = clip.get();
+    GameAssets::playClipOnce(juggler(), clip, [this, keep, raw] {
+        raw->removeFromParent(true);
+        if (!disposed_)
+            completeInfect(keep.get());
+    });
+}
+
+void Board::completeInfect(Item* tile)
+{
+    spItem keep = shared(tile);
+    const int r = tile->row(), c = tile->column();
+    // An infected bomb is discarded without going off; it leaves the count.
+    if (tile->isExplosive())
+        addBombsLeft(-1);
+    clearCellsOf(tile);
+    auto virus = Item::make<Virus>(juggler(), layer(MAIN_LAYER), r, c);
+    setItemAt(r, c, virus);
+    addLocksLeft(1);
+    --currLetters_;
+    if (auto* l = dynamic_cast<Letter*>(tile))
+        if (l->flyingLetter())
+            l->flyingLetter()->dispose();
+    tile->dispose();
+}
+
+void Board::hitOneBoss(Boss* boss)
+{
+    boss->setHitsNo(boss->hitsNo() + 1);
+}
+
+void Board::hitAdjacentBoss(Item* tile)
+{
+    if (!playing_ || disposed_)
+        return;
+    std::vector<Boss*> hit;
+    for (Item* n : getNeighbors(tile))
+        if (auto* b = dynamic_cast<Boss*>(n); b && !b->removed() && std::find(hit.begin(), hit.end(), b) == hit.end())
+            hit.push_back(b);
+    for (Boss* b : hit)
+        hitOneBoss(b);
+    int badlyHurt = 0;
+    for (Boss* b : hit) {
+        if (b->hitsNo() < b->hitsMax()) {
+            if (b->hitsNo() >= 0.9 * b->hitsMax())
+                ++badlyHurt;
+            continue;
+        }
+        spItem keep = shared(b);
+        const Point p = b->pos();
+        Value data = Value::object();
+        data.set("score", 5000);
+        data.set("pos", ScoreEvent::point(p.x, p.y));
+        send(ScoreEvent::SCORE_THREE_GEMS, data);
+        FlyingScore::create(juggler(), layer(EFFECTS_LAYER),
+                            toEffects({p.x - Item::SLOT_SIZE, p.y - Item::SLOT_SIZE}), 5000)
+            ->play();
+        destroyItem(b);
+        ++badlyHurt; // a kill is the nearest of misses
+    }
+    if (services_.gameModel && badlyHurt > model().badlyHurtBosses())
+        model().setBadlyHurtBosses(badlyHurt);
+}
+
+bool Board::checkCollectables()
+{
+    if (levelVO_->mode.value_or("") != GameModel::COLLECT_MODE || levelData_.empty())
+        return false;
+    bool any = false;
+    const int columns = static_cast<int>(levelData_[0].size());
+    for (int c = 0; c < columns; ++c) {
+        int bottom = 0;
+        for (int r = static_cast<int>(levelData_.size()) - 1; r >= 0; --r)
+            if (const auto* cell = layoutCell(r, c); cell && cell->type != Serializer::NOTHING) {
+                bottom = r;
+                break;
+            }
+        Item* t = itemAt(bottom, c);
+        if (!t || !t->isCollectable() || t->removed())
+            continue;
+        spItem keep = shared(t);
+        const Point p = t->pos();
+        Value data = Value::object();
+        data.set("pos", ScoreEvent::point(p.x, p.y));
+        data.set("collectable", Serializer::QUILL_COLLECTABLE);
+        send(ScoreEvent::COLLECTABLE_UPDATE, data);
+        GameAssets::playSound("dropScroll");
+        clearCellsOf(t);
+        t->remove();
+        ++currLetters_;
+        any = true;
+    }
+    return any;
+}
+
+int Board::countCollectables() const
+{
+    int n = 0;
+    for (const auto& row : itemsMatrix_)
+        for (const auto& t : row)
+            if (t && t->isCollectable())
+                ++n;
+    return n;
+}
+
+void Board::onSelectTileForTutorial(Event& ev)
+{
+    // Whatever event class the tutorials send, its declared fields carry the cell.
+    auto* e = dynamic_cast<core::FieldHolder*>(&ev);
+    if (!e)
+        return;
+    const Value d = core::ObjectUtil::toObject(*e);
+    auto* l = dynamic_cast<Letter*>(itemAt(d.get("row").toInt32(), d.get("column").toInt32()));
+    if (!l || std::find(selectedItems_.begin(), selectedItems_.end(), l) != selectedItems_.end())
+        return;
+    l->setSelected(d.get("isSelected").toBoolean());
+}
+
+} // namespace game

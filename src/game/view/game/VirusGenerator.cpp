@@ -1,0 +1,38 @@
+#include "game/view/game/VirusGenerator.h"
+
+#include "core/utils/Random.h"
+#include "game/view/game/GameAssets.h"
+#include "platform/anim/Juggler.h"
+
+namespace game {
+
+VirusGenerator::VirusGenerator(platform::Juggler& juggler, platform::DisplayObjectContainer* container, int row,
+                               int column)
+    : ObstacleTile(juggler, container, VIRUS_GENERATOR_TYPE, row, column)
+{
+}
+
+void VirusGenerator::scheduleIdle()
+{
+    idleCall_ = juggler_.delayCall(this, 2.0 + core::Random::next() * 2.0, [this] { idle(); });
+}
+
+void VirusGenerator::idle()
+{
+    if (isDisposed())
+        return;
+    if (clip_) {
+        clip_->setCurrentFrame(0);
+        GameAssets::playClipOnce(juggler_, clip_, nullptr);
+    }
+    scheduleIdle();
+}
+
+void VirusGenerator::dispose()
+{
+    if (idleCall_)
+        idleCall_->cancel();
+    ObstacleTile::dispose();
+}
+
+} // namespace game
