@@ -23,6 +23,8 @@
 #include "game/view/panels/LocalesPanel.h"
 #include "game/view/panels/SettingsPanel.h"
 #include "platform/device/SwitchableDeviceStatus.h"
+#include "platform/net/HttpClient.h"
+#include "support/DevServerProcess.h"
 
 #include <stdexcept>
 
@@ -212,4 +214,62 @@ TEST_F(EntryTest, StartUpTuningsAreInForce)
     EXPECT_EQ(game::LocalesPanel::SUPPORTED_LOCALES, locales);
     EXPECT_EQ(game::LoadController::LOADING_POLICY, game::LoadController::LOAD_AND_UNLOAD);
     EXPECT_EQ(core::StorageManager::UNIDENTIFIED_ACCOUNT, "unidentified");
+}
+
+class EntryLogTest : public EntryTest {
+protected:
+    testsupport::DevServerProcess server;
+    platform::HttpClient client;
+
+    void SetUp() override
+    {
+        platform::HttpClient::setShared(&client);
+        EntryTest::SetUp();
+    }
+    void TearDown() override
+    {
+        EntryTest::TearDown();
+        platform::HttpClient::setShared(nullptr);
+    }
+};
+
+TEST_F(EntryLogTest, AnEscapedErrorIsPostedWithTheCurrentPlayerOnceTheEndpointIsKnown)
+{
+    base->errorsHandler(std::make_exception_ptr(std::runtime_error("before the login reply")));
+    EXPECT_EQ(client.activeCount(), 0u) << "swallowed while the endpoint is unknown";
+
+    core::LogUtil::REMOTE_LOGGING_ENDPOINT = server.base() + "/log";
+    Context::userModel()->setFacebookId("4242");
+    base->errorsHandler(std::make_exception_ptr(std::logic_error("bad state")));
+    testsupport::pumpUntil(client, [&] { return client.activeCount() == 0; });
+    auto posts = server.posts("/log");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0]["userId"], "4242");
+    const auto logged = nlohmann::json::parse(posts[0]["log"].get<std::string>());
+    EXPECT_EQ(logged["type"], "Uncaught Error");
+    EXPECT_EQ(logged["name"], "std::logic_error");
+    EXPECT_EQ(logged["error"], "bad state");
+    EXPECT_TRUE(logged["stack"].is_null());
+}
+
+TEST(GameBaseBeforeContext, LifecycleTouchesOnlyTheTimerAndResizeSendsNothing)
+{
+    ASSERT_FALSE(Context::hasInstance());
+    platform::Juggler juggler;
+    auto stage = std::make_shared<platform::Stage>(768, 1024);
+    int closes = 0;
+    GameBase::Host host;
+    host.stage = stage.get();
+    host.juggler = &juggler;
+    host.closeApp = [&] { ++closes; };
+    GameBase base(host);
+    base.onResize(600, 800);
+    EXPECT_EQ(stage->stageWidth(), 768);
+    EXPECT_EQ(stage->stageHeight(), 1024);
+    base.onDeactivate();
+    base.onNetworkChanged(true);
+    juggler.advanceTime(600);
+    EXPECT_EQ(closes, 1);
+    base.onActivate();
+    EXPECT_FALSE(base.hasExitTimer());
 }
