@@ -89,11 +89,11 @@ int main(int argc, char** argv)
     host.closeApp = [nativePtr] { nativePtr->quit(); };
     Marrowick entry(host);
     auto root = std::make_shared<game::GameApp>(machine);
-    entry.setRoot(root);
 
     // Remote loads and posts complete on the main thread, once a frame.
     native->addFrameHandler([](double) { platform::HttpClient::shared().poll(); });
     native->stage().addChild(root);
+    entry.setRoot(root);
     // An error escaping a frame goes to the remote log and the loop goes on.
     int code = 0;
     for (;;) {

@@ -1,6 +1,7 @@
 #include "game/GameBase.h"
 
 #include "core/events/ScreenEvent.h"
+#include "core/managers/AssetsManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/service/LogUtil.h"
 #include "core/service/ServerQueue.h"
@@ -71,12 +72,19 @@ GameBase::GameBase(Host host) : host_(std::move(host))
 
 GameBase::~GameBase()
 {
+    hidePreloading();
     juggler().removeByOwner(&exitOwner_);
     juggler().removeByOwner(&revealOwner_);
     if (host_.device)
         host_.device->removeReachabilityListener(this);
     if (host_.nativeStage)
         host_.nativeStage->removeListenersOf(this);
+}
+
+void GameBase::setRoot(std::shared_ptr<GameApp> root)
+{
+    root_ = std::move(root);
+    showPreloading();
 }
 
 void GameBase::init()
@@ -95,6 +103,7 @@ void GameBase::init()
         native->addEventListener(platform::NativeStage::RESIZE, [this](platform::Event&) {
             onResize(host_.nativeStage->windowWidth(), host_.nativeStage->windowHeight());
         }, this);
+        native->addEventListener("startApp", [this](platform::Event&) { onStart(); }, this);
         // The stage takes its size from here, not from the window alone.
         native->setAutoStageSize(false);
         onResize(native->windowWidth(), native->windowHeight());
@@ -170,12 +179,56 @@ void GameBase::onResize(int screenWidth, int screenHeight)
         root_->setVisible(false);
         GameApp* root = root_.get();
         juggler().delayCall(&revealOwner_, 2.0, [root] { root->setVisible(true); });
-        return;
-    }
-    if (Context::hasInstance()) {
+    } else if (Context::hasInstance()) {
         core::ScreenEvent e(core::ScreenEvent::RESIZE);
         Context::dispatcher()->dispatchEvent(e);
     }
+    showPreloading();
+}
+
+void GameBase::onStart()
+{
+    if (host_.nativeStage)
+        host_.nativeStage->removeEventListener("startApp", this);
+    if (auto* native = host_.nativeStage)
+        onResize(native->windowWidth(), native->windowHeight());
+    else
+        onResize(static_cast<int>(viewPort_.width), static_cast<int>(viewPort_.height));
+    hidePreloading();
+}
+
+void GameBase::showPreloading()
+{
+    platform::Stage* s = stage();
+    if (!preloadingNeeded_ || !s)
+        return;
+    if (!preloading_) {
+        const auto file = core::AssetsManager::localFile(SetupMap::SplashScreen);
+        if (!file)
+            return;
+        try {
+            preloading_ = std::make_shared<platform::Image>(platform::Texture::fromFile(*file));
+        } catch (const std::exception& e) {
+            core::LogUtil::debugLine(e.what());
+            preloadingNeeded_ = false;
+            return;
+        }
+        preloading_->setSmoothing(true);
+    }
+    // Stage units are design pixels: the picture keeps its own size there and is centred.
+    preloading_->setX(static_cast<float>(static_cast<int>((s->stageWidth() - preloading_->width()) / 2)));
+    preloading_->setY(static_cast<float>(static_cast<int>((s->stageHeight() - preloading_->height()) / 2)));
+    s->addChild(preloading_);
+}
+
+void GameBase::hidePreloading()
+{
+    if (preloading_) {
+        preloading_->removeFromParent();
+        preloading_->dispose();
+        preloading_.reset();
+    }
+    preloadingNeeded_ = false;
 }
 
 void GameBase::onNetworkChanged(bool reachable)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/Image.h"
 #include "platform/display/Rectangle.h"
 #include "platform/value/Value.h"
 
@@ -53,20 +54,23 @@ public:
     GameBase(const GameBase&) = delete;
     GameBase& operator=(const GameBase&) = delete;
 
-    // Attaches the root view once it exists, so the lifecycle reaches the locator's managers.
-    void setRoot(std::shared_ptr<GameApp> root) { root_ = std::move(root); }
+    // Attaches the root view once it is on the stage; the splash stays above it.
+    void setRoot(std::shared_ptr<GameApp> root);
 
     void onActivate();
     void onDeactivate();
     void onExit();
     void onResize(int screenWidth, int screenHeight);
     void onNetworkChanged(bool reachable);
+    // The loading chain has put up the start screen: the splash goes for good.
+    void onStart();
     // Marks an escaped error handled and posts it when the remote log is known.
     void errorsHandler(std::exception_ptr error);
     // The remote log record of an escaped error; undefined for anything that is no exception.
     static platform::Value errorRecord(std::exception_ptr error);
 
     bool hasExitTimer() const { return exitTimerSet_; }
+    const platform::spImage& preloading() const { return preloading_; }
     const platform::Rectangle& viewPort() const { return viewPort_; }
 
 private:
@@ -74,6 +78,8 @@ private:
     std::shared_ptr<GameApp> root_;
     platform::Rectangle viewPort_{0, 0, 0, 0};
     bool exitTimerSet_ = false;
+    platform::spImage preloading_;
+    bool preloadingNeeded_ = true;
     // Owner keys of the timers, so clearing one never cancels the others.
     int exitOwner_ = 0, revealOwner_ = 0;
 
@@ -82,6 +88,8 @@ private:
     platform::Juggler& juggler() const;
     platform::Stage* stage() const;
     void clearExitTimer();
+    void showPreloading();
+    void hidePreloading();
 };
 
 } // namespace game

@@ -273,3 +273,19 @@ TEST(GameBaseBeforeContext, LifecycleTouchesOnlyTheTimerAndResizeSendsNothing)
     base.onActivate();
     EXPECT_FALSE(base.hasExitTimer());
 }
+
+TEST_F(EntryTest, TheSplashFollowsResizesUntilStartAppAndNeverReturns)
+{
+    base->onResize(960, 640);
+    const auto splash = base->preloading();
+    ASSERT_TRUE(splash) << "the packaged splash picture is shown";
+    EXPECT_EQ(splash->parent(), stage.get());
+    EXPECT_EQ(splash->x(), static_cast<int>((1152 - splash->width()) / 2));
+    base->onResize(600, 800);
+    EXPECT_EQ(splash->y(), static_cast<int>((1024 - splash->height()) / 2)) << "re-centred";
+    base->onStart();
+    EXPECT_FALSE(base->preloading());
+    EXPECT_EQ(splash->parent(), nullptr);
+    base->onResize(960, 640);
+    EXPECT_FALSE(base->preloading()) << "nothing brings it back";
+}
