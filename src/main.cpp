@@ -1,6 +1,5 @@
-#include "core/events/ScreenEvent.h"
+#include "Marrowick.h"
 #include "core/managers/AssetsManager.h"
-#include "core/utils/AlignUtil.h"
 #include "game/controller/Context.h"
 #include "game/controller/SetupMap.h"
 #include "game/view/GameApp.h"
@@ -28,17 +27,10 @@ std::filesystem::path executableDir(const char* argv0)
     return self.parent_path();
 }
 
-void fitDesignStage(platform::NativeStage& native)
-{
-    core::AlignUtil::STAGE_WIDTH = native.stage().stageWidth();
-    core::AlignUtil::STAGE_HEIGHT = native.stage().stageHeight();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    game::Context::registerEnvironment(game::Context::MOBILE_ENVIRONMENT);
     platform::LaunchOptions options;
     try {
         options = platform::LaunchOptions::parse(argc, argv);
@@ -71,8 +63,6 @@ int main(int argc, char** argv)
         std::cerr << e.what() << '\n';
         return 1;
     }
-    fitDesignStage(*native);
-
     std::unique_ptr<platform::AudioBackend> audio;
     if (!native->isHeadless()) {
         try {
@@ -93,19 +83,27 @@ int main(int argc, char** argv)
     auto network = std::make_shared<platform::SwitchableDeviceStatus>(
         platform::SwitchableDeviceStatus::reachableFromEnvironment());
     machine.reachability = [network] { return network->reachable(); };
+    game::GameBase::Host host;
+    host.nativeStage = native.get();
+    host.device = network.get();
+    host.closeApp = [nativePtr] { nativePtr->quit(); };
+    Marrowick entry(host);
     auto root = std::make_shared<game::GameApp>(machine);
 
     // Remote loads and posts complete on the main thread, once a frame.
     native->addFrameHandler([](double) { platform::HttpClient::shared().poll(); });
-    native->addEventListener(platform::NativeStage::RESIZE, [nativePtr, root](platform::Event&) {
-        fitDesignStage(*nativePtr);
-        if (game::Context::hasInstance()) {
-            core::ScreenEvent e(core::ScreenEvent::RESIZE);
-            root->dispatchEvent(e);
-        }
-    });
     native->stage().addChild(root);
-    const int code = native->run();
+    entry.setRoot(root);
+    // An error escaping a frame goes to the remote log and the loop goes on.
+    int code = 0;
+    for (;;) {
+        try {
+            code = native->run();
+            break;
+        } catch (...) {
+            entry.errorsHandler(std::current_exception());
+        }
+    }
     root->dispose();
     native->stage().removeChildren();
     return code;

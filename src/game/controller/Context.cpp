@@ -9,6 +9,7 @@
 #include "core/managers/SoundsManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/LogManager.h"
+#include "core/service/RemoteService.h"
 #include "core/service/ServerQueue.h"
 #include "core/utils/DisplayUtil.h"
 #include "game/controller/EventsMap.h"
@@ -61,6 +62,8 @@ Context::Context(GameApp& root, Machine machine, Injector injector) : root_(root
 
 Context::~Context()
 {
+    // The remote service outlives the locator; it must not announce on a dead dispatcher.
+    core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
     registry_.clear();
     setupMap_.reset();
     callsMap_.reset();

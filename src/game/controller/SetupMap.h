@@ -28,6 +28,8 @@ public:
     static inline std::string FACEBOOK_PERMISSIONS = "public_profile, basic_info, email, user_friends";
     static inline std::string APPLE_APP_ID;
     static inline int MAX_APP_SUSPENDED_TIME = 600;
+    // The picture shown from the first resize until the start screen is up.
+    static inline std::string SplashScreen = "/assets/graphics/mobile/SplashScreen.png";
     static inline std::string PLATFORM = "OtherOS";
     static inline int STAGE_WIDTH_MOBILE_PORTRAIT = 768;
     static inline int STAGE_HEIGHT_MOBILE_LANDSCAPE = 768;

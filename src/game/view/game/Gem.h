@@ -9,7 +9,7 @@ namespace game {
 // configuration at start-up) and the type of a plain letter tile.
 class Gem {
 public:
-    static inline platform::Point GEM_SLOT_SIZE{Item::SLOT_SIZE, Item::SLOT_SIZE};
+    static inline platform::Point GEM_SLOT_SIZE{72, 62};
     static constexpr const char* NORMAL_TYPE = Item::NORMAL_TYPE;
 };
 

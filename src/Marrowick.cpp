@@ -1,0 +1,15 @@
+#include "Marrowick.h"
+
+#include "game/controller/Context.h"
+
+namespace {
+
+game::GameBase::Host registered(game::GameBase::Host host)
+{
+    game::Context::registerEnvironment(game::Context::MOBILE_ENVIRONMENT);
+    return host;
+}
+
+} // namespace
+
+Marrowick::Marrowick(Host host) : GameBase(registered(std::move(host))) {}
