@@ -1,4 +1,5 @@
 #include "game/view/game/Frame.h"
+#include "game/view/game/Gem.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,17 @@ bool has(const std::vector<Frame::Piece>& pieces, const Frame::Piece& piece)
     return std::find(pieces.begin(), pieces.end(), piece) != pieces.end();
 }
 
+// The frame is laid out in the slot size the start-up sets, not the class default.
+class FrameTest : public ::testing::Test {
+protected:
+    platform::Point saved = game::Gem::GEM_SLOT_SIZE;
+    void SetUp() override { game::Gem::GEM_SLOT_SIZE = platform::Point{78, 78}; }
+    void TearDown() override { game::Gem::GEM_SLOT_SIZE = saved; }
+};
+
 } // namespace
 
-TEST(FrameTest, FullNineByNineHasOnePieceEachBorderSideAndJointAndFourCorners)
+TEST_F(FrameTest, FullNineByNineHasOnePieceEachBorderSideAndJointAndFourCorners)
 {
     const auto pieces = Frame::pieces(shape(std::vector<std::string>(9, "#########")), false);
     EXPECT_EQ(count(pieces, "frame/back"), 81);
@@ -62,7 +71,7 @@ TEST(FrameTest, FullNineByNineHasOnePieceEachBorderSideAndJointAndFourCorners)
     EXPECT_EQ(std::count(pieces.begin(), pieces.end(), Frame::Piece{"frame/shortVertical", 0, -6, 78 - 13}), 2);
 }
 
-TEST(FrameTest, HoleInTheMiddleDrawsItsOwnEdgesAndFourInnerCorners)
+TEST_F(FrameTest, HoleInTheMiddleDrawsItsOwnEdgesAndFourInnerCorners)
 {
     const auto pieces = Frame::pieces(shape({"###", "#.#", "###"}), false);
     EXPECT_EQ(count(pieces, "frame/back"), 8);
@@ -78,7 +87,7 @@ TEST(FrameTest, HoleInTheMiddleDrawsItsOwnEdgesAndFourInnerCorners)
         EXPECT_TRUE(has(pieces, p)) << p.texture << " " << p.rotation << " at " << p.x << "," << p.y;
 }
 
-TEST(FrameTest, NotchJoinsWhereTheDiagonalIsFilledAndTurnsWhereItIsNot)
+TEST_F(FrameTest, NotchJoinsWhereTheDiagonalIsFilledAndTurnsWhereItIsNot)
 {
     const auto pieces = Frame::pieces(shape({"#.", "#.", "##"}), false);
     // Top of the notch: the left cell's outer corner; between the two holes a joint.
@@ -90,7 +99,7 @@ TEST(FrameTest, NotchJoinsWhereTheDiagonalIsFilledAndTurnsWhereItIsNot)
     EXPECT_TRUE(has(pieces, {"frame/corner", 90, 162, 150}));
 }
 
-TEST(FrameTest, CollectModePutsADropExitUnderEachColumnsLowestFilledCell)
+TEST_F(FrameTest, CollectModePutsADropExitUnderEachColumnsLowestFilledCell)
 {
     const auto rows = shape({"##.", "#..", "#.."});
     const auto plain = Frame::pieces(rows, false, 40);
@@ -103,7 +112,7 @@ TEST(FrameTest, CollectModePutsADropExitUnderEachColumnsLowestFilledCell)
     EXPECT_TRUE(has(collect, {"frame/dropExit", 0, 97, 78 - 3}));
 }
 
-TEST(FrameTest, ShortRowsAndAnEmptyLayoutDrawNothingOutsideTheGrid)
+TEST_F(FrameTest, ShortRowsAndAnEmptyLayoutDrawNothingOutsideTheGrid)
 {
     EXPECT_TRUE(Frame::pieces({}, true, 40).empty());
     // The second row ends early: its last cell is its own right border.
