@@ -293,7 +293,7 @@ TEST(Golden, ScaledRegionPastStageEdge)
     struct Case {
         float x, y, scale;
     };
-    const Case cases[] = {{-16, 40, 2}, {144, 40, 2}, {64, -16, 2}, {64, 104, 2}, {-16, -16, 2}, {-30.4f, 76.6f, 3.3f}};
+    const Case cases[] = {{-16, 40, 2}, {100, -20.5f, 10}, {64, -16, 2}, {64, 104, 2}, {-16, -16, 2}, {-30.4f, 76.6f, 3.3f}};
     checkGolden("scaled_past_edge", [&](Stage& s) {
         auto region = Texture::fromTexture(Texture::fromPixels(32, 32, atlas), Rectangle(16, 8, 16, 16));
         for (const Case& c : cases) {
