@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 static_assert(sizeof(platform::Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
@@ -32,6 +34,49 @@ SDL_BlendMode sdlBlend(BlendMode m)
     default:
         return SDL_BLENDMODE_BLEND;
     }
+}
+
+bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
+// SDL's software renderer draws two triangles that make an upright rectangle on screen as one
+// rectangle copy, taking the source rectangle from two opposite corners' texture coordinates.
+// That copy can only flip, so a picture turned by a quarter turn comes out mirrored; and when the
+// rectangle hangs past the clip its scaled copy reads the wrong part of the texture. Such a pair
+// must reach SDL one triangle at a time, which it rasterises properly.
+bool needsTriangles(const Vertex* v, const int* a, const int* b, const SDL_Rect& clip)
+{
+    int ids[4];
+    int n = 0;
+    for (const int* t : {a, b})
+        for (int k = 0; k < 3; ++k) {
+            if (std::find(ids, ids + n, t[k]) != ids + n)
+                continue;
+            if (n == 4)
+                return false;
+            ids[n++] = t[k];
+        }
+    if (n != 4)
+        return false;
+    float x0 = v[ids[0]].x, x1 = x0, y0 = v[ids[0]].y, y1 = y0;
+    for (int id : ids) {
+        x0 = std::min(x0, v[id].x);
+        x1 = std::max(x1, v[id].x);
+        y0 = std::min(y0, v[id].y);
+        y1 = std::max(y1, v[id].y);
+    }
+    if (near(x0, x1) || near(y0, y1))
+        return false;
+    for (int id : ids)
+        if ((!near(v[id].x, x0) && !near(v[id].x, x1)) || (!near(v[id].y, y0) && !near(v[id].y, y1)))
+            return false; // not an upright rectangle: SDL draws it as triangles anyway
+    // Upright: u must follow x alone and v follow y alone.
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) {
+            const Vertex &p = v[ids[i]], &q = v[ids[j]];
+            if ((near(p.x, q.x) && !near(p.u, q.u)) || (near(p.y, q.y) && !near(p.v, q.v)))
+                return true;
+        }
+    return x0 < clip.x || y0 < clip.y || x1 > clip.x + clip.w || y1 > clip.y + clip.h;
 }
 
 } // namespace
@@ -86,10 +131,41 @@ void SdlRenderer::drawCommand(const DrawList& list, const DrawCommand& cmd, SDL_
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
-    SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(list.vertices.data()),
-                       static_cast<int>(list.vertices.size()), list.indices.data() + cmd.firstIndex,
-                       static_cast<int>(cmd.indexCount));
-    ++drawCalls_;
+    const auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices.data());
+    const int vertexCount = static_cast<int>(list.vertices.size());
+    const int* idx = list.indices.data() + cmd.firstIndex;
+    const int count = static_cast<int>(cmd.indexCount);
+    if (!software_ || !tex) {
+        SDL_RenderGeometry(renderer_, tex, verts, vertexCount, idx, count);
+        ++drawCalls_;
+        return;
+    }
+    SDL_Rect clip;
+    SDL_RenderGetViewport(renderer_, &clip);
+    clip.x = clip.y = 0;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(renderer_, &c);
+        SDL_IntersectRect(&clip, &c, &clip);
+    }
+    // Runs of safe triangles go in one call; a pair SDL would copy wrongly goes one by one.
+    int runStart = 0;
+    auto flush = [&](int end) {
+        if (end > runStart) {
+            SDL_RenderGeometry(renderer_, tex, verts, vertexCount, idx + runStart, end - runStart);
+            ++drawCalls_;
+        }
+        runStart = end;
+    };
+    for (int i = 0; i + 6 <= count; i += 3) {
+        if (!needsTriangles(list.vertices.data(), idx + i, idx + i + 3, clip))
+            continue;
+        flush(i);
+        flush(i + 3);
+        flush(i + 6);
+        i += 3;
+    }
+    flush(count);
 }
 
 void SdlRenderer::execute(const DrawList& list, NativeTexture* target, std::optional<uint32_t> clearColor)

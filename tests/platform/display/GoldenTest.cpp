@@ -13,6 +13,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -208,4 +209,115 @@ TEST(Golden, BlendModesAndColourEffects)
             s.addChild(over);
         }
     });
+}
+
+namespace {
+
+// 16 x 16 with a different colour in each quarter, so any mirroring or turn shows.
+const uint32_t kTL = 0xFFE53935, kTR = 0xFF43A047, kBL = 0xFF1E88E5, kBR = 0xFFFFFFFF;
+
+std::vector<uint32_t> quarters(int size)
+{
+    std::vector<uint32_t> px(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            px[static_cast<size_t>(y) * size + x] = y < size / 2 ? (x < size / 2 ? kTL : kTR) : (x < size / 2 ? kBL : kBR);
+    return px;
+}
+
+std::vector<uint32_t> actualPixels(const std::string& name)
+{
+    int w = 0, h = 0;
+    return loadPng(std::string(WORDGAME_BINARY_DIR) + "/" + name + ".actual.png", w, h);
+}
+
+uint32_t at(const std::vector<uint32_t>& px, int x, int y) { return px.at(static_cast<size_t>(y) * 160 + x) | 0xFF000000; }
+
+} // namespace
+
+// Turns by quarter turns are upright rectangles on screen, but the picture in them is turned,
+// not mirrored. Placed where the float error of the turn rounds away, so the corners line up
+// exactly, as they do in the game's board frame.
+TEST(Golden, QuarterTurnedImages)
+{
+    struct Case {
+        float degrees, x, y;
+        uint32_t tl, tr, bl, br; // colours seen at the box's corners on screen
+    };
+    const Case cases[] = {
+        {0, 8, 40, kTL, kTR, kBL, kBR},
+        {90, 80, 40, kBL, kTL, kBR, kTR},
+        {180, 152, 72, kBR, kBL, kTR, kTL},
+        {-90, 8, 112, kTR, kBR, kTL, kBL},
+        {270, 88, 112, kTR, kBR, kTL, kBL},
+    };
+    checkGolden("quarter_turns", [&](Stage& s) {
+        auto tex = Texture::fromPixels(16, 16, quarters(16));
+        for (const Case& c : cases) {
+            auto img = std::make_shared<Image>(tex);
+            img->setScale(2);
+            img->setRotation(c.degrees * std::numbers::pi_v<float> / 180);
+            img->setPosition(c.x, c.y);
+            s.addChild(img);
+        }
+    });
+    auto px = actualPixels("quarter_turns");
+    ASSERT_EQ(px.size(), 160u * 120u);
+    for (const Case& c : cases) {
+        // The box's top-left corner on screen, whichever corner of the picture lands there.
+        float rad = c.degrees * std::numbers::pi_v<float> / 180;
+        float cs = std::round(std::cos(rad)), sn = std::round(std::sin(rad));
+        float xs[4] = {0, 32 * cs, -32 * sn, 32 * cs - 32 * sn}, ys[4] = {0, 32 * sn, 32 * cs, 32 * sn + 32 * cs};
+        int left = static_cast<int>(c.x + *std::min_element(xs, xs + 4));
+        int top = static_cast<int>(c.y + *std::min_element(ys, ys + 4));
+        SCOPED_TRACE(c.degrees);
+        // No seam where the two triangles meet.
+        for (int y = top + 1; y < top + 31; ++y)
+            for (int x = left + 1; x < left + 31; ++x)
+                ASSERT_NE(at(px, x, y), 0xFF203040u) << "background at " << x << "," << y;
+        EXPECT_EQ(at(px, left + 4, top + 4), c.tl);
+        EXPECT_EQ(at(px, left + 27, top + 4), c.tr);
+        EXPECT_EQ(at(px, left + 4, top + 27), c.bl);
+        EXPECT_EQ(at(px, left + 27, top + 27), c.br);
+    }
+}
+
+// A magnified atlas region hanging over each stage edge shows only its own pixels.
+TEST(Golden, ScaledRegionPastStageEdge)
+{
+    std::vector<uint32_t> atlas(32u * 32u, 0xFFFF00FF);
+    auto sub = quarters(16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            atlas[static_cast<size_t>(y + 8) * 32 + x + 16] = sub[static_cast<size_t>(y) * 16 + x];
+    struct Case {
+        float x, y, scale;
+    };
+    const Case cases[] = {{-16, 40, 2}, {100, -20.5f, 10}, {64, -16, 2}, {64, 104, 2}, {-16, -16, 2}, {-30.4f, 76.6f, 3.3f}};
+    checkGolden("scaled_past_edge", [&](Stage& s) {
+        auto region = Texture::fromTexture(Texture::fromPixels(32, 32, atlas), Rectangle(16, 8, 16, 16));
+        for (const Case& c : cases) {
+            auto img = std::make_shared<Image>(region);
+            img->setScale(c.scale);
+            img->setPosition(c.x, c.y);
+            s.addChild(img);
+        }
+    });
+    auto px = actualPixels("scaled_past_edge");
+    ASSERT_EQ(px.size(), 160u * 120u);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            ASSERT_NE(at(px, x, y), 0xFFFF00FFu) << "atlas outside the region drawn at " << x << "," << y;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        for (int k = 0; k < 4; ++k) {
+            // Each quarter's middle, where it is on the stage.
+            int x = static_cast<int>(std::floor(c.x + c.scale * (k % 2 ? 12 : 4)));
+            int y = static_cast<int>(std::floor(c.y + c.scale * (k / 2 ? 12 : 4)));
+            if (x < 0 || y < 0 || x >= 160 || y >= 120)
+                continue;
+            const uint32_t want[4] = {kTL, kTR, kBL, kBR};
+            EXPECT_EQ(at(px, x, y), want[k]);
+        }
+    }
 }
