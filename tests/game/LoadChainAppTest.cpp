@@ -94,12 +94,18 @@ protected:
                                            platform::Juggler::main()};
     std::vector<std::string> screenChanges;
     std::vector<platform::Value> alerts;
+    std::vector<std::string> restored;
 
     SocialLoginAppTest()
     {
         machineSetup = [this](game::Context::Machine& m) {
             m.social = &social;
             m.networkSwitch = true;
+            // As the simulator keeps it: the network still holds the login of the test account.
+            m.restoreSocialSession = [this](const std::string& id) {
+                restored.push_back(id);
+                social.setSessionValid(id == game::BuildKeys::DEV_TEST_FBID);
+            };
         };
     }
 
@@ -174,4 +180,23 @@ TEST_F(SocialLoginAppTest, SwitchedOffNetworkOnAFirstStartRaisesTheOfflineAlertW
     EXPECT_TRUE(server.posts("/initMobiGuest").empty());
     EXPECT_TRUE(server.posts("/initMobi").empty());
     EXPECT_FALSE(game::Context::isOnline());
+}
+
+TEST_F(SocialLoginAppTest, AStoredSocialPlayerWithAKeptLoginGoesOnAsThatUserWithoutAGuestLogin)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_TRUE(server.running());
+    assets = assetsFor(server.base());
+    core::AssetsManager::ASSETS_ROOT = assets.string();
+    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    // As a later start finds it: the account of the last run is active and the network kept its login.
+    storage->setActiveUser(game::BuildKeys::DEV_TEST_FBID);
+
+    startChain();
+    ASSERT_TRUE(run([&] { return !server.posts("/initMobi").empty() && game::Context::userModel()->user(); }));
+    EXPECT_EQ(restored, std::vector<std::string>{game::BuildKeys::DEV_TEST_FBID});
+    EXPECT_TRUE(server.posts("/initMobiGuest").empty());
+    EXPECT_EQ(server.posts("/initMobi").at(0)["userId"], game::BuildKeys::DEV_TEST_FBID);
+    EXPECT_EQ(game::Context::userModel()->token(), core::OptString(game::BuildKeys::DEV_TEST_TOKEN));
+    EXPECT_TRUE(game::Context::isFBConnected());
 }
