@@ -7,6 +7,11 @@
 #include "platform/app/NativeStage.h"
 #include "platform/audio/FakeAudioBackend.h"
 #include "platform/audio/SdlMixerBackend.h"
+#include "game/controller/DebugData.h"
+#include "platform/anim/Juggler.h"
+#include "platform/device/DesktopLinkOpener.h"
+#include "platform/device/RecordingRatingPrompt.h"
+#include "platform/device/SimulatedSocialBridge.h"
 #include "platform/device/SwitchableDeviceStatus.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/net/HttpClient.h"
@@ -83,9 +88,23 @@ int main(int argc, char** argv)
     auto network = std::make_shared<platform::SwitchableDeviceStatus>(
         platform::SwitchableDeviceStatus::reachableFromEnvironment());
     machine.reachability = [network] { return network->reachable(); };
+    machine.networkSwitch = true;
+    // The desktop's social network logs in with the settings' test login; a kept login is the
+    // one of a stored account with the test id.
+    platform::SimulatedSocialBridge social(game::DebugData::FBID, game::DebugData::TOKEN, platform::Juggler::main());
+    const std::string testId = game::DebugData::FBID;
+    machine.social = &social;
+    machine.restoreSocialSession = [&social, testId](const std::string& activeUser) {
+        social.setSessionValid(!testId.empty() && activeUser == testId);
+    };
+    platform::RecordingRatingPrompt rating(game::SetupMap::KEYS.appleAppId);
+    machine.rating = &rating;
+    platform::DesktopLinkOpener links;
+    machine.links = &links;
     game::GameBase::Host host;
     host.nativeStage = native.get();
     host.device = network.get();
+    host.social = &social;
     host.closeApp = [nativePtr] { nativePtr->quit(); };
     Marrowick entry(host);
     auto root = std::make_shared<game::GameApp>(machine);

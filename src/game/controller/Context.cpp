@@ -148,7 +148,8 @@ bool Context::isUnidentified()
 
 bool Context::isOnline()
 {
-    if (!SetupMap::MOBILE_SIMULATOR_TESTING && reachability_)
+    const bool switched = instance_ && instance_->machine_.networkSwitch;
+    if ((!SetupMap::MOBILE_SIMULATOR_TESTING || switched) && reachability_)
         return reachability_();
     return true;
 }

@@ -14,7 +14,10 @@ namespace platform {
 class AudioBackend;
 class EventDispatcher;
 class Juggler;
+class LinkOpener;
 class NativeStage;
+class RatingPrompt;
+class SocialBridge;
 class Stage;
 } // namespace platform
 
@@ -100,6 +103,14 @@ public:
         std::function<std::unique_ptr<core::StorageManager>()> makeStorage;
         // The device's network reachability; empty where there is no device bridge.
         std::function<bool()> reachability;
+        // The device's bridges; null where the device has none.
+        platform::SocialBridge* social = nullptr;
+        platform::RatingPrompt* rating = nullptr;
+        platform::LinkOpener* links = nullptr;
+        // Before the social bridge starts: whether it still holds a login for the stored account.
+        std::function<void(const std::string& activeUser)> restoreSocialSession;
+        // The desktop's network switch: its reachability counts in the simulator mode too.
+        bool networkSwitch = false;
         // Ends the app (a fatal error).
         std::function<void()> exitApp;
         // Runs the loading chain's first step at the end of the construction.

@@ -9,11 +9,13 @@
 #include "game/controller/Context.h"
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/SetupMap.h"
+#include "game/controller/SocialLogin.h"
 #include "game/controller/SoundsMap.h"
 #include "game/model/DictionaryModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/app/NativeStage.h"
+#include "platform/device/SocialBridge.h"
 
 namespace game {
 
@@ -119,6 +121,16 @@ LoadServices LoadServices::fromContext()
     s.isOnline = [] { return Context::isOnline(); };
     s.isFBConnected = [] { return Context::isFBConnected(); };
     s.isRegisteredGuest = [] { return Context::isRegisteredGuest(); };
+    s.startSocialSdk = [] {
+        SetupMap* setup = Context::setupMap();
+        if (setup && setup->socialLogin())
+            setup->socialLogin()->start();
+    };
+    s.hasSocialBridge = [] { return Context::machine().social != nullptr; };
+    s.socialLoginValid = [] {
+        const platform::SocialBridge* social = Context::machine().social;
+        return social && social->isAuthenticated();
+    };
     return s;
 }
 

@@ -98,7 +98,8 @@ void MobileLoadController::initMobileGame()
 void MobileLoadController::loadInitEndpoint()
 {
     Context::guestFlag = false;
-    if (!s_.mobileCalls) {
+    // Without a network the call could only fail.
+    if (!s_.mobileCalls || (s_.isOnline && !s_.isOnline())) {
         onInitEndpointDisk();
         return;
     }
@@ -109,7 +110,7 @@ void MobileLoadController::loadInitEndpoint()
 void MobileLoadController::loadInitEndpointGuest()
 {
     Context::guestFlag = true;
-    if (!s_.mobileCalls) {
+    if (!s_.mobileCalls || (s_.isOnline && !s_.isOnline())) {
         onInitEndpointDisk();
         return;
     }

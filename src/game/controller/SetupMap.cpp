@@ -21,6 +21,7 @@
 #include "game/controller/DebugData.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/MobileCallsMap.h"
+#include "game/controller/SocialLogin.h"
 #include "game/controller/SoundsMap.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/model/DictionaryModel.h"
@@ -31,6 +32,7 @@
 #include "game/view/game/Gem.h"
 #include "game/view/panels/LocalesPanel.h"
 #include "game/view/panels/SettingsPanel.h"
+#include "platform/device/SocialBridge.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/value/Json.h"
@@ -83,6 +85,11 @@ SetupMap::SetupMap()
     SKIP_MAC_SENDING = PLATFORM == "iOS";
 
     Context::registerCallsMap(makeCallsMap());
+    if (platform::SocialBridge* social = Context::machine().social) {
+        socialLogin_ = std::make_unique<SocialLogin>(*social);
+        if (UserModel* user = Context::userModel())
+            user->socialLogin = [this] { socialLogin_->login(); };
+    }
     core::StorageManager::UNIDENTIFIED_ACCOUNT = Context::UNIDENTIFIED_ACCOUNT;
     LoadController::LOADING_POLICY = LoadController::LOAD_AND_UNLOAD;
     core::RemoteService::GLOBAL_ERROR_DISPATCHER = Context::dispatcher();
@@ -198,6 +205,14 @@ std::shared_ptr<MobileCallsMap> SetupMap::makeCallsMap()
         return s;
     };
     MobileCallsServices mobile;
+    mobile.social = Context::machine().social;
+    mobile.rating = Context::machine().rating;
+    mobile.links = Context::machine().links;
+    mobile.requestPublishPermissions = [] {
+        platform::SocialBridge* social = Context::machine().social;
+        if (social && social->isAuthenticated())
+            social->requestPublishPermissions({"publish_actions"});
+    };
     mobile.getLang = [](const std::string& key) { return Context::getLang(key); };
     mobile.macAddress = [] { return core::DisplayUtil::getMACAddress(); };
     return std::make_shared<MobileCallsMap>(std::move(calls), std::move(mobile));
@@ -300,6 +315,13 @@ void SetupMap::onCommonAtlasLoaded()
 void SetupMap::onGameDataLoaded(const platform::Value& data)
 {
     SoundsMap::SOUNDS_CATALOG = data.get("SOUNDS");
+}
+
+SetupMap::~SetupMap()
+{
+    if (socialLogin_)
+        if (UserModel* user = Context::hasInstance() ? Context::userModel() : nullptr)
+            user->socialLogin = nullptr;
 }
 
 void SetupMap::onTexturesRestored()

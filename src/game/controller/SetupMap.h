@@ -5,6 +5,7 @@
 #include "platform/value/Value.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ class MobileCallsMap;
 // The build configuration: constants and switches, the keys the build is made with (read from
 // the settings), the atlas catalogue and the asset paths. The constructor writes the start-up
 // tunings into other classes.
+class SocialLogin;
+
 class SetupMap {
 public:
     using AtlasDescriptor = core::AssetsManager::AtlasDescriptor;
@@ -78,6 +81,10 @@ public:
 
     // The start-up tunings; once, during the locator's construction.
     SetupMap();
+    ~SetupMap();
+
+    // Null where the device has no social bridge.
+    SocialLogin* socialLogin() const { return socialLogin_.get(); }
 
     std::string graphicsRoot() const { return "/assets/graphics/mobile/"; }
     std::vector<AtlasDescriptor> prepareAtlases(const std::vector<std::string>& names,
@@ -107,6 +114,8 @@ private:
     // The word lists load through the assets manager; a failure raises the server-error alert.
     static void wireDictionary();
     std::vector<AtlasDescriptor> group(const std::string& key) const;
+
+    std::unique_ptr<SocialLogin> socialLogin_;
 };
 
 } // namespace game

@@ -32,6 +32,8 @@ protected:
     int exits = 0;
     std::vector<std::string> logLines;
     std::function<bool()> reachable;
+    // Fills in what a test adds to the device (bridges), before the app is made.
+    std::function<void(game::Context::Machine&)> machineSetup;
 
     void SetUp() override { start(768, 1024); }
 
@@ -55,6 +57,8 @@ protected:
         m.exitApp = [this] { ++exits; };
         m.reachability = [this] { return reachable ? reachable() : true; };
         m.startLoading = false;
+        if (machineSetup)
+            machineSetup(m);
         app = std::make_shared<game::GameApp>(m);
         stage->addChild(app);
     }
