@@ -924,14 +924,13 @@ def backdrop():
     """The game screen's backdrop pieces: a seamless night tile, a hill strip for the bottom edge
     and an ink blot scattered in the corners."""
     a = {}
-    g = uid("g")
+    # One flat colour, so tiles meet without seams; the screen lays its own shading over them.
     a["backdrop/pattern"] = svg(128, 128,
-        f'<rect width="128" height="128" fill="url(#{g})"/>'
+        '<rect width="128" height="128" fill="#2F2557"/>'
         f'<path d="{star_path(32, 36, 7, 3)}" fill="#7A68B8" opacity="0.55"/>'
         f'<path d="{star_path(96, 100, 5, 2)}" fill="#8C7BC8" opacity="0.45"/>'
         '<circle cx="98" cy="28" r="2.5" fill="#B9AEE8" opacity="0.5"/><circle cx="24" cy="100" r="2" fill="#B9AEE8" opacity="0.45"/>'
-        '<circle cx="64" cy="68" r="1.5" fill="#B9AEE8" opacity="0.4"/>',
-        lin(g, "#33275C", "#2C2352"))
+        '<circle cx="64" cy="68" r="1.5" fill="#B9AEE8" opacity="0.4"/>')
     w = uid("w")
     a["backdrop/strip"] = svg(256, 96,
         '<path d="M0,40 C40,18 88,18 128,38 C168,58 216,58 256,40 L256,96 L0,96 Z" fill="#22466E" opacity="0.8"/>'

@@ -69,6 +69,8 @@ void Background::build()
         for (float y = 0; y < h; y += pattern->height())
             for (float x = 0; x < w; x += pattern->width())
                 addChild(piece(pattern, x, y));
+        // Night deepening towards the bottom over the whole stage, whatever its length.
+        addChild(gradient(0, 0, w, h, 0x4A3A80, 0x0E2A48, 0.45f));
     } else {
         addChild(gradient(0, 0, w, h, 0x2B1F4E, 0x16395C));
     }
