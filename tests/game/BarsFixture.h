@@ -22,7 +22,7 @@ struct BarsFixture : GameModelFixture {
     std::map<std::string, platform::Value> helperParams;
     std::vector<std::string> textures;
     // Sizes of the pictures the tests measure by; every other picture is 40 x 20.
-    std::map<std::string, std::pair<int, int>> sizes{{"starsBar", {330, 24}}, {"starsMeter", {332, 28}},
+    std::map<std::string, std::pair<int, int>> sizes{{"starsBar", {200, 24}}, {"starsMeter", {202, 28}},
                                                      {"bars/wordCheckmark", {44, 44}}};
 
     BarsFixture()

@@ -1,13 +1,20 @@
 #include "GameScreenFixture.h"
 
 #include "core/managers/LayoutManager.h"
+#include "game/controller/EventsMap.h"
+#include "game/events/OpenAlertEvent.h"
 #include "game/events/GameEvent.h"
 #include "game/events/HelperEvent.h"
 #include "game/events/TutorialEvent.h"
+#include "game/model/LevelsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/alerts/LevelGoalAlert.h"
 #include "game/view/bars/CollectablesBar.h"
+#include "game/view/bars/BarServices.h"
 #include "game/view/bars/LevelProgressBar.h"
+#include "game/view/bars/SettingsBar.h"
+#include "game/view/game/GameAssets.h"
+#include "game/view/panels/SettingsPanel.h"
 #include "game/view/bars/TasksBar.h"
 #include "game/view/screens/StartScreen.h"
 
@@ -333,4 +340,87 @@ TEST_F(GameScreenFixture, TheSpiderWaitsOnTheFirstShowAndPlaysAtOnceOnTheNext)
         step(1.0 / 30);
     ASSERT_NE(screen().spider(), nullptr);
     EXPECT_TRUE(screen().spider()->isPlaying());
+}
+
+// Start-up alone points the views' shared lookups at the locator: a bar or alert made before the
+// game screen was ever shown finds models, texts, pictures and the router's dialog class.
+TEST_F(GameScreenFixture, AViewBuiltAfterStartUpFindsItsServices)
+{
+    open(768, 1024);
+    ASSERT_FALSE(screen().built());
+    const game::BarServices& s = game::BarServices::shared();
+    EXPECT_EQ(s.dispatcher, game::Context::dispatcher());
+    EXPECT_EQ(s.gameModel, game::Context::gameModel());
+    EXPECT_EQ(s.levelsModel, game::Context::levelsModel());
+    EXPECT_EQ(s.juggler, &game::Context::juggler());
+    EXPECT_EQ(s.text("movesLeft_label"), game::Context::getLang("movesLeft_label", {}));
+    EXPECT_NE(s.texture("gameSideBar"), nullptr);
+    EXPECT_NE(game::GameAssets::getTexture("gameSideBar"), nullptr);
+    EXPECT_EQ(game::EventsMap::dialogClasses().count("LevelGoalAlert"), 1u);
+    // The level table's goal texts come through the language lookup, not as bare keys.
+    const std::string goal = game::Context::levelsModel()->getGoalDescription(1);
+    EXPECT_FALSE(goal.empty());
+    EXPECT_EQ(goal.rfind("goals_", 0), std::string::npos) << goal;
+    auto bar = std::make_shared<game::LevelProgressBar>();
+    EXPECT_GT(bar->numChildren(), 0);
+    bar->dispose();
+}
+
+// The settings bar is the way out of a level: on the game screen its panel offers the exit and
+// keeps the language locked, and hiding the screen frees the shared panel.
+TEST_F(GameScreenFixture, TheSettingsPanelOffersTheExitAndLocksTheLanguage)
+{
+    open(768, 1024);
+    playLevel(1);
+    step(4);
+    ASSERT_NE(screen().settingsBar(), nullptr);
+    EXPECT_LT(screen().getChildIndex(screen().settingsBar().get()), screen().getChildIndex(screen().game().get()));
+    auto& touches = stage->touchProcessor();
+    auto press = [&](const platform::DisplayObject& o) {
+        const auto b = const_cast<platform::DisplayObject&>(o).getBounds(stage.get());
+        touches.down(1, b.x + b.width / 2, b.y + b.height / 2);
+        touches.up(1, b.x + b.width / 2, b.y + b.height / 2);
+    };
+    press(*screen().settingsBar()->settingsButton());
+    step(0.4);
+    auto panel = game::SettingsBar::panel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->visible());
+    EXPECT_TRUE(panel->exitButton()->visible());
+    EXPECT_FALSE(panel->backButton()->visible());
+    EXPECT_FALSE(panel->logOutButton()->visible());
+    EXPECT_FALSE(panel->localeButton()->isEnabled());
+    int exits = 0;
+    app->addEventListener(game::OpenAlertEvent::EXIT_GAME_ALERT, [&](platform::Event&) { ++exits; }, this);
+    press(*panel->exitButton());
+    EXPECT_EQ(exits, 1);
+    app->removeListenersOf(this);
+    screen().hide();
+    EXPECT_EQ(game::SettingsBar::panel(), nullptr);
+    EXPECT_TRUE(panel->isDisposed());
+}
+
+// The backdrop is drawn from the game art and covers the whole stage in either orientation,
+// also after a turn, without taking touches.
+TEST_F(GameScreenFixture, TheBackdropCoversTheStageInBothOrientations)
+{
+    open(1365, 768);
+    playLevel(1);
+    auto covers = [&](float w, float h) {
+        const platform::Rectangle b = screen().background()->getBounds(stage.get());
+        EXPECT_LE(b.x, 0);
+        EXPECT_LE(b.y, 0);
+        EXPECT_GE(b.x + b.width, w);
+        EXPECT_GE(b.y + b.height, h);
+    };
+    ASSERT_NE(screen().background(), nullptr);
+    EXPECT_FALSE(screen().background()->touchable());
+    EXPECT_GT(screen().background()->numChildren(), 5);
+    covers(1365, 768);
+    stage->setStageSize(768, 1365);
+    core::AlignUtil::STAGE_WIDTH = 768;
+    core::AlignUtil::STAGE_HEIGHT = 1365;
+    core::ScreenEvent e(core::ScreenEvent::RESIZE);
+    app->dispatchEvent(e);
+    covers(768, 1365);
 }

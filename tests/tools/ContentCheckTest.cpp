@@ -111,6 +111,7 @@ TEST_F(Content, TexturesTheViewsAskFor)
         "bars/freeCoinMeter", "bars/freeCoinMeterBg", "bars/helperHolder", "bars/helperHolderActive", "bars/taskCheckmark",
         "bars/wordCheckmark", "bars/settingsButton", "bars/settingsButtonOpen", "bars/helpButton", "bars/notificationBubble",
         "movesBar", "starsBar", "starsMeter", "starsMeterShape", "gameSideBar", "sideBarShort1", "sideBarShort2",
+        "backdrop/pattern", "backdrop/strip", "backdrop/inkBlot",
         "icons/coins3", "icons/coins4", "icons/lives4Big", "helpers/movesBombIcon",
         // board
         "itemBack", "gems/rowBomb", "gems/columnBomb", "gems/wrappedBomb", "gems/crossBomb", "gems/crossLineBomb", "gems/wildcard",

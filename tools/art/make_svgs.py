@@ -752,12 +752,12 @@ def game(letters):
     a["frame/dropExit"] = svg(48, 24, f'<path d="M2,0 L46,0 L30,22 L18,22 Z" fill="{fc[1]}" stroke="{fc[2]}" stroke-width="2"/><path d="M24,4 L24,16 M18,11 L24,17 L30,11" stroke="#fff" stroke-width="3" fill="none"/>')
     # in-game bars
     a["movesBar"] = round_button(150, "blue", "")
-    # The meter (332 x 28) sits 1 left of and 2 above the dark track; the wood frame behind both
-    # has its inset exactly where the meter goes.
-    a["starsBar"] = svg(330, 24, '<rect width="330" height="24" rx="12" fill="#3B2412"/>'
-                                 '<rect x="3" y="2" width="324" height="6" rx="3" fill="#000" opacity="0.3"/>')
-    a["starsMeter"] = bar(332, 28, "gold")
-    a["starsMeterShape"] = frame_bar(364, 46, track=(16, 9, 332, 28))
+    # The meter (202 x 28) sits 1 left of and 2 above the dark track; the wood frame behind both
+    # has its inset exactly where the meter goes. The whole bar fits the landscape side column.
+    a["starsBar"] = svg(200, 24, '<rect width="200" height="24" rx="12" fill="#3B2412"/>'
+                                 '<rect x="3" y="2" width="194" height="6" rx="3" fill="#000" opacity="0.3"/>')
+    a["starsMeter"] = bar(202, 28, "gold")
+    a["starsMeterShape"] = frame_bar(234, 46, track=(16, 9, 202, 28))
     a["gameSideBar"] = panel(260, 700, "wood")
     a["sideBarShort1"] = panel(260, 330, "wood")
     a["sideBarShort2"] = panel(260, 330, "wood")
@@ -920,6 +920,29 @@ def star_markers():
     return a
 
 
+def backdrop():
+    """The game screen's backdrop pieces: a seamless night tile, a hill strip for the bottom edge
+    and an ink blot scattered in the corners."""
+    a = {}
+    # One flat colour, so tiles meet without seams; the screen lays its own shading over them.
+    a["backdrop/pattern"] = svg(128, 128,
+        '<rect width="128" height="128" fill="#2F2557"/>'
+        f'<path d="{star_path(32, 36, 7, 3)}" fill="#7A68B8" opacity="0.55"/>'
+        f'<path d="{star_path(96, 100, 5, 2)}" fill="#8C7BC8" opacity="0.45"/>'
+        '<circle cx="98" cy="28" r="2.5" fill="#B9AEE8" opacity="0.5"/><circle cx="24" cy="100" r="2" fill="#B9AEE8" opacity="0.45"/>'
+        '<circle cx="64" cy="68" r="1.5" fill="#B9AEE8" opacity="0.4"/>')
+    w = uid("w")
+    a["backdrop/strip"] = svg(256, 96,
+        '<path d="M0,40 C40,18 88,18 128,38 C168,58 216,58 256,40 L256,96 L0,96 Z" fill="#22466E" opacity="0.8"/>'
+        f'<path d="M0,62 C48,44 80,46 128,62 C176,78 208,80 256,62 L256,96 L0,96 Z" fill="url(#{w})"/>',
+        lin(w, "#183656", "#0D2038"))
+    a["backdrop/inkBlot"] = svg(160, 160,
+        '<path d="M80,14 C112,10 142,36 146,70 C150,104 128,142 90,146 C52,150 18,128 14,92 C10,56 44,18 80,14 Z" fill="#5B47A0" opacity="0.35"/>'
+        '<circle cx="138" cy="30" r="10" fill="#5B47A0" opacity="0.3"/><circle cx="24" cy="140" r="7" fill="#5B47A0" opacity="0.3"/>'
+        '<circle cx="150" cy="128" r="5" fill="#5B47A0" opacity="0.3"/>')
+    return a
+
+
 def write(atlas, items):
     for name, content in items.items():
         path = os.path.join(OUT, atlas, name + ".svg")
@@ -940,6 +963,7 @@ def main():
     write("map1", map1())
     write("pictures", pictures())
     write("game", star_markers())
+    write("game", backdrop())
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include "game/controller/Context.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
+#include "game/view/alerts/LevelGoalAlert.h"
 #include "game/view/alerts/OfflineAlert.h"
 #include "game/view/alerts/ServerErrorAlert.h"
 #include "game/view/components/DialogCallback.h"
@@ -78,6 +79,7 @@ std::map<std::string, EventsMap::DialogClass>& EventsMap::dialogClasses()
         };
         add.operator()<ServerErrorAlert>("ServerErrorAlert");
         add.operator()<OfflineAlert>("OfflineAlert");
+        add.operator()<LevelGoalAlert>("LevelGoalAlert");
         add.operator()<WelcomePanel>("WelcomePanel");
         add.operator()<ConnectingPanel>("ConnectingPanel");
         return m;

@@ -22,6 +22,9 @@
 #include "game/model/ProfileModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
+#include "game/view/bars/BarServices.h"
+#include "game/view/game/GameAssets.h"
+#include "platform/value/Value.h"
 
 namespace game {
 
@@ -29,6 +32,7 @@ void InjectorMap::map(Context& context, Context::Registry& registry)
 {
     mapCore(context, registry);
     mapModel(context, registry);
+    mapViews(context, registry);
 }
 
 void InjectorMap::mapCore(Context& context, Context::Registry& registry)
@@ -106,6 +110,23 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
     });
     registry.add(profile);
     registry.add(gameModel);
+}
+
+void InjectorMap::mapViews(Context& context, Context::Registry& registry)
+{
+    (void)context;
+    (void)registry;
+    // Written anew with every locator: a remade one must not leave views on the old managers.
+    BarServices& bars = BarServices::shared();
+    bars = BarServices::fromContext();
+    bars.juggler = &Context::juggler();
+    // The goal texts of the level table come in the player's language.
+    if (LevelsModel* levels = Context::levelsModel())
+        levels->setTextLookup([](const std::string& key, const std::vector<std::string>& args) {
+            return Context::getLang(key, std::vector<platform::Value>(args.begin(), args.end()));
+        });
+    if (core::AssetsManager* assets = Context::assetsManager())
+        GameAssets::useManagers(*assets, Context::animationsManager(), Context::soundsManager());
 }
 
 } // namespace game

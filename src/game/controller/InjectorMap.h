@@ -12,6 +12,8 @@ public:
 private:
     static void mapCore(Context& context, Context::Registry& registry);
     static void mapModel(Context& context, Context::Registry& registry);
+    // Points the views' shared lookups at the managers and models just made.
+    static void mapViews(Context& context, Context::Registry& registry);
 };
 
 } // namespace game

@@ -3,6 +3,9 @@
 #include "core/managers/ScreensManager.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/SetupMap.h"
+#include "game/view/bars/BarServices.h"
+#include "game/view/bars/SettingsBar.h"
+#include "game/view/game/GameAssets.h"
 #include "game/view/screens/GameScreen.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/display/DisplayEvents.h"
@@ -68,6 +71,13 @@ void GameApp::dispose()
     if (gameScreen_)
         gameScreen_->dispose();
     removeChildren();
+    // The shared panel and the views' lookups point into the locator: let go of them before it goes,
+    // not at exit, when the clocks they use are gone.
+    SettingsBar::clearPanel();
+    if (context_) {
+        GameAssets::reset();
+        BarServices::shared() = BarServices{};
+    }
     context_.reset();
     startScreen_.reset();
     gameScreen_.reset();

@@ -6,8 +6,9 @@
 
 namespace game {
 
-// The full-stage backdrop behind a screen: a night-sky gradient with a darker strip along the
-// bottom edge, under a dim veil. It takes no touches and is drawn anew on every "resize".
+// The full-stage backdrop behind a screen: a tiled night sky, ink blots in the corners and a
+// strip of hills along the bottom edge, under a dim veil; plain gradients while the art is
+// missing. It takes no touches and is drawn anew on every "resize".
 class Background : public platform::Sprite {
 public:
     Background();

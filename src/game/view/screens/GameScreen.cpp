@@ -20,11 +20,10 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
-#include "game/view/alerts/LevelGoalAlert.h"
 #include "game/view/bars/CollectablesBar.h"
 #include "game/view/bars/LevelProgressBar.h"
+#include "game/view/bars/SettingsBar.h"
 #include "game/view/bars/TasksBar.h"
-#include "game/view/game/GameAssets.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -47,23 +46,6 @@ platform::spTexture texture(const std::string& name)
 }
 
 } // namespace
-
-void GameScreen::wireServices()
-{
-    // Written anew at every build: the locator is the one source, and it may have been remade.
-    BarServices& s = BarServices::shared();
-    s = BarServices::fromContext();
-    s.juggler = &Context::juggler();
-    // The goal texts of the level table come in the player's language.
-    if (LevelsModel* levels = Context::levelsModel())
-        levels->setTextLookup([](const std::string& key, const std::vector<std::string>& args) {
-            return Context::getLang(key, std::vector<Value>(args.begin(), args.end()));
-        });
-    // The goal alert arrives by request; its class is known to the router from here on.
-    auto& classes = EventsMap::dialogClasses();
-    if (!classes.count("LevelGoalAlert"))
-        EventsMap::registerDialogClass<LevelGoalAlert>("LevelGoalAlert");
-}
 
 GameScreen::GameScreen() = default;
 
@@ -116,8 +98,6 @@ void GameScreen::show(const Value& init)
     }
     if (anims && !anims->hasTextureAtlases(std::vector<std::string>{GAME_ATLAS}))
         anims->addTextureAtlases(std::vector<std::string>{GAME_ATLAS});
-    if (assets)
-        GameAssets::useManagers(*assets, anims, Context::soundsManager());
     if (auto* root = Context::root())
         root->hideLoading();
 
@@ -142,7 +122,6 @@ void GameScreen::show(const Value& init)
 
 void GameScreen::createChildren()
 {
-    wireServices();
     background_ = std::make_shared<Background>();
     addChild(background_);
     starsBar_ = std::make_shared<StarsBar>();
@@ -153,6 +132,9 @@ void GameScreen::createChildren()
     addChild(movesLeftBar_);
     timeLeftBar_ = std::make_shared<TimeLeftBar>();
     addChild(timeLeftBar_);
+    // The only way out of a level early: its panel offers the exit on this screen.
+    settingsBar_ = std::make_shared<SettingsBar>();
+    addChild(settingsBar_);
     // The view subscribes to "startGame" before this screen does, so the board exists when the
     // screen's own handler runs.
     game_ = std::make_shared<Game>();
@@ -337,6 +319,9 @@ void GameScreen::hide()
     if (spiderTimer_)
         spiderTimer_->cancel();
     spiderTimer_.reset();
+    // The shared panel was built for this screen (exit shown, language locked); the next screen
+    // builds its own.
+    SettingsBar::clearPanel();
     removeGoalBar();
     if (LoadController::LOADING_POLICY == LoadController::LOAD_AND_UNLOAD && created) {
         dispose();
@@ -377,6 +362,7 @@ void GameScreen::dispose()
     scoreBar_.reset();
     movesLeftBar_.reset();
     timeLeftBar_.reset();
+    settingsBar_.reset();
     game_.reset();
     wordStatusBar_.reset();
     sideBars_.clear();

@@ -3,6 +3,7 @@
 #include "core/ui/Screen.h"
 #include "core/utils/ActionsQueue.h"
 #include "game/view/bars/MovesLeftBar.h"
+#include "game/view/bars/SettingsBar.h"
 #include "game/view/bars/ScoreBar.h"
 #include "game/view/bars/StarsBar.h"
 #include "game/view/bars/TimeLeftBar.h"
@@ -42,6 +43,7 @@ public:
     const spScoreBar& scoreBar() const { return scoreBar_; }
     const spMovesLeftBar& movesLeftBar() const { return movesLeftBar_; }
     const spTimeLeftBar& timeLeftBar() const { return timeLeftBar_; }
+    const spSettingsBar& settingsBar() const { return settingsBar_; }
     const spGame& game() const { return game_; }
     const spWordStatusBar& wordStatusBar() const { return wordStatusBar_; }
     const platform::spDisplayObject& goalBar() const { return goalBar_; }
@@ -55,9 +57,6 @@ public:
     void startBoard();
     void updateWordsStatusPos();
 
-    // Points the bars. shared lookups at the locator.
-    static void wireServices();
-
 private:
     int levelNo_ = 0;
     std::vector<std::string> boosters_;
@@ -66,6 +65,7 @@ private:
     spScoreBar scoreBar_;
     spMovesLeftBar movesLeftBar_;
     spTimeLeftBar timeLeftBar_;
+    spSettingsBar settingsBar_;
     spGame game_;
     spWordStatusBar wordStatusBar_;
     platform::spDisplayObject goalBar_;
