@@ -422,6 +422,12 @@ Amf3Reader::Amf3Reader(const uint8_t* data, size_t size) : Amf3Reader(data, size
 Amf3Reader::Amf3Reader(const uint8_t* data, size_t size, size_t position)
     : data_(data), size_(size), pos_(position), copyBudget_((64u << 20) + 32 * size)
 {
+    // Game data runs to one container per few dozen bytes; reserving from the input size spares
+    // the reference tables their regrowth (and the copies it makes) on large trees.
+    size_t left = size > position ? size - position : 0;
+    objects_.reserve(left / 32);
+    complete_.reserve(left / 32);
+    strings_.reserve(left / 64);
 }
 
 void Amf3Reader::fail(const std::string& what) const { throw DecodeError("AMF3: " + what, pos_); }

@@ -18,9 +18,12 @@ size_t hashKey(std::string_view key) { return std::hash<std::string_view>{}(key)
 size_t OrderedMap::indexOf(std::string_view key) const
 {
     if (slots_.empty()) {
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].first == key)
+        // Length and first byte settle most mismatches without a call to memcmp.
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const std::string& k = entries_[i].first;
+            if (k.size() == key.size() && (key.empty() || (k[0] == key[0] && std::memcmp(k.data(), key.data(), key.size()) == 0)))
                 return i;
+        }
         return kNotFound;
     }
     size_t mask = slots_.size() - 1;
@@ -95,13 +98,31 @@ void OrderedMap::set(std::string_view key, Value v) { (*this)[key] = std::move(v
 
 void OrderedMap::put(std::string&& key, Value&& v)
 {
-    size_t i = indexOf(key);
-    if (i != kNotFound) {
-        entries_[i].second = std::move(v);
+    if (slots_.empty() || entries_.size() + 1 > slots_.size() / 2) {
+        size_t i = indexOf(key);
+        if (i != kNotFound) {
+            entries_[i].second = std::move(v);
+            return;
+        }
+        entries_.emplace_back(std::move(key), std::move(v));
+        indexLast();
         return;
     }
+    // Indexed and no rebuild due: the probe that misses ends on the slot the key takes, so the
+    // key is hashed once.
+    size_t mask = slots_.size() - 1;
+    size_t h = hashKey(key) & mask;
+    for (;; h = (h + 1) & mask) {
+        uint32_t s = slots_[h];
+        if (s == 0)
+            break;
+        if (entries_[s - 1].first == key) {
+            entries_[s - 1].second = std::move(v);
+            return;
+        }
+    }
     entries_.emplace_back(std::move(key), std::move(v));
-    indexLast();
+    slots_[h] = static_cast<uint32_t>(entries_.size());
 }
 
 bool OrderedMap::erase(std::string_view key)
