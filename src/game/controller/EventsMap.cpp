@@ -144,30 +144,27 @@ void EventsMap::setListeners(bool add)
         this);
     for (const auto& route : routes()) {
         if (route.alert)
-            dispatcher_->addEventListener(
-                route.type,
-                [this, type = route.type](platform::Event& e) {
-                    if (auto* a = dynamic_cast<OpenAlertEvent*>(&e)) {
-                        onAlertRequest(*a);
-                    } else {
-                        OpenAlertEvent plain(type);
-                        onAlertRequest(plain);
-                    }
-                },
-                this);
+            listenForRequests<OpenAlertEvent>(route.type, &EventsMap::onAlertRequest);
         else
-            dispatcher_->addEventListener(
-                route.type,
-                [this, type = route.type](platform::Event& e) {
-                    if (auto* p = dynamic_cast<OpenPanelEvent*>(&e)) {
-                        onPanelRequest(*p);
-                    } else {
-                        OpenPanelEvent plain(type);
-                        onPanelRequest(plain);
-                    }
-                },
-                this);
+            listenForRequests<OpenPanelEvent>(route.type, &EventsMap::onPanelRequest);
     }
+}
+
+// A request may come as a plain event of the type; it is then routed as one without data.
+template <typename Request>
+void EventsMap::listenForRequests(const std::string& type, void (EventsMap::*handler)(Request&))
+{
+    dispatcher_->addEventListener(
+        type,
+        [this, type, handler](platform::Event& e) {
+            if (auto* request = dynamic_cast<Request*>(&e)) {
+                (this->*handler)(*request);
+            } else {
+                Request plain(type);
+                (this->*handler)(plain);
+            }
+        },
+        this);
 }
 
 std::shared_ptr<core::Panel> EventsMap::listed(const DialogClass& cls) const

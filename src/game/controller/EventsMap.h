@@ -85,6 +85,8 @@ private:
     core::PopUpManager* popUps() const;
     core::ScreensManager* screens() const;
     void onAlertRequest(OpenAlertEvent& e);
+    template <typename Request>
+    void listenForRequests(const std::string& type, void (EventsMap::*handler)(Request&));
     void onPanelRequest(OpenPanelEvent& e);
     std::shared_ptr<core::Panel> listed(const DialogClass& cls) const;
     bool deferServerError(const std::shared_ptr<core::Panel>& open, OpenAlertEvent& e);
