@@ -79,6 +79,118 @@ bool needsTriangles(const Vertex* v, const int* a, const int* b, const SDL_Rect&
     return x0 < clip.x || y0 < clip.y || x1 > clip.x + clip.w || y1 > clip.y + clip.h;
 }
 
+// An upright, unturned textured rectangle made of two triangles: where it lies on screen, the
+// texture coordinates at its left/right and top/bottom edges, and its one colour.
+struct UprightQuad {
+    float x0, y0, x1, y1; // x0 < x1, y0 < y1
+    float u0, u1, v0, v1; // at x0 / x1 and y0 / y1
+    uint8_t r, g, b, a;
+};
+
+bool uprightQuad(const Vertex* v, const int* a, const int* b, UprightQuad& q)
+{
+    int ids[4];
+    int n = 0;
+    for (const int* t : {a, b})
+        for (int k = 0; k < 3; ++k) {
+            if (std::find(ids, ids + n, t[k]) != ids + n)
+                continue;
+            if (n == 4)
+                return false;
+            ids[n++] = t[k];
+        }
+    if (n != 4)
+        return false;
+    const Vertex& f = v[ids[0]];
+    q.r = f.r;
+    q.g = f.g;
+    q.b = f.b;
+    q.a = f.a;
+    q.x0 = q.x1 = f.x;
+    q.y0 = q.y1 = f.y;
+    for (int id : ids) {
+        const Vertex& p = v[id];
+        if (p.r != f.r || p.g != f.g || p.b != f.b || p.a != f.a)
+            return false;
+        q.x0 = std::min(q.x0, p.x);
+        q.x1 = std::max(q.x1, p.x);
+        q.y0 = std::min(q.y0, p.y);
+        q.y1 = std::max(q.y1, p.y);
+    }
+    if (near(q.x0, q.x1) || near(q.y0, q.y1))
+        return false;
+    bool haveU0 = false, haveU1 = false, haveV0 = false, haveV1 = false;
+    for (int id : ids) {
+        const Vertex& p = v[id];
+        const bool left = near(p.x, q.x0), top = near(p.y, q.y0);
+        if (!left && !near(p.x, q.x1))
+            return false;
+        if (!top && !near(p.y, q.y1))
+            return false;
+        float& u = left ? q.u0 : q.u1;
+        bool& haveU = left ? haveU0 : haveU1;
+        if (haveU && !near(u, p.u))
+            return false; // u changes down an edge: turned
+        u = p.u;
+        haveU = true;
+        float& w = top ? q.v0 : q.v1;
+        bool& haveV = top ? haveV0 : haveV1;
+        if (haveV && !near(w, p.v))
+            return false;
+        w = p.v;
+        haveV = true;
+    }
+    // Both triangles must cover the rectangle, not overlap on one half.
+    const float area = (q.x1 - q.x0) * (q.y1 - q.y0);
+    auto tri = [&](const int* t) {
+        const Vertex &p = v[t[0]], &r = v[t[1]], &s = v[t[2]];
+        return std::fabs((r.x - p.x) * (s.y - p.y) - (s.x - p.x) * (r.y - p.y)) / 2;
+    };
+    return std::fabs(tri(a) + tri(b) - area) < 1e-3f * area + 1e-3f;
+}
+
+// SDL's own copy of a pair goes wrong (reads outside the region, or past the texture) once
+// the picture is magnified beyond about a thousand output pixels; smaller ones it draws well.
+bool isLarge(const UprightQuad& q) { return q.x1 - q.x0 > 1024 || q.y1 - q.y0 > 1024; }
+
+void copyQuad(SDL_Renderer* renderer, SDL_Texture* tex, int tw, int th, const UprightQuad& q, const SDL_Rect& clip)
+{
+    // Whole output pixels, cut to the clip here so SDL never has to clip a scaled copy.
+    // Pixels whose centres the rectangle covers, as the triangle rasteriser picks them.
+    auto edge = [](float f) { return std::ceil(f - 0.5f); };
+    const float dx0 = std::max(edge(q.x0), float(clip.x)), dx1 = std::min(edge(q.x1), float(clip.x + clip.w));
+    const float dy0 = std::max(edge(q.y0), float(clip.y)), dy1 = std::min(edge(q.y1), float(clip.y + clip.h));
+    if (dx1 <= dx0 || dy1 <= dy0)
+        return;
+    // Texture coordinates at the kept edges, in texels; a mirrored axis is flipped by SDL.
+    auto texel = [](float t0, float t1, float e0, float e1, float at, int size) {
+        return (t0 + (t1 - t0) * (at - e0) / (e1 - e0)) * size;
+    };
+    float sx0 = texel(q.u0, q.u1, q.x0, q.x1, dx0, tw), sx1 = texel(q.u0, q.u1, q.x0, q.x1, dx1, tw);
+    float sy0 = texel(q.v0, q.v1, q.y0, q.y1, dy0, th), sy1 = texel(q.v0, q.v1, q.y0, q.y1, dy1, th);
+    int flip = SDL_FLIP_NONE;
+    if (sx1 < sx0) {
+        std::swap(sx0, sx1);
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (sy1 < sy0) {
+        std::swap(sy0, sy1);
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    auto clampi = [](float f, int hi) { return std::clamp(static_cast<int>(std::lround(f)), 0, hi); };
+    SDL_Rect src;
+    src.x = std::clamp(static_cast<int>(sx0), 0, tw - 1);
+    src.y = std::clamp(static_cast<int>(sy0), 0, th - 1);
+    src.w = std::clamp(clampi(sx1 - sx0, tw), 1, tw - src.x);
+    src.h = std::clamp(clampi(sy1 - sy0, th), 1, th - src.y);
+    const SDL_FRect dst{dx0, dy0, dx1 - dx0, dy1 - dy0};
+    SDL_SetTextureColorMod(tex, q.r, q.g, q.b);
+    SDL_SetTextureAlphaMod(tex, q.a);
+    SDL_RenderCopyExF(renderer, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool owns) : renderer_(renderer), owns_(owns)
@@ -148,6 +260,8 @@ void SdlRenderer::drawCommand(const DrawList& list, const DrawCommand& cmd, SDL_
         SDL_RenderGetClipRect(renderer_, &c);
         SDL_IntersectRect(&clip, &c, &clip);
     }
+    int tw = 0, th = 0;
+    const bool sized = SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0;
     // Runs of safe triangles go in one call; a pair SDL would copy wrongly goes one by one.
     int runStart = 0;
     auto flush = [&](int end) {
@@ -158,6 +272,17 @@ void SdlRenderer::drawCommand(const DrawList& list, const DrawCommand& cmd, SDL_
         runStart = end;
     };
     for (int i = 0; i + 6 <= count; i += 3) {
+        // A large upright rectangle is copied as a rectangle we clip ourselves: SDL's own
+        // handling of such a pair reads the wrong texels when it is magnified on a large output.
+        UprightQuad q;
+        if (sized && uprightQuad(list.vertices.data(), idx + i, idx + i + 3, q) && isLarge(q)) {
+            flush(i);
+            copyQuad(renderer_, tex, tw, th, q, clip);
+            ++drawCalls_;
+            runStart = i + 6;
+            i += 3;
+            continue;
+        }
         if (!needsTriangles(list.vertices.data(), idx + i, idx + i + 3, clip))
             continue;
         flush(i);

@@ -321,3 +321,56 @@ TEST(Golden, ScaledRegionPastStageEdge)
         }
     }
 }
+
+// A large atlas region, cut to what shows and magnified to cover a big output, reads only its own
+// rows, each from the right place (the software copy once read past the region on wide outputs).
+TEST(Golden, CroppedAtlasCoversLargeOutput)
+{
+    constexpr int kW = 1024, kH = 2048, kRegion = 1022;
+    const uint32_t outside = 0xFFFF0000;
+    std::vector<uint32_t> atlas(static_cast<size_t>(kW) * kH, outside);
+    auto band = [](int row) { return 0xFF000000u | (static_cast<uint32_t>(row / 32) * 8u) << 8 | 0x40u; };
+    for (int y = 0; y < kRegion; ++y)
+        for (int x = 0; x < kRegion; ++x)
+            atlas[static_cast<size_t>(y) * kW + x] = band(y);
+    struct Size {
+        int w, h;
+    };
+    for (const Size sz : {Size{1365, 768}, Size{1280, 720}, Size{960, 540}, Size{540, 960}}) {
+        SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h);
+        LaunchOptions opts;
+        opts.headless = true;
+        opts.windowWidth = sz.w;
+        opts.windowHeight = sz.h;
+        NativeStage native(opts);
+        native.stage().setStageSize(static_cast<float>(sz.w), static_cast<float>(sz.h));
+        auto full = Texture::fromTexture(Texture::fromPixels(kW, kH, atlas), Rectangle(0, 0, kRegion, kRegion));
+        const float s = std::max(sz.w / float(kRegion), sz.h / float(kRegion));
+        const float vw = std::min(float(kRegion), sz.w / s), vh = std::min(float(kRegion), sz.h / s);
+        const float ox = (kRegion - vw) / 2, oy = (kRegion - vh) / 2;
+        auto img = std::make_shared<Image>(Texture::fromTexture(full, Rectangle(ox, oy, vw, vh)));
+        img->setScale(s);
+        img->setPosition((sz.w - vw * s) / 2, (sz.h - vh * s) / 2);
+        native.stage().addChild(img);
+        native.runFrame(1.0 / 30);
+        const std::string path = std::string(WORDGAME_BINARY_DIR) + "/cropped_atlas.actual.png";
+        ASSERT_TRUE(native.saveScreenshot(path));
+        int w = 0, h = 0;
+        auto px = loadPng(path, w, h);
+        ASSERT_EQ(w, sz.w);
+        ASSERT_EQ(h, sz.h);
+        size_t wrong = 0;
+        for (int y = 0; y < h; ++y) {
+            // Away from band edges the row must show its own band.
+            const float row = oy + (y + 0.5f) / s;
+            const float inBand = std::fmod(row, 32.0f);
+            for (int x = 0; x < w; x += 7) {
+                const uint32_t p = px[static_cast<size_t>(y) * w + x] | 0xFF000000u;
+                ASSERT_NE(p, outside) << "atlas outside the region at " << x << "," << y;
+                if (inBand > 2 && inBand < 30 && p != band(static_cast<int>(row)) && !wrong++)
+                    ADD_FAILURE() << "row " << y << " shows " << std::hex << p << " not " << band(static_cast<int>(row));
+            }
+        }
+        EXPECT_EQ(wrong, 0u);
+    }
+}
