@@ -17,6 +17,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include "support/GoldenPicture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -175,22 +177,6 @@ platform::Value readJson(const std::string& path)
     return platform::parseJson(s.str());
 }
 
-std::vector<uint32_t> loadPng(const std::string& path, int& w, int& h)
-{
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (!raw)
-        return {};
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    w = s->w;
-    h = s->h;
-    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&out[static_cast<size_t>(y) * w], static_cast<uint8_t*>(s->pixels) + y * s->pitch, w * 4);
-    SDL_FreeSurface(s);
-    return out;
-}
-
 // The leave-level question as the game asks it: the game's alert back, its texts and layout.
 class LeaveLevelAlert : public Alert {
 public:
@@ -267,27 +253,8 @@ TEST(AlertPicture, LeaveLevelAlertWithTwoButtons)
         native.runFrame(1.0 / 30);
     EXPECT_FLOAT_EQ(alert->alpha(), 1);
 
-    const std::string actual = std::string(WORDGAME_BINARY_DIR) + "/alert_two_buttons.actual.png";
-    const std::string golden = sourceDir + "/tests/core/golden/alert_two_buttons.png";
-    ASSERT_TRUE(native.saveScreenshot(actual));
-    if (const char* u = std::getenv("WORDGAME_UPDATE_GOLDEN"); u && std::string(u) == "1") {
-        ASSERT_TRUE(native.saveScreenshot(golden));
-    }
-    int gw = 0, gh = 0, aw = 0, ah = 0;
-    auto want = loadPng(golden, gw, gh);
-    auto got = loadPng(actual, aw, ah);
-    ASSERT_FALSE(want.empty()) << "no golden picture " << golden;
-    ASSERT_EQ(gw, aw);
-    ASSERT_EQ(gh, ah);
-    // Fonts rasterise a little differently from one FreeType to the next.
-    size_t off = 0;
-    for (size_t i = 0; i < want.size(); ++i)
-        for (int s = 0; s < 32; s += 8)
-            if (std::abs(static_cast<int>((want[i] >> s) & 255) - static_cast<int>((got[i] >> s) & 255)) > 48) {
-                ++off;
-                break;
-            }
-    EXPECT_LE(off, want.size() / 100) << off << " pixels differ; see " << actual;
+    testsupport::expectMatchesGolden(native, sourceDir + "/tests/core/golden/alert_two_buttons.png",
+                                     std::string(WORDGAME_BINARY_DIR) + "/alert_two_buttons.actual.png");
 
     popUps.closeAllPanels();
     platform::Juggler::main().purge();

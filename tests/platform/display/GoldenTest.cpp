@@ -11,6 +11,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include "support/GoldenPicture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,21 +40,7 @@ spTexture ring(int size, uint32_t inner, uint32_t rim)
     return Texture::fromPixels(size, size, std::move(px));
 }
 
-std::vector<uint32_t> loadPng(const std::string& path, int& w, int& h)
-{
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (!raw)
-        return {};
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    w = s->w;
-    h = s->h;
-    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&out[static_cast<size_t>(y) * w], static_cast<uint8_t*>(s->pixels) + y * s->pitch, w * 4);
-    SDL_FreeSurface(s);
-    return out;
-}
+using testsupport::loadPng;
 
 // Draws the scene on a 160 x 120 offscreen stage and compares it with the golden picture:
 // a channel may differ by up to 48, on at most 1 % of the pixels (fonts rasterise a little
@@ -71,25 +59,7 @@ void checkGolden(const std::string& name, const std::function<void(Stage&)>& bui
     native.runFrame(1.0 / 30);
     const std::string path = goldenDir + name + ".png";
     const std::string actualPath = std::string(WORDGAME_BINARY_DIR) + "/" + name + ".actual.png";
-    ASSERT_TRUE(native.saveScreenshot(actualPath));
-    if (const char* u = std::getenv("WORDGAME_UPDATE_GOLDEN"); u && std::string(u) == "1") {
-        ASSERT_TRUE(native.saveScreenshot(path));
-        return;
-    }
-    int gw = 0, gh = 0, aw = 0, ah = 0;
-    auto golden = loadPng(path, gw, gh);
-    auto actual = loadPng(actualPath, aw, ah);
-    ASSERT_FALSE(golden.empty()) << "no golden picture " << path;
-    ASSERT_EQ(gw, aw);
-    ASSERT_EQ(gh, ah);
-    size_t off = 0;
-    for (size_t i = 0; i < golden.size(); ++i)
-        for (int s = 0; s < 32; s += 8)
-            if (std::abs(static_cast<int>((golden[i] >> s) & 255) - static_cast<int>((actual[i] >> s) & 255)) > 48) {
-                ++off;
-                break;
-            }
-    EXPECT_LE(off, golden.size() / 100) << name << ": " << off << " pixels differ; see " << actualPath;
+    testsupport::expectMatchesGolden(native, path, actualPath);
     FontRegistry::unregister("golden");
 }
 
