@@ -38,14 +38,9 @@ SDL_BlendMode sdlBlend(BlendMode m)
 
 bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 
-// SDL's software renderer draws two triangles that make an upright rectangle on screen as one
-// rectangle copy, taking the source rectangle from two opposite corners' texture coordinates.
-// That copy can only flip, so a picture turned by a quarter turn comes out mirrored; and when the
-// rectangle hangs past the clip its scaled copy reads the wrong part of the texture. Such a pair
-// must reach SDL one triangle at a time, which it rasterises properly.
-bool needsTriangles(const Vertex* v, const int* a, const int* b, const SDL_Rect& clip)
+// The four distinct corners of a pair of triangles; false when the pair shares other than one edge.
+bool quadCorners(const int* a, const int* b, int (&ids)[4])
 {
-    int ids[4];
     int n = 0;
     for (const int* t : {a, b})
         for (int k = 0; k < 3; ++k) {
@@ -55,7 +50,18 @@ bool needsTriangles(const Vertex* v, const int* a, const int* b, const SDL_Rect&
                 return false;
             ids[n++] = t[k];
         }
-    if (n != 4)
+    return n == 4;
+}
+
+// SDL's software renderer draws two triangles that make an upright rectangle on screen as one
+// rectangle copy, taking the source rectangle from two opposite corners' texture coordinates.
+// That copy can only flip, so a picture turned by a quarter turn comes out mirrored; and when the
+// rectangle hangs past the clip its scaled copy reads the wrong part of the texture. Such a pair
+// must reach SDL one triangle at a time, which it rasterises properly.
+bool needsTriangles(const Vertex* v, const int* a, const int* b, const SDL_Rect& clip)
+{
+    int ids[4];
+    if (!quadCorners(a, b, ids))
         return false;
     float x0 = v[ids[0]].x, x1 = x0, y0 = v[ids[0]].y, y1 = y0;
     for (int id : ids) {
@@ -90,16 +96,7 @@ struct UprightQuad {
 bool uprightQuad(const Vertex* v, const int* a, const int* b, UprightQuad& q)
 {
     int ids[4];
-    int n = 0;
-    for (const int* t : {a, b})
-        for (int k = 0; k < 3; ++k) {
-            if (std::find(ids, ids + n, t[k]) != ids + n)
-                continue;
-            if (n == 4)
-                return false;
-            ids[n++] = t[k];
-        }
-    if (n != 4)
+    if (!quadCorners(a, b, ids))
         return false;
     const Vertex& f = v[ids[0]];
     q.r = f.r;
