@@ -12,6 +12,7 @@
 #include "core/service/RemoteService.h"
 #include "core/service/ServerQueue.h"
 #include "core/utils/DisplayUtil.h"
+#include "core/service/LogUtil.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/InjectorMap.h"
@@ -64,6 +65,8 @@ Context::~Context()
 {
     // The remote service outlives the locator; it must not announce on a dead dispatcher.
     core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
+    // The log endpoint was named by this run's login reply.
+    core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
     registry_.clear();
     setupMap_.reset();
     callsMap_.reset();

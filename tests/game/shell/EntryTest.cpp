@@ -224,6 +224,7 @@ protected:
     void SetUp() override
     {
         platform::HttpClient::setShared(&client);
+        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset(); // another run's login reply may have named one
         EntryTest::SetUp();
     }
     void TearDown() override
