@@ -1,5 +1,9 @@
 #include "game/controller/Context.h"
 
+#include "core/ui/Button.h"
+#include "core/ui/CustomCursor.h"
+#include "core/ui/ToolTip.h"
+
 #include "core/managers/AnimationsManager.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LangManager.h"
@@ -24,6 +28,7 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
+#include "game/model/HelpersModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "platform/app/NativeStage.h"
@@ -64,6 +69,21 @@ Context::~Context()
 {
     // The remote service outlives the locator; it must not announce on a dead dispatcher.
     core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
+    // Buttons, panels, tooltips and cursors made after this locator must not reach its freed
+    // sound manager and layers.
+    if (core::SoundsManager* sounds = registry_.get<core::SoundsManager>()) {
+        if (core::Button::DEFAULT_SOUNDS_MANAGER == sounds)
+            core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
+        if (core::PopUpManager::SOUNDS_MANAGER == sounds)
+            core::PopUpManager::SOUNDS_MANAGER = nullptr;
+    }
+    if (core::LayersManager* layers = registry_.get<core::LayersManager>()) {
+        const auto* top = layers->getLayer(core::LayersManager::TOP_LAYER);
+        if (top && core::ToolTip::DEFAULT_PARENT == top)
+            core::ToolTip::DEFAULT_PARENT = nullptr;
+        if (top && core::CustomCursor::CURSORS_LAYER == top)
+            core::CustomCursor::CURSORS_LAYER = nullptr;
+    }
     registry_.clear();
     setupMap_.reset();
     callsMap_.reset();
@@ -133,6 +153,7 @@ LivesModel* Context::livesModel() { return get<LivesModel>(); }
 LevelsModel* Context::levelsModel() { return get<LevelsModel>(); }
 GameModel* Context::gameModel() { return get<GameModel>(); }
 ProfileModel* Context::profileModel() { return get<ProfileModel>(); }
+HelpersModel* Context::helpersModel() { return get<HelpersModel>(); }
 
 bool Context::isLandscape()
 {
