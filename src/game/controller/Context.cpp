@@ -1,5 +1,9 @@
 #include "game/controller/Context.h"
 
+#include "core/ui/Button.h"
+#include "core/ui/CustomCursor.h"
+#include "core/ui/ToolTip.h"
+
 #include "core/managers/AnimationsManager.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LangManager.h"
@@ -25,6 +29,7 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
+#include "game/model/HelpersModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "platform/app/NativeStage.h"
@@ -136,6 +141,7 @@ LivesModel* Context::livesModel() { return get<LivesModel>(); }
 LevelsModel* Context::levelsModel() { return get<LevelsModel>(); }
 GameModel* Context::gameModel() { return get<GameModel>(); }
 ProfileModel* Context::profileModel() { return get<ProfileModel>(); }
+HelpersModel* Context::helpersModel() { return get<HelpersModel>(); }
 
 bool Context::isLandscape()
 {

@@ -12,6 +12,7 @@
 #include "game/controller/SocialLogin.h"
 #include "game/controller/SoundsMap.h"
 #include "game/model/DictionaryModel.h"
+#include "game/model/HelpersModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/app/NativeStage.h"
@@ -116,6 +117,12 @@ LoadServices LoadServices::fromContext()
             sounds->loadSounds();
     };
     s.loadDictionary = [](const std::string& lang) { DictionaryModel::loadData(lang); };
+    if (HelpersModel* helpers = Context::helpersModel()) {
+        s.loadHelpers = [helpers](const Value& rows) { helpers->loadHelpers(rows); };
+        s.loadUserHelpers = [helpers](const Value& list) { helpers->loadUserHelpers(list); };
+        s.registerMessages = [helpers](const Value& requests) { helpers->registerMessages(requests); };
+        s.setLifeGift = [helpers](bool on) { helpers->setLifeGiftEnabled(on); };
+    }
 
     s.isUnidentified = [] { return Context::isUnidentified(); };
     s.isOnline = [] { return Context::isOnline(); };
