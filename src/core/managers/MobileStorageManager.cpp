@@ -48,7 +48,7 @@ void MobileStorageManager::load()
     Value decoded;
     if (status == platform::AtomicFile::ReadStatus::Ok) {
         try {
-            decoded = platform::decodeAmf3(bytes.data(), bytes.size());
+            decoded = platform::decodeAmf3(bytes.data(), bytes.size(), MAX_FILE_VALUES);
             if (!decoded.isObject())
                 error = std::string("the stored value is ") + decoded.typeName() + ", not an object";
         } catch (const std::exception& e) {

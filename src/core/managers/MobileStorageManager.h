@@ -20,6 +20,8 @@ namespace core {
 class MobileStorageManager : public StorageManager {
 public:
     static constexpr size_t MAX_FILE_BYTES = 64u << 20;
+    // Values the file may decode into: the game data copy and the player's records, with room.
+    static constexpr size_t MAX_FILE_VALUES = 2'000'000;
 
     // Uses the app directory and the desktop's protected store.
     explicit MobileStorageManager(const std::string& storageName);

@@ -253,7 +253,7 @@ void MobileLoadController::onDownloadedGameData(const std::string& body)
 void MobileLoadController::useStoredGameData()
 {
     const Value stored = s_.storage ? s_.storage->soGameData() : Value();
-    if (stored.isObject()) {
+    if (GameData::hasShape(stored)) {
         onGameData(stored);
         return;
     }
