@@ -77,8 +77,9 @@ TEST_P(LetterPointsTest, TilesShowTheirLanguagesPointsAndWordsScoreWhatTheTilesS
         word += t->getChar();
     }
     EXPECT_EQ(status, DictionaryModel::isWordExists(word) ? shown : 0) << word;
-    if (lang == "en")
+    if (lang == "en") {
         EXPECT_EQ(status, shown);
+    }
     game::Context::dispatcher()->removeListenersOf(this);
 }
 
