@@ -4,6 +4,8 @@
 
 namespace game {
 
+class GameModel;
+
 // Fills the locator's registry: every manager, controller and model once, in a fixed order.
 class InjectorMap {
 public:
@@ -14,6 +16,7 @@ private:
     static void mapModel(Context& context, Context::Registry& registry);
     // Points the views' shared lookups at the managers and models just made.
     static void mapViews(Context& context, Context::Registry& registry);
+    static void wireLevelEnd(GameModel& gameModel);
 };
 
 } // namespace game
