@@ -19,6 +19,7 @@ ContinueServices ContinueServices::fromContext()
 {
     ContinueServices s;
     s.price = [](const std::string&) { return 0; };
+    s.param = [](const std::string&, const std::string&) { return platform::Value(); };
     s.useHelper = [](const std::string&) { return false; };
     s.resumeGame = [] {
         if (GameModel* m = Context::gameModel())
@@ -54,13 +55,20 @@ void ContinueAlert::createChildren()
     }
     title = Context::getLang(description_.titleKey);
     titleStyle = LayoutManager::askStyle(c + ".titleStyle");
-    message = Context::getLang(description_.messageKey);
+    std::vector<platform::Value> args;
+    if (!description_.paramKey.empty() && services_.param) {
+        const platform::Value amount = services_.param(description_.boosterId, description_.paramKey);
+        args.push_back(amount.isNullish() ? platform::Value(0) : amount);
+    }
+    message = Context::getLang(description_.messageKey, args);
     messageStyle = LayoutManager::askStyle(c + ".messageStyle");
     Alert::createChildren();
 
     closeButton = DialogParts::button(*this, "panels/closeButton", c + ".closeButton", "", [this] { end(); });
     buyButton_ = DialogParts::button(*this, "panels/buyAndContinueButton", c + ".buyButton", description_.buyLabel,
                                      [this] { buy(); });
+    if (!args.empty())
+        buyButton_->setLabel(Context::getLang(description_.buyLabel, args));
     const int cost = services_.price ? services_.price(description_.boosterId) : 0;
     txtCost_ = DialogParts::text(*this, c + ".txtCost",
                                  description_.digitSeparators ? core::StringUtil::addDigitSeparators(cost)

@@ -4,6 +4,7 @@
 #include "core/ui/Button.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
+#include "platform/value/Value.h"
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,8 @@ namespace game {
 struct ContinueServices {
     // The catalogue price of a booster; 0 when it is not in the catalogue.
     std::function<int(const std::string& boosterId)> price;
+    // A catalogue parameter of a booster (`extraMoves`, `extraTime`); none when missing.
+    std::function<platform::Value(const std::string& boosterId, const std::string& key)> param;
     // Takes the booster from stock or has it paid for; false when it could not be paid.
     std::function<bool(const std::string& boosterId)> useHelper;
     std::function<void()> resumeGame;
@@ -43,6 +46,8 @@ public:
         bool digitSeparators = true;
         std::string iconTexture;
         std::string endType;
+        // The booster parameter the message and the buy label name (the moves or seconds bought).
+        std::string paramKey;
     };
 
     static constexpr double COIN_FLIGHT = 1.0;

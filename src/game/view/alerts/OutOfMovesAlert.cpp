@@ -16,7 +16,8 @@ ContinueAlert::Description OutOfMovesAlert::describe()
             "extraMoves",
             true,
             "panels/add3moves",
-            GameModel::END_MOVESOUT};
+            GameModel::END_MOVESOUT,
+            "extraMoves"};
 }
 
 } // namespace game

@@ -16,7 +16,8 @@ ContinueAlert::Description OutOfTimeAlert::describe()
             "extraTime",
             true,
             "timeMode",
-            GameModel::END_TIMEOUT};
+            GameModel::END_TIMEOUT,
+            "extraTime"};
 }
 
 } // namespace game
