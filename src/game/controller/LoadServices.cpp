@@ -7,6 +7,7 @@
 #include "core/managers/ScreensManager.h"
 #include "core/ui/ToolTip.h"
 #include "game/controller/Context.h"
+#include "game/controller/GameData.h"
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/SetupMap.h"
 #include "game/controller/SocialLogin.h"
@@ -89,9 +90,11 @@ LoadServices LoadServices::fromContext()
         if (auto screen = Context::root()->startScreen())
             screen->showButtons();
     };
+    // The binary file is the game data: nothing larger than the game accepts is downloaded.
     s.loadFile = [](const std::string& url, bool binary, std::function<void(const std::string&)> ok, Done fail) {
         Context::assetsManager()->loadData(
-            url, [ok](core::AssetsManager::Loader& l) { ok(l.text()); }, std::move(fail), binary ? "binary" : "text");
+            url, [ok](core::AssetsManager::Loader& l) { ok(l.text()); }, std::move(fail), binary ? "binary" : "text",
+            binary ? GameData::kMaxFileBytes : 0);
     };
 
     s.loadLocales = [](const Value& v) {
