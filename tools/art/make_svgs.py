@@ -964,6 +964,10 @@ def main():
     write("pictures", pictures())
     write("game", star_markers())
     write("game", backdrop())
+    import tutorial_art
+    me = sys.modules[__name__]
+    write("common", tutorial_art.common(me))
+    write("fairyAnim", tutorial_art.fairy(me))
 
 
 if __name__ == "__main__":

@@ -24,6 +24,7 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "platform/app/NativeStage.h"
@@ -133,6 +134,7 @@ LivesModel* Context::livesModel() { return get<LivesModel>(); }
 LevelsModel* Context::levelsModel() { return get<LevelsModel>(); }
 GameModel* Context::gameModel() { return get<GameModel>(); }
 ProfileModel* Context::profileModel() { return get<ProfileModel>(); }
+TutorialsModel* Context::tutorialsModel() { return get<TutorialsModel>(); }
 
 bool Context::isLandscape()
 {

@@ -48,6 +48,7 @@ class MobileCallsMap;
 class ProfileModel;
 class SetupMap;
 class SoundsMap;
+class TutorialsModel;
 class UserModel;
 
 // The service locator: the root, the shared dispatcher, the stages, the configuration and the one
@@ -176,6 +177,7 @@ public:
     static LevelsModel* levelsModel();
     static GameModel* gameModel();
     static ProfileModel* profileModel();
+    static TutorialsModel* tutorialsModel();
 
     static bool isMobile() { return environment_ == MOBILE_ENVIRONMENT; }
     static bool isLandscape();

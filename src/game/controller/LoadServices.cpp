@@ -12,6 +12,7 @@
 #include "game/controller/SocialLogin.h"
 #include "game/controller/SoundsMap.h"
 #include "game/model/DictionaryModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/app/NativeStage.h"
@@ -116,6 +117,10 @@ LoadServices LoadServices::fromContext()
             sounds->loadSounds();
     };
     s.loadDictionary = [](const std::string& lang) { DictionaryModel::loadData(lang); };
+    s.loadTutorials = [](const Value& section) {
+        if (TutorialsModel* t = Context::tutorialsModel())
+            t->loadTutorials(section);
+    };
 
     s.isUnidentified = [] { return Context::isUnidentified(); };
     s.isOnline = [] { return Context::isOnline(); };

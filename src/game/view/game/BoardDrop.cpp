@@ -301,7 +301,10 @@ void Board::onStableBoard()
     if (services_.triggerTutorial) {
         services_.triggerTutorial("stableBoard", Value(level));
     } else if (services_.dispatcher) {
-        TutorialEvent e("triggerTutorial");
+        Value data = Value::object();
+        data.set("trigger", "stableBoard");
+        data.set("triggerValue", level);
+        TutorialEvent e(TutorialEvent::TRIGGER_TUTORIAL, data);
         services_.dispatcher->dispatchEvent(e);
     }
 }

@@ -8,6 +8,7 @@
 #include "game/events/HelperEvent.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -32,6 +33,14 @@ BoardServices boardServices()
     s.currentLevel = [] {
         const UserModel* u = Context::userModel();
         return u ? u->currentLevel() : 0;
+    };
+    s.isTutorialPlaying = [] {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return t && t->isPlaying();
+    };
+    s.tutorialAllows = [](platform::Point stagePoint) {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return !t || t->allowsTouch(stagePoint);
     };
     s.hintInterval = [] {
         const platform::Value v = Context::config().get("HINT_INTERVAL");
