@@ -14,12 +14,12 @@
 #include "game/view/game/Item.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/anim/Juggler.h"
-#include "platform/display/Canvas.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Scale9Image.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/event/EventDispatcher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -116,6 +116,7 @@ void TutorialPanel::createChildren()
                                                             : static_cast<float>(overlayAlpha.isNumber() ? overlayAlpha.toNumber() : 0.7));
 
     content_ = std::make_shared<platform::Sprite>();
+    disabler_ = std::make_shared<TutorialScreen>(nullptr);
     if (auto* root = Context::root())
         if (const auto& start = root->startScreen())
             content_->setPosition(start->x(), start->y());
@@ -152,6 +153,13 @@ void TutorialPanel::createChildren()
         }
         box_ = TutorialsModel::getBubblesBoundingBox(list);
     }
+    {
+        // The blocker takes its pass areas with it onto the finished dimming.
+        const Value pass = disabler_->bubbles();
+        showDimming();
+        disabler_->setBubbles(pass);
+        disabler_->setOffset({content_->x(), content_->y()});
+    }
     buildTextPanel(hasBubbles);
     buildAnimation(list);
     buildArrow();
@@ -169,59 +177,61 @@ void TutorialPanel::createChildren()
 
 void TutorialPanel::buildDimming(float alpha)
 {
-    const int w = std::max(1, core::AlignUtil::STAGE_WIDTH), h = std::max(1, core::AlignUtil::STAGE_HEIGHT);
-    dimming_ = std::make_shared<platform::RenderTexture>(w, h);
-    dimming_->clear(0, 0);
-    platform::Quad dark(static_cast<float>(w), static_cast<float>(h), 0x000000);
-    dark.setAlpha(alpha);
-    dimming_->draw(dark, nullptr, platform::BlendMode::Normal);
-    disabler_ = std::make_shared<TutorialScreen>(dimming_->texture());
-    addChildAt(disabler_, 0);
+    // Half the stage's resolution: the dimming has no detail but the holes' edges.
+    dimW_ = std::clamp((core::AlignUtil::STAGE_WIDTH + 1) / DIMMING_SCALE, 1, 2048);
+    dimH_ = std::clamp((core::AlignUtil::STAGE_HEIGHT + 1) / DIMMING_SCALE, 1, 2048);
+    dimAlpha_ = std::clamp(alpha, 0.0f, 1.0f);
+    dimPixels_.assign(static_cast<size_t>(dimW_) * dimH_, static_cast<uint32_t>(std::lround(dimAlpha_ * 255)) << 24);
 }
 
+// The hole's shape is cut out of the dimming on the CPU, its edge smoothed over one pixel.
 void TutorialPanel::cutHole(const Value& hole, Point at)
 {
-    const float x = static_cast<float>(num(hole.get("x"))) + at.x, y = static_cast<float>(num(hole.get("y"))) + at.y;
-    const float w = static_cast<float>(num(hole.get("width"))), h = static_cast<float>(num(hole.get("height")));
-    if (w <= 0 || h <= 0)
+    const double k = DIMMING_SCALE;
+    const double x = (num(hole.get("x")) + at.x) / k, y = (num(hole.get("y")) + at.y) / k;
+    const double w = num(hole.get("width")) / k, h = num(hole.get("height")) / k;
+    if (w <= 0 || h <= 0 || dimPixels_.empty())
         return;
     const std::string type = hole.get("type").toString();
-    if (type != TutorialsModel::TUTORIAL_BUBBLE_ELLIPSE && type != TutorialsModel::TUTORIAL_BUBBLE_ROUND_RECT) {
-        platform::Quad q(w, h, 0xFFFFFF);
-        q.setPosition(x, y);
-        dimming_->draw(q, nullptr, platform::BlendMode::Erase);
-        return;
-    }
-    // The shape is drawn on the CPU, anti-aliased, and erased from the dimming as a picture.
-    const int cw = static_cast<int>(std::ceil(w)), ch = static_cast<int>(std::ceil(h));
-    platform::Canvas shape(cw, ch, 0);
-    std::vector<Point> poly;
-    const double pi = std::numbers::pi;
-    if (type == TutorialsModel::TUTORIAL_BUBBLE_ELLIPSE) {
-        for (int i = 0; i < 64; ++i) {
-            const double a = 2 * pi * i / 64;
-            poly.push_back({static_cast<float>(w / 2 + w / 2 * std::cos(a)), static_cast<float>(h / 2 + h / 2 * std::sin(a))});
-        }
-    } else {
-        double r = num(hole.get("rectRadius"));
+    const bool ellipse = type == TutorialsModel::TUTORIAL_BUBBLE_ELLIPSE;
+    double r = 0;
+    if (type == TutorialsModel::TUTORIAL_BUBBLE_ROUND_RECT) {
+        r = num(hole.get("rectRadius"));
         if (r <= 0)
             r = DEFAULT_RECT_RADIUS;
-        r = std::min({r, w / 2.0, h / 2.0});
-        const Point corners[4] = {{static_cast<float>(w - r), static_cast<float>(r)},
-                                  {static_cast<float>(w - r), static_cast<float>(h - r)},
-                                  {static_cast<float>(r), static_cast<float>(h - r)},
-                                  {static_cast<float>(r), static_cast<float>(r)}};
-        for (int c = 0; c < 4; ++c)
-            for (int i = 0; i <= 8; ++i) {
-                const double a = -pi / 2 + (c * pi / 2) + (pi / 2) * i / 8;
-                poly.push_back({static_cast<float>(corners[c].x + r * std::cos(a)),
-                                static_cast<float>(corners[c].y + r * std::sin(a))});
-            }
+        r = std::min({r / k, w / 2, h / 2});
     }
-    shape.fillPolygon(poly, 0xFFFFFF, 1);
-    platform::Image img(shape.toTexture());
-    img.setPosition(x, y);
-    dimming_->draw(img, nullptr, platform::BlendMode::Erase);
+    const double cx = x + w / 2, cy = y + h / 2, hw = w / 2, hh = h / 2;
+    const int x0 = std::max(0, static_cast<int>(std::floor(x)) - 1), x1 = std::min(dimW_, static_cast<int>(std::ceil(x + w)) + 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(y)) - 1), y1 = std::min(dimH_, static_cast<int>(std::ceil(y + h)) + 1);
+    for (int py = y0; py < y1; ++py)
+        for (int px = x0; px < x1; ++px) {
+            const double dx = std::abs(px + 0.5 - cx), dy = std::abs(py + 0.5 - cy);
+            double sd;
+            if (ellipse) {
+                const double k = std::sqrt((dx * dx) / (hw * hw) + (dy * dy) / (hh * hh));
+                sd = (k - 1) * std::min(hw, hh);
+            } else {
+                const double qx = dx - (hw - r), qy = dy - (hh - r);
+                const double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
+                sd = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0) - r;
+            }
+            const double cover = std::clamp(0.5 - sd, 0.0, 1.0);
+            if (cover <= 0)
+                continue;
+            uint32_t& p = dimPixels_[static_cast<size_t>(py) * dimW_ + px];
+            const double a = (p >> 24) * (1 - cover);
+            p = static_cast<uint32_t>(std::lround(a)) << 24;
+        }
+}
+
+void TutorialPanel::showDimming()
+{
+    disabler_ = std::make_shared<TutorialScreen>(platform::Texture::fromPixels(dimW_, dimH_, dimPixels_));
+    disabler_->setScale(static_cast<float>(DIMMING_SCALE));
+    dimPixels_.clear();
+    dimPixels_.shrink_to_fit();
+    addChildAt(disabler_, 0);
 }
 
 void TutorialPanel::buildTextPanel(bool hasBubbles)
@@ -462,7 +472,7 @@ void TutorialPanel::dispose()
     closeIcon_.reset();
     arrow_.reset();
     skipButton_.reset();
-    dimming_.reset();
+    dimPixels_.clear();
 }
 
 } // namespace game

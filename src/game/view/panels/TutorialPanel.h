@@ -8,7 +8,6 @@
 #include "platform/anim/DelayedCall.h"
 #include "platform/display/Image.h"
 #include "platform/display/MovieClip.h"
-#include "platform/display/RenderTexture.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/skeleton/Armature.h"
@@ -29,6 +28,7 @@ public:
     static constexpr int DEFAULT_CLOSE_ICON_FPS = 2;
     static constexpr int MARK_FIRST_FRAME = 24;
     static constexpr int MARK_FRAME_STEP = 11;
+    static constexpr int DIMMING_SCALE = 2;
 
     // The engine whose geometry places the step; the locator's when null.
     explicit TutorialPanel(TutorialsModel* model = nullptr);
@@ -58,7 +58,9 @@ protected:
 
 private:
     TutorialsModel* model_;
-    platform::spRenderTexture dimming_;
+    std::vector<uint32_t> dimPixels_;
+    int dimW_ = 0, dimH_ = 0;
+    float dimAlpha_ = 0;
     spTutorialScreen disabler_;
     platform::spSprite content_;
     platform::spSprite textPanel_;
@@ -79,6 +81,7 @@ private:
     bool isSimpleClick() const;
     void buildDimming(float alpha);
     void cutHole(const platform::Value& hole, platform::Point at);
+    void showDimming();
     void buildTextPanel(bool hasBubbles);
     void placeMascot(bool hasBubbles);
     void buildAnimation(const platform::Value& bubbles);
