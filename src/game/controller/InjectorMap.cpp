@@ -125,6 +125,8 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
     registry.add(gameModel);
     wireLevelEnd(*gameModel);
     mapHelpers(registry, services, user.get(), lives.get());
+    // The engine comes alive when the game data hands it the TUTORIALS section.
+    registry.add(std::make_shared<TutorialsModel>());
 }
 
 void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
@@ -212,8 +214,6 @@ void InjectorMap::wireLevelEnd(GameModel& gameModel)
         }
     };
     gameModel.setEnding(std::move(ending));
-    // The engine comes alive when the game data hands it the TUTORIALS section.
-    registry.add(std::make_shared<TutorialsModel>());
 }
 
 void InjectorMap::mapViews(Context& context, Context::Registry& registry)
