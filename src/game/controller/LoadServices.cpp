@@ -12,6 +12,8 @@
 #include "game/controller/SocialLogin.h"
 #include "game/controller/SoundsMap.h"
 #include "game/model/DictionaryModel.h"
+#include "game/model/FriendsModel.h"
+#include "game/view/panels/GiftsPanel.h"
 #include "game/view/GameApp.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/app/NativeStage.h"
@@ -116,6 +118,12 @@ LoadServices LoadServices::fromContext()
             sounds->loadSounds();
     };
     s.loadDictionary = [](const std::string& lang) { DictionaryModel::loadData(lang); };
+
+    s.registerFacebookFriends = [](const Value& list) {
+        if (auto* friends = Context::friendsModel())
+            friends->registerFacebookFriends(list);
+    };
+    s.setLifeGift = [](bool on) { GiftsPanel::ENABLE_LIFE_GIFT = on; };
 
     s.isUnidentified = [] { return Context::isUnidentified(); };
     s.isOnline = [] { return Context::isOnline(); };
