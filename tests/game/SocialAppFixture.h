@@ -4,6 +4,7 @@
 
 #include "core/managers/StorageManager.h"
 #include "core/events/ScreenEvent.h"
+#include "core/service/LogUtil.h"
 #include "core/service/RemoteService.h"
 #include "game/controller/BuildKeys.h"
 #include "game/controller/CallsMap.h"
@@ -44,6 +45,9 @@ protected:
         core::RemoteService::GUEST_GETTER = nullptr;
         core::RemoteService::SERVICES_GATEWAY.reset();
         game::CallsMap::STATS_ENDPOINT.reset();
+        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
+        core::RemoteService::USERNAME.reset();
+        core::RemoteService::PASSWORD.reset();
         std::error_code ec;
         std::filesystem::remove_all(assets, ec);
     }

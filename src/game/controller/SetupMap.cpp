@@ -326,6 +326,9 @@ void SetupMap::onGameDataLoaded(const platform::Value& data)
 
 SetupMap::~SetupMap()
 {
+    // The sound manager goes with the locator; buttons and panels made later must not reach it.
+    core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
+    core::PopUpManager::SOUNDS_MANAGER = nullptr;
     if (socialLogin_)
         if (UserModel* user = Context::hasInstance() ? Context::userModel() : nullptr)
         {
