@@ -26,6 +26,62 @@ TEST_F(LoadChainAppTest, NewPlayerIsLoggedInAsAGuestAndSeesTheStartScreensButton
     EXPECT_TRUE(user.isNew());
 }
 
+TEST_F(LoadChainAppTest, PlayerModelsReadTheGameDatasConfigAndTheBoosterCatalogueThroughTheStartUp)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_TRUE(server.running());
+    assets = assetsFor(server.base());
+    core::AssetsManager::ASSETS_ROOT = assets.string();
+    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    game::MobileLoadController loader;
+    loader.initLoadingChain();
+    auto screen = [] { return game::Context::root()->startScreen(); };
+    ASSERT_TRUE(run([&] { return screen() && screen()->playButton() && game::Context::userModel()->user(); }));
+
+    // Lives refill by the packaged FREE_LIFE_TIME (1800 s): a life taken comes back in time.
+    game::LivesModel& lives = *game::Context::livesModel();
+    const int full = lives.fullLives();
+    lives.removeLife();
+    EXPECT_EQ(lives.fullLives(), full - 1);
+    EXPECT_TRUE(lives.isTimerRunning());
+    EXPECT_NEAR(lives.timeToNextLife(), 1800, 5);
+    // Rating pays the packaged RATE_PANEL_BONUS.
+    game::UserModel& user = *game::Context::userModel();
+    const int coins = user.coins();
+    ASSERT_TRUE(user.rateGame());
+    EXPECT_EQ(user.coins(), coins + 100);
+
+    // The booster catalogue of the packaged game data, merged with the server's inventory.
+    game::HelpersModel& helpers = *game::Context::helpersModel();
+    ASSERT_NE(helpers.getHelper("smash"), nullptr);
+    EXPECT_EQ(helpers.getHelper("smash")->cost, 60);
+    EXPECT_EQ(helpers.inGameHelpers().size(), 5u);
+    EXPECT_EQ(helpers.preLevelHelpers().size(), 5u);
+    EXPECT_GT(helpers.cooldownFor("shuffle"), 0);
+    EXPECT_TRUE(storage->getUserData().get("helpers").isArray());
+}
+
+TEST_F(LoadChainAppTest, ABrokenConfigFileShowsTheFatalAlertWithItsTexts)
+{
+    assets = assetsFor("http://127.0.0.1:1");
+    std::ofstream(assets / "config.json", std::ios::trunc) << "{\"apiPath\": ";
+    core::AssetsManager::ASSETS_ROOT = assets.string();
+    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    game::MobileLoadController loader;
+    loader.initLoadingChain();
+    std::vector<std::string> texts;
+    auto shown = [&] {
+        texts.clear();
+        collectTexts(game::Context::root(), texts);
+        return std::any_of(texts.begin(), texts.end(),
+                           [](const std::string& t) { return t.find("could not be loaded") != std::string::npos; });
+    };
+    ASSERT_TRUE(run(shown, 300)) << ::testing::PrintToString(texts);
+    for (const auto& t : texts)
+        EXPECT_EQ(t.find("alert_"), std::string::npos) << "a text key shown as it is: " << t;
+}
+
+// The app with the desktop's social network and network switch, as the simulator runs it.
 TEST_F(SocialLoginAppTest, ConnectMergesTheGuestThenLogsInAsTheSocialPlayerAndMovesOn)
 {
     testsupport::DevServerProcess server;

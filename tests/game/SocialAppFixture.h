@@ -10,14 +10,19 @@
 #include "game/controller/CallsMap.h"
 #include "game/controller/MobileLoadController.h"
 #include "game/events/OpenAlertEvent.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/LivesModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/anim/Juggler.h"
+#include "platform/display/TextField.h"
 #include "platform/device/SimulatedSocialBridge.h"
 #include "platform/net/HttpClient.h"
 #include "support/DevServerProcess.h"
 
+#include <algorithm>
 #include <fstream>
+
 
 // The packaged assets with a configuration that points at the test's dev server (written, as the
 // packaged one is, with a trailing slash).
@@ -33,6 +38,17 @@ inline std::filesystem::path assetsFor(const std::string& apiPath)
     return dir;
 }
 
+// Every text shown under a display object.
+inline void collectTexts(const platform::DisplayObject* o, std::vector<std::string>& out)
+{
+    if (auto* t = dynamic_cast<const platform::TextField*>(o))
+        out.push_back(t->text());
+    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(o))
+        for (const auto& child : c->children())
+            collectTexts(child.get(), out);
+}
+
+
 class LoadChainAppTest : public ShellFixture {
 protected:
     std::filesystem::path assets;
@@ -45,6 +61,7 @@ protected:
         core::RemoteService::GUEST_GETTER = nullptr;
         core::RemoteService::SERVICES_GATEWAY.reset();
         game::CallsMap::STATS_ENDPOINT.reset();
+        // The login reply named the test server's log endpoint.
         core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
         core::RemoteService::USERNAME.reset();
         core::RemoteService::PASSWORD.reset();
@@ -63,7 +80,6 @@ protected:
     }
 };
 
-// The app with the desktop's social network and network switch, as the simulator runs it.
 class SocialLoginAppTest : public LoadChainAppTest {
 protected:
     platform::SimulatedSocialBridge social{game::BuildKeys::DEV_TEST_FBID, game::BuildKeys::DEV_TEST_TOKEN,

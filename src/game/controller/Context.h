@@ -41,6 +41,7 @@ class EventsMap;
 class FriendsModel;
 class GameApp;
 class GameModel;
+class HelpersModel;
 class LevelsModel;
 class LivesModel;
 class LoadController;
@@ -176,6 +177,7 @@ public:
     static LevelsModel* levelsModel();
     static GameModel* gameModel();
     static ProfileModel* profileModel();
+    static HelpersModel* helpersModel();
 
     static bool isMobile() { return environment_ == MOBILE_ENVIRONMENT; }
     static bool isLandscape();

@@ -11,6 +11,7 @@
 #include "core/service/LogManager.h"
 #include "core/service/RemoteService.h"
 #include "core/service/ServerQueue.h"
+#include "game/controller/CallsMap.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/MobileLoadController.h"
 #include "game/controller/SetupMap.h"
@@ -20,6 +21,7 @@
 #include "game/view/panels/GiftsPanel.h"
 #include "game/controller/CallsMap.h"
 #include "game/model/GameModel.h"
+#include "game/model/HelpersModel.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
@@ -115,6 +117,8 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
             lang->setLocale(code);
     };
     services.platformName = SetupMap::PLATFORM;
+    // CONFIG arrives with the game data, after the models are made.
+    services.configSource = [] { return Context::config(); };
 
     auto user = std::make_shared<UserModel>(services);
     registry.add(user);
@@ -138,6 +142,53 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
     });
     registry.add(profile);
     registry.add(gameModel);
+    mapHelpers(registry, services, user.get(), lives.get());
+}
+
+void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
+                             LivesModel* lives)
+{
+    auto helpers = std::make_shared<HelpersModel>(&Context::juggler());
+    helpers->setServices(services);
+    HelpersModel::Links links;
+    links.user = user;
+    links.lives = lives;
+    links.addStatsEvent = [](const std::string& name, const platform::Value& data) {
+        if (auto* calls = Context::callsMap())
+            calls->addStatsEvent(name, data);
+    };
+    links.sendStatsEvents = [] {
+        if (auto* calls = Context::callsMap())
+            calls->sendStatsEvents();
+    };
+    links.sendLog = [](const std::string& booster, int balance) {
+        if (auto* calls = Context::callsMap())
+            calls->sendLog(booster, balance);
+    };
+    links.markBuyer = [] { CallsMap::isBuyer = true; };
+    links.deleteRequests = [](const std::vector<std::string>& ids) {
+        if (auto* calls = Context::callsMap())
+            calls->deleteApprequests(ids);
+    };
+    // The request dialog gives no answer: the gift counts as sent once it opened for the friend.
+    links.sendGifts = [](const std::string& gift, const std::vector<std::string>& ids, HelpersModel::SendDone done) {
+        auto* calls = Context::callsMap();
+        const bool ready = calls && Context::isFBConnected() && Context::machine().social;
+        if (ready)
+            calls->sendGifts(gift, ids);
+        if (done)
+            done(ready);
+    };
+    links.openAlert = [](const std::string& type, const platform::Value& data) {
+        if (auto* d = Context::dispatcher()) {
+            platform::Value request = platform::Value::object();
+            request.set("initObj", data);
+            OpenAlertEvent e(type, request);
+            d->dispatchEvent(e);
+        }
+    };
+    helpers->setLinks(std::move(links));
+    registry.add(helpers);
 }
 
 void InjectorMap::mapViews(Context& context, Context::Registry& registry)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "game/controller/Context.h"
+#include "game/model/ModelServices.h"
 
 namespace game {
 
 struct FriendsServices;
+class LivesModel;
+class UserModel;
 
 // Fills the locator's registry: every manager, controller and model once, in a fixed order.
 class InjectorMap {
@@ -15,6 +18,8 @@ private:
     static void mapCore(Context& context, Context::Registry& registry);
     static void mapModel(Context& context, Context::Registry& registry);
     static FriendsServices friendsServices();
+    static void mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
+                           LivesModel* lives);
     // Points the views' shared lookups at the managers and models just made.
     static void mapViews(Context& context, Context::Registry& registry);
 };
