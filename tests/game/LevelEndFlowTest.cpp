@@ -1,10 +1,15 @@
 #include "GameScreenFixture.h"
 #include "LevelRows.h"
 
+#include "core/managers/LayoutManager.h"
 #include "core/managers/ScreensManager.h"
 #include "game/controller/CallsMap.h"
 #include "game/events/OpenAlertEvent.h"
+#include "game/events/HelperEvent.h"
 #include "game/events/OpenPanelEvent.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/UserModel.h"
+#include "core/service/ServerQueue.h"
 #include "game/events/ScoreEvent.h"
 #include "game/model/LevelsModel.h"
 #include "game/view/alerts/ExitGameAlert.h"
@@ -94,6 +99,12 @@ TEST_F(LevelEndFlow, AWonLevelPlaysItsFinaleThenTheWinAnimationThenTheResult)
     EXPECT_EQ(result->titleText()->text(), game::Context::getLang("panel_levelComplete_level", {1}));
     ASSERT_EQ(result->stars().size(), 3u);
     ASSERT_NE(result->arrow(), nullptr); // level 1 points at the button
+    // The first star pays its coins; the score keeps its place beside the coin row.
+    ASSERT_NE(result->coinsText(), nullptr);
+    const int stars = model().lastResult().stars;
+    EXPECT_EQ(model().lastResult().prize, game::GameModel::starPrize(game::Context::config().get("STAR_COINS"), 0, stars));
+    EXPECT_EQ(result->coinsText()->text(), std::to_string(model().lastResult().prize));
+    EXPECT_FLOAT_EQ(result->scoreText()->x(), core::LayoutManager::askStyle("LevelFailedPanel.txtScore").x);
     // No map screen in this build: the player waits on the start screen, never on a dark one.
     EXPECT_EQ(screenName(), game::GameApp::START_SCREEN);
 }
@@ -229,6 +240,95 @@ TEST_F(LevelEndFlow, ASecondGoalAlertRequestDoesNotStallTheStartSequence)
     ASSERT_NE(board(), nullptr);
     EXPECT_FALSE(board()->locked());
     EXPECT_TRUE(model().playing());
+}
+
+// The calls queued for the server whose method is the given one.
+int queued(const std::string& method)
+{
+    int n = 0;
+    const Value& calls = game::Context::serverQueue()->calls();
+    for (size_t i = 0; i < calls.length(); ++i)
+        n += calls.get(i).get("method").toString().find(method) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+TEST_F(LevelEndFlow, BuyingMovesPaysOnceAddsTheMovesAndOpensTheBoardAfterTheCoinLands)
+{
+    openWith("score", obj({{"moves", 1}, {"score", 1000}}));
+    game::Context::userModel()->loadUserData(obj({{"coins", 500}}));
+    spellCat();
+    auto alert = panel<game::OutOfMovesAlert>();
+    ASSERT_NE(alert, nullptr);
+    const auto extra = game::Context::helpersModel()->getHelper("extraMoves");
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(alert->priceText()->text(), std::to_string(extra->cost));
+    const int before = queued("removeCoins");
+    alert->buy();
+    EXPECT_TRUE(alert->isPaying());
+    EXPECT_EQ(game::Context::userModel()->coins(), 500 - extra->cost);
+    EXPECT_EQ(queued("removeCoins"), before + 1);
+    EXPECT_EQ(model().movesLeft(), extra->param("extraMoves"));
+    // A second tap on either button during the coin's flight does nothing.
+    alert->buy();
+    alert->end();
+    EXPECT_EQ(game::Context::userModel()->coins(), 500 - extra->cost);
+    EXPECT_TRUE(model().started());
+    EXPECT_TRUE(board()->locked());
+    step(1.1); // the coin lands, the dialog slides out
+    EXPECT_TRUE(board()->locked());
+    step(0.5);
+    EXPECT_EQ(panel<game::OutOfMovesAlert>(), nullptr);
+    EXPECT_FALSE(board()->locked());
+    EXPECT_TRUE(model().started());
+}
+
+TEST_F(LevelEndFlow, BuyingWithoutEnoughCoinsLeavesTheDialogWorking)
+{
+    openWith("score", obj({{"moves", 1}, {"score", 1000}}));
+    game::Context::userModel()->loadUserData(obj({{"coins", 5}}));
+    std::vector<Value> noCoins;
+    app->addEventListener(game::OpenAlertEvent::NO_CURRENCY_ALERT, [&](platform::Event& e) {
+        if (auto* a = dynamic_cast<game::OpenAlertEvent*>(&e))
+            noCoins.push_back(a->initObj);
+    }, this);
+    spellCat();
+    auto alert = panel<game::OutOfMovesAlert>();
+    ASSERT_NE(alert, nullptr);
+    alert->buy();
+    EXPECT_FALSE(alert->isPaying());
+    ASSERT_EQ(noCoins.size(), 1u);
+    EXPECT_EQ(noCoins[0].toString(), "coins");
+    EXPECT_EQ(game::Context::userModel()->coins(), 5);
+    EXPECT_EQ(model().movesLeft(), 0);
+    step(1);
+    EXPECT_NE(panel<game::OutOfMovesAlert>(), nullptr);
+    alert->end();
+    EXPECT_EQ(model().lastResult().ending, GameModel::END_MOVESOUT);
+}
+
+TEST_F(LevelEndFlow, TheAntidoteLetsTheEndTestSpeakAgain)
+{
+    openWith("score", obj({{"moves", 5}}));
+    game::Context::userModel()->loadUserData(obj({{"coins", 500}}));
+    model().setMovesBombExploded(true);
+    std::vector<std::string> completed;
+    app->addEventListener(game::HelperEvent::COMPLETE_HELPER, [&](platform::Event& e) {
+        if (auto* h = dynamic_cast<game::HelperEvent*>(&e))
+            completed.push_back(h->helper.value_or(""));
+    }, this);
+    app->dispatchEventWith(game::OpenAlertEvent::MOVES_BOMB_ALERT);
+    step(0.5);
+    auto alert = panel<game::MovesBombAlert>();
+    ASSERT_NE(alert, nullptr);
+    alert->buy();
+    ASSERT_TRUE(alert->isPaying());
+    EXPECT_TRUE(model().movesBombExploded());
+    step(1.1);
+    EXPECT_FALSE(model().movesBombExploded());
+    EXPECT_EQ(completed, std::vector<std::string>{"neutralizeBomb"});
+    step(0.5);
+    EXPECT_EQ(panel<game::MovesBombAlert>(), nullptr);
+    EXPECT_TRUE(model().started());
 }
 
 } // namespace
