@@ -32,8 +32,9 @@ class LevelEndFlow : public GameScreenFixture {
 protected:
     std::vector<std::string> requests;
 
-    void openWith(const char* mode, Value params, int w = 768, int h = 1024)
+    void openWith(const char* mode, Value params, bool playable = true)
     {
+        const int w = 768, h = 1024;
         open(w, h);
         if (!params.has("score"))
             params.set("score", 10); // thresholds 4, 7 and 9
@@ -49,7 +50,8 @@ protected:
         playLevel(1);
         step(3.5); // the goal alert
         ASSERT_NE(board(), nullptr);
-        ASSERT_FALSE(board()->locked());
+        if (playable)
+            ASSERT_FALSE(board()->locked());
     }
 
     void spellCat()
@@ -329,6 +331,62 @@ TEST_F(LevelEndFlow, TheAntidoteLetsTheEndTestSpeakAgain)
     step(0.5);
     EXPECT_EQ(panel<game::MovesBombAlert>(), nullptr);
     EXPECT_TRUE(model().started());
+}
+
+// The start of a level resets the web client's statistics and marks a buyer of pre-level boosters.
+TEST_F(LevelEndFlow, StartingALevelResetsTheLevelStatisticsOfTheWebClient)
+{
+    game::CallsMap::isBuyer = true;
+    game::CallsMap::movesLeftAtEnding = 9;
+    openWith("score", obj({{"moves", 5}}));
+    EXPECT_FALSE(game::CallsMap::isBuyer);
+    EXPECT_EQ(game::CallsMap::movesLeftAtEnding, 0);
+    model().endGame(GameModel::END_EXIT);
+    Value init = Value::object();
+    init.set("level", 1);
+    init.set("boosters", arr({"moves"}));
+    Value data = Value::object();
+    data.set("screenName", game::GameApp::GAME_SCREEN);
+    data.set("initObj", init);
+    core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+    app->dispatchEvent(e);
+    step(0.5); // the game atlas loads again after the screen let it go
+    EXPECT_TRUE(model().started());
+    EXPECT_TRUE(game::CallsMap::isBuyer);
+}
+
+TEST_F(LevelEndFlow, ATimeLevelOfNoSecondsEndsAtOnceInsteadOfRunningForever)
+{
+    openWith("time", obj({{"time", 0}, {"score", 1000}}), false);
+    step(0.5);
+    EXPECT_NE(panel<game::OutOfTimeAlert>(), nullptr);
+}
+
+TEST_F(LevelEndFlow, APreLevelMovesBoosterLandsOnTheMovesBarBeforeTheBoardOpens)
+{
+    open(768, 1024);
+    Value init = Value::object();
+    init.set("level", 1);
+    init.set("boosters", arr({"moves", "bonusTile"}));
+    Value data = Value::object();
+    data.set("screenName", game::GameApp::GAME_SCREEN);
+    data.set("initObj", init);
+    core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+    app->dispatchEvent(e);
+    const int moves = model().movesLeft();
+    const auto booster = game::Context::helpersModel()->getHelper("moves");
+    ASSERT_NE(booster, nullptr);
+    step(3.2); // the goal alert has gone: the icons take off
+    EXPECT_TRUE(board()->locked());
+    EXPECT_EQ(model().movesLeft(), moves);
+    step(2.1); // the moves icon lands 2 s after the step began
+    EXPECT_EQ(model().movesLeft(), moves + booster->param("extraMoves"));
+    EXPECT_TRUE(board()->locked());
+    step(1.2); // 3000 ms after the step began the board opens
+    EXPECT_FALSE(board()->locked());
+    // The bonus tiles have become bombs of the catalogue's kinds.
+    const int tiles = game::Context::helpersModel()->getHelper("bonusTile")->param("tilesNo");
+    EXPECT_EQ(model().bombsLeft(), tiles);
 }
 
 } // namespace
