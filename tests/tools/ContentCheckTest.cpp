@@ -154,6 +154,9 @@ TEST_F(Content, LettersHaveBothPictures)
             std::string ch = r[0];
             EXPECT_TRUE(atlases()["game"].count("alphabet/char" + ch)) << lang << " " << ch;
             EXPECT_TRUE(atlases()["game"].count("alphabet/char" + ch + "selected")) << lang << " " << ch;
+            // the tile shows the letter's points of this language
+            const int points = r[2];
+            EXPECT_TRUE(atlases()["game"].count("alphabet/points" + std::to_string(points))) << lang << " " << ch;
         }
 }
 

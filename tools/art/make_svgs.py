@@ -376,6 +376,17 @@ def letter(ch, selected):
     return svg(w, h, body)
 
 
+def points_badge(n):
+    """A letter's points, drawn small in the tile's lower right corner (Letter places it)."""
+    w, h = 26, 20
+    return svg(w, h, text(w / 2, h / 2, str(n), 15, fill=INK, stroke="#FFF6E0", sw=3))
+
+
+def point_badges(alphabets):
+    return {"alphabet/points" + str(n): points_badge(n)
+            for n in sorted({int(row[2]) for rows in alphabets.values() for row in rows})}
+
+
 def bar(w, h, colour, rim="wood", r=None):
     r = r or h / 2
     light, mid, dark = PAL[colour]
@@ -985,7 +996,12 @@ def main():
     write("pictures", pictures())
     write("game", star_markers())
     write("game", backdrop())
+    write("game", point_badges(alphabets))
     write("game", level_end_anims())
+    import tutorial_art
+    me = sys.modules[__name__]
+    write("common", tutorial_art.common(me))
+    write("fairyAnim", tutorial_art.fairy(me))
 
 
 if __name__ == "__main__":
