@@ -8,6 +8,7 @@
 #include "game/events/GameEvent.h"
 #include "game/model/GameModel.h"
 #include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
@@ -41,7 +42,10 @@ ContinueServices ContinueServices::fromContext()
         if (GameModel* m = Context::gameModel())
             m->endGame(endType);
     };
-    s.breakTutorial = [] {};
+    s.breakTutorial = [] {
+        if (TutorialsModel* tutorials = Context::tutorialsModel())
+            tutorials->breakTutorial();
+    };
     return s;
 }
 
