@@ -998,6 +998,10 @@ def main():
     write("game", backdrop())
     write("game", point_badges(alphabets))
     write("game", level_end_anims())
+    import tutorial_art
+    me = sys.modules[__name__]
+    write("common", tutorial_art.common(me))
+    write("fairyAnim", tutorial_art.fairy(me))
 
 
 if __name__ == "__main__":

@@ -24,12 +24,17 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/alerts/LevelDialogs.h"
 #include "game/view/bars/BarServices.h"
 #include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
+#include "game/view/game/SelectionOutline.h"
+#include "game/view/panels/BeatBossPanel.h"
+#include "game/view/panels/TutorialPanel.h"
+#include "game/view/panels/UnlockBoosterPanel.h"
 #include "platform/value/Value.h"
 
 namespace game {
@@ -120,6 +125,8 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
     registry.add(gameModel);
     wireLevelEnd(*gameModel);
     mapHelpers(registry, services, user.get(), lives.get());
+    // The engine comes alive when the game data hands it the TUTORIALS section.
+    registry.add(std::make_shared<TutorialsModel>());
 }
 
 void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
@@ -228,6 +235,15 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
     LevelDialogs::install();
     if (core::LayersManager* layers = Context::layersManager())
         ExternalAnimation::setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
+    if (TutorialsModel* tutorials = Context::tutorialsModel())
+        tutorials->setServices(TutorialServices::fromContext());
+    // The word-score bubble shows above an open tutorial overlay.
+    SelectionOutline::setTutorialPanelLookup([]() -> platform::DisplayObjectContainer* {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return t ? t->tutorialPanel() : nullptr;
+    });
+    EventsMap::registerDialogClass<BeatBossPanel>("BeatBossPanel");
+    EventsMap::registerDialogClass<UnlockBoosterPanel>("UnlockBoosterPanel");
 }
 
 } // namespace game

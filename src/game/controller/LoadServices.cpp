@@ -14,6 +14,7 @@
 #include "game/controller/SoundsMap.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/app/NativeStage.h"
@@ -126,6 +127,10 @@ LoadServices LoadServices::fromContext()
         s.registerMessages = [helpers](const Value& requests) { helpers->registerMessages(requests); };
         s.setLifeGift = [helpers](bool on) { helpers->setLifeGiftEnabled(on); };
     }
+    s.loadTutorials = [](const Value& section) {
+        if (TutorialsModel* t = Context::tutorialsModel())
+            t->loadTutorials(section);
+    };
 
     s.isUnidentified = [] { return Context::isUnidentified(); };
     s.isOnline = [] { return Context::isOnline(); };

@@ -9,6 +9,7 @@
 #include "game/events/TutorialEvent.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -42,6 +43,14 @@ BoardServices boardServices()
             e.triggerValue = value;
             d->dispatchEvent(e);
         }
+    };
+    s.isTutorialPlaying = [] {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return t && t->isPlaying();
+    };
+    s.tutorialAllows = [](platform::Point stagePoint) {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return !t || t->allowsTouch(stagePoint);
     };
     s.hintInterval = [] {
         const platform::Value v = Context::config().get("HINT_INTERVAL");
