@@ -24,6 +24,10 @@
 #include "game/model/ProfileModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
+#include "game/view/alerts/NoCurrencyAlert.h"
+#include "game/view/alerts/NoLivesAlert.h"
+#include "game/view/panels/ConfirmBuyPanel.h"
+#include "game/view/panels/LevelStartPanel.h"
 #include "game/view/bars/BarServices.h"
 #include "game/view/game/GameAssets.h"
 #include "platform/value/Value.h"
@@ -161,6 +165,10 @@ void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& s
     };
     helpers->setLinks(std::move(links));
     registry.add(helpers);
+    EventsMap::registerDialogClass<LevelStartPanel>("LevelStartPanel");
+    EventsMap::registerDialogClass<ConfirmBuyPanel>("ConfirmBuyPanel");
+    EventsMap::registerDialogClass<NoCurrencyAlert>("NoCurrencyAlert");
+    EventsMap::registerDialogClass<NoLivesAlert>("NoLivesAlert");
 }
 
 void InjectorMap::mapViews(Context& context, Context::Registry& registry)
