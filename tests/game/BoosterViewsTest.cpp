@@ -259,7 +259,7 @@ TEST_F(BoosterViewsTest, ALockedBoosterIsGreyWithoutPriceAndItsHoldTellsTheLevel
 TEST_F(BoosterViewsTest, TheBarFollowsTheStockAndIsOffWhileABoosterRunsAlsoAcrossAResize)
 {
     openWithPlayer(768, 1024, 20, 500, 3, {{"smash", 3}});
-    startLevel(12);
+    startLevel(19);
     ASSERT_EQ(ids(bar().buttons()), (std::vector<std::string>{"shuffle", "smash", "detonator", "switch", "removeLocker"}));
     EXPECT_TRUE(bar().button("shuffle")->isEnabled());
     EXPECT_EQ(bar().counterText("smash"), "1");
@@ -299,7 +299,7 @@ TEST_F(BoosterViewsTest, TheBarFollowsTheStockAndIsOffWhileABoosterRunsAlsoAcros
 TEST_F(BoosterViewsTest, TheBarTakesNoTapsInTheFinale)
 {
     openWithPlayer(768, 1024, 20, 500, 3, {{"shuffle", 2}});
-    startLevel(12);
+    startLevel(19);
     game::GameEvent complete(game::GameEvent::GAME_COMPLETE);
     app->dispatchEvent(complete);
     model().setPlaying(false);
@@ -332,7 +332,7 @@ TEST_F(BoosterViewsTest, TheGameViewRunsEveryBoardBoosterOfTheCatalogue)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.booster);
         openWithPlayer(768, 1024, 20, 500, 3);
-        startLevel(12);
+        startLevel(19);
         ASSERT_TRUE(helpers().useHelper(c.booster));
         EXPECT_EQ(board()->mode(), c.mode);
         step(0.5);
@@ -348,7 +348,7 @@ TEST_F(BoosterViewsTest, TheGameViewRunsEveryBoardBoosterOfTheCatalogue)
 TEST_F(BoosterViewsTest, ABoardBoosterStillWaitingIsDroppedWhenTheLevelEnds)
 {
     openWithPlayer(768, 1024, 20, 500, 3);
-    startLevel(12);
+    startLevel(19);
     ASSERT_TRUE(helpers().useHelper("shuffle"));
     game::GameEvent end(game::GameEvent::END_GAME);
     app->dispatchEvent(end);
@@ -359,7 +359,7 @@ TEST_F(BoosterViewsTest, ABoardBoosterStillWaitingIsDroppedWhenTheLevelEnds)
 TEST_F(BoosterViewsTest, ExtraMovesAddTheirCatalogueAmount)
 {
     openWithPlayer(768, 1024, 20, 500, 3);
-    startLevel(12);
+    startLevel(19);
     const int before = model().movesLeft();
     ASSERT_TRUE(helpers().useHelper(game::HelpersModel::EXTRA_MOVES));
     EXPECT_EQ(model().movesLeft(), before + helpers().getHelper("extraMoves")->param("extraMoves"));
@@ -382,7 +382,7 @@ TEST_F(BoosterViewsTest, PurchaseFliesTheCoinThenUsesTheBoosterAndFailsQuietlySh
     for (int coins : {70, 69}) {
         SCOPED_TRACE(coins);
         openWithPlayer(768, 1024, 20, coins, 3);
-        startLevel(12);
+        startLevel(19);
         auto panel = openConfirm(*this, "switch", [] { Context::helpersModel()->useHelper("switch"); });
         step(0.5);
         ASSERT_TRUE(panel);
@@ -412,7 +412,7 @@ TEST_F(BoosterViewsTest, PurchaseFliesTheCoinThenUsesTheBoosterAndFailsQuietlySh
 TEST_F(BoosterViewsTest, TheConfirmationChecksTheCurrencyItChargesAndClosesWhenTheLevelEnds)
 {
     openWithPlayer(768, 1024, 20, 5000, 3);
-    startLevel(12);
+    startLevel(19);
     helpers().getHelper("switch")->currency = "cash";
     int bought = 0;
     auto panel = openConfirm(*this, "switch", [&] { ++bought; });

@@ -13,10 +13,12 @@
 #include "game/model/UserModel.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/anim/Juggler.h"
+#include "platform/display/TextField.h"
 #include "platform/device/SimulatedSocialBridge.h"
 #include "platform/net/HttpClient.h"
 #include "support/DevServerProcess.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -33,6 +35,16 @@ std::filesystem::path assetsFor(const std::string& apiPath)
     std::ofstream(dir / "config.json") << "{\"apiPath\": \"" << apiPath << "/"
                                        << "\", \"dataRev\": 45, \"contactUsMail\": \"help@example.com\"}";
     return dir;
+}
+
+// Every text shown under a display object.
+void collectTexts(const platform::DisplayObject* o, std::vector<std::string>& out)
+{
+    if (auto* t = dynamic_cast<const platform::TextField*>(o))
+        out.push_back(t->text());
+    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(o))
+        for (const auto& child : c->children())
+            collectTexts(child.get(), out);
 }
 
 } // namespace
@@ -125,6 +137,26 @@ TEST_F(LoadChainAppTest, PlayerModelsReadTheGameDatasConfigAndTheBoosterCatalogu
     EXPECT_EQ(helpers.preLevelHelpers().size(), 5u);
     EXPECT_GT(helpers.cooldownFor("shuffle"), 0);
     EXPECT_TRUE(storage->getUserData().get("helpers").isArray());
+}
+
+TEST_F(LoadChainAppTest, ABrokenConfigFileShowsTheFatalAlertWithItsTexts)
+{
+    assets = assetsFor("http://127.0.0.1:1");
+    std::ofstream(assets / "config.json", std::ios::trunc) << "{\"apiPath\": ";
+    core::AssetsManager::ASSETS_ROOT = assets.string();
+    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    game::MobileLoadController loader;
+    loader.initLoadingChain();
+    std::vector<std::string> texts;
+    auto shown = [&] {
+        texts.clear();
+        collectTexts(game::Context::root(), texts);
+        return std::any_of(texts.begin(), texts.end(),
+                           [](const std::string& t) { return t.find("could not be loaded") != std::string::npos; });
+    };
+    ASSERT_TRUE(run(shown, 300)) << ::testing::PrintToString(texts);
+    for (const auto& t : texts)
+        EXPECT_EQ(t.find("alert_"), std::string::npos) << "a text key shown as it is: " << t;
 }
 
 // The app with the desktop's social network and network switch, as the simulator runs it.

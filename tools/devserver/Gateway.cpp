@@ -1,5 +1,6 @@
 #include "devserver/Gateway.h"
 
+#include "devserver/Amounts.h"
 #include "devserver/BoosterCalls.h"
 
 #include "platform/value/Amf3.h"
@@ -103,9 +104,16 @@ bool Gateway::applyCall(json& state, const std::string& service, const std::stri
             int level = intOf(params, 0);
             setAt(user["highScores"], level - 1, intOf(params, 1), true);
             setAt(user["levelStars"], level - 1, intOf(params, 2), true);
+        } else if (method == "removeCoins") {
+            const int amount = Amounts::required(params, 0, method);
+            user["coins"] = Amounts::add(Amounts::stored(user, "coins"), -amount);
+        } else if (method == "removeCash") {
+            const int amount = Amounts::required(params, 0, method);
+            user["cash"] = Amounts::add(Amounts::stored(user, "cash"), -amount);
         } else if (method == "buyValue") {
-            user["coins"] = std::max(0, user.value("coins", 0) - intOf(params, 0));
-            user["value"] = user.value("value", 0) + intOf(params, 0);
+            const int amount = Amounts::required(params, 0, method);
+            user["coins"] = Amounts::add(Amounts::stored(user, "coins"), -amount);
+            user["value"] = Amounts::add(Amounts::stored(user, "value"), amount);
         } else if (method == "openChest") {
             user["chests"].push_back(intOf(params, 0));
         } else if (method == "unlockArea") {
@@ -175,8 +183,18 @@ std::string Gateway::handle(const std::string& body)
                     std::string s = c.get("service").toString(), mt = c.get("method").toString();
                     json params = platform::valueToJson(c.get("params"));
                     db_.addCall(userId, s, mt, params);
-                    if (!applyCall(state, s, mt, params))
+                    // A call with a bad amount is not booked; the rest of the batch is, so one
+                    // bad call cannot hold the player's queue up for ever.
+                    json before = state;
+                    try {
+                        if (!applyCall(state, s, mt, params)) {
+                            state = std::move(before);
+                            ++rejected;
+                        }
+                    } catch (const AmountError&) {
+                        state = std::move(before);
                         ++rejected;
+                    }
                 }
                 user->state = state;
                 db_.saveUser(*user);
@@ -198,7 +216,7 @@ std::string Gateway::handle(const std::string& body)
                 reply = platform::jsonToValue(r);
             } else if (m.target == "UserService.awardActiveTimeBonus") {
                 json state = user->state.contains("userData") ? user->state : defaultState(userId);
-                state["userData"]["coins"] = state["userData"].value("coins", 0) + 10;
+                state["userData"]["coins"] = Amounts::add(Amounts::stored(state["userData"], "coins"), 10);
                 user->state = state;
                 db_.saveUser(*user);
                 reply = okReply();

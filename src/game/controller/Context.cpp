@@ -16,6 +16,7 @@
 #include "core/service/RemoteService.h"
 #include "core/service/ServerQueue.h"
 #include "core/utils/DisplayUtil.h"
+#include "core/service/LogUtil.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/InjectorMap.h"
@@ -29,6 +30,7 @@
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
 #include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "platform/app/NativeStage.h"
@@ -69,21 +71,8 @@ Context::~Context()
 {
     // The remote service outlives the locator; it must not announce on a dead dispatcher.
     core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
-    // Buttons, panels, tooltips and cursors made after this locator must not reach its freed
-    // sound manager and layers.
-    if (core::SoundsManager* sounds = registry_.get<core::SoundsManager>()) {
-        if (core::Button::DEFAULT_SOUNDS_MANAGER == sounds)
-            core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
-        if (core::PopUpManager::SOUNDS_MANAGER == sounds)
-            core::PopUpManager::SOUNDS_MANAGER = nullptr;
-    }
-    if (core::LayersManager* layers = registry_.get<core::LayersManager>()) {
-        const auto* top = layers->getLayer(core::LayersManager::TOP_LAYER);
-        if (top && core::ToolTip::DEFAULT_PARENT == top)
-            core::ToolTip::DEFAULT_PARENT = nullptr;
-        if (top && core::CustomCursor::CURSORS_LAYER == top)
-            core::CustomCursor::CURSORS_LAYER = nullptr;
-    }
+    // The log endpoint was named by this run's login reply.
+    core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
     registry_.clear();
     setupMap_.reset();
     callsMap_.reset();
@@ -154,6 +143,7 @@ LevelsModel* Context::levelsModel() { return get<LevelsModel>(); }
 GameModel* Context::gameModel() { return get<GameModel>(); }
 ProfileModel* Context::profileModel() { return get<ProfileModel>(); }
 HelpersModel* Context::helpersModel() { return get<HelpersModel>(); }
+TutorialsModel* Context::tutorialsModel() { return get<TutorialsModel>(); }
 
 bool Context::isLandscape()
 {

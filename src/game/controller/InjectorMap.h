@@ -5,6 +5,7 @@
 
 namespace game {
 
+class GameModel;
 class LivesModel;
 class UserModel;
 
@@ -16,10 +17,12 @@ public:
 private:
     static void mapCore(Context& context, Context::Registry& registry);
     static void mapModel(Context& context, Context::Registry& registry);
+    static void wireBoosterTutorials();
     static void mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
                            LivesModel* lives);
     // Points the views' shared lookups at the managers and models just made.
     static void mapViews(Context& context, Context::Registry& registry);
+    static void wireLevelEnd(GameModel& gameModel);
 };
 
 } // namespace game
