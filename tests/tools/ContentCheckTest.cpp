@@ -204,6 +204,43 @@ TEST_F(Content, LevelsBoostersAndBonusHaveTheirPicturesAndTexts)
         for (auto& s : r["combination"]) EXPECT_TRUE(hasTexture("slots/symbol" + std::to_string(s.get<int>()))) << s;
 }
 
+TEST_F(Content, BoosterViewsHaveTheirPicturesTextsAndLayoutInEveryLanguage)
+{
+    for (const char* t : {"panels/startLevelPanelBack", "panels/starsBack", "panels/booster", "panels/boosterActive",
+                          "panels/boosterItem", "panels/closeButton", "panels/playButton", "panels/okButton", "panels/boy",
+                          "panels/girl", "panels/boyIdle", "panels/girlSad2", "panels/alertBack", "icons/coins3",
+                          "icons/lives4Big", "bars/coinBig", "bars/life", "bars/helperHolder", "bars/helperHolderActive",
+                          "boosterToolTip", "toolTip", "mapArrow", "fullStar", "emptyStar"})
+        EXPECT_TRUE(hasTexture(t)) << t;
+    for (const char* k : {"LevelStartPanel.support", "LevelStartPanel.starsBack.grid", "LevelStartPanel.txtLevel",
+                          "LevelStartPanel.closeButton", "LevelStartPanel.star1", "LevelStartPanel.star2",
+                          "LevelStartPanel.star3", "LevelStartPanel.goalHolder", "LevelStartPanel.txtGoal",
+                          "LevelStartPanel.gameMode", "LevelStartPanel.boosters", "LevelStartPanel.playButton.label",
+                          "LevelStartPanel.boy", "LevelStartPanel.girl", "LevelStartPanel.highScores",
+                          "BoostersSelector.booster1", "BoostersSelector.booster4", "BoostersSelector.txtCost",
+                          "BoostersSelector.coinSymbol", "BoosterItem.icon", "BoosterToolTip.support",
+                          "BoosterToolTip.txtTitle", "BoosterToolTip.txtBody", "ConfirmBuyPanel.support",
+                          "ConfirmBuyPanel.txtTitle", "ConfirmBuyPanel.txtBody", "ConfirmBuyPanel.boosterSupport",
+                          "ConfirmBuyPanel.boosterIcon", "ConfirmBuyPanel.txtCost", "ConfirmBuyPanel.cashSymbol",
+                          "ConfirmBuyPanel.coin", "ConfirmBuyPanel.purchaseButton.label", "ConfirmBuyPanel.closeButton",
+                          "InGameHelper.txtNum", "GameScreen.helpersBar", "GameScreen_Portrait.helpersBar"})
+        EXPECT_TRUE(hasLayout(k)) << k;
+    for (const char* alert : {"NoCurrencyAlert", "NoLivesAlert"})
+        for (const char* part : {"support", "titleStyle", "messageStyle", "character", "icon", "closeButton"})
+            EXPECT_TRUE(hasLayout(std::string(alert) + "." + part)) << alert << "." << part;
+    for (const char* bar : {"HelpersBar", "HelpersBar_Portrait"})
+        for (int i = 1; i <= 5; ++i) EXPECT_TRUE(hasLayout(std::string(bar) + ".helper" + std::to_string(i))) << bar << i;
+    std::vector<std::string> keys = {"panel_levelStart_level", "panel_confirmBuy_title_buy", "button_play", "button_purchase",
+                                     "tooltip_unlockHelper", "alert_noCoins_title", "alert_noCoins_body",
+                                     "alert_noCash_title", "alert_noCash_body", "alert_noLives_title", "alert_noLives_body"};
+    for (auto& row : section("HELPERS")) {
+        keys.push_back("helper_" + row[0].get<std::string>());
+        keys.push_back("helper_" + row[0].get<std::string>() + "_descr");
+    }
+    for (const auto& l : kLanguages)
+        for (const auto& k : keys) EXPECT_TRUE(hasText(k, l)) << l << " " << k;
+}
+
 TEST_F(Content, EveryCellCodeIsUsedByALevel)
 {
     std::set<std::string> seen;
