@@ -196,6 +196,16 @@ void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& s
         if (done)
             done(ready);
     };
+    // A life sent back from the inbox goes through the friends model, cooldown and all.
+    links.sendLife = [](const std::vector<std::string>& ids, HelpersModel::SendDone done) {
+        std::vector<std::string> to = ids;
+        if (FriendsModel* friends = Context::friendsModel())
+            friends->sendLife(to);
+        else
+            to.clear();
+        if (done)
+            done(!to.empty());
+    };
     links.openAlert = [](const std::string& type, const platform::Value& data) {
         if (auto* d = Context::dispatcher()) {
             platform::Value request = platform::Value::object();
