@@ -2,6 +2,7 @@
 """Writes the small seed corpus of every fuzz target into corpus/<target>/ (run from anywhere)."""
 import json
 import os
+import sys
 import struct
 import zlib
 
@@ -9,15 +10,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, '..', '..')
 
 
-def u29(n):
-    n &= 0x1FFFFFFF
-    if n < 0x80:
-        return bytes([n])
-    if n < 0x4000:
-        return bytes([(n >> 7) | 0x80, n & 0x7F])
-    if n < 0x200000:
-        return bytes([(n >> 14) | 0x80, ((n >> 7) & 0x7F) | 0x80, n & 0x7F])
-    return bytes([(n >> 22) | 0x80, ((n >> 15) & 0x7F) | 0x80, ((n >> 8) & 0x7F) | 0x80, n & 0xFF])
+sys.path.insert(0, os.path.join(ROOT, 'tools', 'wordlists'))
+from build_wordlist import u29  # noqa: E402  (the word lists' own AMF3 length writer)
 
 
 def amf3(v):
@@ -29,7 +23,7 @@ def amf3(v):
     if v is True:
         return b'\x03'
     if isinstance(v, int) and -(1 << 28) <= v < (1 << 28):
-        return b'\x04' + u29(v)
+        return b'\x04' + u29(v & 0x1FFFFFFF)
     if isinstance(v, (int, float)):
         return b'\x05' + struct.pack('>d', float(v))
     if isinstance(v, str):

@@ -333,6 +333,14 @@ SetupMap::~SetupMap()
     if (socialLogin_)
         if (UserModel* user = Context::hasInstance() ? Context::userModel() : nullptr)
             user->socialLogin = nullptr;
+    // The framework's settings that point into this locator's objects go with it, so a later
+    // locator (a restart, the next test) never reaches freed ones.
+    core::SoundsManager* own = Context::hasInstance() ? Context::soundsManager() : nullptr;
+    if (!own || core::Button::DEFAULT_SOUNDS_MANAGER == own)
+        core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
+    if (!own || core::PopUpManager::SOUNDS_MANAGER == own)
+        core::PopUpManager::SOUNDS_MANAGER = nullptr;
+    core::CustomCursor::setSystemPointerVisible = nullptr;
 }
 
 void SetupMap::onTexturesRestored()

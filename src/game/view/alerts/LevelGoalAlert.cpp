@@ -11,7 +11,13 @@ using core::LayoutManager;
 
 LevelGoalAlert::LevelGoalAlert(const BarServices& services) : services_(services) {}
 
-LevelGoalAlert::~LevelGoalAlert() { restoreDuration(); }
+LevelGoalAlert::~LevelGoalAlert()
+{
+    // Freed without a dispose (its screen torn down): its timed close must not run on it.
+    services_.jug().removeByOwner(this);
+    beginDestruction();
+    restoreDuration();
+}
 
 void LevelGoalAlert::createChildren()
 {
