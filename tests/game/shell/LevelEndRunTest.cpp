@@ -24,7 +24,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.running());
-        dir = fs::path(WORDGAME_BINARY_DIR) / "level_end_run";
+        // One folder per test: CTest runs them side by side.
+        dir = fs::path(WORDGAME_BINARY_DIR) / "level_end_run" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
