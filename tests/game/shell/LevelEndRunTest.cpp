@@ -126,4 +126,19 @@ TEST_F(LevelEndRun, ALostLevelShowsTheContinueDialogTheLoseAnimationAndTheFailed
     EXPECT_NE(out.find("LevelEndPanel: no map screen yet"), std::string::npos) << out;
 }
 
+TEST_F(LevelEndRun, TheExitDialogOfTheSettingsPanelLeavesARunningLevel)
+{
+    const auto assets = assetsWith({{"mode", "score"}, {"params", {{"score", 1000}, {"moves", 2}}}});
+    // After the first word: the two tutorial steps are tapped through, the settings button (54,
+    // 1301) opens its panel, its exit button (145, 1155) the dialog, whose Exit sits at (513, 821).
+    const std::string out =
+        play(assets, "exit",
+             "wait 3500\ntap 548 253\nwait 800\ntap 737 316\nwait 800\ndown 54 1301\nwait 100\nup 54 1301\n"
+             "wait 1000\ntap 145 1155\nwait 1000\n" +
+                 shot("exit_dialog_portrait") + "resize 960 540\nwait 400\n" + shot("exit_dialog_landscape") +
+                 "resize 540 960\nwait 400\ntap 513 821\nwait 6000\n" + shot("exit_result_portrait"));
+    expectPictures({"exit_dialog_portrait", "exit_dialog_landscape", "exit_result_portrait"});
+    EXPECT_NE(out.find("LevelEndPanel: no map screen yet"), std::string::npos) << out;
+}
+
 } // namespace
