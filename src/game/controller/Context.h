@@ -41,6 +41,7 @@ class EventsMap;
 class FriendsModel;
 class GameApp;
 class GameModel;
+class HelpersModel;
 class LevelsModel;
 class LivesModel;
 class LoadController;
@@ -177,6 +178,7 @@ public:
     static LevelsModel* levelsModel();
     static GameModel* gameModel();
     static ProfileModel* profileModel();
+    static HelpersModel* helpersModel();
     static TutorialsModel* tutorialsModel();
 
     static bool isMobile() { return environment_ == MOBILE_ENVIRONMENT; }

@@ -321,6 +321,11 @@ void SetupMap::onGameDataLoaded(const platform::Value& data)
 
 SetupMap::~SetupMap()
 {
+    // The locator's managers and layers go with it: nothing may keep pointing into them.
+    core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
+    core::PopUpManager::SOUNDS_MANAGER = nullptr;
+    core::ToolTip::DEFAULT_PARENT = nullptr;
+    core::CustomCursor::CURSORS_LAYER = nullptr;
     if (socialLogin_)
         if (UserModel* user = Context::hasInstance() ? Context::userModel() : nullptr)
             user->socialLogin = nullptr;

@@ -301,10 +301,9 @@ void Board::onStableBoard()
     if (services_.triggerTutorial) {
         services_.triggerTutorial("stableBoard", Value(level));
     } else if (services_.dispatcher) {
-        Value data = Value::object();
-        data.set("trigger", "stableBoard");
-        data.set("triggerValue", level);
-        TutorialEvent e(TutorialEvent::TRIGGER_TUTORIAL, data);
+        TutorialEvent e(TutorialEvent::TRIGGER_TUTORIAL);
+        e.trigger = std::string("stableBoard");
+        e.triggerValue = Value(level);
         services_.dispatcher->dispatchEvent(e);
     }
 }
