@@ -7,6 +7,7 @@
 #include "game/controller/Context.h"
 #include "game/events/GameEvent.h"
 #include "game/model/GameModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
@@ -29,7 +30,10 @@ ContinueServices ContinueServices::fromContext()
         if (GameModel* m = Context::gameModel())
             m->endGame(endType);
     };
-    s.breakTutorial = [] {};
+    s.breakTutorial = [] {
+        if (TutorialsModel* t = Context::tutorialsModel())
+            t->breakTutorial();
+    };
     return s;
 }
 
