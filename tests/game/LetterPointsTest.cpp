@@ -3,6 +3,7 @@
 // tiles show.
 #include "GameScreenFixture.h"
 #include "game/events/ScoreEvent.h"
+#include "game/model/TutorialsModel.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/game/Letter.h"
 
@@ -76,7 +77,10 @@ TEST_P(LetterPointsTest, TilesShowTheirLanguagesPointsAndWordsScoreWhatTheTilesS
         shown += shownPoints(*t);
         word += t->getChar();
     }
-    EXPECT_EQ(status, DictionaryModel::isWordExists(word) ? shown : 0) << word;
+    // while level 1's tutorial shows, the chain is checked against the tutorial's words
+    const auto* tutorials = game::Context::tutorialsModel();
+    const bool inTutorial = tutorials && tutorials->isPlaying();
+    EXPECT_EQ(status, DictionaryModel::isWordExists(word, inTutorial) ? shown : 0) << word;
     if (lang == "en") {
         EXPECT_EQ(status, shown);
     }

@@ -337,6 +337,8 @@ bool DictionaryModel::isWordExists(std::string_view word, bool tutorial)
     return tutorial ? state().tutorialWords.contains(word) : state().words.contains(word);
 }
 
+int DictionaryModel::letterCount() { return static_cast<int>(state().rows.size()); }
+
 int DictionaryModel::letterIndex(std::string_view ch)
 {
     const State& s = state();

@@ -74,6 +74,8 @@ public:
     static const platform::Value& currentAlphabet();
     static const std::string& currentLanguage();
 
+    // Letters of the current alphabet.
+    static int letterCount();
     // Position of a letter in the current alphabet, or -1. No allocation.
     static int letterIndex(std::string_view ch);
     // True when the main list holds the word made of these three alphabet letters; a flat table
