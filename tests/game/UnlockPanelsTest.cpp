@@ -8,6 +8,12 @@
 #include "game/model/UserModel.h"
 #include "game/view/panels/BeatBossPanel.h"
 #include "game/view/panels/UnlockBoosterPanel.h"
+#include "platform/app/NativeStage.h"
+#include "platform/display/FontRegistry.h"
+#include "platform/display/Quad.h"
+
+#include <filesystem>
+#include <fstream>
 
 using platform::Value;
 
@@ -118,4 +124,67 @@ TEST_F(UnlockPanelsTest, APanelClosedEarlyNeverStartsItsColouring)
     step(0.5);
     EXPECT_FALSE(panel->fading());
     EXPECT_EQ(panel->saturation(), -1);
+}
+
+// The two panels drawn by the software renderer over the map's ground, for people to look at:
+// build/unlock_panels/*.png.
+TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
+{
+    namespace fs = std::filesystem;
+    const fs::path out = fs::path(WORDGAME_BINARY_DIR) / "unlock_panels";
+    fs::create_directories(out);
+    const std::string assets = std::string(WORDGAME_BINARY_DIR) + "/assets";
+    platform::FontRegistry::registerTtf("Merge Pro", assets + "/fonts/MergePro.ttf", assets + "/fonts/MergePro-Bold.ttf");
+    platform::FontRegistry::registerTtf("Merge Pro Bold", assets + "/fonts/MergePro-Bold.ttf");
+    for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{1024, 768}}) {
+        platform::LaunchOptions opts;
+        opts.headless = true;
+        opts.windowWidth = w;
+        opts.windowHeight = h;
+        platform::NativeStage native(opts);
+        native.stage().setStageSize(w, h);
+        core::AlignUtil::STAGE_WIDTH = w;
+        core::AlignUtil::STAGE_HEIGHT = h;
+        core::AssetsManager::ASSETS_ROOT = assets;
+        game::Context::Machine m;
+        m.nativeStage = &native;
+        m.stage = &native.stage();
+        m.makeStorage = [] { return std::make_unique<core::StorageManager>(); };
+        m.startLoading = false;
+        auto app = std::make_shared<game::GameApp>(m);
+        native.stage().addChild(app);
+        std::ifstream in(assets + "/mobileData.bin", std::ios::binary);
+        const platform::Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+        game::Context::loadController()->applyGameData(game::LoadController::decodeGameData(bytes));
+        auto* manager = game::Context::assetsManager();
+        manager->enqueueAtlases(game::Context::setupMap()->commonAtlases());
+        bool done = false;
+        manager->loadQueue([&done](double p) { done = done || p >= 1; });
+        for (int i = 0; i < 60 && !done; ++i)
+            native.runFrame(1.0 / 30);
+        game::Context::setupMap()->onCommonAtlasLoaded();
+        auto ground = std::make_shared<platform::Quad>(static_cast<float>(w), static_cast<float>(h), 0x6CC25A);
+        game::Context::layersManager()->addChild(ground, core::LayersManager::SCREENS_LAYER);
+        const std::string tag = w > h ? "landscape" : "portrait";
+        for (const char* type : {game::OpenPanelEvent::DEFEAT_BOSS_PANEL, game::OpenPanelEvent::UNLOCK_BOOSTER_PANEL}) {
+            Value init = Value::object();
+            init.set("level", 16);
+            init.set("helperId", "smash");
+            Value data = Value::object();
+            data.set("initObj", init);
+            game::OpenPanelEvent e(type, data);
+            app->dispatchEvent(e);
+            for (int i = 0; i < 45; ++i)
+                native.runFrame(1.0 / 30);
+            EXPECT_TRUE(native.saveScreenshot((out / (std::string(type) + "_" + tag + ".png")).string()));
+            game::Context::popUpManager()->closeAllPanels();
+            for (int i = 0; i < 15; ++i)
+                native.runFrame(1.0 / 30);
+        }
+        app->dispose();
+        native.stage().removeChildren();
+        app.reset();
+        platform::DisplayObject::flushDisposals();
+        platform::Juggler::main().purge();
+    }
 }
