@@ -2,7 +2,7 @@
 // configuration pointed at a dev server on a free port, the guest login, the start screen's Play,
 // the language panel, level 1 and each of its tutorial steps; then the program itself, headless,
 // taking a picture of every step in portrait and landscape.
-#include "shell/ShellFixture.h"
+#include "AppChainFixture.h"
 
 #include "core/managers/PopUpManager.h"
 #include "core/service/RemoteService.h"
@@ -23,47 +23,10 @@
 #include <cstdlib>
 #include <fstream>
 
-namespace {
-
 namespace fs = std::filesystem;
 
-// The built assets with a configuration that names the test's server.
-fs::path assetsFor(const std::string& apiPath)
-{
-    const fs::path built = fs::path(WORDGAME_BINARY_DIR) / "assets";
-    const fs::path dir = testsupport::makeTempDir("tutorialapp-");
-    for (const auto& entry : fs::directory_iterator(built))
-        if (entry.path().filename() != "config.json")
-            fs::create_symlink(entry.path(), dir / entry.path().filename());
-    std::ofstream(dir / "config.json") << "{\"apiPath\": \"" << apiPath << "/\", \"dataRev\": 45}";
-    return dir;
-}
-
-} // namespace
-
-class TutorialAppTest : public ShellFixture {
+class TutorialAppTest : public AppChainFixture {
 protected:
-    fs::path assets;
-
-    void TearDown() override
-    {
-        ShellFixture::TearDown();
-        core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
-        core::RemoteService::GUEST_GETTER = nullptr;
-        core::RemoteService::SERVICES_GATEWAY.reset();
-        game::CallsMap::STATS_ENDPOINT.reset();
-        std::error_code ec;
-        fs::remove_all(assets, ec);
-    }
-    template <typename Pred>
-    bool run(Pred done, int frames = 3000)
-    {
-        for (int i = 0; i < frames && !done(); ++i) {
-            platform::HttpClient::shared().waitAndPoll(2);
-            step(1.0 / 30);
-        }
-        return done();
-    }
     void press(const platform::DisplayObject& o)
     {
         const auto b = const_cast<platform::DisplayObject&>(o).getBounds(stage.get());
@@ -81,13 +44,9 @@ TEST_F(TutorialAppTest, ANewPlayersFirstLevelTeachesTracingAWordTheStarsAndTheGo
 {
     testsupport::DevServerProcess server;
     ASSERT_TRUE(server.running());
-    assets = assetsFor(server.base());
-    core::AssetsManager::ASSETS_ROOT = assets.string();
-    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
     game::MobileLoadController loader;
-    loader.initLoadingChain();
+    ASSERT_TRUE(startChain(server, loader));
     auto start = [] { return game::Context::root()->startScreen(); };
-    ASSERT_TRUE(run([&] { return start() && start()->playButton() && game::Context::userModel()->user(); }));
     ASSERT_TRUE(game::Context::userModel()->isNew());
     step(1);
     press(*start()->playButton());

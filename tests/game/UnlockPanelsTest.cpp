@@ -42,13 +42,13 @@ protected:
         user.set("areas", Value::array({Value(1), Value(2)}));
         game::Context::userModel()->loadUserData(user);
     }
-    void request(const char* type, const Value& init)
+    void request(const char* type, const Value& init, double wait = 0.5)
     {
         Value data = Value::object();
         data.set("initObj", init);
         game::OpenPanelEvent e(type, data);
         app->dispatchEvent(e);
-        step(0.5);
+        step(wait);
     }
 };
 
@@ -113,13 +113,9 @@ TEST_F(UnlockPanelsTest, APanelClosedEarlyNeverStartsItsColouring)
 {
     Value init = Value::object();
     init.set("helperId", "shuffle");
-    Value data = Value::object();
-    data.set("initObj", init);
-    game::OpenPanelEvent e(game::OpenPanelEvent::UNLOCK_BOOSTER_PANEL, data);
-    app->dispatchEvent(e);
+    request(game::OpenPanelEvent::UNLOCK_BOOSTER_PANEL, init, 0.2);
     auto panel = popUps().getPanel<game::UnlockBoosterPanel>();
     ASSERT_NE(panel, nullptr);
-    step(0.2);
     panel->close();
     step(0.5);
     EXPECT_FALSE(panel->fading());
