@@ -4,6 +4,7 @@
 #include "core/utils/AlignUtil.h"
 #include "game/model/TutorialsModel.h"
 #include "game/view/components/TutorialScreen.h"
+#include "game/view/effects/GnomeAnimation.h"
 #include "game/view/effects/TutorialArrow.h"
 #include "game/view/game/Gem.h"
 #include "game/view/panels/TutorialPanel.h"
@@ -235,4 +236,48 @@ TEST(TutorialArrowTest, TheArrowPointsAlongThePathAndLoopsAfterAPause)
     EXPECT_GT(arrow->arrow()->alpha(), 0) << "the next run has begun";
     arrow->dispose();
     run(2);
+}
+
+TEST(GnomeAnimationTest, TheFairyIdlesTwoOrThreeRunsThenRestsAndStartsAgainEveryTwentyFiveSeconds)
+{
+    platform::Juggler juggler;
+    std::vector<std::string> asked;
+    auto frames = [&](const std::string& prefix) {
+        asked.push_back(prefix);
+        std::vector<platform::spTexture> out;
+        for (int i = 0; i < 24; ++i)
+            out.push_back(platform::Texture::fromPixels(4, 6, std::vector<uint32_t>(24, 0xFFFFFFFF)));
+        return out;
+    };
+    auto gnome = std::make_shared<game::GnomeAnimation>(frames, &juggler);
+    ASSERT_NE(gnome->clip(), nullptr);
+    EXPECT_EQ(asked, std::vector<std::string>{"fairyIdle_"});
+    EXPECT_EQ(gnome->currentAnimation(), "fairyIdle");
+    EXPECT_EQ(gnome->clip()->currentFrame(), 1);
+    EXPECT_TRUE(gnome->clip()->isPlaying());
+    EXPECT_EQ(gnome->clip()->x() + gnome->clip()->parent()->x(), -2) << "placed by its centre";
+    const int runs = gnome->runsLeft();
+    EXPECT_TRUE(runs == 1 || runs == 2);
+    // Each pass takes 23 frames at 20 per second; after the last the clip rests on frame 17.
+    for (int pass = 0; pass <= runs; ++pass)
+        gnome->clip()->advanceTime(23.0 / 20 + 1e-3);
+    EXPECT_EQ(gnome->clip()->currentFrame(), 17);
+    EXPECT_FALSE(gnome->clip()->isPlaying());
+    juggler.advanceTime(25);
+    EXPECT_EQ(gnome->clip()->currentFrame(), 1);
+    EXPECT_TRUE(gnome->clip()->isPlaying());
+    gnome->dispose();
+    juggler.advanceTime(30);
+
+    // Without its frames the mascot shows nothing but keeps looking for them.
+    asked.clear();
+    auto none = std::make_shared<game::GnomeAnimation>([&](const std::string& p) {
+        asked.push_back(p);
+        return std::vector<platform::spTexture>{};
+    }, &juggler);
+    EXPECT_EQ(none->clip(), nullptr);
+    EXPECT_EQ(none->currentAnimation(), "");
+    juggler.advanceTime(25);
+    EXPECT_EQ(asked.size(), 2u);
+    none->dispose();
 }
