@@ -2,7 +2,7 @@
 // configuration pointed at a dev server on a free port, the guest login, the start screen's Play,
 // the language panel, level 1 and each of its tutorial steps; then the program itself, headless,
 // taking a picture of every step in portrait and landscape.
-#include "AppChainFixture.h"
+#include "SocialAppFixture.h"
 
 #include "core/managers/PopUpManager.h"
 #include "core/service/RemoteService.h"
@@ -25,7 +25,7 @@
 
 namespace fs = std::filesystem;
 
-class TutorialAppTest : public AppChainFixture {
+class TutorialAppTest : public LoadChainAppTest {
 protected:
     void press(const platform::DisplayObject& o)
     {
@@ -44,9 +44,13 @@ TEST_F(TutorialAppTest, ANewPlayersFirstLevelTeachesTracingAWordTheStarsAndTheGo
 {
     testsupport::DevServerProcess server;
     ASSERT_TRUE(server.running());
+    assets = assetsFor(server.base());
+    core::AssetsManager::ASSETS_ROOT = assets.string();
+    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
     game::MobileLoadController loader;
-    ASSERT_TRUE(startChain(server, loader));
+    loader.initLoadingChain();
     auto start = [] { return game::Context::root()->startScreen(); };
+    ASSERT_TRUE(run([&] { return start() && start()->playButton() && game::Context::userModel()->user(); }));
     ASSERT_TRUE(game::Context::userModel()->isNew());
     step(1);
     press(*start()->playButton());

@@ -7,6 +7,7 @@
 #include "game/controller/Context.h"
 #include "game/events/GameEvent.h"
 #include "game/model/GameModel.h"
+#include "game/model/HelpersModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
@@ -19,9 +20,20 @@ using core::LayoutManager;
 ContinueServices ContinueServices::fromContext()
 {
     ContinueServices s;
-    s.price = [](const std::string&) { return 0; };
-    s.param = [](const std::string&, const std::string&) { return platform::Value(); };
-    s.useHelper = [](const std::string&) { return false; };
+    s.price = [](const std::string& id) {
+        const HelpersModel* helpers = Context::helpersModel();
+        auto helper = helpers ? helpers->getHelper(id) : nullptr;
+        return helper ? helper->cost : 0;
+    };
+    s.param = [](const std::string& id, const std::string& key) {
+        const HelpersModel* helpers = Context::helpersModel();
+        auto helper = helpers ? helpers->getHelper(id) : nullptr;
+        return helper && helper->params.isObject() ? helper->params.get(key) : platform::Value();
+    };
+    s.useHelper = [](const std::string& id) {
+        HelpersModel* helpers = Context::helpersModel();
+        return helpers && helpers->useHelper(id);
+    };
     s.resumeGame = [] {
         if (GameModel* m = Context::gameModel())
             m->resumeGame();
@@ -31,8 +43,8 @@ ContinueServices ContinueServices::fromContext()
             m->endGame(endType);
     };
     s.breakTutorial = [] {
-        if (TutorialsModel* t = Context::tutorialsModel())
-            t->breakTutorial();
+        if (TutorialsModel* tutorials = Context::tutorialsModel())
+            tutorials->breakTutorial();
     };
     return s;
 }
