@@ -6,7 +6,9 @@
 #include "game/events/TutorialEvent.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
+#include "game/model/GameModel.h"
 #include "game/view/panels/BeatBossPanel.h"
+#include "game/view/panels/LevelFailedPanel.h"
 #include "game/view/panels/UnlockBoosterPanel.h"
 #include "platform/app/NativeStage.h"
 #include "platform/display/FontRegistry.h"
@@ -183,4 +185,28 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         platform::DisplayObject::flushDisposals();
         platform::Juggler::main().purge();
     }
+}
+
+// The real post-level chain: closing the result panel of a won boss level opens the boss panel,
+// whose close starts the next level's map tutorial.
+TEST_F(UnlockPanelsTest, TheResultPanelOfAWonBossLevelLeadsToTheBossPanelAndTheMapTutorial)
+{
+    sixteenWon();
+    Value result = Value::object();
+    result.set("levelNo", 16);
+    result.set("score", 900);
+    result.set("stars", 3);
+    result.set("ending", game::GameModel::END_SUCCESS);
+    result.set("scoreDone", true);
+    request(game::OpenPanelEvent::LEVEL_COMPLETE_PANEL, result, 1);
+    auto resultPanel = popUps().getPanel<game::LevelFailedPanel>();
+    ASSERT_NE(resultPanel, nullptr);
+    resultPanel->closeButtonOf()->action({});
+    step(1);
+    auto boss = popUps().getPanel<game::BeatBossPanel>();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->initObj.get("level").toInt32(), 16);
+    boss->closeButton()->action({});
+    EXPECT_EQ(returns, (std::vector<Value>{Value(17)}));
+    EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level17_0_map"));
 }
