@@ -164,6 +164,11 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         auto ground = std::make_shared<platform::Quad>(static_cast<float>(w), static_cast<float>(h), 0x6CC25A);
         game::Context::layersManager()->addChild(ground, core::LayersManager::SCREENS_LAYER);
         const std::string tag = w > h ? "landscape" : "portrait";
+        auto shoot = [&](const std::string& name, int frames) {
+            for (int i = 0; i < frames; ++i)
+                native.runFrame(1.0 / 30);
+            EXPECT_TRUE(native.saveScreenshot((out / (name + "_" + tag + ".png")).string()));
+        };
         for (const char* type : {game::OpenPanelEvent::DEFEAT_BOSS_PANEL, game::OpenPanelEvent::UNLOCK_BOOSTER_PANEL}) {
             Value init = Value::object();
             init.set("level", 16);
@@ -172,13 +177,19 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
             data.set("initObj", init);
             game::OpenPanelEvent e(type, data);
             app->dispatchEvent(e);
-            for (int i = 0; i < 45; ++i)
-                native.runFrame(1.0 / 30);
-            EXPECT_TRUE(native.saveScreenshot((out / (std::string(type) + "_" + tag + ".png")).string()));
+            shoot(type, 45);
             game::Context::popUpManager()->closeAllPanels();
-            for (int i = 0; i < 15; ++i)
-                native.runFrame(1.0 / 30);
+            shoot("closed", 15);
         }
+        // The level-start panel of level 8 with its booster tutorial over it.
+        game::OpenPanelEvent start(game::OpenPanelEvent::LEVEL_START_PANEL, Value::object());
+        start.initObj = Value(8);
+        app->dispatchEvent(start);
+        shoot("levelStart8", 45);
+        EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level8_1_moves"));
+        game::Context::tutorialsModel()->breakTutorial();
+        game::Context::popUpManager()->closeAllPanels();
+        shoot("closed", 15);
         app->dispose();
         native.stage().removeChildren();
         app.reset();
