@@ -6,6 +6,8 @@
 #include "game/events/TutorialEvent.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
+#include "core/events/ScreenEvent.h"
+#include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
 #include "game/view/panels/BeatBossPanel.h"
 #include "game/view/panels/LevelFailedPanel.h"
@@ -161,6 +163,7 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         for (int i = 0; i < 60 && !done; ++i)
             native.runFrame(1.0 / 30);
         game::Context::setupMap()->onCommonAtlasLoaded();
+        app->createScreens();
         auto ground = std::make_shared<platform::Quad>(static_cast<float>(w), static_cast<float>(h), 0x6CC25A);
         game::Context::layersManager()->addChild(ground, core::LayersManager::SCREENS_LAYER);
         const std::string tag = w > h ? "landscape" : "portrait";
@@ -190,6 +193,32 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         game::Context::tutorialsModel()->breakTutorial();
         game::Context::popUpManager()->closeAllPanels();
         shoot("closed", 15);
+        // Level 14 with the swap booster's tutorial over the in-game booster bar.
+        manager->enqueueAtlases(game::Context::setupMap()->gameAtlases());
+        manager->enqueueAtlases(game::Context::setupMap()->characterAtlases());
+        done = false;
+        manager->loadQueue([&done](double p) { done = done || p >= 1; });
+        for (int i = 0; i < 60 && !done; ++i)
+            native.runFrame(1.0 / 30);
+        game::DictionaryModel::setDictionaryFiles({{"en", assets + "/en_dict.bin"}});
+        game::DictionaryModel::setLoader([](const std::string& path, auto done, auto fail) {
+            std::ifstream f(path, std::ios::binary);
+            if (!f)
+                return fail("cannot read " + path);
+            done(platform::Bytes(std::istreambuf_iterator<char>(f), {}));
+        });
+        game::DictionaryModel::loadData("en");
+        Value level = Value::object();
+        level.set("level", 14);
+        level.set("boosters", Value::array());
+        Value change = Value::object();
+        change.set("screenName", game::GameApp::GAME_SCREEN);
+        change.set("initObj", level);
+        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, change);
+        app->dispatchEvent(e);
+        shoot("level14", 150);
+        EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level14_1_switch"));
+        game::Context::tutorialsModel()->breakTutorial();
         app->dispose();
         native.stage().removeChildren();
         app.reset();
