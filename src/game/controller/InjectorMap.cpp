@@ -296,21 +296,9 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
     EventsMap::registerDialogClass<UnlockBoosterPanel>("UnlockBoosterPanel");
 }
 
-// The booster views and the booster prices follow the tutorials.
+// The booster views follow the tutorials (the engine frees and prices the boosters itself).
 void InjectorMap::wireBoosterTutorials()
 {
-    if (TutorialsModel* tutorials = Context::tutorialsModel()) {
-        TutorialServices services = tutorials->services();
-        services.makeZeroCost = [](const std::string& booster) {
-            if (HelpersModel* helpers = Context::helpersModel())
-                helpers->makeZeroCost(booster);
-        };
-        services.restoreNormalCost = [](const std::string& booster) {
-            if (HelpersModel* helpers = Context::helpersModel())
-                helpers->restoreNormalCost(booster);
-        };
-        tutorials->setServices(std::move(services));
-    }
     HelpersBar::isTutorialDisplayed = [](const std::string& step) {
         const TutorialsModel* t = Context::tutorialsModel();
         return t && t->isTutorialDisplayed(step);
