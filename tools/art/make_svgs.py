@@ -964,6 +964,8 @@ def main():
     write("pictures", pictures())
     write("game", star_markers())
     write("game", backdrop())
+    import svgs_bonus
+    svgs_bonus.write_all(write)
 
 
 if __name__ == "__main__":

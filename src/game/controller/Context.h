@@ -37,6 +37,7 @@ class StorageManager;
 namespace game {
 
 class CallsMap;
+class DailyBonusModel;
 class EventsMap;
 class FriendsModel;
 class GameApp;
@@ -176,6 +177,7 @@ public:
     static LevelsModel* levelsModel();
     static GameModel* gameModel();
     static ProfileModel* profileModel();
+    static DailyBonusModel* dailyBonusModel();
 
     static bool isMobile() { return environment_ == MOBILE_ENVIRONMENT; }
     static bool isLandscape();

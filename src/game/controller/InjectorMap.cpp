@@ -15,6 +15,8 @@
 #include "game/controller/SetupMap.h"
 #include "game/controller/SoundsMap.h"
 #include "game/events/OpenAlertEvent.h"
+#include "game/events/OpenPanelEvent.h"
+#include "game/model/DailyBonusModel.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
@@ -110,6 +112,24 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
     });
     registry.add(profile);
     registry.add(gameModel);
+    registry.add(makeDailyBonusModel(*user, *friends));
+}
+
+std::shared_ptr<DailyBonusModel> InjectorMap::makeDailyBonusModel(UserModel& user, FriendsModel& friends)
+{
+    DailyBonusModel::Services s;
+    s.dispatcher = Context::dispatcher();
+    s.user = &user;
+    s.friends = &friends;
+    s.isOnline = [] { return Context::isOnline(); };
+    s.isUnidentified = [] { return Context::isUnidentified(); };
+    s.openPanel = [] {
+        if (auto* d = Context::dispatcher()) {
+            OpenPanelEvent e(OpenPanelEvent::DAILY_BONUS_PANEL);
+            d->dispatchEvent(e);
+        }
+    };
+    return std::make_shared<DailyBonusModel>(std::move(s));
 }
 
 void InjectorMap::mapViews(Context& context, Context::Registry& registry)

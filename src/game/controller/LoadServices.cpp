@@ -11,8 +11,11 @@
 #include "game/controller/SetupMap.h"
 #include "game/controller/SocialLogin.h"
 #include "game/controller/SoundsMap.h"
+#include "game/model/DailyBonusModel.h"
 #include "game/model/DictionaryModel.h"
 #include "game/view/GameApp.h"
+#include "game/view/screens/NoLivesPromotionScreen.h"
+#include "game/view/screens/PromotionScreen.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/app/NativeStage.h"
 #include "platform/device/SocialBridge.h"
@@ -116,6 +119,15 @@ LoadServices LoadServices::fromContext()
             sounds->loadSounds();
     };
     s.loadDictionary = [](const std::string& lang) { DictionaryModel::loadData(lang); };
+    s.setDailyBonusTables = [](const Value& section) { DailyBonusModel::setTables(section); };
+    s.loadDailyBonus = [](const Value& state) {
+        if (auto* bonus = Context::dailyBonusModel())
+            bonus->loadDailyBonus(state);
+    };
+    s.crossPromotionHasData = [] { return PromotionScreen::hasData(); };
+    s.registerCrossPromotion = [](const Value& list) { PromotionScreen::registerData(list); };
+    s.noLivesPromotionHasData = [] { return NoLivesPromotionScreen::hasData(); };
+    s.registerNoLivesPromotion = [](const Value& record) { NoLivesPromotionScreen::registerData(record); };
 
     s.isUnidentified = [] { return Context::isUnidentified(); };
     s.isOnline = [] { return Context::isOnline(); };

@@ -148,7 +148,7 @@ bool uprightQuad(const Vertex* v, const int* a, const int* b, UprightQuad& q)
 
 // SDL's own copy of a pair goes wrong (reads outside the region, or past the texture) once
 // the picture is magnified beyond about a thousand output pixels; smaller ones it draws well.
-bool isLarge(const UprightQuad& q) { return q.x1 - q.x0 > 1024 || q.y1 - q.y0 > 1024; }
+bool isLarge(const UprightQuad& q) { return q.x1 - q.x0 >= 1024 || q.y1 - q.y0 >= 1024; }
 
 void copyQuad(SDL_Renderer* renderer, SDL_Texture* tex, int tw, int th, const UprightQuad& q, const SDL_Rect& clip)
 {
