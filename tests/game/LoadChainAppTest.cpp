@@ -12,27 +12,12 @@
 #include "platform/anim/Juggler.h"
 #include "platform/device/SimulatedSocialBridge.h"
 #include "platform/net/HttpClient.h"
+#include "support/AppAssets.h"
 #include "support/DevServerProcess.h"
 
 #include <fstream>
 
-namespace {
-
-// The packaged assets with a configuration that points at the test's dev server (written, as the
-// packaged one is, with a trailing slash).
-std::filesystem::path assetsFor(const std::string& apiPath)
-{
-    const std::filesystem::path built = std::filesystem::path(WORDGAME_BINARY_DIR) / "assets";
-    const std::filesystem::path dir = testsupport::makeTempDir("chainapp-");
-    for (const auto& entry : std::filesystem::directory_iterator(built))
-        if (entry.path().filename() != "config.json")
-            std::filesystem::create_symlink(entry.path(), dir / entry.path().filename());
-    std::ofstream(dir / "config.json") << "{\"apiPath\": \"" << apiPath << "/"
-                                       << "\", \"dataRev\": 45, \"contactUsMail\": \"help@example.com\"}";
-    return dir;
-}
-
-} // namespace
+using testsupport::assetsFor;
 
 class LoadChainAppTest : public ShellFixture {
 protected:

@@ -118,8 +118,9 @@ json DailyBonus::initRecord(json& state)
     return {{"freeSpin", !spunToday}, {"returnDays", returnDay}};
 }
 
-std::string DailyBonus::spin(json& state, bool paid, std::string& error)
+std::string DailyBonus::spin(json& state, bool paid, std::string& error, bool& booked)
 {
+    booked = false;
     std::lock_guard<std::mutex> lock(mutex_);
     json& bonus = state["dailyBonus"];
     if (!bonus.is_object())
@@ -133,6 +134,7 @@ std::string DailyBonus::spin(json& state, bool paid, std::string& error)
         const int prize = draw();
         bonus["spinDay"] = day;
         bonus["spinPrize"] = prize;
+        booked = true;
         const int returnDay = bonus.value("lastDay", -1L) == day ? bonus.value("returnDays", 0) : 0;
         user["coins"] = user.value("coins", 0) + prize + returnBonus(returnDay);
         return std::to_string(prize);
@@ -144,6 +146,7 @@ std::string DailyBonus::spin(json& state, bool paid, std::string& error)
     }
     const int prize = draw();
     user["coins"] = coins - spinCost_ + prize;
+    booked = true;
     return std::to_string(prize);
 }
 

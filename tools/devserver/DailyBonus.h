@@ -28,8 +28,9 @@ public:
     // The player's "dailyBonus" record for the init reply; counts the return day. state is the
     // player's whole state (its "dailyBonus" key is ours).
     nlohmann::json initRecord(nlohmann::json& state);
-    // The prize as decimal text, or an error text in error.
-    std::string spin(nlohmann::json& state, bool paid, std::string& error);
+    // The prize as decimal text, or an error text in error; booked tells whether this call drew
+    // and booked a spin (a repeated free spin of the day books nothing).
+    std::string spin(nlohmann::json& state, bool paid, std::string& error, bool& booked);
 
     // Test controls: the days added to today's date, and the prize of every draw (none: random).
     void setDayOffset(int days) { dayOffset_ = days; }

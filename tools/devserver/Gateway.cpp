@@ -208,13 +208,16 @@ std::string Gateway::handle(const std::string& body)
             } else if (m.target == "DailyBonusService.spin" && dailyBonus_) {
                 json state = user->state.contains("userData") ? user->state : defaultState(userId);
                 std::string error;
-                const std::string prize = dailyBonus_->spin(state, args.get(size_t(0)).toBoolean(), error);
+                bool booked = false;
+                const std::string prize = dailyBonus_->spin(state, args.get(size_t(0)).toBoolean(), error, booked);
                 if (!error.empty()) {
                     reply = errorReply("SPIN", error);
                 } else {
-                    user->state = state;
-                    db_.saveUser(*user);
-                    db_.addCall(userId, service, method, platform::valueToJson(args));
+                    if (booked) {
+                        user->state = state;
+                        db_.saveUser(*user);
+                        db_.addCall(userId, service, method, platform::valueToJson(args));
+                    }
                     reply = Value(prize);
                 }
             } else if (m.target == "UserService.awardActiveTimeBonus") {

@@ -343,6 +343,11 @@ void SetupMap::onGameDataLoaded(const platform::Value& data)
 
 SetupMap::~SetupMap()
 {
+    // These point into the locator's managers and layers, which go with it.
+    core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
+    core::PopUpManager::SOUNDS_MANAGER = nullptr;
+    core::ToolTip::DEFAULT_PARENT = nullptr;
+    core::CustomCursor::CURSORS_LAYER = nullptr;
     if (socialLogin_)
         if (UserModel* user = Context::hasInstance() ? Context::userModel() : nullptr)
             user->socialLogin = nullptr;

@@ -223,6 +223,8 @@ protected:
 
     void SetUp() override
     {
+        // A chain run earlier in the program may have left the endpoint of its login reply.
+        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
         platform::HttpClient::setShared(&client);
         EntryTest::SetUp();
     }

@@ -11,7 +11,12 @@ using core::LayoutManager;
 
 LevelGoalAlert::LevelGoalAlert(const BarServices& services) : services_(services) {}
 
-LevelGoalAlert::~LevelGoalAlert() { restoreDuration(); }
+LevelGoalAlert::~LevelGoalAlert()
+{
+    restoreDuration();
+    // Let go without a dispose (its layer went first), its closing call must not outlive it.
+    platform::Juggler::disposeOwner(this);
+}
 
 void LevelGoalAlert::createChildren()
 {
