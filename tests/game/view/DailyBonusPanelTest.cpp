@@ -10,6 +10,7 @@
 #include "game/model/UserModel.h"
 #include "game/view/panels/DailyBonusPanel.h"
 #include "platform/value/Json.h"
+#include "support/GameDataFiles.h"
 
 #include <fstream>
 #include <sstream>
@@ -18,17 +19,7 @@ using game::DailyBonusModel;
 using game::DailyBonusPanel;
 using platform::Value;
 
-namespace {
-
-Value fileJson(const std::string& name)
-{
-    std::ifstream in(std::string(WORDGAME_SOURCE_DIR) + "/data/gamedata/" + name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return platform::parseJson(s.str());
-}
-
-} // namespace
+using testsupport::gameDataJson;
 
 // The panel in the app's wiring with the packaged art, layout and prize table; the spin call
 // hands back its tokens, so each test answers as the server would.
@@ -42,8 +33,8 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        core::LayoutManager::LAYOUT_DATA = fileJson("LAYOUT.json");
-        DailyBonusModel::setTables(fileJson("DAILY_BONUS.json"));
+        core::LayoutManager::LAYOUT_DATA = gameDataJson("LAYOUT.json");
+        DailyBonusModel::setTables(gameDataJson("DAILY_BONUS.json"));
         loadAtlases(game::Context::setupMap()->commonAtlases());
         model().services().callSpin = [this](bool) {
             tokens.push_back(core::AsyncToken::create());

@@ -10,6 +10,7 @@
 #include "game/view/screens/PromotionScreen.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/value/Json.h"
+#include "support/GameDataFiles.h"
 
 #include <fstream>
 #include <sstream>
@@ -21,14 +22,6 @@ using platform::Value;
 namespace {
 
 Value json(const std::string& text) { return platform::parseJson(text); }
-
-Value fileJson(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return platform::parseJson(s.str());
-}
 
 class RecordingLinks : public platform::LinkOpener {
 public:
@@ -68,7 +61,7 @@ protected:
 
     void start2()
     {
-        core::LayoutManager::LAYOUT_DATA = fileJson(std::string(WORDGAME_SOURCE_DIR) + "/data/gamedata/LAYOUT.json");
+        core::LayoutManager::LAYOUT_DATA = testsupport::gameDataJson("LAYOUT.json");
         loadAtlases(game::Context::setupMap()->commonAtlases());
         app->createScreens();
         game::Context::registerConfig(json(R"({"PROMO_LEVELS": {"showFirstAfter": 10, "showAfterGames": 3, "showChance": 1}})"));

@@ -8,6 +8,7 @@
 #include "game/events/UserEvent.h"
 #include "game/view/screens/StoryScreen.h"
 #include "platform/value/Json.h"
+#include "support/GameDataFiles.h"
 #include "support/DevServerProcess.h"
 
 #include <fstream>
@@ -16,17 +17,7 @@
 using game::StoryScreen;
 using platform::Value;
 
-namespace {
-
-Value fileJson(const std::string& name)
-{
-    std::ifstream in(std::string(WORDGAME_SOURCE_DIR) + "/data/gamedata/" + name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return platform::parseJson(s.str());
-}
-
-} // namespace
+using testsupport::gameDataJson;
 
 class StoryScreenTest : public ShellFixture {
 protected:
@@ -36,8 +27,8 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        core::LayoutManager::LAYOUT_DATA = fileJson("LAYOUT.json");
-        game::Context::langManager()->loadLangObjects(fileJson("LOCALES.json"));
+        core::LayoutManager::LAYOUT_DATA = gameDataJson("LAYOUT.json");
+        game::Context::langManager()->loadLangObjects(gameDataJson("LOCALES.json"));
         game::Context::langManager()->setLocale("en");
         loadAtlases(game::Context::setupMap()->commonAtlases());
         app->createScreens();

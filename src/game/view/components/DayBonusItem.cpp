@@ -5,31 +5,22 @@
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/StringUtil.h"
 #include "game/controller/Context.h"
+#include "game/view/components/DialogParts.h"
 #include "game/model/DailyBonusModel.h"
 
 #include <cmath>
 
 namespace game {
 
-namespace {
-
-platform::spTexture art(const std::string& name)
-{
-    const core::AssetsManager* assets = Context::assetsManager();
-    return assets ? assets->getTexture(name) : nullptr;
-}
-
-} // namespace
-
 DayBonusItem::DayBonusItem(int dayIndex, bool active) : dayIndex_(dayIndex), active_(active)
 {
     setTouchable(false);
-    auto back = std::make_shared<platform::Image>(art(active ? "panels/dayBonusItemActive" : "panels/dayBonusItem"));
+    auto back = std::make_shared<platform::Image>(DialogParts::texture(active ? "panels/dayBonusItemActive" : "panels/dayBonusItem"));
     addChild(back);
-    auto day = std::make_shared<platform::Image>(art("slots/day" + std::to_string(dayIndex + 1)));
+    auto day = std::make_shared<platform::Image>(DialogParts::texture("slots/day" + std::to_string(dayIndex + 1)));
     day->setPosition(std::round((back->width() - day->width()) / 2), 6);
     addChild(day);
-    coinIcon_ = std::make_shared<platform::Image>(art("bars/coin"));
+    coinIcon_ = std::make_shared<platform::Image>(DialogParts::texture("bars/coin"));
     core::LayoutManager::apply(coinIcon_.get(), "DayBonusItem.coinIcon");
     addChild(coinIcon_);
     const auto& days = DailyBonusModel::RETURN_DAYS;

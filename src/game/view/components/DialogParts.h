@@ -25,6 +25,8 @@ struct DialogParts {
     static core::spButton button(platform::DisplayObjectContainer& parent, const std::string& textureName,
                                  const std::string& entry, const std::string& labelKey, std::function<void()> action);
     static std::vector<platform::Value> params(const platform::Value& list);
+    // A number of the layout, or the fallback where the entry has none.
+    static float number(const std::string& key, float fallback);
 };
 
 } // namespace game

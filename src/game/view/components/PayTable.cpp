@@ -2,6 +2,7 @@
 
 #include "core/managers/LayoutManager.h"
 #include "game/controller/Context.h"
+#include "game/view/components/DialogParts.h"
 #include "game/model/DailyBonusModel.h"
 
 #include <algorithm>
@@ -10,24 +11,14 @@ namespace game {
 
 using platform::Value;
 
-namespace {
-
-float number(const char* key, float fallback)
-{
-    const Value v = core::LayoutManager::ask(key);
-    return v.isNumber() ? static_cast<float>(v.toNumber()) : fallback;
-}
-
-} // namespace
-
 PayTable::PayTable()
 {
     setTouchable(false);
-    const int columns = std::max(1, static_cast<int>(number("PayTable.itemsGroup.requestedColumns", 2)));
-    const float hGap = number("PayTable.itemsGroup.horizontalGap", 10);
-    const float vGap = number("PayTable.itemsGroup.verticalGap", 4);
-    const float w = number("PayTableItem.width", 300);
-    const float h = number("PayTableItem.height", 48);
+    const int columns = std::max(1, static_cast<int>(DialogParts::number("PayTable.itemsGroup.requestedColumns", 2)));
+    const float hGap = DialogParts::number("PayTable.itemsGroup.horizontalGap", 10);
+    const float vGap = DialogParts::number("PayTable.itemsGroup.verticalGap", 4);
+    const float w = DialogParts::number("PayTableItem.width", 300);
+    const float h = DialogParts::number("PayTableItem.height", 48);
     for (const auto& row : DailyBonusModel::PAY_TABLE) {
         auto item = std::make_shared<PayTableItem>(row);
         const int i = static_cast<int>(items_.size());

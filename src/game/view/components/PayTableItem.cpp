@@ -5,28 +5,13 @@
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/StringUtil.h"
 #include "game/controller/Context.h"
+#include "game/view/components/DialogParts.h"
 
 #include <cmath>
 
 namespace game {
 
 using platform::Value;
-
-namespace {
-
-platform::spTexture art(const std::string& name)
-{
-    const core::AssetsManager* assets = Context::assetsManager();
-    return assets ? assets->getTexture(name) : nullptr;
-}
-
-float number(const char* key, float fallback)
-{
-    const Value v = core::LayoutManager::ask(key);
-    return v.isNumber() ? static_cast<float>(v.toNumber()) : fallback;
-}
-
-} // namespace
 
 std::string PayTableItem::prizeLabel(int prize)
 {
@@ -36,24 +21,24 @@ std::string PayTableItem::prizeLabel(int prize)
 PayTableItem::PayTableItem(const PayTableRow& row) : prize_(row.prize), combination_(row.combination)
 {
     setTouchable(false);
-    if (auto back = art("slots/payTableRow")) {
+    if (auto back = DialogParts::texture("slots/payTableRow")) {
         auto b = std::make_shared<platform::Image>(back);
         addChild(b);
     }
-    coinIcon_ = std::make_shared<platform::Image>(art("bars/coin"));
+    coinIcon_ = std::make_shared<platform::Image>(DialogParts::texture("bars/coin"));
     core::LayoutManager::apply(coinIcon_.get(), "PayTableItem.coinIcon");
     addChild(coinIcon_);
     txtPrize_ = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("PayTableItem.txtPrize"));
     txtPrize_->setText(prizeLabel(prize_));
     addChild(txtPrize_);
     // Three equal slots, each symbol fitted into one and centred vertically in the row.
-    const float sw = number("PayTableItem.symbolsGroup.width", 40);
-    const float sh = number("PayTableItem.symbolsGroup.height", 40);
-    const float gap = number("PayTableItem.symbolsGroup.gap", 4);
-    const float x0 = number("PayTableItem.symbolsGroup.x", 150);
-    const float rowHeight = number("PayTableItem.height", 48);
+    const float sw = DialogParts::number("PayTableItem.symbolsGroup.width", 40);
+    const float sh = DialogParts::number("PayTableItem.symbolsGroup.height", 40);
+    const float gap = DialogParts::number("PayTableItem.symbolsGroup.gap", 4);
+    const float x0 = DialogParts::number("PayTableItem.symbolsGroup.x", 150);
+    const float rowHeight = DialogParts::number("PayTableItem.height", 48);
     for (size_t i = 0; i < combination_.size(); ++i) {
-        auto symbol = std::make_shared<platform::Image>(art("slots/symbol" + std::to_string(combination_[i])));
+        auto symbol = std::make_shared<platform::Image>(DialogParts::texture("slots/symbol" + std::to_string(combination_[i])));
         symbol->setWidth(sw);
         symbol->setHeight(sh);
         symbol->setPosition(x0 + static_cast<float>(i) * (sw + gap), std::round((rowHeight - sh) / 2));

@@ -5,6 +5,7 @@
 #include "core/utils/DisplayUtil.h"
 #include "core/managers/LayoutManager.h"
 #include "game/controller/Context.h"
+#include "game/view/components/DialogParts.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/SlotsEvent.h"
 #include "game/model/DailyBonusModel.h"
@@ -21,19 +22,13 @@ using platform::Value;
 
 namespace {
 
-platform::spTexture art(const std::string& name)
-{
-    const core::AssetsManager* assets = Context::assetsManager();
-    return assets ? assets->getTexture(name) : nullptr;
-}
-
 core::SoundsManager* sounds() { return Context::soundsManager(); }
 
 } // namespace
 
 Slots::Slots()
 {
-    machine_ = std::make_shared<platform::Image>(art("slots/machine"));
+    machine_ = std::make_shared<platform::Image>(DialogParts::texture("slots/machine"));
     addChild(machine_);
     const Value reel = core::LayoutManager::ask("Slots.reel");
     const float x0 = reel.get("x").isNumber() ? static_cast<float>(reel.get("x").toNumber()) : 24;
@@ -47,7 +42,7 @@ Slots::Slots()
     }
     const DailyBonusModel* model = Context::dailyBonusModel();
     if (model && model->freeSpin()) {
-        spinButton_ = core::Button::createButton(art("panels/spinButton"), [this](const auto&) { onSpin(); },
+        spinButton_ = core::Button::createButton(DialogParts::texture("panels/spinButton"), [this](const auto&) { onSpin(); },
                                                  Context::getLang("button_freeSpin"),
                                                  core::LayoutManager::ask("Slots.spinButton.label"));
         addChild(spinButton_);

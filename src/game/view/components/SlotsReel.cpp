@@ -3,6 +3,7 @@
 #include "core/managers/AssetsManager.h"
 #include "core/managers/SoundsManager.h"
 #include "game/controller/Context.h"
+#include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Property.h"
 
@@ -13,16 +14,6 @@ namespace game {
 using platform::DisplayObject;
 using platform::property;
 
-namespace {
-
-platform::spTexture art(const std::string& name)
-{
-    const core::AssetsManager* assets = Context::assetsManager();
-    return assets ? assets->getTexture(name) : nullptr;
-}
-
-} // namespace
-
 SlotsReel::SlotsReel(int index) : index_(index)
 {
     setTouchable(false);
@@ -30,10 +21,10 @@ SlotsReel::SlotsReel(int index) : index_(index)
     window_->setPosition(WINDOW_X, WINDOW_Y);
     window_->setClipRect(platform::Rectangle{0, 0, WINDOW_WIDTH, WINDOW_HEIGHT});
     addChild(window_);
-    strip_ = std::make_shared<platform::Image>(art("slots/spinEffect"));
+    strip_ = std::make_shared<platform::Image>(DialogParts::texture("slots/spinEffect"));
     strip_->setVisible(false);
     window_->addChild(strip_);
-    symbol_ = std::make_shared<platform::Image>(art("slots/symbol" + std::to_string(REST_SYMBOL)));
+    symbol_ = std::make_shared<platform::Image>(DialogParts::texture("slots/symbol" + std::to_string(REST_SYMBOL)));
     window_->addChild(symbol_);
     centreSymbol();
 }
@@ -87,7 +78,7 @@ void SlotsReel::runStrip()
 void SlotsReel::land()
 {
     strip_->setVisible(false);
-    if (auto t = art("slots/symbol" + std::to_string(target_))) {
+    if (auto t = DialogParts::texture("slots/symbol" + std::to_string(target_))) {
         symbol_->setTexture(t);
         symbol_->readjustSize();
     }

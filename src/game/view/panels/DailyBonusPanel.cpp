@@ -23,12 +23,6 @@ using platform::Value;
 
 namespace {
 
-platform::spTexture art(const std::string& name)
-{
-    const core::AssetsManager* assets = Context::assetsManager();
-    return assets ? assets->getTexture(name) : nullptr;
-}
-
 core::spButtonEffect greyWhenDisabled()
 {
     auto e = std::make_shared<core::ButtonEffect>();
@@ -47,7 +41,7 @@ void DailyBonusPanel::createChildren()
 {
     const std::string r = root();
     DailyBonusModel* model = Context::dailyBonusModel();
-    support_ = std::make_shared<platform::Scale9Image>(art("panels/dailyBonusBack"), platform::Rectangle{60, 60, 120, 110});
+    support_ = std::make_shared<platform::Scale9Image>(DialogParts::texture("panels/dailyBonusBack"), platform::Rectangle{60, 60, 120, 110});
     core::LayoutManager::apply(support_.get(), r + ".support");
     addChild(support_);
     txtTitle_ = DialogParts::text(*this, r + ".txtTitle", Context::getLang("panel_dailyBonus_title"));
@@ -158,7 +152,7 @@ void DailyBonusPanel::onBonusesComplete()
 
 void DailyBonusPanel::flyCoins(const Point& from, const Point& to, Point control, float startScale, float endScale)
 {
-    const platform::spTexture tex = art("bars/coinBig");
+    const platform::spTexture tex = DialogParts::texture("bars/coinBig");
     if (!tex)
         return;
     for (int i = 0; i < FLIGHT_COINS; ++i) {

@@ -21,12 +21,6 @@ using platform::Value;
 
 namespace {
 
-float layoutNumber(const std::string& key, float fallback)
-{
-    const Value v = core::LayoutManager::ask(key);
-    return v.isNumber() ? static_cast<float>(v.toNumber()) : fallback;
-}
-
 std::string idText(const Value& v)
 {
     if (v.isString())
@@ -82,9 +76,9 @@ void NoLivesPromotionScreen::build()
     if (PromotionScreen::hasData()) {
         const std::vector<Value> games = PromotionScreen::orderedGames();
         PromotionCarousel::Settings s;
-        s.pictureWidth = layoutNumber(r + ".picture.width", s.pictureWidth);
-        s.pictureHeight = layoutNumber(r + ".picture.height", s.pictureHeight);
-        s.gap = layoutNumber(r + ".bannersGroup.gap", s.gap);
+        s.pictureWidth = DialogParts::number(r + ".picture.width", s.pictureWidth);
+        s.pictureHeight = DialogParts::number(r + ".picture.height", s.pictureHeight);
+        s.gap = DialogParts::number(r + ".bannersGroup.gap", s.gap);
         s.nameStyle = core::LayoutManager::askStyle(r + ".txtGame");
         s.belowMiddle = 50;
         s.roundX = true;

@@ -34,12 +34,6 @@ std::optional<double> number(const Value& record, const char* key)
     return v.toNumber();
 }
 
-float layoutNumber(const std::string& key, float fallback)
-{
-    const Value v = core::LayoutManager::ask(key);
-    return v.isNumber() ? static_cast<float>(v.toNumber()) : fallback;
-}
-
 } // namespace
 
 void PromotionScreen::registerData(const Value& list)
@@ -194,9 +188,9 @@ void PromotionScreen::build()
     closeButton_ = DialogParts::button(*this, "panels/closeButton", "PromotionScreen.closeButton", "", [this] { close(); });
     title_ = DialogParts::image(*this, "moreGames", "PromotionScreen.title");
     PromotionCarousel::Settings s;
-    s.pictureWidth = layoutNumber("PromotionScreen.picture.width", s.pictureWidth);
-    s.pictureHeight = layoutNumber("PromotionScreen.picture.height", s.pictureHeight);
-    s.gap = layoutNumber("PromotionScreen.bannersGroup.gap", s.gap);
+    s.pictureWidth = DialogParts::number("PromotionScreen.picture.width", s.pictureWidth);
+    s.pictureHeight = DialogParts::number("PromotionScreen.picture.height", s.pictureHeight);
+    s.gap = DialogParts::number("PromotionScreen.bannersGroup.gap", s.gap);
     s.nameStyle = core::LayoutManager::askStyle("PromotionScreen.txtGame");
     s.belowMiddle = 30;
     s.swipeThreshold = SWIPE_THRESHOLD;
