@@ -2,22 +2,41 @@
 
 #include "core/managers/StorageManager.h"
 #include "core/events/ScreenEvent.h"
+#include "core/service/LogUtil.h"
 #include "core/service/RemoteService.h"
 #include "game/controller/BuildKeys.h"
 #include "game/controller/CallsMap.h"
 #include "game/controller/MobileLoadController.h"
 #include "game/events/OpenAlertEvent.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/LivesModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/anim/Juggler.h"
+#include "platform/display/TextField.h"
 #include "platform/device/SimulatedSocialBridge.h"
 #include "platform/net/HttpClient.h"
 #include "support/AppAssets.h"
 #include "support/DevServerProcess.h"
 
+#include <algorithm>
 #include <fstream>
 
 using testsupport::assetsFor;
+
+namespace {
+
+// Every text shown under a display object.
+void collectTexts(const platform::DisplayObject* o, std::vector<std::string>& out)
+{
+    if (auto* t = dynamic_cast<const platform::TextField*>(o))
+        out.push_back(t->text());
+    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(o))
+        for (const auto& child : c->children())
+            collectTexts(child.get(), out);
+}
+
+} // namespace
 
 class LoadChainAppTest : public ShellFixture {
 protected:
@@ -31,6 +50,8 @@ protected:
         core::RemoteService::GUEST_GETTER = nullptr;
         core::RemoteService::SERVICES_GATEWAY.reset();
         game::CallsMap::STATS_ENDPOINT.reset();
+        // The login reply named the test server's log endpoint.
+        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
         std::error_code ec;
         std::filesystem::remove_all(assets, ec);
     }
@@ -70,6 +91,61 @@ TEST_F(LoadChainAppTest, NewPlayerIsLoggedInAsAGuestAndSeesTheStartScreensButton
     EXPECT_TRUE(game::Context::config().isObject());
     EXPECT_EQ(user.coins(), 500);
     EXPECT_TRUE(user.isNew());
+}
+
+TEST_F(LoadChainAppTest, PlayerModelsReadTheGameDatasConfigAndTheBoosterCatalogueThroughTheStartUp)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_TRUE(server.running());
+    assets = assetsFor(server.base());
+    core::AssetsManager::ASSETS_ROOT = assets.string();
+    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    game::MobileLoadController loader;
+    loader.initLoadingChain();
+    auto screen = [] { return game::Context::root()->startScreen(); };
+    ASSERT_TRUE(run([&] { return screen() && screen()->playButton() && game::Context::userModel()->user(); }));
+
+    // Lives refill by the packaged FREE_LIFE_TIME (1800 s): a life taken comes back in time.
+    game::LivesModel& lives = *game::Context::livesModel();
+    const int full = lives.fullLives();
+    lives.removeLife();
+    EXPECT_EQ(lives.fullLives(), full - 1);
+    EXPECT_TRUE(lives.isTimerRunning());
+    EXPECT_NEAR(lives.timeToNextLife(), 1800, 5);
+    // Rating pays the packaged RATE_PANEL_BONUS.
+    game::UserModel& user = *game::Context::userModel();
+    const int coins = user.coins();
+    ASSERT_TRUE(user.rateGame());
+    EXPECT_EQ(user.coins(), coins + 100);
+
+    // The booster catalogue of the packaged game data, merged with the server's inventory.
+    game::HelpersModel& helpers = *game::Context::helpersModel();
+    ASSERT_NE(helpers.getHelper("smash"), nullptr);
+    EXPECT_EQ(helpers.getHelper("smash")->cost, 60);
+    EXPECT_EQ(helpers.inGameHelpers().size(), 5u);
+    EXPECT_EQ(helpers.preLevelHelpers().size(), 5u);
+    EXPECT_GT(helpers.cooldownFor("shuffle"), 0);
+    EXPECT_TRUE(storage->getUserData().get("helpers").isArray());
+}
+
+TEST_F(LoadChainAppTest, ABrokenConfigFileShowsTheFatalAlertWithItsTexts)
+{
+    assets = assetsFor("http://127.0.0.1:1");
+    std::ofstream(assets / "config.json", std::ios::trunc) << "{\"apiPath\": ";
+    core::AssetsManager::ASSETS_ROOT = assets.string();
+    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    game::MobileLoadController loader;
+    loader.initLoadingChain();
+    std::vector<std::string> texts;
+    auto shown = [&] {
+        texts.clear();
+        collectTexts(game::Context::root(), texts);
+        return std::any_of(texts.begin(), texts.end(),
+                           [](const std::string& t) { return t.find("could not be loaded") != std::string::npos; });
+    };
+    ASSERT_TRUE(run(shown, 300)) << ::testing::PrintToString(texts);
+    for (const auto& t : texts)
+        EXPECT_EQ(t.find("alert_"), std::string::npos) << "a text key shown as it is: " << t;
 }
 
 // The app with the desktop's social network and network switch, as the simulator runs it.

@@ -1,5 +1,7 @@
 #include "devserver/DailyBonus.h"
 
+#include "devserver/Amounts.h"
+
 #include "platform/value/Amf3.h"
 #include "platform/value/Json.h"
 #include "platform/value/Zlib.h"
@@ -136,16 +138,16 @@ std::string DailyBonus::spin(json& state, bool paid, std::string& error, bool& b
         bonus["spinPrize"] = prize;
         booked = true;
         const int returnDay = bonus.value("lastDay", -1L) == day ? bonus.value("returnDays", 0) : 0;
-        user["coins"] = user.value("coins", 0) + prize + returnBonus(returnDay);
+        user["coins"] = Amounts::add(Amounts::stored(user, "coins"), static_cast<long long>(prize) + returnBonus(returnDay));
         return std::to_string(prize);
     }
-    const int coins = user.value("coins", 0);
+    const int coins = Amounts::stored(user, "coins");
     if (coins < spinCost_) {
         error = "not enough coins for a paid spin";
         return {};
     }
     const int prize = draw();
-    user["coins"] = coins - spinCost_ + prize;
+    user["coins"] = Amounts::add(coins, static_cast<long long>(prize) - spinCost_);
     booked = true;
     return std::to_string(prize);
 }

@@ -114,6 +114,13 @@ int DevServer::start()
         http_ = std::make_unique<httplib::Server>();
     }
     http_->set_payload_max_length(8u << 20);
+    // An idle or half-sent connection holds a worker for at most these times, and the pool is
+    // large enough that a few of them leave the others served.
+    http_->set_read_timeout(2, 0);
+    http_->set_write_timeout(5, 0);
+    http_->set_keep_alive_timeout(1);
+    http_->set_keep_alive_max_count(100);
+    http_->new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
     routes();
     if (config_.port == 0)
         port_ = http_->bind_to_any_port(config_.host);
@@ -257,7 +264,15 @@ void DevServer::routes()
         db_.addPost(req.path, param(req, "userId"), formOf(req));
         if (param(req, "hash") != md5Hex(config_.secretKey))
             return refuse(res);
+        // Only an id this server issued as a guest's logs in as one: any other id (a social
+        // account's above all) would hand out that account's services password. An id the
+        // server does not know gets a new guest, never an account under the name asked for.
         std::string id = param(req, "userId");
+        if (!id.empty() && !db_.isGuest(id)) {
+            if (db_.user(id))
+                return replyJson(res, {{"error", "not a guest"}}, 403);
+            id.clear();
+        }
         if (id.empty())
             id = db_.newGuestId();
         UserRow u = ensureUser(id);
@@ -274,7 +289,7 @@ void DevServer::routes()
         db_.addPost(req.path, id, formOf(req));
         if (param(req, "hash") != md5Hex(id + token + config_.secretKey))
             return refuse(res);
-        auto g = db_.user(guest);
+        auto g = db_.isGuest(guest) ? db_.user(guest) : std::nullopt;
         if (id.empty() || !g)
             return replyJson(res, {{"mergeStatus", 701}});
         UserRow u = ensureUser(id);

@@ -33,6 +33,8 @@ struct FaultSwitch {
 // data download, the promotion lists and an admin endpoint for tests.
 class DevServer {
 public:
+    static constexpr size_t WORKER_THREADS = 64;
+
     explicit DevServer(ServerConfig config);
     ~DevServer();
 

@@ -42,6 +42,7 @@ class EventsMap;
 class FriendsModel;
 class GameApp;
 class GameModel;
+class HelpersModel;
 class LevelsModel;
 class LivesModel;
 class LoadController;
@@ -49,6 +50,7 @@ class MobileCallsMap;
 class ProfileModel;
 class SetupMap;
 class SoundsMap;
+class TutorialsModel;
 class UserModel;
 
 // The service locator: the root, the shared dispatcher, the stages, the configuration and the one
@@ -178,6 +180,8 @@ public:
     static GameModel* gameModel();
     static ProfileModel* profileModel();
     static DailyBonusModel* dailyBonusModel();
+    static HelpersModel* helpersModel();
+    static TutorialsModel* tutorialsModel();
 
     static bool isMobile() { return environment_ == MOBILE_ENVIRONMENT; }
     static bool isLandscape();

@@ -10,22 +10,32 @@
 #include "core/managers/SoundsManager.h"
 #include "core/service/LogManager.h"
 #include "core/service/ServerQueue.h"
+#include "game/controller/CallsMap.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/MobileLoadController.h"
 #include "game/controller/SetupMap.h"
 #include "game/controller/SoundsMap.h"
+#include "game/controller/CallsMap.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/DailyBonusModel.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/GameModel.h"
+#include "game/model/HelpersModel.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
+#include "game/view/alerts/LevelDialogs.h"
 #include "game/view/bars/BarServices.h"
+#include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
+#include "game/view/game/SelectionOutline.h"
+#include "game/view/panels/BeatBossPanel.h"
+#include "game/view/panels/TutorialPanel.h"
+#include "game/view/panels/UnlockBoosterPanel.h"
 #include "platform/value/Value.h"
 
 namespace game {
@@ -89,6 +99,8 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
             lang->setLocale(code);
     };
     services.platformName = SetupMap::PLATFORM;
+    // CONFIG arrives with the game data, after the models are made.
+    services.configSource = [] { return Context::config(); };
 
     auto user = std::make_shared<UserModel>(services);
     registry.add(user);
@@ -112,6 +124,10 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
     });
     registry.add(profile);
     registry.add(gameModel);
+    wireLevelEnd(*gameModel);
+    mapHelpers(registry, services, user.get(), lives.get());
+    // The engine comes alive when the game data hands it the TUTORIALS section.
+    registry.add(std::make_shared<TutorialsModel>());
     registry.add(makeDailyBonusModel(*user, *friends));
 }
 
@@ -123,6 +139,10 @@ std::shared_ptr<DailyBonusModel> InjectorMap::makeDailyBonusModel(UserModel& use
     s.friends = &friends;
     s.isOnline = [] { return Context::isOnline(); };
     s.isUnidentified = [] { return Context::isUnidentified(); };
+    s.tutorialDisplayed = [] {
+        const TutorialsModel* tutorials = Context::tutorialsModel();
+        return tutorials && tutorials->isTutorialDisplayed();
+    };
     s.openPanel = [] {
         if (auto* d = Context::dispatcher()) {
             OpenPanelEvent e(OpenPanelEvent::DAILY_BONUS_PANEL);
@@ -130,6 +150,93 @@ std::shared_ptr<DailyBonusModel> InjectorMap::makeDailyBonusModel(UserModel& use
         }
     };
     return std::make_shared<DailyBonusModel>(std::move(s));
+}
+
+void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
+                             LivesModel* lives)
+{
+    auto helpers = std::make_shared<HelpersModel>(&Context::juggler());
+    helpers->setServices(services);
+    HelpersModel::Links links;
+    links.user = user;
+    links.lives = lives;
+    links.addStatsEvent = [](const std::string& name, const platform::Value& data) {
+        if (auto* calls = Context::callsMap())
+            calls->addStatsEvent(name, data);
+    };
+    links.sendStatsEvents = [] {
+        if (auto* calls = Context::callsMap())
+            calls->sendStatsEvents();
+    };
+    links.sendLog = [](const std::string& booster, int balance) {
+        if (auto* calls = Context::callsMap())
+            calls->sendLog(booster, balance);
+    };
+    links.markBuyer = [] { CallsMap::isBuyer = true; };
+    links.deleteRequests = [](const std::vector<std::string>& ids) {
+        if (auto* calls = Context::callsMap())
+            calls->deleteApprequests(ids);
+    };
+    // The request dialog gives no answer: the gift counts as sent once it opened for the friend.
+    links.sendGifts = [](const std::string& gift, const std::vector<std::string>& ids, HelpersModel::SendDone done) {
+        auto* calls = Context::callsMap();
+        const bool ready = calls && Context::isFBConnected() && Context::machine().social;
+        if (ready)
+            calls->sendGifts(gift, ids);
+        if (done)
+            done(ready);
+    };
+    links.openAlert = [](const std::string& type, const platform::Value& data) {
+        if (auto* d = Context::dispatcher()) {
+            platform::Value request = platform::Value::object();
+            request.set("initObj", data);
+            OpenAlertEvent e(type, request);
+            d->dispatchEvent(e);
+        }
+    };
+    helpers->setLinks(std::move(links));
+    registry.add(helpers);
+}
+
+// The game model's statistics and the end of a level reach the web client, the lives, the sound
+// player and the dialogs through the locator, looked up when used.
+void InjectorMap::wireLevelEnd(GameModel& gameModel)
+{
+    GameModel::Statistics stats;
+    stats.addStatsEvent = [](const std::string& name, const platform::Value& data) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->addStatsEvent(name, data);
+    };
+    stats.sendStatsEvents = [] {
+        if (CallsMap* calls = Context::callsMap())
+            calls->sendStatsEvents();
+    };
+    stats.setIsBuyer = [](bool buyer) { CallsMap::isBuyer = buyer; };
+    stats.setMovesLeftAtEnding = [](int moves) { CallsMap::movesLeftAtEnding = moves; };
+    stats.isBuyer = [] { return CallsMap::isBuyer; };
+    stats.movesLeftAtEnding = [] { return CallsMap::movesLeftAtEnding; };
+    stats.starsAchieved = [](int stars) { return CallsMap::starsAchieved(stars); };
+    gameModel.setStatistics(std::move(stats));
+
+    GameModel::Ending ending;
+    ending.addLife = [] {
+        if (LivesModel* lives = Context::livesModel())
+            lives->addLife();
+    };
+    ending.stopSound = [](const std::string& id) {
+        if (core::SoundsManager* sounds = Context::soundsManager())
+            sounds->stopSound(id);
+    };
+    ending.config = [] { return Context::config(); };
+    ending.openLevelEndPanel = [](const LevelResult& result) {
+        if (auto* d = Context::dispatcher()) {
+            platform::Value data = platform::Value::object();
+            data.set("initObj", result.toObject());
+            OpenPanelEvent e(OpenPanelEvent::LEVEL_END_PANEL, data);
+            d->dispatchEvent(e);
+        }
+    };
+    gameModel.setEnding(std::move(ending));
 }
 
 void InjectorMap::mapViews(Context& context, Context::Registry& registry)
@@ -147,6 +254,19 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
         });
     if (core::AssetsManager* assets = Context::assetsManager())
         GameAssets::useManagers(*assets, Context::animationsManager(), Context::soundsManager());
+    // The dialogs that close a level; the level-end animations draw on the top layer.
+    LevelDialogs::install();
+    if (core::LayersManager* layers = Context::layersManager())
+        ExternalAnimation::setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
+    if (TutorialsModel* tutorials = Context::tutorialsModel())
+        tutorials->setServices(TutorialServices::fromContext());
+    // The word-score bubble shows above an open tutorial overlay.
+    SelectionOutline::setTutorialPanelLookup([]() -> platform::DisplayObjectContainer* {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return t ? t->tutorialPanel() : nullptr;
+    });
+    EventsMap::registerDialogClass<BeatBossPanel>("BeatBossPanel");
+    EventsMap::registerDialogClass<UnlockBoosterPanel>("UnlockBoosterPanel");
 }
 
 } // namespace game

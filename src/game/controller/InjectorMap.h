@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/controller/Context.h"
+#include "game/model/ModelServices.h"
 
 #include <memory>
 
@@ -8,6 +9,8 @@ namespace game {
 
 class DailyBonusModel;
 class FriendsModel;
+class GameModel;
+class LivesModel;
 class UserModel;
 
 // Fills the locator's registry: every manager, controller and model once, in a fixed order.
@@ -19,8 +22,11 @@ private:
     static void mapCore(Context& context, Context::Registry& registry);
     static void mapModel(Context& context, Context::Registry& registry);
     static std::shared_ptr<DailyBonusModel> makeDailyBonusModel(UserModel& user, FriendsModel& friends);
+    static void mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
+                           LivesModel* lives);
     // Points the views' shared lookups at the managers and models just made.
     static void mapViews(Context& context, Context::Registry& registry);
+    static void wireLevelEnd(GameModel& gameModel);
 };
 
 } // namespace game

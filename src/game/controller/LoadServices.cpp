@@ -7,12 +7,15 @@
 #include "core/managers/ScreensManager.h"
 #include "core/ui/ToolTip.h"
 #include "game/controller/Context.h"
+#include "game/controller/GameData.h"
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/SetupMap.h"
 #include "game/controller/SocialLogin.h"
 #include "game/controller/SoundsMap.h"
 #include "game/model/DailyBonusModel.h"
 #include "game/model/DictionaryModel.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/screens/NoLivesPromotionScreen.h"
 #include "game/view/screens/PromotionScreen.h"
@@ -91,9 +94,11 @@ LoadServices LoadServices::fromContext()
         if (auto screen = Context::root()->startScreen())
             screen->showButtons();
     };
+    // The binary file is the game data: nothing larger than the game accepts is downloaded.
     s.loadFile = [](const std::string& url, bool binary, std::function<void(const std::string&)> ok, Done fail) {
         Context::assetsManager()->loadData(
-            url, [ok](core::AssetsManager::Loader& l) { ok(l.text()); }, std::move(fail), binary ? "binary" : "text");
+            url, [ok](core::AssetsManager::Loader& l) { ok(l.text()); }, std::move(fail), binary ? "binary" : "text",
+            binary ? GameData::kMaxFileBytes : 0);
     };
 
     s.loadLocales = [](const Value& v) {
@@ -128,6 +133,16 @@ LoadServices LoadServices::fromContext()
     s.registerCrossPromotion = [](const Value& list) { PromotionScreen::registerData(list); };
     s.noLivesPromotionHasData = [] { return NoLivesPromotionScreen::hasData(); };
     s.registerNoLivesPromotion = [](const Value& record) { NoLivesPromotionScreen::registerData(record); };
+    if (HelpersModel* helpers = Context::helpersModel()) {
+        s.loadHelpers = [helpers](const Value& rows) { helpers->loadHelpers(rows); };
+        s.loadUserHelpers = [helpers](const Value& list) { helpers->loadUserHelpers(list); };
+        s.registerMessages = [helpers](const Value& requests) { helpers->registerMessages(requests); };
+        s.setLifeGift = [helpers](bool on) { helpers->setLifeGiftEnabled(on); };
+    }
+    s.loadTutorials = [](const Value& section) {
+        if (TutorialsModel* t = Context::tutorialsModel())
+            t->loadTutorials(section);
+    };
 
     s.isUnidentified = [] { return Context::isUnidentified(); };
     s.isOnline = [] { return Context::isOnline(); };

@@ -29,6 +29,7 @@
 #include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/game/Gem.h"
@@ -128,6 +129,7 @@ SetupMap::SetupMap()
     UserModel::RATE_GAME_CURRENCY = UserModel::COINS_CURRENCY;
     UserModel::MERGE_GUEST_CURRENCY = UserModel::COINS_CURRENCY;
     Gem::GEM_SLOT_SIZE = platform::Point{Item::SLOT_SIZE, Item::SLOT_SIZE};
+    TutorialsModel::TUTORIALS_ENABLED = true;
     SettingsPanel::ENABLE_HELP = true;
     SettingsPanel::ENABLE_LOCALES = true;
     LocalesPanel::SUPPORTED_LOCALES = LocalesPanel::defaultLocales();
@@ -343,7 +345,7 @@ void SetupMap::onGameDataLoaded(const platform::Value& data)
 
 SetupMap::~SetupMap()
 {
-    // These point into the locator's managers and layers, which go with it.
+    // The locator's managers and layers go with it: nothing may keep pointing into them.
     core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
     core::PopUpManager::SOUNDS_MANAGER = nullptr;
     core::ToolTip::DEFAULT_PARENT = nullptr;

@@ -329,8 +329,15 @@ void DictionaryModel::buildTriples()
 
 bool DictionaryModel::isWordExists(std::string_view word, bool tutorial)
 {
+    // Whatever a list holds, a word of one or two letters never scores. Four bytes at most make
+    // a letter, so only short texts need their letters counted.
+    if (word.size() < MIN_WORD_LETTERS ||
+        (word.size() < 4 * MIN_WORD_LETTERS && LetterCase::codePointCount(word) < MIN_WORD_LETTERS))
+        return false;
     return tutorial ? state().tutorialWords.contains(word) : state().words.contains(word);
 }
+
+int DictionaryModel::letterCount() { return static_cast<int>(state().rows.size()); }
 
 int DictionaryModel::letterIndex(std::string_view ch)
 {
@@ -496,23 +503,24 @@ spLetterModel DictionaryModel::getRandomVowel()
 }
 
 bool DictionaryModel::completesWord(std::vector<std::string_view>& parts, const std::vector<size_t>& gaps, size_t gap,
-                                    const std::vector<const Row*>& byPoints, std::string& buffer)
+                                    const std::vector<const Row*>& byPoints, std::string& buffer, bool tutorial)
 {
     if (gap == gaps.size()) {
         buffer.clear();
         for (auto p : parts)
             buffer += p;
-        return isWordExists(buffer);
+        return isWordExists(buffer, tutorial);
     }
     for (const Row* r : byPoints) {
         parts[gaps[gap]] = r->letter;
-        if (completesWord(parts, gaps, gap + 1, byPoints, buffer))
+        if (completesWord(parts, gaps, gap + 1, byPoints, buffer, tutorial))
             return true;
     }
     return false;
 }
 
-spLetterModel DictionaryModel::wildcardSubstitution(const std::vector<spLetterModel>& letters)
+spLetterModel DictionaryModel::wildcardSubstitution(const std::vector<spLetterModel>& letters, bool tutorial,
+                                                   std::optional<size_t> gap)
 {
     if (letters.size() < 3)
         return nullptr;
@@ -526,10 +534,16 @@ spLetterModel DictionaryModel::wildcardSubstitution(const std::vector<spLetterMo
             parts.emplace_back(letters[i]->getChar());
         }
     }
-    // With several gaps the first is the one asked for; the others only need some letter that
+    // With several gaps the one asked for goes first; the others only need some letter that
     // makes a word.
     if (gaps.empty() || gaps.size() > kMaxGaps)
         return nullptr;
+    if (gap) {
+        auto it = std::find(gaps.begin(), gaps.end(), *gap);
+        if (it == gaps.end())
+            return nullptr;
+        std::rotate(gaps.begin(), it, it + 1);
+    }
     std::vector<const Row*> byPoints;
     for (const auto& r : state().rows)
         byPoints.push_back(&r);
@@ -537,7 +551,7 @@ spLetterModel DictionaryModel::wildcardSubstitution(const std::vector<spLetterMo
     std::string buffer;
     for (const Row* r : byPoints) {
         parts[gaps[0]] = r->letter;
-        if (completesWord(parts, gaps, 1, byPoints, buffer))
+        if (completesWord(parts, gaps, 1, byPoints, buffer, tutorial))
             return makeLetter(*r);
     }
     return nullptr;

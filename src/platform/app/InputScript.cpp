@@ -1,5 +1,6 @@
 #include "platform/app/InputScript.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -24,12 +25,12 @@ InputScript InputScript::parse(const std::string& text)
             return std::invalid_argument("script line " + std::to_string(lineNo) + ": " + why + ": " + raw);
         };
         auto point = [&] {
-            if (!(line >> st.x >> st.y))
+            if (!(line >> st.x >> st.y) || !std::isfinite(st.x) || !std::isfinite(st.y))
                 throw bad("expected two numbers");
         };
         if (word == "wait") {
             st.kind = Step::Kind::Wait;
-            if (!(line >> st.ms) || st.ms < 0)
+            if (!(line >> st.ms) || !(st.ms >= 0 && st.ms <= 1e9))
                 throw bad("expected milliseconds");
         } else if (word == "tap") {
             st.kind = Step::Kind::Tap;
@@ -49,8 +50,9 @@ InputScript InputScript::parse(const std::string& text)
         } else if (word == "resize") {
             st.kind = Step::Kind::Resize;
             point();
-            if (st.x < 1 || st.y < 1)
-                throw bad("size must be positive");
+            // Written so that NaN fails too; a size past the display's range is refused.
+            if (!(st.x >= 1 && st.y >= 1 && st.x <= MAX_SIDE && st.y <= MAX_SIDE))
+                throw bad("size must be between 1 and 8192");
         } else if (word == "screenshot") {
             st.kind = Step::Kind::Screenshot;
             if (!(line >> st.path))

@@ -18,6 +18,8 @@ struct InputScript {
         int line = 0;
     };
     std::vector<Step> steps;
+    // Largest side a resize may ask for (what a display and its pictures can hold).
+    static constexpr int MAX_SIDE = 8192;
 
     // Throws std::invalid_argument with the line number of the first bad line.
     static InputScript parse(const std::string& text);

@@ -133,6 +133,8 @@ void NativeStage::onWindowResized(int w, int h)
 
 void NativeStage::resizeWindow(int width, int height)
 {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
     if (window_) {
         SDL_SetWindowSize(window_, width, height);
         return;

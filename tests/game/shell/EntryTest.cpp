@@ -223,9 +223,10 @@ protected:
 
     void SetUp() override
     {
-        // A chain run earlier in the program may have left the endpoint of its login reply.
+        // Another test's login reply may have named its own server's endpoint.
         core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
         platform::HttpClient::setShared(&client);
+        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset(); // another run's login reply may have named one
         EntryTest::SetUp();
     }
     void TearDown() override
