@@ -45,9 +45,12 @@ void DailyBonusPanel::createChildren()
     core::LayoutManager::apply(support_.get(), r + ".support");
     addChild(support_);
     txtTitle_ = DialogParts::text(*this, r + ".txtTitle", Context::getLang("panel_dailyBonus_title"));
-    mascot_ = DialogParts::image(*this, "panels/bigFairy", r + ".mascot");
-    core::LayoutManager::apply(mascot_.get(), r + ".mascot");
+    // The mascot idles; it is placed by its centre.
+    mascot_ = std::make_shared<GnomeAnimation>();
     mascot_->setTouchable(false);
+    if (auto at = core::LayoutManager::askRectangle(r + ".mascot"))
+        mascot_->setPosition(at->x + at->width / 2, at->y + at->height / 2);
+    addChild(mascot_);
 
     slots_ = std::make_shared<Slots>();
     core::LayoutManager::apply(slots_.get(), r + ".slots");
@@ -224,6 +227,9 @@ void DailyBonusPanel::dispose()
         returnBonus_->dispose();
     total_.reset();
     returnBonus_.reset();
+    if (mascot_)
+        mascot_->dispose();
+    mascot_.reset();
     slots_.reset();
     payTable_.reset();
     dayItems_.clear();

@@ -6,6 +6,7 @@
 #include "game/view/components/DayBonusItem.h"
 #include "game/view/components/PayTable.h"
 #include "game/view/components/Slots.h"
+#include "game/view/effects/GnomeAnimation.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 
@@ -37,6 +38,7 @@ public:
     const platform::spTextField& totalText() const { return txtTotal_; }
     const platform::spTextField& returnText() const { return txtReturn_; }
     const platform::spImage& bigCoin() const { return bigCoin_; }
+    const spGnomeAnimation& mascot() const { return mascot_; }
     // Coins in flight now (to the total or to the coin bar).
     int flyingCoins() const { return flying_; }
 
@@ -52,7 +54,7 @@ private:
     int flying_ = 0;
     platform::spDisplayObject support_;
     platform::spTextField txtTitle_;
-    platform::spImage mascot_;
+    spGnomeAnimation mascot_;
     spSlots slots_;
     spPayTable payTable_;
     std::vector<spDayBonusItem> dayItems_;
