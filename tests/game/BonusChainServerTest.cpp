@@ -1,52 +1,25 @@
 // The daily bonus and the promotion data through the app's own start-up against the dev server.
-#include "shell/ShellFixture.h"
+#include "SocialAppFixture.h"
 
-#include "core/service/LogUtil.h"
-#include "core/service/RemoteService.h"
-#include "game/controller/CallsMap.h"
 #include "game/controller/MobileLoadController.h"
 #include "game/model/DailyBonusModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/screens/NoLivesPromotionScreen.h"
 #include "game/view/screens/PromotionScreen.h"
 #include "platform/net/HttpClient.h"
-#include "support/AppAssets.h"
 
 using game::DailyBonusModel;
 using platform::Value;
 
-class BonusChainServerTest : public ShellFixture {
+class BonusChainServerTest : public LoadChainAppTest {
 protected:
     testsupport::DevServerProcess server{{"--game-data", std::string(WORDGAME_BINARY_DIR) + "/assets/mobileData.bin"}};
-    std::filesystem::path assets;
-
-    void TearDown() override
-    {
-        ShellFixture::TearDown();
-        core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
-        core::RemoteService::GUEST_GETTER = nullptr;
-        core::RemoteService::SERVICES_GATEWAY.reset();
-        game::CallsMap::STATS_ENDPOINT.reset();
-        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(assets, ec);
-    }
-
-    template <typename Pred>
-    bool run(Pred done, int frames = 3000)
-    {
-        for (int i = 0; i < frames && !done(); ++i) {
-            platform::HttpClient::shared().waitAndPoll(2);
-            step(1.0 / 30);
-        }
-        return done();
-    }
 
     // The chain up to the loaded player; the promotion downloads have landed too.
     void startApp()
     {
         ASSERT_TRUE(server.running());
-        assets = testsupport::assetsFor(server.base());
+        assets = assetsFor(server.base());
         core::AssetsManager::ASSETS_ROOT = assets.string();
         ASSERT_EQ(game::SetupMap::loadSettings(""), "");
         game::Context::loadController()->initLoadingChain();

@@ -63,6 +63,8 @@ void DailyBonus::loadGameData(const std::string& file)
             returnDays_ = days;
         if (section.value("spinCost", json()).is_number_integer())
             spinCost_ = section["spinCost"].get<int>();
+        if (section.value("friendBonus", json()).is_number_integer())
+            friendBonus_ = section["friendBonus"].get<int>();
     } catch (const std::exception&) {
         // A file that is no game data leaves the built-in table.
     }
@@ -120,7 +122,7 @@ json DailyBonus::initRecord(json& state)
     return {{"freeSpin", !spunToday}, {"returnDays", returnDay}};
 }
 
-std::string DailyBonus::spin(json& state, bool paid, std::string& error, bool& booked)
+std::string DailyBonus::spin(json& state, bool paid, std::string& error, bool& booked, int gameFriends)
 {
     booked = false;
     std::lock_guard<std::mutex> lock(mutex_);
@@ -138,7 +140,9 @@ std::string DailyBonus::spin(json& state, bool paid, std::string& error, bool& b
         bonus["spinPrize"] = prize;
         booked = true;
         const int returnDay = bonus.value("lastDay", -1L) == day ? bonus.value("returnDays", 0) : 0;
-        user["coins"] = Amounts::add(Amounts::stored(user, "coins"), static_cast<long long>(prize) + returnBonus(returnDay));
+        const long long bonus = static_cast<long long>(prize) + returnBonus(returnDay) +
+                                static_cast<long long>(friendBonus_) * std::max(0, gameFriends);
+        user["coins"] = Amounts::add(Amounts::stored(user, "coins"), bonus);
         return std::to_string(prize);
     }
     const int coins = Amounts::stored(user, "coins");

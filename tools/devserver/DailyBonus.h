@@ -30,7 +30,8 @@ public:
     nlohmann::json initRecord(nlohmann::json& state);
     // The prize as decimal text, or an error text in error; booked tells whether this call drew
     // and booked a spin (a repeated free spin of the day books nothing).
-    std::string spin(nlohmann::json& state, bool paid, std::string& error, bool& booked);
+    // gameFriends: the player's friends who play, each worth the friend bonus with the free spin.
+    std::string spin(nlohmann::json& state, bool paid, std::string& error, bool& booked, int gameFriends = 0);
 
     // Test controls: the days added to today's date, and the prize of every draw (none: random).
     void setDayOffset(int days) { dayOffset_ = days; }
@@ -44,6 +45,7 @@ private:
     std::vector<Prize> prizes_;
     std::vector<int> returnDays_;
     int spinCost_ = 50;
+    int friendBonus_ = 5;
     std::atomic<int> dayOffset_{0};
     std::optional<int> forced_;
     std::mt19937 random_;

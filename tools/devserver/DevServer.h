@@ -5,6 +5,7 @@
 #include "devserver/Gateway.h"
 #include "devserver/Promotions.h"
 #include "devserver/ServerConfig.h"
+#include "devserver/SocialService.h"
 
 #include <memory>
 #include <atomic>
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<Gateway> gateway_;
     std::unique_ptr<DailyBonus> dailyBonus_;
     std::unique_ptr<Promotions> promotions_;
+    std::unique_ptr<SocialService> social_;
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
     std::mutex faultMutex_;

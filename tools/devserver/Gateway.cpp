@@ -211,7 +211,8 @@ std::string Gateway::handle(const std::string& body)
                                                : json{{"freeSpin", true}, {"returnDays", 1}};
                 user->state = state;
                 db_.saveUser(*user);
-                json r = {{"userData", state["userData"]},     {"friends", json::array()},
+                json r = {{"userData", state["userData"]},
+                          {"friends", friendsOf ? friendsOf(userId) : json::array()},
                           {"helpers", state["helpers"]},       {"lives", state["lives"]},
                           {"dailyBonus", bonus},
                           {"profile", state["profile"]}};
@@ -221,7 +222,10 @@ std::string Gateway::handle(const std::string& body)
                 json state = user->state.contains("userData") ? user->state : defaultState(userId);
                 std::string error;
                 bool booked = false;
-                const std::string prize = dailyBonus_->spin(state, args.get(size_t(0)).toBoolean(), error, booked);
+                const json friends = friendsOf ? friendsOf(userId) : json::array();
+                const int playing = friends.is_array() ? static_cast<int>(friends.size()) : 0;
+                const std::string prize =
+                    dailyBonus_->spin(state, args.get(size_t(0)).toBoolean(), error, booked, playing);
                 if (!error.empty()) {
                     reply = errorReply("SPIN", error);
                 } else {

@@ -18,6 +18,8 @@ struct ServerConfig {
     std::string promoDir;        // the promotion banners' folder; the build's when empty
     std::string tlsCert;         // with tlsKey: serve https instead of http
     std::string tlsKey;
+    // The fake social network's friends of a social player: "playing,invitable,gifts[,seed]".
+    std::string socialFriends = "6,24,4";
     bool usingDevKeys = false;
 
     static constexpr const char* DEV_SECRET_KEY = "5f2b8c0e9a1d4e7b3c6f8a0d2e4b6c8a";

@@ -15,7 +15,8 @@ void usage()
 {
     std::cerr << "usage: devserver [--port N (0 = free port)] [--db PATH] [--config FILE] [--tls-cert PEM --tls-key PEM]\n"
                  "                 [--fail | --drop | --garbage] [--fault-count N] [--delay-ms N] [--faults-everywhere]\n"
-                 "                 [--data-rev N] [--game-data FILE] [--promo-dir DIR] [--exit-with-stdin]\n";
+                 "                 [--data-rev N] [--game-data FILE] [--promo-dir DIR] [--social-friends P,I,G]\n"
+                 "                 [--exit-with-stdin]\n";
 }
 
 } // namespace
@@ -63,6 +64,8 @@ int main(int argc, char** argv)
             dataRevFlag = std::atoi(next().c_str());
         else if (a == "--promo-dir")
             config.promoDir = next();
+        else if (a == "--social-friends")
+            config.socialFriends = next();
         else if (a == "--game-data")
             gameDataFlag = next();
         else if (a == "--exit-with-stdin")

@@ -10,6 +10,7 @@ namespace game {
 class DailyBonusModel;
 class FriendsModel;
 class GameModel;
+struct FriendsServices;
 class LivesModel;
 class UserModel;
 
@@ -22,6 +23,7 @@ private:
     static void mapCore(Context& context, Context::Registry& registry);
     static void mapModel(Context& context, Context::Registry& registry);
     static std::shared_ptr<DailyBonusModel> makeDailyBonusModel(UserModel& user, FriendsModel& friends);
+    static FriendsServices friendsServices();
     static void mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
                            LivesModel* lives);
     // Points the views' shared lookups at the managers and models just made.

@@ -14,6 +14,8 @@
 #include "game/controller/SoundsMap.h"
 #include "game/model/DailyBonusModel.h"
 #include "game/model/DictionaryModel.h"
+#include "game/model/FriendsModel.h"
+#include "game/view/panels/GiftsPanel.h"
 #include "game/model/HelpersModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/view/GameApp.h"
@@ -143,6 +145,12 @@ LoadServices LoadServices::fromContext()
         if (TutorialsModel* t = Context::tutorialsModel())
             t->loadTutorials(section);
     };
+
+    s.registerFacebookFriends = [](const Value& list) {
+        if (auto* friends = Context::friendsModel())
+            friends->registerFacebookFriends(list);
+    };
+    s.setLifeGift = [](bool on) { GiftsPanel::ENABLE_LIFE_GIFT = on; };
 
     s.isUnidentified = [] { return Context::isUnidentified(); };
     s.isOnline = [] { return Context::isOnline(); };

@@ -13,9 +13,9 @@ LevelGoalAlert::LevelGoalAlert(const BarServices& services) : services_(services
 
 LevelGoalAlert::~LevelGoalAlert()
 {
+    // An alert freed with the app, never disposed, must not leave its closing call on the clock.
+    services_.jug().removeByOwner(this);
     restoreDuration();
-    // Let go without a dispose (its layer went first), its closing call must not outlive it.
-    platform::Juggler::disposeOwner(this);
 }
 
 void LevelGoalAlert::createChildren()
