@@ -7,7 +7,9 @@
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/HelperEvent.h"
 #include "game/events/OpenPanelEvent.h"
+#include "game/model/DictionaryModel.h"
 #include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "core/service/ServerQueue.h"
 #include "game/events/ScoreEvent.h"
@@ -35,6 +37,8 @@ protected:
     void openWith(const char* mode, Value params, bool playable = true)
     {
         const int w = 768, h = 1024;
+        // A word list left by an earlier test must not stand in for the packaged English one.
+        game::DictionaryModel::reset();
         open(w, h);
         if (!params.has("score"))
             params.set("score", 10); // thresholds 4, 7 and 9
@@ -49,6 +53,10 @@ protected:
             app->addEventListener(type, [this](platform::Event& e) { requests.push_back(e.type()); }, this);
         playLevel(1);
         step(3.5); // the goal alert
+        // These levels are about their ends, not the tutorials of level 1.
+        if (auto* tutorials = game::Context::tutorialsModel())
+            tutorials->breakTutorial();
+        step(0.1);
         ASSERT_NE(board(), nullptr);
         if (playable)
             ASSERT_FALSE(board()->locked());
@@ -56,6 +64,7 @@ protected:
 
     void spellCat()
     {
+        ASSERT_TRUE(game::DictionaryModel::isWordExists("CAT")) << game::DictionaryModel::currentLanguage();
         trace({{3, 2}, {3, 3}, {3, 4}});
         step(3);
     }

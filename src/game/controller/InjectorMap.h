@@ -24,6 +24,7 @@ private:
     static void mapModel(Context& context, Context::Registry& registry);
     static std::shared_ptr<DailyBonusModel> makeDailyBonusModel(UserModel& user, FriendsModel& friends);
     static FriendsServices friendsServices();
+    static void wireBoosterTutorials();
     static void mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
                            LivesModel* lives);
     // Points the views' shared lookups at the managers and models just made.

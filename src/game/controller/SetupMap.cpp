@@ -34,7 +34,12 @@
 #include "game/view/GameApp.h"
 #include "game/view/game/Gem.h"
 #include "game/view/panels/GiftsPanel.h"
+#include "game/view/panels/InviteFriendsPanel.h"
+#include "game/view/panels/PassedFriendPanel.h"
+#include "game/view/panels/RatePanel.h"
+#include "game/controller/EventsMap.h"
 #include "game/view/panels/LocalesPanel.h"
+#include "game/view/alerts/NoLivesAlert.h"
 #include "game/view/panels/DailyBonusPanel.h"
 #include "game/view/panels/SettingsPanel.h"
 #include "game/view/screens/NoLivesPromotionScreen.h"
@@ -143,7 +148,13 @@ SetupMap::SetupMap()
     NoLivesPromotionScreen::ENABLE_NO_LIVES_PROMOTION = true;
     DailyBonusModel::SPIN_COST_CURRENCY = UserModel::COINS_CURRENCY;
     EventsMap::registerDialogClass<DailyBonusPanel>("DailyBonusPanel");
+    NoLivesAlert::shouldShowPromotion = [] { return NoLivesPromotionScreen::shouldDisplay(); };
     GiftsPanel::ENABLE_LIFE_GIFT = true;
+    // The social dialogs.
+    EventsMap::registerDialogClass<GiftsPanel>("GiftsPanel");
+    EventsMap::registerDialogClass<InviteFriendsPanel>("InviteFriendsPanel");
+    EventsMap::registerDialogClass<RatePanel>("RatePanel");
+    EventsMap::registerDialogClass<PassedFriendPanel>("PassedFriendPanel");
 
     wireDictionary();
 
