@@ -24,6 +24,8 @@
 #include "game/view/effects/ExternalAnimation.h"
 #include "game/view/panels/LevelEndPanel.h"
 #include "game/view/panels/LevelFailedPanel.h"
+#include "game/view/screens/PromotionScreen.h"
+#include "platform/value/Json.h"
 
 using namespace levelrows;
 using game::GameModel;
@@ -419,3 +421,30 @@ TEST_F(LevelEndFlow, AGameAtlasThatCannotLoadIsReportedOnceAndThePlayerGoesBack)
 }
 
 } // namespace
+
+TEST_F(LevelEndFlow, WhenThePromotionShouldShowTheResultTravelsWithItToTheMap)
+{
+    openWith("items", obj({{"moves", 5}, {"items", 3}}));
+    game::PromotionScreen::registerData(platform::parseJson(
+        R"({"gamesOrder": ["a"], "gamesList": {"a": {"gameId": "1", "gameName": "A", "picMed": "", "iosUrl": "https://x/a"}}})"));
+    Value config = game::Context::config().clone();
+    config.set("PROMO_LEVELS", obj({{"showFirstAfter", 0}, {"showAfterGames", 1}, {"showChance", 1}}));
+    game::Context::registerConfig(config);
+    std::vector<std::pair<std::string, Value>> changes;
+    app->on<core::ScreenEvent>(core::ScreenEvent::CHANGE_SCREEN, this, [&changes](core::ScreenEvent& e) {
+        changes.emplace_back(e.screenName.value_or(""), e.initObj);
+    });
+    spellCat();
+    step(16.5);
+    ASSERT_EQ(screenName(), game::GameApp::PROMO_SCREEN);
+    EXPECT_EQ(panel<game::LevelFailedPanel>(), nullptr) << "the result waits for the map";
+    const Value pending = app->promoScreen()->initObject().get("pendingEvents");
+    ASSERT_EQ(pending.length(), 1u);
+    EXPECT_EQ(pending.get(size_t(0)).get("type").toString(), game::OpenPanelEvent::LEVEL_COMPLETE_PANEL);
+    EXPECT_TRUE(pending.get(size_t(0)).get("data").get("initObj").isObject());
+    app->promoScreen()->closeButton()->action({});
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back().first, game::GameApp::MAP_SCREEN);
+    EXPECT_EQ(changes.back().second.get("pendingEvents").length(), 1u);
+    game::PromotionScreen::clearData();
+}

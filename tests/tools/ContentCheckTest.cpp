@@ -134,6 +134,49 @@ TEST_F(Content, TexturesTheViewsAskFor)
     EXPECT_GE(tip.h, 38);
 }
 
+TEST_F(Content, StoryPromotionAndDailyBonusHaveTheirArtTextsLayoutAndSounds)
+{
+    // The backdrop's pieces stay loaded under the map, story and game screens: the common atlas.
+    for (const char* n : {"bgDesign", "bgInkSpot", "bgInkWriting", "bgDimOverlay"})
+        EXPECT_TRUE(atlases()["common"].count(n)) << n;
+    for (const char* n : {"nextMapButton", "prevMapButton", "moreGames", "heart", "spinner", "slots/machine", "slots/spinEffect",
+                          "slots/payTableRow", "panels/spinButton", "panels/dayBonusItem", "panels/dayBonusItemActive",
+                          "panels/dailyBonusBack", "panels/shareBonusButton", "panels/bigFairy", "bgPattern"})
+        EXPECT_TRUE(hasTexture(n)) << n;
+    for (int i = 0; i <= 5; ++i) EXPECT_TRUE(hasTexture("slots/symbol" + std::to_string(i))) << i;
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_TRUE(hasTexture("slots/day" + std::to_string(i))) << i;
+        EXPECT_TRUE(hasTexture("storyScreen" + std::to_string(i))) << i;
+        EXPECT_FALSE(atlases()["story"].count("storyScreen" + std::to_string(i))) << "single pictures, loaded when shown";
+        for (const auto& l : kLanguages) EXPECT_TRUE(hasText("story_" + std::to_string(i), l)) << l << " " << i;
+        EXPECT_TRUE(hasLayout("StoryScreen.story" + std::to_string(i) + ".label")) << i;
+    }
+    for (const auto& l : kLanguages)
+        for (const char* k : {"panel_dailyBonus_title", "panel_dailyBonus_totalBonus", "panel_dailyBonus_returnBonus",
+                              "button_freeSpin", "button_shareAndGo"})
+            EXPECT_TRUE(hasText(k, l)) << l << " " << k;
+    for (const char* root : {"StoryScreen", "StoryScreen_Portrait"})
+        for (const char* k : {".nextButton", ".previousButton", ".closeButton"}) EXPECT_TRUE(hasLayout(std::string(root) + k)) << root << k;
+    for (const char* k : {"PromotionScreen.closeButton", "PromotionScreen.title", "PromotionScreen.picture.width",
+                          "PromotionScreen.picture.height", "PromotionScreen.bannersGroup.gap", "PromotionScreen.txtGame",
+                          "PayTable.itemsGroup.requestedColumns", "PayTableItem.symbolsGroup.width",
+                          "PayTableItem.symbolsGroup.height", "PayTableItem.txtPrize", "DayBonusItem.txtCoins", "Slots.reel",
+                          "Slots.spinButton.label", "GameScreen.currencyBar"})
+        EXPECT_TRUE(hasLayout(k)) << k;
+    for (const char* root : {"NoLivesPromotionScreen", "NoLivesPromotionScreen_Portrait"})
+        for (const char* k : {".closeButton", ".txtTitle", ".icon", ".bannersGroup.gap", ".picture.width", ".picture.height", ".txtGame"})
+            EXPECT_TRUE(hasLayout(std::string(root) + k)) << root << k;
+    for (const char* root : {"DailyBonusPanel", "DailyBonusPanel_Portrait"})
+        for (const char* k : {".support", ".txtTitle", ".mascot", ".slots", ".payTable", ".txtTotalLabel", ".txtTotal", ".bigCoin",
+                              ".txtReturnLabel", ".txtReturn", ".days", ".shareButton.label", ".closeButton"})
+            EXPECT_TRUE(hasLayout(std::string(root) + k)) << root << k;
+    json sounds = section("SOUNDS");
+    for (const char* id : {"spinStart", "spinLoop", "spinStop", "spinResult", "spinCoins", "spinCoinsStop"})
+        EXPECT_TRUE(sounds.contains(id)) << id;
+    // Every prize of the table has a whole combination.
+    for (auto& r : section("DAILY_BONUS")["payTable"]) EXPECT_EQ(r["combination"].size(), 3u) << r;
+}
+
 TEST_F(Content, AtlasRegionsLieInsideTheirPages)
 {
     for (auto& [name, regions] : atlases()) {

@@ -162,6 +162,104 @@ TEST_F(DevServerTest, TheGatewayAnswersInitGameAndBooksBatches)
     EXPECT_EQ(fault.target, "/1/onStatus");
 }
 
+TEST_F(DevServerTest, TheDailyFreeSpinIsBookedOncePerDayAndPlayerEvenWhenItsReplyIsLost)
+{
+    json login = guestLogin();
+    std::string id = login["userId"], pw = login["servicesHash"];
+    auto init = [&] { return call("InitService.initGame", Value::array({Value::null()}), id, pw).body; };
+    auto spin = [&](bool paid) { return call("DailyBonusService.spin", Value::array({Value(paid)}), id, pw).body; };
+    Value first = init();
+    EXPECT_TRUE(first.get("dailyBonus").get("freeSpin").toBoolean());
+    EXPECT_EQ(first.get("dailyBonus").get("returnDays").toInt32(), 1);
+    EXPECT_TRUE(server.request("POST", "/admin/dailyBonus", {{"prize", "250"}}).ok());
+
+    // The reply is lost after the server booked the spin; the game asks again.
+    server.faults({{"mode", "drop"}, {"count", "1"}});
+    {
+        platform::RemotingPacket p;
+        Value h = Value::object();
+        h.set("userId", id);
+        h.set("password", pw);
+        p.headers.push_back({"userData", false, h});
+        p.messages.push_back({"DailyBonusService.spin", "/1", Value::array({Value(false)})});
+        auto bytes = platform::encodeRemoting(p);
+        platform::HttpRequest req;
+        req.url = server.gateway();
+        req.method = "POST";
+        req.body.assign(bytes.begin(), bytes.end());
+        platform::HttpClient client;
+        bool done = false, ok = true;
+        client.start(req, [&](const platform::HttpResponse& r) {
+            ok = r.ok();
+            done = true;
+        });
+        testsupport::pumpUntil(client, [&] { return done; });
+        EXPECT_FALSE(ok) << "the reply never arrived";
+    }
+    EXPECT_TRUE(server.request("POST", "/admin/dailyBonus", {{"prize", "500"}}).ok());
+    EXPECT_EQ(spin(false).toString(), "250") << "the booked prize, not a new draw";
+    EXPECT_EQ(spin(false).toString(), "250");
+    Value after = init();
+    // 500 to start, the prize and the first return day's 10, once.
+    EXPECT_EQ(after.get("userData").get("coins").toInt32(), 760);
+    EXPECT_FALSE(after.get("dailyBonus").get("freeSpin").toBoolean());
+    EXPECT_EQ(server.calls(id).size(), 1u);
+
+    // A paid spin costs the spin price and pays its own prize.
+    EXPECT_EQ(spin(true).toString(), "500");
+    EXPECT_EQ(init().get("userData").get("coins").toInt32(), 760 - 50 + 500);
+
+    // The next day brings a free spin and return day 2; a day left out starts again at 1.
+    EXPECT_TRUE(server.request("POST", "/admin/dailyBonus", {{"dayOffset", "1"}}).ok());
+    Value next = init();
+    EXPECT_TRUE(next.get("dailyBonus").get("freeSpin").toBoolean());
+    EXPECT_EQ(next.get("dailyBonus").get("returnDays").toInt32(), 2);
+    EXPECT_TRUE(server.request("POST", "/admin/dailyBonus", {{"dayOffset", "3"}}).ok());
+    EXPECT_EQ(init().get("dailyBonus").get("returnDays").toInt32(), 1);
+
+    // Another player's spin is their own.
+    json other = guestLogin();
+    auto otherSpin = call("DailyBonusService.spin", Value::array({Value(false)}), other["userId"], other["servicesHash"]);
+    EXPECT_EQ(otherSpin.body.toString(), "500");
+}
+
+TEST_F(DevServerTest, APaidSpinWithoutTheCoinsIsAnErrorReply)
+{
+    json login = guestLogin();
+    std::string id = login["userId"], pw = login["servicesHash"];
+    call("InitService.initGame", Value::array({Value::null()}), id, pw);
+    Value c = Value::object();
+    c.set("service", "UserService");
+    c.set("method", "removeCoins");
+    c.set("params", Value::array({Value(480)}));
+    call("CallsService.processCalls", Value::array({Value::array({c})}), id, pw);
+    auto reply = call("DailyBonusService.spin", Value::array({Value(true)}), id, pw);
+    EXPECT_EQ(reply.body.get("status").toString(), "error");
+}
+
+TEST_F(DevServerTest, PromotionListsNameBannersServedFromTheServerItself)
+{
+    json list = json::parse(server.request("GET", "/xpromo").body, nullptr, false);
+    ASSERT_TRUE(list.is_object());
+    ASSERT_FALSE(list["gamesOrder"].empty());
+    for (const auto& key : list["gamesOrder"]) {
+        const json& game = list["gamesList"][key.get<std::string>()];
+        for (const char* field : {"gameId", "gameName", "picMed", "iosUrl", "googleUrl"})
+            EXPECT_TRUE(game.contains(field)) << key << " " << field;
+        const std::string pic = game["picMed"];
+        ASSERT_EQ(pic.rfind(server.base(), 0), 0u) << pic;
+        auto banner = server.request("GET", pic.substr(server.base().size()));
+        EXPECT_EQ(banner.status, 200) << pic;
+        EXPECT_EQ(banner.body.substr(0, 4), "\x89PNG") << pic;
+    }
+    EXPECT_EQ(server.request("GET", "/xpromo/banners/nothing.png").status, 404);
+    for (const char* platformName : {"ios", "android"}) {
+        json record = json::parse(server.request("GET", std::string("/xpromoApi/") + platformName).body, nullptr, false);
+        EXPECT_FALSE(record.value("text", "").empty());
+        EXPECT_TRUE(list["gamesList"].dump().find("\"" + record.value("game_name", "?") + "\"") != std::string::npos);
+    }
+}
+
 TEST_F(DevServerTest, AGuestLoginIsOnlyForIdsIssuedAsGuests)
 {
     server.createUser("fb55", "social-password");

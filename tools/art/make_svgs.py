@@ -1017,6 +1017,8 @@ def main():
     write("pictures", pictures())
     write("game", star_markers())
     write("game", backdrop())
+    import svgs_bonus
+    svgs_bonus.write_all(write)
     write("game", point_badges(alphabets))
     write("game", level_end_anims())
     import tutorial_art

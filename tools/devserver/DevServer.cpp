@@ -98,6 +98,11 @@ int DevServer::start()
     if (!error_.empty())
         return -1;
     gateway_ = std::make_unique<Gateway>(db_, config_);
+    dailyBonus_ = std::make_unique<DailyBonus>();
+    dailyBonus_->loadGameData(config_.gameDataFile);
+    gateway_->setDailyBonus(dailyBonus_.get());
+    promotions_ = std::make_unique<Promotions>([this] { return base(); },
+                                               config_.promoDir.empty() ? DEVSERVER_PROMO_DIR : config_.promoDir);
     social_ = std::make_unique<SocialService>(db_, platform::FakeSocialConfig::parse(config_.socialFriends),
                                               [this] { return base(); });
     gateway_->friendsOf = [this](const std::string& id) { return social_->gameFriends(id); };
@@ -360,8 +365,7 @@ void DevServer::routes()
         ss << in.rdbuf();
         res.set_content(ss.str(), "application/octet-stream");
     });
-    s.Get("/xpromo", [](const httplib::Request&, httplib::Response& res) { replyJson(res, {{"games", json::array()}}); });
-    s.Get(R"(/xpromoApi/(ios|android))", [](const httplib::Request&, httplib::Response& res) { replyJson(res, json::object()); });
+    promotions_->routes(s);
 
     s.Post("/admin/faults", [this](const httplib::Request& req, httplib::Response& res) {
         FaultSwitch f;
@@ -407,8 +411,20 @@ void DevServer::routes()
         dataRev_ = static_cast<int>(v);
         replyJson(res, {{"status", "ok"}, {"dataRev", dataRev_.load()}});
     });
+    // The daily bonus's clock and draw: dayOffset moves "today", prize fixes every draw (empty: random).
+    s.Post("/admin/dailyBonus", [this](const httplib::Request& req, httplib::Response& res) {
+        if (req.has_param("dayOffset"))
+            dailyBonus_->setDayOffset(std::atoi(param(req, "dayOffset").c_str()));
+        if (req.has_param("prize")) {
+            const std::string p = param(req, "prize");
+            dailyBonus_->forcePrize(p.empty() ? std::optional<int>() : std::optional<int>(std::atoi(p.c_str())));
+        }
+        replyJson(res, {{"status", "ok"}, {"today", dailyBonus_->today()}});
+    });
     s.Post("/admin/reset", [this](const httplib::Request&, httplib::Response& res) {
         db_.reset();
+        dailyBonus_->setDayOffset(0);
+        dailyBonus_->forcePrize(std::nullopt);
         setFaults({});
         replyJson(res, {{"status", "ok"}});
     });

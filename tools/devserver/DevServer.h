@@ -1,7 +1,9 @@
 #pragma once
 
+#include "devserver/DailyBonus.h"
 #include "devserver/Database.h"
 #include "devserver/Gateway.h"
+#include "devserver/Promotions.h"
 #include "devserver/ServerConfig.h"
 #include "devserver/SocialService.h"
 
@@ -56,6 +58,8 @@ private:
     std::atomic<int> dataRev_{0};
     Database db_;
     std::unique_ptr<Gateway> gateway_;
+    std::unique_ptr<DailyBonus> dailyBonus_;
+    std::unique_ptr<Promotions> promotions_;
     std::unique_ptr<SocialService> social_;
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;

@@ -2,6 +2,7 @@
 
 #include "devserver/Amounts.h"
 #include "devserver/BoosterCalls.h"
+#include "devserver/DailyBonus.h"
 
 #include "platform/value/Amf3.h"
 #include "platform/value/Json.h"
@@ -206,15 +207,35 @@ std::string Gateway::handle(const std::string& body)
                 json state = user->state;
                 if (!state.contains("userData"))
                     state = defaultState(userId);
+                const json bonus = dailyBonus_ ? dailyBonus_->initRecord(state)
+                                               : json{{"freeSpin", true}, {"returnDays", 1}};
                 user->state = state;
                 db_.saveUser(*user);
                 json r = {{"userData", state["userData"]},
                           {"friends", friendsOf ? friendsOf(userId) : json::array()},
                           {"helpers", state["helpers"]},       {"lives", state["lives"]},
-                          {"dailyBonus", {{"freeSpin", true}, {"returnDays", 1}}},
+                          {"dailyBonus", bonus},
                           {"profile", state["profile"]}};
                 r["lives"]["timeStamp"] = nowMs();
                 reply = platform::jsonToValue(r);
+            } else if (m.target == "DailyBonusService.spin" && dailyBonus_) {
+                json state = user->state.contains("userData") ? user->state : defaultState(userId);
+                std::string error;
+                bool booked = false;
+                const json friends = friendsOf ? friendsOf(userId) : json::array();
+                const int playing = friends.is_array() ? static_cast<int>(friends.size()) : 0;
+                const std::string prize =
+                    dailyBonus_->spin(state, args.get(size_t(0)).toBoolean(), error, booked, playing);
+                if (!error.empty()) {
+                    reply = errorReply("SPIN", error);
+                } else {
+                    if (booked) {
+                        user->state = state;
+                        db_.saveUser(*user);
+                        db_.addCall(userId, service, method, platform::valueToJson(args));
+                    }
+                    reply = Value(prize);
+                }
             } else if (m.target == "UserService.awardActiveTimeBonus") {
                 json state = user->state.contains("userData") ? user->state : defaultState(userId);
                 state["userData"]["coins"] = Amounts::add(Amounts::stored(state["userData"], "coins"), 10);

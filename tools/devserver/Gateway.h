@@ -13,9 +13,13 @@ namespace devserver {
 // The AMF remoting gateway: one request packet in, one reply packet out, each message answered
 // "/n/onResult" or "/n/onStatus". The identity header must name a known player and the services
 // password of that player, except for the "TestService" probes.
+class DailyBonus;
+
 class Gateway {
 public:
     Gateway(Database& db, const ServerConfig& config) : db_(db), config_(config) {}
+    // The daily bonus's state and draw; without it the init reply offers a free spin every time.
+    void setDailyBonus(DailyBonus* bonus) { dailyBonus_ = bonus; }
 
     // Throws platform::DecodeError for a request that is no remoting packet.
     std::string handle(const std::string& body);
@@ -32,6 +36,7 @@ public:
 private:
     Database& db_;
     const ServerConfig& config_;
+    DailyBonus* dailyBonus_ = nullptr;
 };
 
 } // namespace devserver

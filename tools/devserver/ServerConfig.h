@@ -15,6 +15,7 @@ struct ServerConfig {
     int dataRev = 45;            // revision of the game data the server offers
     std::string gameDataFile;    // served under /assets/mobileData.bin when set
     std::string publicBase;      // base address put into replies; derived from host and port when empty
+    std::string promoDir;        // the promotion banners' folder; the build's when empty
     std::string tlsCert;         // with tlsKey: serve https instead of http
     std::string tlsKey;
     // The fake social network's friends of a social player: "playing,invitable,gifts[,seed]".

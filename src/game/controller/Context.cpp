@@ -24,6 +24,7 @@
 #include "game/controller/SetupMap.h"
 #include "game/controller/SoundsMap.h"
 #include "game/events/TutorialEvent.h"
+#include "game/model/DailyBonusModel.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
@@ -142,6 +143,7 @@ LivesModel* Context::livesModel() { return get<LivesModel>(); }
 LevelsModel* Context::levelsModel() { return get<LevelsModel>(); }
 GameModel* Context::gameModel() { return get<GameModel>(); }
 ProfileModel* Context::profileModel() { return get<ProfileModel>(); }
+DailyBonusModel* Context::dailyBonusModel() { return get<DailyBonusModel>(); }
 HelpersModel* Context::helpersModel() { return get<HelpersModel>(); }
 TutorialsModel* Context::tutorialsModel() { return get<TutorialsModel>(); }
 

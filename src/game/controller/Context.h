@@ -37,6 +37,7 @@ class StorageManager;
 namespace game {
 
 class CallsMap;
+class DailyBonusModel;
 class EventsMap;
 class FriendsModel;
 class GameApp;
@@ -178,6 +179,7 @@ public:
     static LevelsModel* levelsModel();
     static GameModel* gameModel();
     static ProfileModel* profileModel();
+    static DailyBonusModel* dailyBonusModel();
     static HelpersModel* helpersModel();
     static TutorialsModel* tutorialsModel();
 

@@ -19,6 +19,7 @@
 #include "game/controller/CallsMap.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
+#include "game/model/DailyBonusModel.h"
 #include "game/model/FriendsModel.h"
 #include "game/view/panels/GiftsPanel.h"
 #include "game/controller/CallsMap.h"
@@ -162,6 +163,28 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
     mapHelpers(registry, services, user.get(), lives.get());
     // The engine comes alive when the game data hands it the TUTORIALS section.
     registry.add(std::make_shared<TutorialsModel>());
+    registry.add(makeDailyBonusModel(*user, *friends));
+}
+
+std::shared_ptr<DailyBonusModel> InjectorMap::makeDailyBonusModel(UserModel& user, FriendsModel& friends)
+{
+    DailyBonusModel::Services s;
+    s.dispatcher = Context::dispatcher();
+    s.user = &user;
+    s.friends = &friends;
+    s.isOnline = [] { return Context::isOnline(); };
+    s.isUnidentified = [] { return Context::isUnidentified(); };
+    s.tutorialDisplayed = [] {
+        const TutorialsModel* tutorials = Context::tutorialsModel();
+        return tutorials && tutorials->isTutorialDisplayed();
+    };
+    s.openPanel = [] {
+        if (auto* d = Context::dispatcher()) {
+            OpenPanelEvent e(OpenPanelEvent::DAILY_BONUS_PANEL);
+            d->dispatchEvent(e);
+        }
+    };
+    return std::make_shared<DailyBonusModel>(std::move(s));
 }
 
 void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,

@@ -3,8 +3,12 @@
 #include "game/controller/Context.h"
 #include "game/model/ModelServices.h"
 
+#include <memory>
+
 namespace game {
 
+class DailyBonusModel;
+class FriendsModel;
 class GameModel;
 struct FriendsServices;
 class LivesModel;
@@ -18,6 +22,7 @@ public:
 private:
     static void mapCore(Context& context, Context::Registry& registry);
     static void mapModel(Context& context, Context::Registry& registry);
+    static std::shared_ptr<DailyBonusModel> makeDailyBonusModel(UserModel& user, FriendsModel& friends);
     static FriendsServices friendsServices();
     static void wireBoosterTutorials();
     static void mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,

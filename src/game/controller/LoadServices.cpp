@@ -12,12 +12,15 @@
 #include "game/controller/SetupMap.h"
 #include "game/controller/SocialLogin.h"
 #include "game/controller/SoundsMap.h"
+#include "game/model/DailyBonusModel.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/FriendsModel.h"
 #include "game/view/panels/GiftsPanel.h"
 #include "game/model/HelpersModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/view/GameApp.h"
+#include "game/view/screens/NoLivesPromotionScreen.h"
+#include "game/view/screens/PromotionScreen.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/app/NativeStage.h"
 #include "platform/device/SocialBridge.h"
@@ -123,6 +126,15 @@ LoadServices LoadServices::fromContext()
             sounds->loadSounds();
     };
     s.loadDictionary = [](const std::string& lang) { DictionaryModel::loadData(lang); };
+    s.setDailyBonusTables = [](const Value& section) { DailyBonusModel::setTables(section); };
+    s.loadDailyBonus = [](const Value& state) {
+        if (auto* bonus = Context::dailyBonusModel())
+            bonus->loadDailyBonus(state);
+    };
+    s.crossPromotionHasData = [] { return PromotionScreen::hasData(); };
+    s.registerCrossPromotion = [](const Value& list) { PromotionScreen::registerData(list); };
+    s.noLivesPromotionHasData = [] { return NoLivesPromotionScreen::hasData(); };
+    s.registerNoLivesPromotion = [](const Value& record) { NoLivesPromotionScreen::registerData(record); };
     if (HelpersModel* helpers = Context::helpersModel()) {
         s.loadHelpers = [helpers](const Value& rows) { helpers->loadHelpers(rows); };
         s.loadUserHelpers = [helpers](const Value& list) { helpers->loadUserHelpers(list); };

@@ -20,11 +20,13 @@
 #include "core/events/ScreenEvent.h"
 #include "game/controller/Context.h"
 #include "game/controller/DebugData.h"
+#include "game/controller/EventsMap.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/SocialLogin.h"
 #include "game/controller/SoundsMap.h"
 #include "game/events/OpenAlertEvent.h"
+#include "game/model/DailyBonusModel.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
@@ -38,7 +40,11 @@
 #include "game/view/panels/RatePanel.h"
 #include "game/controller/EventsMap.h"
 #include "game/view/panels/LocalesPanel.h"
+#include "game/view/alerts/NoLivesAlert.h"
+#include "game/view/panels/DailyBonusPanel.h"
 #include "game/view/panels/SettingsPanel.h"
+#include "game/view/screens/NoLivesPromotionScreen.h"
+#include "game/view/screens/PromotionScreen.h"
 #include "platform/device/SocialBridge.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/FontRegistry.h"
@@ -145,6 +151,11 @@ SetupMap::SetupMap()
     SettingsPanel::ENABLE_HELP = true;
     SettingsPanel::ENABLE_LOCALES = true;
     LocalesPanel::SUPPORTED_LOCALES = LocalesPanel::defaultLocales();
+    PromotionScreen::ENABLE_CROSS_PROMOTION = true;
+    NoLivesPromotionScreen::ENABLE_NO_LIVES_PROMOTION = true;
+    DailyBonusModel::SPIN_COST_CURRENCY = UserModel::COINS_CURRENCY;
+    EventsMap::registerDialogClass<DailyBonusPanel>("DailyBonusPanel");
+    NoLivesAlert::shouldShowPromotion = [] { return NoLivesPromotionScreen::shouldDisplay(); };
     GiftsPanel::ENABLE_LIFE_GIFT = true;
     // The social dialogs.
     EventsMap::registerDialogClass<GiftsPanel>("GiftsPanel");
@@ -339,6 +350,21 @@ void SetupMap::onCommonAtlasLoaded()
             }
         }
     }
+}
+
+platform::spTexture SetupMap::bgPattern()
+{
+    if (bgPatternTried_)
+        return bgPattern_;
+    bgPatternTried_ = true;
+    if (auto file = core::AssetsManager::localFile(graphicsRoot() + "bgPattern.png")) {
+        try {
+            bgPattern_ = platform::Texture::fromFile(*file);
+        } catch (const std::exception&) {
+            bgPattern_.reset();
+        }
+    }
+    return bgPattern_;
 }
 
 void SetupMap::onGameDataLoaded(const platform::Value& data)

@@ -2,6 +2,7 @@
 
 #include "core/managers/AssetsManager.h"
 #include "game/controller/BuildKeys.h"
+#include "platform/display/Texture.h"
 #include "platform/value/Value.h"
 
 #include <map>
@@ -104,6 +105,9 @@ public:
     std::string getGameBackground(int levelNo) const;
     std::vector<std::string> gameBackgrounds() const;
 
+    // The backdrop's tiled pattern, read once from the graphics folder; null when missing.
+    platform::spTexture bgPattern();
+
     // Run once the "common" and character atlases are in.
     void onCommonAtlasLoaded();
     void onGameDataLoaded(const platform::Value& data);
@@ -116,6 +120,8 @@ private:
     std::vector<AtlasDescriptor> group(const std::string& key) const;
 
     std::unique_ptr<SocialLogin> socialLogin_;
+    platform::spTexture bgPattern_;
+    bool bgPatternTried_ = false;
 };
 
 } // namespace game

@@ -10,7 +10,10 @@
 #include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/screens/GameScreen.h"
+#include "game/view/screens/NoLivesPromotionScreen.h"
+#include "game/view/screens/PromotionScreen.h"
 #include "game/view/screens/StartScreen.h"
+#include "game/view/screens/StoryScreen.h"
 #include "platform/display/DisplayEvents.h"
 
 namespace game {
@@ -50,7 +53,15 @@ void GameApp::createScreens()
     gameScreen_ = std::make_shared<GameScreen>();
     if (screens)
         screens->registerScreen(GAME_SCREEN, gameScreen_);
-    for (const char* name : {MAP_SCREEN, STORY_SCREEN, PROMO_SCREEN, NO_LIVES_PROMO_SCREEN}) {
+    storyScreen_ = std::make_shared<StoryScreen>();
+    promoScreen_ = std::make_shared<PromotionScreen>();
+    noLivesPromoScreen_ = std::make_shared<NoLivesPromotionScreen>();
+    if (screens) {
+        screens->registerScreen(STORY_SCREEN, storyScreen_);
+        screens->registerScreen(PROMO_SCREEN, promoScreen_);
+        screens->registerScreen(NO_LIVES_PROMO_SCREEN, noLivesPromoScreen_);
+    }
+    for (const char* name : {MAP_SCREEN}) {
         missing_.push_back(name);
         if (EventsMap::debugLog)
             EventsMap::debugLog(std::string("GameApp: no screen class for \"") + name + "\" yet");
@@ -73,6 +84,12 @@ void GameApp::dispose()
         startScreen_->dispose();
     if (gameScreen_)
         gameScreen_->dispose();
+    for (const auto& screen : std::initializer_list<core::spScreen>{storyScreen_, promoScreen_, noLivesPromoScreen_})
+        if (screen)
+            screen->dispose();
+    // The promotion lists belong to this run.
+    PromotionScreen::clearData();
+    NoLivesPromotionScreen::clearData();
     removeChildren();
     // The shared panel and the views' lookups point into the locator: let go of them before it goes,
     // not at exit, when the clocks they use are gone.
@@ -90,6 +107,9 @@ void GameApp::dispose()
     context_.reset();
     startScreen_.reset();
     gameScreen_.reset();
+    storyScreen_.reset();
+    promoScreen_.reset();
+    noLivesPromoScreen_.reset();
     loading_.reset();
     Sprite::dispose();
 }

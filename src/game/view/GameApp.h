@@ -11,7 +11,10 @@
 namespace game {
 
 class GameScreen;
+class NoLivesPromotionScreen;
+class PromotionScreen;
 class StartScreen;
+class StoryScreen;
 
 // The root display object: the shared event dispatcher, the maker of the locator, the owner of
 // the six screens and of the loading indicator.
@@ -33,6 +36,9 @@ public:
     void hideLoading(bool immediate = false);
     const std::shared_ptr<StartScreen>& startScreen() const { return startScreen_; }
     const std::shared_ptr<GameScreen>& gameScreen() const { return gameScreen_; }
+    const std::shared_ptr<StoryScreen>& storyScreen() const { return storyScreen_; }
+    const std::shared_ptr<PromotionScreen>& promoScreen() const { return promoScreen_; }
+    const std::shared_ptr<NoLivesPromotionScreen>& noLivesPromoScreen() const { return noLivesPromoScreen_; }
     const spLoadingIndicator& loadingIndicator() const { return loading_; }
     Context* context() const { return context_.get(); }
     // Screen names whose class is not in the app yet; nothing is registered under them.
@@ -45,6 +51,9 @@ private:
     spLoadingIndicator loading_;
     std::shared_ptr<StartScreen> startScreen_;
     std::shared_ptr<GameScreen> gameScreen_;
+    std::shared_ptr<StoryScreen> storyScreen_;
+    std::shared_ptr<PromotionScreen> promoScreen_;
+    std::shared_ptr<NoLivesPromotionScreen> noLivesPromoScreen_;
     std::vector<std::string> missing_;
     bool screensMade_ = false;
 

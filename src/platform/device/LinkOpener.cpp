@@ -37,6 +37,25 @@ bool LinkOpener::isAllowed(std::string_view url)
     return true;
 }
 
+bool LinkOpener::isStoreAddress(std::string_view url)
+{
+    bool known = false;
+    for (std::string_view scheme : {"https://", "itms-apps://", "itms-appss://", "market://", "amzn://"})
+        if (startsWithNoCase(url, scheme) && url.size() > scheme.size())
+            known = true;
+    if (!known)
+        return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
+bool LinkOpener::openStorePage(const std::string& url)
+{
+    return isStoreAddress(url) && launch(url);
+}
+
 std::string LinkOpener::percentEncode(std::string_view text, std::string_view alsoKeep)
 {
     static const char* hex = "0123456789ABCDEF";

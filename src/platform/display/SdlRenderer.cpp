@@ -258,6 +258,8 @@ void SdlRenderer::drawCommand(const DrawList& list, const DrawCommand& cmd, SDL_
     }
     int tw = 0, th = 0;
     const bool sized = SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0;
+    // On a page past 2048 texels SDL's rasteriser also reads the wrong texels: copy upright quads.
+    const bool tallPage = tw > 2048 || th > 2048;
     // Runs of safe triangles go in one call; a pair SDL would copy wrongly goes one by one.
     int runStart = 0;
     auto flush = [&](int end) {
@@ -271,7 +273,7 @@ void SdlRenderer::drawCommand(const DrawList& list, const DrawCommand& cmd, SDL_
         // A large upright rectangle is copied as a rectangle we clip ourselves: SDL's own
         // handling of such a pair reads the wrong texels when it is magnified on a large output.
         UprightQuad q;
-        if (sized && uprightQuad(list.vertices.data(), idx + i, idx + i + 3, q) && isLarge(q)) {
+        if (sized && uprightQuad(list.vertices.data(), idx + i, idx + i + 3, q) && (isLarge(q) || tallPage)) {
             flush(i);
             drawTiled(renderer_, tex, q, clip);
             ++drawCalls_;

@@ -32,7 +32,8 @@ TEST_F(AssetsRemoteTest, DataFromTheServerErrorsAndTheSizeCap)
     assets.loadData(server.base() + "/xpromo", [&](AssetsManager::Loader& l) { body = l.text(); });
     assets.loadData(server.base() + "/nothing-here", [](AssetsManager::Loader&) { ADD_FAILURE(); }, [&] { ++errors; });
     EXPECT_TRUE(testsupport::pumpUntil(client, [&] { return !body.empty() && errors == 1; }));
-    EXPECT_EQ(body, R"({"games":[]})");
+    // The promotion list, a JSON object.
+    EXPECT_EQ(body.rfind("{\"gamesList\":", 0), 0u) << body;
 
     AssetsManager::MAX_FILE_BYTES = 4;
     assets.loadData(server.base() + "/xpromo", [](AssetsManager::Loader&) { ADD_FAILURE() << "over the cap"; },

@@ -88,9 +88,13 @@ TEST_F(LoadingIndicatorTest, TheRootDisposesWithoutScreensAndOnceScreensExist)
     app->createScreens();
     app->createScreens();
     ASSERT_TRUE(app->startScreen());
-    // The game screen is registered; the map, story and promotion screens are still to come.
-    EXPECT_EQ(app->missingScreens().size(), 4u);
+    // The game, story and promotion screens are registered; only the map may still be to come.
+    for (const auto& name : app->missingScreens())
+        EXPECT_EQ(name, "mapScreen");
     EXPECT_TRUE(app->gameScreen());
+    EXPECT_TRUE(app->storyScreen());
+    EXPECT_TRUE(app->promoScreen());
+    EXPECT_TRUE(app->noLivesPromoScreen());
     auto screen = app->startScreen();
     app->dispose();
     EXPECT_TRUE(screen->isDisposed());

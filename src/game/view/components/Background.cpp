@@ -4,26 +4,17 @@
 #include "core/managers/AssetsManager.h"
 #include "core/utils/AlignUtil.h"
 #include "game/controller/Context.h"
+#include "game/controller/SetupMap.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
+#include "platform/display/TiledImage.h"
 #include "platform/event/EventDispatcher.h"
+
+#include <cmath>
 
 namespace game {
 
 namespace {
-
-platform::spQuad gradient(float x, float y, float w, float h, uint32_t top, uint32_t bottom, float alpha = 1)
-{
-    auto q = std::make_shared<platform::Quad>(w, h);
-    q->setPosition(x, y);
-    q->setVertexColor(0, top);
-    q->setVertexColor(1, top);
-    q->setVertexColor(2, bottom);
-    q->setVertexColor(3, bottom);
-    q->setAlpha(alpha);
-    q->setTouchable(false);
-    return q;
-}
 
 platform::spTexture art(const char* name)
 {
@@ -31,11 +22,9 @@ platform::spTexture art(const char* name)
     return assets ? assets->getTexture(name) : nullptr;
 }
 
-platform::spImage piece(const platform::spTexture& t, float x, float y, float alpha = 1)
+platform::spImage piece(const platform::spTexture& t)
 {
     auto image = std::make_shared<platform::Image>(t);
-    image->setPosition(x, y);
-    image->setAlpha(alpha);
     image->setTouchable(false);
     return image;
 }
@@ -56,39 +45,74 @@ Background::~Background()
         dispose();
 }
 
+int Background::stripCopies(float stageWidth, float stripWidth)
+{
+    return stripWidth > 0 ? static_cast<int>(std::ceil(stageWidth / stripWidth)) : 0;
+}
+
+float Background::stripX(float stageWidth, float stripWidth, int i)
+{
+    const int n = stripCopies(stageWidth, stripWidth);
+    const float x0 = std::trunc((stageWidth - static_cast<float>(n) * stripWidth) / 2);
+    return x0 + static_cast<float>(i) * stripWidth;
+}
+
 void Background::build()
 {
+    unflatten();
     removeChildren(0, -1, true);
     const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
     const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT);
-    const platform::spTexture pattern = art("backdrop/pattern");
-    const platform::spTexture strip = art("backdrop/strip");
-    const platform::spTexture ink = art("backdrop/inkBlot");
-    if (pattern && pattern->width() > 0 && pattern->height() > 0) {
-        // Tiled from the top-left corner, so both orientations show the same sky.
-        for (float y = 0; y < h; y += pattern->height())
-            for (float x = 0; x < w; x += pattern->width())
-                addChild(piece(pattern, x, y));
-        // Night deepening towards the bottom over the whole stage, whatever its length.
-        addChild(gradient(0, 0, w, h, 0x4A3A80, 0x0E2A48, 0.45f));
+    if (!pattern_)
+        if (SetupMap* setup = Context::setupMap())
+            pattern_ = setup->bgPattern();
+    if (pattern_ && pattern_->width() > 0) {
+        auto tiles = std::make_shared<platform::TiledImage>(pattern_, w, h);
+        tiles->setTouchable(false);
+        addChild(tiles);
     } else {
-        addChild(gradient(0, 0, w, h, 0x2B1F4E, 0x16395C));
+        auto q = std::make_shared<platform::Quad>(w, h, 0x2F2557);
+        q->setTouchable(false);
+        addChild(q);
     }
-    if (ink) {
-        // Blots at the corners stay clear of the middle, where board and bars stand.
-        const float iw = ink->width(), ih = ink->height();
-        addChild(piece(ink, -iw * 0.3f, -ih * 0.25f, 0.9f));
-        addChild(piece(ink, w - iw * 0.7f, h * 0.35f, 0.7f));
-        addChild(piece(ink, -iw * 0.35f, h * 0.7f, 0.6f));
+    if (auto strip = art("bgDesign"); strip && strip->width() > 0) {
+        const float sw = strip->width();
+        for (int i = 0, n = stripCopies(w, sw); i < n; ++i) {
+            auto copy = piece(strip);
+            copy->setY(h - STRIP_TOP_FROM_BOTTOM);
+            const float x = stripX(w, sw, i);
+            if (i % 2 == 1) {
+                // Mirrored within its own slot, so neighbours meet edge to matching edge.
+                copy->setScaleX(-1);
+                copy->setX(x + sw);
+            } else {
+                copy->setX(x);
+            }
+            addChild(copy);
+        }
     }
-    if (strip && strip->width() > 0) {
-        for (float x = 0; x < w; x += strip->width())
-            addChild(piece(strip, x, h - strip->height()));
-    } else {
-        const float band = h * 0.08f;
-        addChild(gradient(0, h - band, w, band, 0x16395C, 0x0B1E33));
+    if (auto spot = art("bgInkSpot")) {
+        auto lower = piece(spot);
+        lower->setPosition(5, h - 300);
+        addChild(lower);
+        auto upper = piece(spot);
+        upper->setScaleY(-1);
+        // Mirrored upside down: its lower edge at y 130, its right edge 15 px from the stage's.
+        upper->setPosition(w - 15 - spot->width(), 130);
+        addChild(upper);
     }
-    addChild(gradient(0, 0, w, h, 0x000000, 0x000000, 0.18f));
+    if (auto writing = art("bgInkWriting")) {
+        auto ink = piece(writing);
+        ink->setPosition(w - 5 - writing->width(), std::round((h - writing->height()) / 2));
+        addChild(ink);
+    }
+    if (auto dim = art("bgDimOverlay")) {
+        auto veil = piece(dim);
+        veil->setWidth(w);
+        veil->setHeight(h);
+        addChild(veil);
+    }
+    flatten();
 }
 
 void Background::dispose()
@@ -97,6 +121,7 @@ void Background::dispose()
         return;
     if (auto* d = Context::dispatcher())
         d->removeListenersOf(this);
+    pattern_.reset();
     Sprite::dispose();
 }
 

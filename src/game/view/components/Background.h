@@ -1,21 +1,31 @@
 #pragma once
 
 #include "platform/display/Sprite.h"
+#include "platform/display/Texture.h"
 
 #include <memory>
 
 namespace game {
 
-// The full-stage backdrop behind a screen: a tiled night sky, ink blots in the corners and a
-// strip of hills along the bottom edge, under a dim veil; plain gradients while the art is
-// missing. It takes no touches and is drawn anew on every "resize".
+// The full-stage backdrop under the story and game screens: the tiled pattern, a strip of
+// designs along the bottom, two ink spots, ink writing on the right and a dim veil, drawn as
+// one flattened batch and built anew on every "resize". It takes no touches.
 class Background : public platform::Sprite {
 public:
+    static constexpr float STRIP_TOP_FROM_BOTTOM = 126;
+
     Background();
     ~Background() override;
     void dispose() override;
 
     void build();
+    // Where copy i of a strip of width w stands over a stage of width W (the row is centred and
+    // reaches both edges).
+    static int stripCopies(float stageWidth, float stripWidth);
+    static float stripX(float stageWidth, float stripWidth, int i);
+
+private:
+    platform::spTexture pattern_;
 };
 
 using spBackground = std::shared_ptr<Background>;

@@ -70,4 +70,10 @@ std::vector<platform::Value> DialogParts::params(const platform::Value& list)
     return out;
 }
 
+float DialogParts::number(const std::string& key, float fallback)
+{
+    const platform::Value v = core::LayoutManager::ask(key);
+    return v.isNumber() ? static_cast<float>(v.toNumber()) : fallback;
+}
+
 } // namespace game

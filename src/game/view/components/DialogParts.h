@@ -30,6 +30,8 @@ struct DialogParts {
                                         const std::string& entry);
     static core::spButton sizedButton(platform::DisplayObjectContainer& parent, const std::string& textureName,
                                       const std::string& entry, const std::string& labelKey, std::function<void()> action);
+    // A number of the layout, or the fallback where the entry has none.
+    static float number(const std::string& key, float fallback);
 };
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/GameModel.h"
 #include "game/view/GameApp.h"
+#include "game/view/screens/PromotionScreen.h"
 #include "game/view/effects/ExternalAnimation.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -72,13 +73,26 @@ void LevelEndPanel::onAnimationEnd()
         const std::string request = resultRequest(result_.ending);
         Value data = Value::object();
         data.set("initObj", result_.toObject());
-        // The promotion screen is not part of this build yet, so the map (or start) screen follows.
-        Value screen = Value::object();
-        screen.set("screenName", nextScreen());
-        core::ScreenEvent change(core::ScreenEvent::CHANGE_SCREEN, screen);
-        d->dispatchEvent(change);
-        OpenPanelEvent result(request, data);
-        d->dispatchEvent(result);
+        if (PromotionScreen::shouldDisplay()) {
+            // The result panel travels with the promotion screen and opens over the map after it.
+            Value pending = Value::object();
+            pending.set("type", request);
+            pending.set("data", data);
+            Value init = Value::object();
+            init.set("pendingEvents", Value::array({pending}));
+            Value screen = Value::object();
+            screen.set("screenName", GameApp::PROMO_SCREEN);
+            screen.set("initObj", init);
+            core::ScreenEvent change(core::ScreenEvent::CHANGE_SCREEN, screen);
+            d->dispatchEvent(change);
+        } else {
+            Value screen = Value::object();
+            screen.set("screenName", nextScreen());
+            core::ScreenEvent change(core::ScreenEvent::CHANGE_SCREEN, screen);
+            d->dispatchEvent(change);
+            OpenPanelEvent result(request, data);
+            d->dispatchEvent(result);
+        }
     }
     close();
 }

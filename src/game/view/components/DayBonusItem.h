@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+
+#include <memory>
+
+namespace game {
+
+// One return-day cell of the daily bonus: the day's picture and its coins; the player's own
+// return day has the active skin.
+class DayBonusItem : public platform::Sprite {
+public:
+    DayBonusItem(int dayIndex, bool active);
+
+    int dayIndex() const { return dayIndex_; }
+    bool active() const { return active_; }
+    const platform::spImage& coinIcon() const { return coinIcon_; }
+
+private:
+    int dayIndex_;
+    bool active_;
+    platform::spImage coinIcon_;
+};
+
+using spDayBonusItem = std::shared_ptr<DayBonusItem>;
+
+} // namespace game

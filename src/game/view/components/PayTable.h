@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/view/components/PayTableItem.h"
+#include "platform/display/Sprite.h"
+
+#include <memory>
+#include <vector>
+
+namespace game {
+
+// The prizes a spin can give, as a grid filled left to right, then downwards, in table order.
+class PayTable : public platform::Sprite {
+public:
+    PayTable();
+
+    const std::vector<spPayTableItem>& items() const { return items_; }
+    // The row of the last spin's prize, or null.
+    spPayTableItem getWinningSlot() const;
+
+private:
+    std::vector<spPayTableItem> items_;
+};
+
+using spPayTable = std::shared_ptr<PayTable>;
+
+} // namespace game

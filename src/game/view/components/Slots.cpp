@@ -1,0 +1,161 @@
+#include "game/view/components/Slots.h"
+
+#include "core/managers/AssetsManager.h"
+#include "core/managers/SoundsManager.h"
+#include "core/utils/DisplayUtil.h"
+#include "core/managers/LayoutManager.h"
+#include "game/controller/Context.h"
+#include "game/view/components/DialogParts.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/events/SlotsEvent.h"
+#include "game/model/DailyBonusModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/alerts/ServerErrorAlert.h"
+#include "game/view/panels/DailyBonusPanel.h"
+#include "platform/anim/Juggler.h"
+
+#include <cmath>
+
+namespace game {
+
+using platform::Value;
+
+namespace {
+
+core::SoundsManager* sounds() { return Context::soundsManager(); }
+
+} // namespace
+
+Slots::Slots()
+{
+    machine_ = std::make_shared<platform::Image>(DialogParts::texture("slots/machine"));
+    addChild(machine_);
+    const Value reel = core::LayoutManager::ask("Slots.reel");
+    const float x0 = reel.get("x").isNumber() ? static_cast<float>(reel.get("x").toNumber()) : 24;
+    const float y0 = reel.get("y").isNumber() ? static_cast<float>(reel.get("y").toNumber()) : 22;
+    const float gap = reel.get("gap").isNumber() ? static_cast<float>(reel.get("gap").toNumber()) : 28;
+    for (int i = 0; i < REELS_NO; ++i) {
+        auto r = std::make_shared<SlotsReel>(i);
+        r->setPosition(x0 + static_cast<float>(i) * (SlotsReel::WINDOW_WIDTH + gap), y0);
+        addChild(r);
+        reels_.push_back(r);
+    }
+    const DailyBonusModel* model = Context::dailyBonusModel();
+    if (model && model->freeSpin()) {
+        spinButton_ = core::Button::createButton(DialogParts::texture("panels/spinButton"), [this](const auto&) { onSpin(); },
+                                                 Context::getLang("button_freeSpin"),
+                                                 core::LayoutManager::ask("Slots.spinButton.label"));
+        addChild(spinButton_);
+        // Centred on the machine; it grows and shrinks about its middle.
+        spinButton_->setPivot(spinButton_->width() / 2, spinButton_->height() / 2);
+        spinButton_->setPosition(std::round(machine_->width() / 2), std::round(machine_->height() / 2));
+    }
+}
+
+void Slots::dispose()
+{
+    if (isDisposed())
+        return;
+    *alive_ = false;
+    stopLoop();
+    Sprite::dispose();
+}
+
+void Slots::onSpin()
+{
+    DailyBonusModel* model = Context::dailyBonusModel();
+    const UserModel* user = Context::userModel();
+    if (!model)
+        return;
+    if (!model->freeSpin() && !(user && user->coins() >= DailyBonusModel::SPIN_COST)) {
+        Value data = Value::object();
+        data.set("initObj", UserModel::COINS_CURRENCY);
+        OpenAlertEvent e(OpenAlertEvent::NO_CURRENCY_ALERT, data);
+        if (auto* d = Context::dispatcher())
+            d->dispatchEvent(e);
+        return;
+    }
+    if (auto* s = sounds())
+        s->playSound("spinStart");
+    loopStart_ = Context::juggler().delayCall(this, SPIN_LOOP_DELAY, [this] {
+        loopStart_.reset();
+        if (auto* s = sounds())
+            s->playSound("spinLoop", 1, 0, 0);
+    });
+    if (spinButton_) {
+        spinButton_->setEnabled(false);
+        core::DisplayUtil::shrink(spinButton_, 0.3, false);
+    }
+    std::weak_ptr<bool> alive = alive_;
+    model->spinSlots(
+        [this, alive](const Value& reply) {
+            if (auto a = alive.lock(); a && *a)
+                onResult(reply);
+        },
+        [this, alive](const Value&) {
+            if (auto a = alive.lock(); a && *a)
+                onFault();
+        });
+    SlotsEvent e(SlotsEvent::SPIN_STARTED);
+    dispatchEvent(e);
+}
+
+void Slots::onResult(const Value& reply)
+{
+    const PayTableRow* row = DailyBonusModel::rowOfPrize(DailyBonusModel::parsePrize(reply));
+    if (!row || row->combination.size() < static_cast<size_t>(REELS_NO)) {
+        onFault();
+        return;
+    }
+    for (int i = 0; i < REELS_NO; ++i)
+        reels_[static_cast<size_t>(i)]->spin(row->combination[static_cast<size_t>(i)],
+                                             i == REELS_NO - 1 ? std::function<void()>([this] { onLastReel(); })
+                                                               : std::function<void()>());
+}
+
+void Slots::onLastReel()
+{
+    stopLoop();
+    if (auto* s = sounds())
+        s->playSound("spinResult");
+    SlotsEvent e(SlotsEvent::SPIN_ENDED);
+    dispatchEvent(e);
+}
+
+void Slots::stopLoop()
+{
+    if (loopStart_) {
+        loopStart_->cancel();
+        loopStart_.reset();
+    }
+    if (auto* s = sounds())
+        s->stopSound("spinLoop");
+}
+
+void Slots::onFault()
+{
+    stopLoop();
+    Value init = Value::object();
+    init.set("type", ServerErrorAlert::SIMPLE_ERROR);
+    Value data = Value::object();
+    data.set("initObj", init);
+    OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+    if (auto* d = Context::dispatcher())
+        d->dispatchEvent(e);
+    if (auto* panel = dynamic_cast<DailyBonusPanel*>(parent()))
+        panel->close();
+}
+
+void Slots::enableSpinAgain()
+{
+    const DailyBonusModel* model = Context::dailyBonusModel();
+    if (!spinButton_ || !model || !model->freeSpin())
+        return;
+    Context::juggler().removeTweens(spinButton_.get());
+    spinButton_->setVisible(true);
+    spinButton_->setScale(1);
+    spinButton_->setEnabled(true);
+    spinButton_->setLabel(Context::getLang("button_freeSpin"));
+}
+
+} // namespace game

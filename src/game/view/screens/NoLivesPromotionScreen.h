@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/ui/Button.h"
+#include "core/ui/Screen.h"
+#include "game/view/components/PromotionCarousel.h"
+#include "platform/anim/DelayedCall.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+#include "platform/value/Value.h"
+
+#include <memory>
+#include <string>
+
+namespace game {
+
+// Offered to a player out of lives who closes the no-lives alert: the server's title, a heart and
+// the other games' carousel with the server's chosen game brought to the front.
+class NoLivesPromotionScreen : public core::Screen {
+public:
+    static inline bool ENABLE_NO_LIVES_PROMOTION = false;
+    static inline int SWIPE_THRESHOLD = 16;
+    static inline int SWIPE_OFFSET = 130;
+    static constexpr double PRESELECT_DELAY = 0.1;
+
+    static void registerData(const platform::Value& record) { promotionsData_ = record.isObject() ? record.clone() : platform::Value(nullptr); }
+    static bool hasData() { return promotionsData_.isObject(); }
+    static const platform::Value& promotionsData() { return promotionsData_; }
+    static void clearData() { promotionsData_ = platform::Value(nullptr); }
+    static bool shouldDisplay();
+    // The position of the banner whose gameId is the record's game_name (a number and its
+    // decimal text count as equal; the last match wins); 0 when none.
+    static int frontPosition(const std::vector<platform::Value>& games, const platform::Value& gameName);
+
+    void show(const platform::Value& initObj = platform::Value()) override;
+    void hide() override;
+    void dispose() override;
+    void close() override;
+
+    bool built() const { return created; }
+    const spPromotionCarousel& carousel() const { return carousel_; }
+    const platform::spTextField& title() const { return title_; }
+    const platform::spImage& icon() const { return icon_; }
+    const core::spButton& closeButton() const { return closeButton_; }
+    void onTap(const platform::Value& record);
+
+private:
+    static inline platform::Value promotionsData_ = platform::Value(nullptr);
+    platform::spSprite backdrop_;
+    core::spButton closeButton_;
+    platform::spTextField title_;
+    platform::spImage icon_;
+    spPromotionCarousel carousel_;
+    platform::DelayedCallPtr preselect_;
+
+    std::string root() const;
+    void build();
+    void layout();
+    void release();
+};
+
+using spNoLivesPromotionScreen = std::shared_ptr<NoLivesPromotionScreen>;
+
+} // namespace game

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/ui/Button.h"
+#include "core/ui/Screen.h"
+#include "game/view/components/PromotionCarousel.h"
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/value/Value.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace game {
+
+// The other games as a carousel of banners; a tap on the front one opens its store page. Shown
+// from the map's more-games button and, now and then, after a level, carrying the level's result
+// panel back to the map as a pending event.
+class PromotionScreen : public core::Screen {
+public:
+    static inline bool ENABLE_CROSS_PROMOTION = false;
+    static inline int SWIPE_THRESHOLD = 16;
+    static inline int SWIPE_OFFSET = 130;
+
+    // Keys of gamesOrder without an entry in gamesList are dropped here, so the banners, the
+    // order and the taps always line up.
+    static void registerData(const platform::Value& list);
+    static bool hasData() { return promotionsData_.isObject(); }
+    static const platform::Value& promotionsData() { return promotionsData_; }
+    // The run's list is forgotten (the app's end; tests).
+    static void clearData() { promotionsData_ = platform::Value(nullptr); }
+    // The list's game records in its current order.
+    static std::vector<platform::Value> orderedGames();
+
+    // What the display rule looks at, so it can be checked by itself.
+    struct DisplayRule {
+        bool enabled = false;
+        bool online = false;
+        bool hasList = false;
+        platform::Value promoLevels;
+        int lastCompletedLevel = 0;
+        int gameSessions = 0;
+        // The random draw in [0, 1), taken only when everything else holds.
+        std::function<double()> draw;
+    };
+    static bool shouldDisplay(const DisplayRule& rule);
+    static bool shouldDisplay();
+
+    // Shared with the no-lives promotion screen.
+    static platform::spSprite makeBackdrop();
+    static void stretchBackdrop(platform::Sprite& backdrop);
+    // To the map with the pending events of the init object, when it had any.
+    static void closeToMap(const platform::Value& initObj);
+    // https and the stores' schemes only; false when nothing opened.
+    static bool openStorePage(const std::string& url);
+
+    void show(const platform::Value& initObj = platform::Value()) override;
+    void hide() override;
+    void dispose() override;
+
+    bool built() const { return created; }
+    const spPromotionCarousel& carousel() const { return carousel_; }
+    const core::spButton& closeButton() const { return closeButton_; }
+    // The front game's store page, chosen by the platform name.
+    void onTap(const platform::Value& record);
+    void close() override;
+
+private:
+    static inline platform::Value promotionsData_ = platform::Value(nullptr);
+    platform::spSprite backdrop_;
+    core::spButton closeButton_;
+    platform::spImage title_;
+    spPromotionCarousel carousel_;
+
+    void build();
+    void layout();
+    void release();
+};
+
+using spPromotionScreen = std::shared_ptr<PromotionScreen>;
+
+} // namespace game
