@@ -154,6 +154,9 @@ TEST_F(Content, LettersHaveBothPictures)
             std::string ch = r[0];
             EXPECT_TRUE(atlases()["game"].count("alphabet/char" + ch)) << lang << " " << ch;
             EXPECT_TRUE(atlases()["game"].count("alphabet/char" + ch + "selected")) << lang << " " << ch;
+            // the tile shows the letter's points of this language
+            const int points = r[2];
+            EXPECT_TRUE(atlases()["game"].count("alphabet/points" + std::to_string(points))) << lang << " " << ch;
         }
 }
 
@@ -368,4 +371,57 @@ TEST_F(Content, SocialViewsHaveTheirPicturesTextsAndLayout)
                           "GiftsPanel.receiveTab.label", "GiftsPanel.notificationBubble", "GiftItem.helperIcon",
                           "GiftItem.sendButton.label", "MessageItem.photo", "MessageItem.button.label"})
         EXPECT_TRUE(hasLayout(k)) << k;
+}
+
+// The end of a level: the result panel, the goal summary, the continue, bomb, exit and paused
+// dialogs, and the animation files played over the board.
+TEST_F(Content, LevelEndPanelsAndDialogsHaveTheirContent)
+{
+    for (const char* t : {"panels/startLevelPanelBack", "panels/starsBack", "panels/closeButton", "fullStar", "emptyStar",
+                          "bars/coinShadow", "bars/pointsSymbol", "bars/coinBig", "panels/playButton", "panels/boyHappy",
+                          "panels/girlHappy", "panels/boySad", "panels/girlSad", "panels/skull", "mapArrow", "scoreMode",
+                          "checkBoxOff", "panels/goalCompleted", "panels/goalFailed", "panels/alertBack",
+                          "panels/buyAndContinueButton", "panels/iconSupport", "panels/add3moves", "timeMode",
+                          "helpers/movesBombIcon", "panels/boyIdle", "panels/girlIdle", "loseLifeIcon",
+                          "panels/shareBonusButton", "panels/endGameButton", "panels/okButton", "helpers/wildcardTile",
+                          "helpers/moves", "helpers/time", "gems/crossBomb", "gems/wrappedBomb", "gems/columnBomb",
+                          "gems/rowBomb", "gems/crossLineBomb"})
+        EXPECT_TRUE(hasTexture(t)) << t;
+    for (const char* k : {"button_buyMoves", "button_buyTime", "button_buy", "button_share", "alert_paused_title",
+                          "alert_outOfTime_body", "panel_levelComplete_level", "panel_levelFailed_level", "goals_scoreGoal"})
+        for (const auto& l : kLanguages)
+            EXPECT_TRUE(hasText(k, l)) << l << " " << k;
+    for (const char* dialog : {"OutOfMovesAlert", "OutOfTimeAlert", "MovesBombAlert"})
+        for (const char* part : {".support", ".titleStyle", ".messageStyle", ".closeButton", ".buyButton", ".buyButton.label",
+                                 ".txtCost", ".iconSupport", ".icon", ".coin"})
+            EXPECT_TRUE(hasLayout(std::string(dialog) + part)) << dialog << part;
+    for (const char* k : {"OutOfMovesAlert.characterBoy", "OutOfTimeAlert.characterGirl", "MovesBombAlert.boySad",
+                          "MovesBombAlert.girlSad", "MovesBombAlert.skull", "ExitGameAlert.support", "ExitGameAlert.icon",
+                          "ExitGameAlert.characterBoy", "ExitGameAlert.characterGirl", "ExitGameAlert.resumeButton.label",
+                          "ExitGameAlert.closeButton.label", "PausedGameAlert.titleStyle", "PausedGameAlert.resumeButton.label",
+                          "LevelFailedPanel.support", "LevelFailedPanel.txtTitle", "LevelFailedPanel.starsBack.grid",
+                          "LevelFailedPanel.txtScore", "LevelFailedPanel.txtScore.offsets", "LevelFailedPanel.starShadow.offsets",
+                          "LevelFailedPanel.pointsSymbol.offsets", "LevelFailedPanel.txtGoldWon", "LevelFailedPanel.coinsSymbol",
+                          "LevelFailedPanel.goals", "LevelFailedPanel.tryAgainButton.label", "LevelFailedPanel.skull",
+                          "LevelStartPanel.star1", "LevelStartPanel.star2", "LevelStartPanel.star3", "Goals.modeHolder",
+                          "Goals.scoreHolder", "Goals.modeIcon", "Goals.scoreIcon", "Goals.txtModeGoal", "Goals.txtScoreGoal",
+                          "Goals.modeCheckBox", "Goals.scoreCheckBox", "Goals.modeStamp", "Goals.scoreStamp"})
+        EXPECT_TRUE(hasLayout(k)) << k;
+    json sounds = section("SOUNDS");
+    for (const char* id : {"levelComplete", "levelFail", "freeCoins", "vialExplode", "wandVowel", "detonator"})
+        EXPECT_TRUE(sounds.contains(id)) << id;
+    // Each animation file is one skeleton named after the file, drawn from the "game" atlas.
+    for (const char* name : {"winAnim", "loseAnim", "poisonExplosion"}) {
+        std::ifstream in(kAssets / "graphics" / "mobile" / (std::string(name) + ".anim.json"));
+        ASSERT_TRUE(in) << name << " is built with the content";
+        json skeleton = json::parse(in);
+        EXPECT_EQ(skeleton["name"], name);
+        ASSERT_EQ(skeleton["armatures"].size(), 1u) << name;
+        EXPECT_EQ(skeleton["armatures"][0]["name"], name);
+        for (auto& slot : skeleton["armatures"][0]["slots"])
+            EXPECT_TRUE(atlases()["game"].count(slot["texture"].get<std::string>())) << name << " " << slot["texture"];
+        bool start = false;
+        for (auto& a : skeleton["armatures"][0]["animations"]) start = start || a["name"] == "start";
+        EXPECT_TRUE(start) << name;
+    }
 }

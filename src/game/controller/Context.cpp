@@ -30,6 +30,7 @@
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
 #include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "platform/app/NativeStage.h"
@@ -142,6 +143,7 @@ LevelsModel* Context::levelsModel() { return get<LevelsModel>(); }
 GameModel* Context::gameModel() { return get<GameModel>(); }
 ProfileModel* Context::profileModel() { return get<ProfileModel>(); }
 HelpersModel* Context::helpersModel() { return get<HelpersModel>(); }
+TutorialsModel* Context::tutorialsModel() { return get<TutorialsModel>(); }
 
 bool Context::isLandscape()
 {

@@ -49,6 +49,7 @@ class MobileCallsMap;
 class ProfileModel;
 class SetupMap;
 class SoundsMap;
+class TutorialsModel;
 class UserModel;
 
 // The service locator: the root, the shared dispatcher, the stages, the configuration and the one
@@ -178,6 +179,7 @@ public:
     static GameModel* gameModel();
     static ProfileModel* profileModel();
     static HelpersModel* helpersModel();
+    static TutorialsModel* tutorialsModel();
 
     static bool isMobile() { return environment_ == MOBILE_ENVIRONMENT; }
     static bool isLandscape();

@@ -16,7 +16,9 @@
 #include "game/controller/MobileLoadController.h"
 #include "game/controller/SetupMap.h"
 #include "game/controller/SoundsMap.h"
+#include "game/controller/CallsMap.h"
 #include "game/events/OpenAlertEvent.h"
+#include "game/events/OpenPanelEvent.h"
 #include "game/model/FriendsModel.h"
 #include "game/view/panels/GiftsPanel.h"
 #include "game/controller/CallsMap.h"
@@ -25,10 +27,17 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
+#include "game/view/alerts/LevelDialogs.h"
 #include "game/view/bars/BarServices.h"
+#include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
+#include "game/view/game/SelectionOutline.h"
+#include "game/view/panels/BeatBossPanel.h"
+#include "game/view/panels/TutorialPanel.h"
+#include "game/view/panels/UnlockBoosterPanel.h"
 #include "platform/value/Value.h"
 
 namespace game {
@@ -142,7 +151,10 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
     });
     registry.add(profile);
     registry.add(gameModel);
+    wireLevelEnd(*gameModel);
     mapHelpers(registry, services, user.get(), lives.get());
+    // The engine comes alive when the game data hands it the TUTORIALS section.
+    registry.add(std::make_shared<TutorialsModel>());
 }
 
 void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
@@ -201,6 +213,47 @@ void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& s
     registry.add(helpers);
 }
 
+// The game model's statistics and the end of a level reach the web client, the lives, the sound
+// player and the dialogs through the locator, looked up when used.
+void InjectorMap::wireLevelEnd(GameModel& gameModel)
+{
+    GameModel::Statistics stats;
+    stats.addStatsEvent = [](const std::string& name, const platform::Value& data) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->addStatsEvent(name, data);
+    };
+    stats.sendStatsEvents = [] {
+        if (CallsMap* calls = Context::callsMap())
+            calls->sendStatsEvents();
+    };
+    stats.setIsBuyer = [](bool buyer) { CallsMap::isBuyer = buyer; };
+    stats.setMovesLeftAtEnding = [](int moves) { CallsMap::movesLeftAtEnding = moves; };
+    stats.isBuyer = [] { return CallsMap::isBuyer; };
+    stats.movesLeftAtEnding = [] { return CallsMap::movesLeftAtEnding; };
+    stats.starsAchieved = [](int stars) { return CallsMap::starsAchieved(stars); };
+    gameModel.setStatistics(std::move(stats));
+
+    GameModel::Ending ending;
+    ending.addLife = [] {
+        if (LivesModel* lives = Context::livesModel())
+            lives->addLife();
+    };
+    ending.stopSound = [](const std::string& id) {
+        if (core::SoundsManager* sounds = Context::soundsManager())
+            sounds->stopSound(id);
+    };
+    ending.config = [] { return Context::config(); };
+    ending.openLevelEndPanel = [](const LevelResult& result) {
+        if (auto* d = Context::dispatcher()) {
+            platform::Value data = platform::Value::object();
+            data.set("initObj", result.toObject());
+            OpenPanelEvent e(OpenPanelEvent::LEVEL_END_PANEL, data);
+            d->dispatchEvent(e);
+        }
+    };
+    gameModel.setEnding(std::move(ending));
+}
+
 void InjectorMap::mapViews(Context& context, Context::Registry& registry)
 {
     (void)context;
@@ -216,6 +269,19 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
         });
     if (core::AssetsManager* assets = Context::assetsManager())
         GameAssets::useManagers(*assets, Context::animationsManager(), Context::soundsManager());
+    // The dialogs that close a level; the level-end animations draw on the top layer.
+    LevelDialogs::install();
+    if (core::LayersManager* layers = Context::layersManager())
+        ExternalAnimation::setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
+    if (TutorialsModel* tutorials = Context::tutorialsModel())
+        tutorials->setServices(TutorialServices::fromContext());
+    // The word-score bubble shows above an open tutorial overlay.
+    SelectionOutline::setTutorialPanelLookup([]() -> platform::DisplayObjectContainer* {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return t ? t->tutorialPanel() : nullptr;
+    });
+    EventsMap::registerDialogClass<BeatBossPanel>("BeatBossPanel");
+    EventsMap::registerDialogClass<UnlockBoosterPanel>("UnlockBoosterPanel");
 }
 
 } // namespace game

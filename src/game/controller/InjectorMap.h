@@ -5,6 +5,7 @@
 
 namespace game {
 
+class GameModel;
 struct FriendsServices;
 class LivesModel;
 class UserModel;
@@ -22,6 +23,7 @@ private:
                            LivesModel* lives);
     // Points the views' shared lookups at the managers and models just made.
     static void mapViews(Context& context, Context::Registry& registry);
+    static void wireLevelEnd(GameModel& gameModel);
 };
 
 } // namespace game

@@ -16,6 +16,7 @@
 #include "game/model/FriendsModel.h"
 #include "game/view/panels/GiftsPanel.h"
 #include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/app/NativeStage.h"
@@ -128,6 +129,10 @@ LoadServices LoadServices::fromContext()
         s.registerMessages = [helpers](const Value& requests) { helpers->registerMessages(requests); };
         s.setLifeGift = [helpers](bool on) { helpers->setLifeGiftEnabled(on); };
     }
+    s.loadTutorials = [](const Value& section) {
+        if (TutorialsModel* t = Context::tutorialsModel())
+            t->loadTutorials(section);
+    };
 
     s.registerFacebookFriends = [](const Value& list) {
         if (auto* friends = Context::friendsModel())

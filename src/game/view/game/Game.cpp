@@ -6,8 +6,10 @@
 #include "game/controller/Context.h"
 #include "game/events/GameEvent.h"
 #include "game/events/HelperEvent.h"
+#include "game/events/TutorialEvent.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -32,6 +34,23 @@ BoardServices boardServices()
     s.currentLevel = [] {
         const UserModel* u = Context::userModel();
         return u ? u->currentLevel() : 0;
+    };
+    // The board's tutorial triggers reach the tutorials with their name and level.
+    s.triggerTutorial = [](const std::string& trigger, const platform::Value& value) {
+        if (auto* d = Context::dispatcher()) {
+            TutorialEvent e(TutorialEvent::TRIGGER_TUTORIAL);
+            e.trigger = trigger;
+            e.triggerValue = value;
+            d->dispatchEvent(e);
+        }
+    };
+    s.isTutorialPlaying = [] {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return t && t->isPlaying();
+    };
+    s.tutorialAllows = [](platform::Point stagePoint) {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return !t || t->allowsTouch(stagePoint);
     };
     s.hintInterval = [] {
         const platform::Value v = Context::config().get("HINT_INTERVAL");
