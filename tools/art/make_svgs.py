@@ -1017,13 +1017,13 @@ def main():
     write("pictures", pictures())
     write("game", star_markers())
     write("game", backdrop())
-    write("common", social())
     write("game", point_badges(alphabets))
     write("game", level_end_anims())
     import tutorial_art
     me = sys.modules[__name__]
     write("common", tutorial_art.common(me))
     write("fairyAnim", tutorial_art.fairy(me))
+    write("common", social())
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 // Runs the app headless as the desktop's social player (the kept test login), waits for the
 // player and the social data, opens one social view and saves a picture:
-//   WORDGAME_ASSETS=DIR socialshot --headless --size 1024x768 view=picker|gift|gifts|rate|passed|strip|result
+//   WORDGAME_ASSETS=DIR socialshot --headless --size 1024x768 view=picker|gift|gifts|rate|passed|strip|result|start
 //       [level=N] [frames=N] [type=TEXT] shot=/tmp/x.png
 // DIR holds the built assets with a config.json whose apiPath names a running dev server.
 #include "Marrowick.h"
@@ -115,6 +115,8 @@ int main(int argc, char** argv)
             init.set("opponentPicturePath", f ? f->photoPath.value_or("") : std::string());
             init.set("opponentScore", 9800);
             open(game::OpenPanelEvent::PASSED_FRIEND_PANEL, init);
+        } else if (view == "start") {
+            open(game::OpenPanelEvent::LEVEL_START_PANEL, platform::Value(level));
         } else if (view == "result") {
             game::LevelResult r;
             r.levelNo = level;

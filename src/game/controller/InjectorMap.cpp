@@ -31,7 +31,12 @@
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/alerts/LevelDialogs.h"
+#include "game/view/alerts/NoCurrencyAlert.h"
+#include "game/view/alerts/NoLivesAlert.h"
+#include "game/view/panels/ConfirmBuyPanel.h"
+#include "game/view/panels/LevelStartPanel.h"
 #include "game/view/bars/BarServices.h"
+#include "game/view/bars/HelpersBar.h"
 #include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/game/SelectionOutline.h"
@@ -211,6 +216,10 @@ void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& s
     };
     helpers->setLinks(std::move(links));
     registry.add(helpers);
+    EventsMap::registerDialogClass<LevelStartPanel>("LevelStartPanel");
+    EventsMap::registerDialogClass<ConfirmBuyPanel>("ConfirmBuyPanel");
+    EventsMap::registerDialogClass<NoCurrencyAlert>("NoCurrencyAlert");
+    EventsMap::registerDialogClass<NoLivesAlert>("NoLivesAlert");
 }
 
 // The game model's statistics and the end of a level reach the web client, the lives, the sound
@@ -275,6 +284,7 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
         ExternalAnimation::setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
     if (TutorialsModel* tutorials = Context::tutorialsModel())
         tutorials->setServices(TutorialServices::fromContext());
+    wireBoosterTutorials();
     // The word-score bubble shows above an open tutorial overlay.
     SelectionOutline::setTutorialPanelLookup([]() -> platform::DisplayObjectContainer* {
         const TutorialsModel* t = Context::tutorialsModel();
@@ -282,6 +292,35 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
     });
     EventsMap::registerDialogClass<BeatBossPanel>("BeatBossPanel");
     EventsMap::registerDialogClass<UnlockBoosterPanel>("UnlockBoosterPanel");
+}
+
+// The booster views and the booster prices follow the tutorials.
+void InjectorMap::wireBoosterTutorials()
+{
+    if (TutorialsModel* tutorials = Context::tutorialsModel()) {
+        TutorialServices services = tutorials->services();
+        services.makeZeroCost = [](const std::string& booster) {
+            if (HelpersModel* helpers = Context::helpersModel())
+                helpers->makeZeroCost(booster);
+        };
+        services.restoreNormalCost = [](const std::string& booster) {
+            if (HelpersModel* helpers = Context::helpersModel())
+                helpers->restoreNormalCost(booster);
+        };
+        tutorials->setServices(std::move(services));
+    }
+    HelpersBar::isTutorialDisplayed = [](const std::string& step) {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return t && t->isTutorialDisplayed(step);
+    };
+    BoostersSelector::isTutorialPlaying = [] {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return t && t->isPlaying();
+    };
+    LevelStartPanel::registerOrigin = [](const std::string& name, platform::DisplayObject* origin) {
+        if (TutorialsModel* t = Context::tutorialsModel())
+            t->registerOrigin(name, origin);
+    };
 }
 
 } // namespace game

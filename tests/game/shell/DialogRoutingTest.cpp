@@ -134,18 +134,15 @@ TEST_F(DialogRoutingTest, PanelsAreNeverDroppedAndProfileOpensNothing)
 
 TEST_F(DialogRoutingTest, ARouteWhoseClassIsNotBuiltOpensNothingAndSaysSo)
 {
-    // As a build without the gifts panel and the no-lives alert has it.
-    auto& classes = EventsMap::dialogClasses();
-    std::map<std::string, EventsMap::DialogClass> kept;
-    for (const char* name : {"GiftsPanel", "NoLivesAlert"})
-        if (auto it = classes.find(name); it != classes.end()) {
-            kept[name] = it->second;
-            classes.erase(it);
-        }
+    // Taken out for the test, whether or not its class is built by now.
+    auto gifts = EventsMap::dialogClasses().extract("GiftsPanel");
+    auto noLives = EventsMap::dialogClasses().extract("NoLivesAlert");
     raisePanel(OpenPanelEvent::GIFTS_PANEL);
     raiseAlert(OpenAlertEvent::NO_LIVES_ALERT);
-    for (auto& [name, cls] : kept)
-        classes[name] = cls;
+    if (!gifts.empty())
+        EventsMap::dialogClasses().insert(std::move(gifts));
+    if (!noLives.empty())
+        EventsMap::dialogClasses().insert(std::move(noLives));
     EXPECT_EQ(listed(), 0);
     ASSERT_EQ(logLines.size(), 2u);
     EXPECT_NE(logLines[0].find("GiftsPanel"), std::string::npos);

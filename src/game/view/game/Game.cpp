@@ -7,6 +7,8 @@
 #include "game/events/GameEvent.h"
 #include "game/events/HelperEvent.h"
 #include "game/events/TutorialEvent.h"
+#include "game/model/HelpersModel.h"
+#include "platform/anim/Juggler.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/TutorialsModel.h"
@@ -107,8 +109,10 @@ void Game::onEndGame(GameEvent&) { removeLevel(); }
 
 void Game::removeLevel()
 {
-    if (board_)
+    if (board_) {
+        Context::juggler().removeByOwner(board_.get());
         board_->removeFromParent(true);
+    }
     if (frame_)
         frame_->removeFromParent(true);
     board_.reset();
@@ -150,11 +154,35 @@ void Game::onExecuteHelper(const std::string& helper)
 {
     if (!board_)
         return;
-    if (helper == "switch")
+    if (helper == "switch") {
         board_->setMode(Board::SWITCH_MODE);
-    else if (helper == "smash")
+        return;
+    }
+    if (helper == "smash") {
         board_->setMode(Board::SMASH_MODE);
-    // "shuffle", "detonator" and "removeLocker" wait for the board's booster actions.
+        return;
+    }
+    if (helper != "shuffle" && helper != "detonator" && helper != "removeLocker")
+        return;
+    int locks = 0;
+    if (helper == "removeLocker") {
+        const HelpersModel* helpers = Context::helpersModel();
+        const auto vo = helpers ? helpers->getHelper(helper) : nullptr;
+        locks = vo ? std::max(0, vo->param("locksNo")) : 0;
+    }
+    // Owned by the board: a level that ends first takes the pending action with it.
+    std::weak_ptr<Board> weak = board_;
+    Context::juggler().delayCall(board_.get(), HELPER_DELAY, [weak, helper, locks] {
+        auto board = weak.lock();
+        if (!board || board->isBoardDisposed())
+            return;
+        if (helper == "shuffle")
+            board->shuffle();
+        else if (helper == "detonator")
+            board->explodeBombs();
+        else
+            board->onRemoveLockers(locks);
+    });
 }
 
 void Game::dispose()

@@ -144,6 +144,8 @@ void GameScreen::createChildren()
     addChild(movesLeftBar_);
     timeLeftBar_ = std::make_shared<TimeLeftBar>();
     addChild(timeLeftBar_);
+    helpersBar_ = std::make_shared<HelpersBar>();
+    addChild(helpersBar_);
     // The only way out of a level early: its panel offers the exit on this screen.
     settingsBar_ = std::make_shared<SettingsBar>();
     addChild(settingsBar_);
@@ -335,6 +337,8 @@ void GameScreen::onResize()
     core::LayoutManager::apply(movesLeftBar_.get(), s + ".movesLeftBar");
     core::LayoutManager::apply(timeLeftBar_.get(), s + ".timeLeftBar");
     core::LayoutManager::position(starsBar_.get(), s + ".starsBar");
+    if (helpersBar_)
+        core::LayoutManager::apply(helpersBar_.get(), s + ".helpersBar");
     if (goalBar_) {
         const char* key = dynamic_cast<CollectablesBar*>(goalBar_.get()) ? ".collectablesBar"
                           : dynamic_cast<TasksBar*>(goalBar_.get())      ? ".tasksBar"
@@ -425,6 +429,7 @@ void GameScreen::dispose()
     movesLeftBar_.reset();
     timeLeftBar_.reset();
     settingsBar_.reset();
+    helpersBar_.reset();
     game_.reset();
     wordStatusBar_.reset();
     sideBars_.clear();

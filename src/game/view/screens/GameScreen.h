@@ -2,6 +2,7 @@
 
 #include "core/ui/Screen.h"
 #include "core/utils/ActionsQueue.h"
+#include "game/view/bars/HelpersBar.h"
 #include "game/view/bars/MovesLeftBar.h"
 #include "game/view/bars/SettingsBar.h"
 #include "game/view/bars/ScoreBar.h"
@@ -53,6 +54,7 @@ public:
     const spMovesLeftBar& movesLeftBar() const { return movesLeftBar_; }
     const spTimeLeftBar& timeLeftBar() const { return timeLeftBar_; }
     const spSettingsBar& settingsBar() const { return settingsBar_; }
+    const spHelpersBar& helpersBar() const { return helpersBar_; }
     const spGame& game() const { return game_; }
     const spWordStatusBar& wordStatusBar() const { return wordStatusBar_; }
     const platform::spDisplayObject& goalBar() const { return goalBar_; }
@@ -86,6 +88,7 @@ private:
     spMovesLeftBar movesLeftBar_;
     spTimeLeftBar timeLeftBar_;
     spSettingsBar settingsBar_;
+    spHelpersBar helpersBar_;
     spGame game_;
     spWordStatusBar wordStatusBar_;
     platform::spDisplayObject goalBar_;
