@@ -1,6 +1,6 @@
 // Runs the app headless as the desktop's social player (the kept test login), waits for the
 // player and the social data, opens one social view and saves a picture:
-//   WORDGAME_ASSETS=DIR socialshot --headless --size 1024x768 view=picker|gift|gifts|rate|passed|strip
+//   WORDGAME_ASSETS=DIR socialshot --headless --size 1024x768 view=picker|gift|gifts|rate|passed|strip|result|start
 //       [level=N] [frames=N] [type=TEXT] shot=/tmp/x.png
 // DIR holds the built assets with a config.json whose apiPath names a running dev server.
 #include "Marrowick.h"
@@ -14,6 +14,8 @@
 #include "game/controller/SetupMap.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/FriendsModel.h"
+#include "game/model/GameModel.h"
+#include "game/model/vos/LevelResult.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/components/HighScores.h"
@@ -113,6 +115,17 @@ int main(int argc, char** argv)
             init.set("opponentPicturePath", f ? f->photoPath.value_or("") : std::string());
             init.set("opponentScore", 9800);
             open(game::OpenPanelEvent::PASSED_FRIEND_PANEL, init);
+        } else if (view == "start") {
+            open(game::OpenPanelEvent::LEVEL_START_PANEL, platform::Value(level));
+        } else if (view == "result") {
+            game::LevelResult r;
+            r.levelNo = level;
+            r.score = 2400;
+            r.stars = 2;
+            r.prize = 20;
+            r.ending = game::GameModel::END_SUCCESS;
+            r.scoreDone = true;
+            open(game::OpenPanelEvent::LEVEL_COMPLETE_PANEL, r.toObject());
         } else if (view == "strip") {
             strip = std::make_shared<game::HighScores>(level);
             game::Context::layersManager()->getLayer(core::LayersManager::TOP_LAYER)->addChild(strip);

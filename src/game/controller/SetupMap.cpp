@@ -35,6 +35,8 @@
 #include "game/view/GameApp.h"
 #include "game/view/game/Gem.h"
 #include "game/view/panels/GiftsPanel.h"
+#include "game/view/panels/LevelStartPanel.h"
+#include "game/view/components/HighScores.h"
 #include "game/view/panels/InviteFriendsPanel.h"
 #include "game/view/panels/PassedFriendPanel.h"
 #include "game/view/panels/RatePanel.h"
@@ -162,6 +164,9 @@ SetupMap::SetupMap()
     EventsMap::registerDialogClass<InviteFriendsPanel>("InviteFriendsPanel");
     EventsMap::registerDialogClass<RatePanel>("RatePanel");
     EventsMap::registerDialogClass<PassedFriendPanel>("PassedFriendPanel");
+    LevelStartPanel::makeHighScores = [](int levelNo) -> platform::spDisplayObject {
+        return std::make_shared<HighScores>(levelNo);
+    };
 
     wireDictionary();
 

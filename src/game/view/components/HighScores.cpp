@@ -115,7 +115,7 @@ void HighScores::onConnect()
     // The hosting panel closes plainly (a result panel runs no post-level chain this way).
     for (platform::DisplayObject* p = parent(); p; p = p->parent())
         if (auto* panel = dynamic_cast<core::Panel*>(p)) {
-            panel->close();
+            panel->core::Panel::close();
             break;
         }
     if (UserModel* user = Context::userModel())

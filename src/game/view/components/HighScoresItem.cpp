@@ -37,6 +37,17 @@ HighScoresItem::HighScoresItem(int rank, std::shared_ptr<FriendVO> friendRecord,
     const bool mine = me && me->userId == friend_->userId;
     if (score_ > 0 && !mine) {
         sendLife_ = DialogParts::sizedImage(*this, "panels/sendLifeButton", "HighScoresItem.sendLifeButton");
+        // A heart on the plate says what it sends.
+        if (auto heart = DialogParts::texture("helpers/life")) {
+            heartIcon_ = std::make_shared<platform::Image>(heart);
+            const float side = sendLife_->height() - 6;
+            heartIcon_->setWidth(side);
+            heartIcon_->setHeight(side);
+            heartIcon_->setX(sendLife_->x() + (sendLife_->width() - side) / 2);
+            heartIcon_->setY(sendLife_->y() + 3);
+            heartIcon_->setTouchable(false);
+            addChild(heartIcon_);
+        }
         updateSendLife();
     } else if (score_ <= 0) {
         invite_ = DialogParts::sizedImage(*this, "panels/inviteButton", "HighScoresItem.inviteButton");
@@ -70,6 +81,8 @@ void HighScoresItem::updateSendLife()
     FriendsModel* friends = Context::friendsModel();
     if (sendLife_)
         sendLife_->setVisible(friends && friends->canSendLife(*friend_));
+    if (heartIcon_)
+        heartIcon_->setVisible(sendLife_->visible());
 }
 
 void HighScoresItem::onTap()
@@ -80,6 +93,8 @@ void HighScoresItem::onTap()
         if (FriendsModel* friends = Context::friendsModel())
             friends->sendLife(ids);
         sendLife_->setVisible(false);
+        if (heartIcon_)
+            heartIcon_->setVisible(false);
     } else if (inviteShown()) {
         if (CallsMap* calls = Context::callsMap())
             calls->inviteFriends({id});

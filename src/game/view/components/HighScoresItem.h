@@ -38,7 +38,7 @@ private:
     std::shared_ptr<FriendVO> friend_;
     int levelNo_;
     int score_ = 0;
-    platform::spImage sendLife_, invite_;
+    platform::spImage sendLife_, invite_, heartIcon_;
     platform::spTextField txtRank_, txtScore_, txtName_;
     bool listening_ = false;
 };

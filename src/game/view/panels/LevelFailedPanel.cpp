@@ -1,5 +1,7 @@
 #include "game/view/panels/LevelFailedPanel.h"
 
+#include "game/view/components/HighScores.h"
+
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/utils/DisplayUtil.h"
@@ -207,7 +209,10 @@ void LevelFailedPanel::createChildren()
         girl_ = picture("panels/girlSad", p + "girlSad");
         skull_ = picture("panels/skull", p + "skull");
     }
-    // The friends' scores strip belongs to the social panels; it joins at "highScores" with them.
+    // The friends' scores on this level, or the prompt to connect.
+    highScores_ = std::make_shared<HighScores>(result_.levelNo);
+    addChild(highScores_);
+    LayoutManager::position(highScores_.get(), Value(p + "highScores"));
     if (result_.levelNo == 1) {
         const platform::Point at(mainButton_->x() + mainButton_->width(),
                                  std::round(mainButton_->y() + mainButton_->height() - mainButton_->height() / 2));
@@ -297,6 +302,7 @@ void LevelFailedPanel::dispose()
     stars_.clear();
     closeButton_.reset(), mainButton_.reset();
     goals_.reset();
+    highScores_.reset();
     Panel::dispose();
 }
 

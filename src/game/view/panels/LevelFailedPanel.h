@@ -14,6 +14,8 @@
 
 namespace game {
 
+class HighScores;
+
 // The result panel of a level, won or lost: level, stars, score, coins won and the goal summary.
 // A win leads into the chain of follow-up panels, a loss to another try.
 class LevelFailedPanel : public core::Panel {
@@ -67,6 +69,7 @@ public:
     const spGoals& goals() const { return goals_; }
     const platform::spImage& arrow() const { return arrow_; }
     const platform::spImage& skull() const { return skull_; }
+    const std::shared_ptr<HighScores>& highScores() const { return highScores_; }
 
     void onContinue();
     void onClose();
@@ -76,6 +79,7 @@ protected:
     void createChildren() override;
 
 private:
+    std::shared_ptr<HighScores> highScores_;
     LevelResult result_;
     platform::spImage back_, starsBack_, scoreShadow_, pointsSymbol_, coinShadow_, coin_, boy_, girl_, skull_, arrow_;
     platform::spTextField txtTitle_, txtScore_, txtGold_;
