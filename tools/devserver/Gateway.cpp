@@ -208,7 +208,8 @@ std::string Gateway::handle(const std::string& body)
                     state = defaultState(userId);
                 user->state = state;
                 db_.saveUser(*user);
-                json r = {{"userData", state["userData"]},     {"friends", json::array()},
+                json r = {{"userData", state["userData"]},
+                          {"friends", friendsOf ? friendsOf(userId) : json::array()},
                           {"helpers", state["helpers"]},       {"lives", state["lives"]},
                           {"dailyBonus", {{"freeSpin", true}, {"returnDays", 1}}},
                           {"profile", state["profile"]}};

@@ -9,6 +9,7 @@
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/service/LogManager.h"
+#include "core/service/RemoteService.h"
 #include "core/service/ServerQueue.h"
 #include "game/controller/CallsMap.h"
 #include "game/controller/EventsMap.h"
@@ -19,6 +20,8 @@
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/FriendsModel.h"
+#include "game/view/panels/GiftsPanel.h"
+#include "game/controller/CallsMap.h"
 #include "game/model/GameModel.h"
 #include "game/model/HelpersModel.h"
 #include "game/model/LevelsModel.h"
@@ -82,9 +85,34 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
     core::StorageManager* store = storage.get();
     registry.add(std::make_shared<core::ServerQueue>(
         [store] { return store->getUserData(); }, [store] { store->flushData(); },
-        [] { return Context::isUnidentified() || !Context::isOnline(); }, &juggler));
+        // Calls go out only under the identity whose credentials the services hold, so a call of
+        // an account switched to is not sent with the former account's header.
+        [] {
+            const UserModel* u = Context::userModel();
+            const bool stale = u && u->userId() && core::RemoteService::USERNAME != u->userId();
+            return Context::isUnidentified() || !Context::isOnline() || stale;
+        },
+        &juggler));
     // The app always runs the device chain: config file, login, data revision, offline start.
     registry.add<LoadController>(std::make_shared<MobileLoadController>());
+}
+
+// The friends model's reach: the shared dispatcher and queue, the player, the cooldown ticker on
+// the app's juggler, the CONFIG cooldown, the life-gift switch and the social gift request.
+FriendsServices InjectorMap::friendsServices()
+{
+    FriendsServices s;
+    s.dispatcher = Context::dispatcher();
+    s.queue = Context::serverQueue();
+    s.user = Context::userModel();
+    s.juggler = &Context::juggler();
+    s.sendLifeCooldownHours = [] { return Context::config().get("SEND_LIFE_COOLDOWN").toNumber(); };
+    s.lifeGiftEnabled = [] { return GiftsPanel::ENABLE_LIFE_GIFT; };
+    s.sendGifts = [](const std::string& kind, const std::vector<std::string>& ids) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->sendGifts(kind, ids);
+    };
+    return s;
 }
 
 void InjectorMap::mapModel(Context& context, Context::Registry& registry)
@@ -108,7 +136,7 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
 
     auto user = std::make_shared<UserModel>(services);
     registry.add(user);
-    auto friends = std::make_shared<FriendsModel>();
+    auto friends = std::make_shared<FriendsModel>(friendsServices());
     registry.add(friends);
     auto lives = std::make_shared<LivesModel>(&Context::juggler());
     registry.add(lives);
@@ -158,6 +186,17 @@ void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& s
     links.deleteRequests = [](const std::vector<std::string>& ids) {
         if (auto* calls = Context::callsMap())
             calls->deleteApprequests(ids);
+    };
+    // A life goes back only to a game friend whose send cooldown is over; the friends model
+    // leaves in the list the ids it sent to.
+    links.sendLife = [](const std::vector<std::string>& ids, HelpersModel::SendDone done) {
+        std::vector<std::string> sent = ids;
+        if (FriendsModel* friends = Context::friendsModel())
+            friends->sendLife(sent);
+        else
+            sent.clear();
+        if (done)
+            done(!sent.empty());
     };
     // The request dialog gives no answer: the gift counts as sent once it opened for the friend.
     links.sendGifts = [](const std::string& gift, const std::vector<std::string>& ids, HelpersModel::SendDone done) {

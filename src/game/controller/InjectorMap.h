@@ -6,6 +6,7 @@
 namespace game {
 
 class GameModel;
+struct FriendsServices;
 class LivesModel;
 class UserModel;
 
@@ -18,6 +19,7 @@ private:
     static void mapCore(Context& context, Context::Registry& registry);
     static void mapModel(Context& context, Context::Registry& registry);
     static void wireBoosterTutorials();
+    static FriendsServices friendsServices();
     static void mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
                            LivesModel* lives);
     // Points the views' shared lookups at the managers and models just made.

@@ -13,6 +13,8 @@
 #include "game/controller/SocialLogin.h"
 #include "game/controller/SoundsMap.h"
 #include "game/model/DictionaryModel.h"
+#include "game/model/FriendsModel.h"
+#include "game/view/panels/GiftsPanel.h"
 #include "game/model/HelpersModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/view/GameApp.h"
@@ -131,6 +133,12 @@ LoadServices LoadServices::fromContext()
         if (TutorialsModel* t = Context::tutorialsModel())
             t->loadTutorials(section);
     };
+
+    s.registerFacebookFriends = [](const Value& list) {
+        if (auto* friends = Context::friendsModel())
+            friends->registerFacebookFriends(list);
+    };
+    s.setLifeGift = [](bool on) { GiftsPanel::ENABLE_LIFE_GIFT = on; };
 
     s.isUnidentified = [] { return Context::isUnidentified(); };
     s.isOnline = [] { return Context::isOnline(); };

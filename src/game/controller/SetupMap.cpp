@@ -31,6 +31,7 @@
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/game/Gem.h"
+#include "game/view/panels/GiftsPanel.h"
 #include "game/view/panels/LocalesPanel.h"
 #include "game/view/panels/SettingsPanel.h"
 #include "platform/device/SocialBridge.h"
@@ -59,6 +60,9 @@ std::string SetupMap::loadSettings(const std::string& file)
     APPLE_APP_ID = KEYS.appleAppId;
     DebugData::FBID = KEYS.testFbId;
     DebugData::TOKEN = KEYS.testToken;
+    // The social-data signature and the booster-use log are the calls map's.
+    CallsMap::FB_DATA_SECRET_KEY = KEYS.fbDataSecretKey;
+    CallsMap::BOOSTER_LOG_ENDPOINT = KEYS.boosterLogEndpoint;
     std::string error;
     for (const auto& line : KEYS.errors)
         error += (error.empty() ? "" : "\n") + line;
@@ -88,8 +92,10 @@ SetupMap::SetupMap()
     Context::registerCallsMap(makeCallsMap());
     if (platform::SocialBridge* social = Context::machine().social) {
         socialLogin_ = std::make_unique<SocialLogin>(*social);
-        if (UserModel* user = Context::userModel())
+        if (UserModel* user = Context::userModel()) {
             user->socialLogin = [this] { socialLogin_->login(); };
+            user->socialLogout = [this] { socialLogin_->logout(); };
+        }
     }
     core::StorageManager::UNIDENTIFIED_ACCOUNT = Context::UNIDENTIFIED_ACCOUNT;
     LoadController::LOADING_POLICY = LoadController::LOAD_AND_UNLOAD;
@@ -128,6 +134,7 @@ SetupMap::SetupMap()
     SettingsPanel::ENABLE_HELP = true;
     SettingsPanel::ENABLE_LOCALES = true;
     LocalesPanel::SUPPORTED_LOCALES = LocalesPanel::defaultLocales();
+    GiftsPanel::ENABLE_LIFE_GIFT = true;
 
     wireDictionary();
 
@@ -328,7 +335,10 @@ SetupMap::~SetupMap()
     core::CustomCursor::CURSORS_LAYER = nullptr;
     if (socialLogin_)
         if (UserModel* user = Context::hasInstance() ? Context::userModel() : nullptr)
+        {
             user->socialLogin = nullptr;
+            user->socialLogout = nullptr;
+        }
 }
 
 void SetupMap::onTexturesRestored()

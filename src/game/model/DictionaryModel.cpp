@@ -329,10 +329,12 @@ void DictionaryModel::buildTriples()
 
 bool DictionaryModel::isWordExists(std::string_view word, bool tutorial)
 {
-    // Whatever a list holds, a word of one or two letters never scores. Four bytes at most make
-    // a letter, so only short texts need their letters counted.
-    if (word.size() < MIN_WORD_LETTERS ||
-        (word.size() < 4 * MIN_WORD_LETTERS && LetterCase::codePointCount(word) < MIN_WORD_LETTERS))
+    // Whatever a list holds, a word of one or two letters never scores. Letters are counted by
+    // the bytes that start a UTF-8 character, only as far as the third.
+    size_t letters = 0;
+    for (size_t i = 0; i < word.size() && letters < MIN_WORD_LETTERS; ++i)
+        letters += (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80;
+    if (letters < MIN_WORD_LETTERS)
         return false;
     return tutorial ? state().tutorialWords.contains(word) : state().words.contains(word);
 }

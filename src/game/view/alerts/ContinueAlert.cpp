@@ -7,6 +7,8 @@
 #include "game/controller/Context.h"
 #include "game/events/GameEvent.h"
 #include "game/model/GameModel.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
@@ -18,9 +20,20 @@ using core::LayoutManager;
 ContinueServices ContinueServices::fromContext()
 {
     ContinueServices s;
-    s.price = [](const std::string&) { return 0; };
-    s.param = [](const std::string&, const std::string&) { return platform::Value(); };
-    s.useHelper = [](const std::string&) { return false; };
+    s.price = [](const std::string& id) {
+        const HelpersModel* helpers = Context::helpersModel();
+        auto helper = helpers ? helpers->getHelper(id) : nullptr;
+        return helper ? helper->cost : 0;
+    };
+    s.param = [](const std::string& id, const std::string& key) {
+        const HelpersModel* helpers = Context::helpersModel();
+        auto helper = helpers ? helpers->getHelper(id) : nullptr;
+        return helper && helper->params.isObject() ? helper->params.get(key) : platform::Value();
+    };
+    s.useHelper = [](const std::string& id) {
+        HelpersModel* helpers = Context::helpersModel();
+        return helpers && helpers->useHelper(id);
+    };
     s.resumeGame = [] {
         if (GameModel* m = Context::gameModel())
             m->resumeGame();
@@ -29,7 +42,10 @@ ContinueServices ContinueServices::fromContext()
         if (GameModel* m = Context::gameModel())
             m->endGame(endType);
     };
-    s.breakTutorial = [] {};
+    s.breakTutorial = [] {
+        if (TutorialsModel* tutorials = Context::tutorialsModel())
+            tutorials->breakTutorial();
+    };
     return s;
 }
 

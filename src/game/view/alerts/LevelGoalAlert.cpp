@@ -11,7 +11,12 @@ using core::LayoutManager;
 
 LevelGoalAlert::LevelGoalAlert(const BarServices& services) : services_(services) {}
 
-LevelGoalAlert::~LevelGoalAlert() { restoreDuration(); }
+LevelGoalAlert::~LevelGoalAlert()
+{
+    // An alert freed with the app, never disposed, must not leave its closing call on the clock.
+    services_.jug().removeByOwner(this);
+    restoreDuration();
+}
 
 void LevelGoalAlert::createChildren()
 {

@@ -10,6 +10,7 @@
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/GameModel.h"
+#include "game/model/HelpersModel.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/UserModel.h"
@@ -127,6 +128,11 @@ LevelFailedPanel::ChainFacts LevelFailedPanel::currentFacts(const LevelResult& r
     f.fbConnected = Context::isFBConnected();
     if (const LivesModel* lives = Context::livesModel())
         f.fullLives = lives->fullLives();
+    if (const HelpersModel* helpers = Context::helpersModel())
+        for (const auto& list : {helpers->preLevelHelpers(), helpers->inGameHelpers()})
+            for (const auto& h : helpers->filterByMode(list, result.levelNo))
+                if (h && h->unlockLevel == result.levelNo)
+                    f.unlockedBoosters.push_back(h->id());
     return f;
 }
 
@@ -160,12 +166,14 @@ void LevelFailedPanel::createChildren()
     pointsSymbol_ = picture("bars/pointsSymbol", p + "pointsSymbol");
     txtScore_ = DialogParts::text(*this, p + "txtScore", core::StringUtil::addDigitSeparators(result_.score));
     if (result_.prize > 0) {
+        // The text style moves its field by its own offsets; with a coin row the score keeps its place.
+        if (auto offset = LayoutManager::askPoint(p + "txtScore.offsets"))
+            txtScore_->setPosition(txtScore_->x() - offset->x, txtScore_->y() - offset->y);
         coinShadow_ = picture("bars/coinShadow", p + "coinShadow");
         coin_ = picture("bars/coinBig", p + "coinsSymbol");
         txtGold_ = DialogParts::text(*this, p + "txtGoldWon", core::StringUtil::addDigitSeparators(result_.prize));
     } else {
-        // The score row stands alone.
-        shiftBy(txtScore_.get(), p + "txtScore.offsets");
+        // The score row stands alone (its text style has moved the text already).
         shiftBy(scoreShadow_.get(), p + "starShadow.offsets");
         shiftBy(pointsSymbol_.get(), p + "pointsSymbol.offsets");
     }

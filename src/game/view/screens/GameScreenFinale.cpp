@@ -13,6 +13,7 @@
 #include "game/events/ScoreEvent.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
+#include "game/model/HelpersModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/components/DialogParts.h"
 #include "game/view/game/Item.h"
@@ -117,7 +118,13 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
         return b && !b->isBoardDisposed() ? b : spBoard();
     };
     for (const auto& id : boosters) {
-        const Value params = boosterParams_ ? boosterParams_(id) : Value();
+        Value params;
+        if (boosterParams_) {
+            params = boosterParams_(id);
+        } else if (const HelpersModel* helpers = Context::helpersModel()) {
+            if (auto helper = helpers->getHelper(id))
+                params = helper->params;
+        }
         const int tilesNo = params.isObject() ? params.get("tilesNo").toInt32() : 0;
         if (id == BONUS_TILE || id == WILDCARD_TILE || id == ADD_VOWEL) {
             if (!board)
