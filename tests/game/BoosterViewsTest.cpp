@@ -521,3 +521,35 @@ TEST_F(BoosterViewsTest, ALifeSentBackLeavesTheInboxOnlyWhenTheFriendCouldHaveIt
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BoosterViewsTest, TheBoostersPlayNowAndThenAndARotationPlaysOneAtOnce)
+{
+    openWithPlayer(768, 1024, 20, 500, 3);
+    startLevel(19);
+    auto playing = [&] {
+        int n = 0;
+        for (const auto& a : bar().armatures())
+            n += a->isPlaying();
+        return n;
+    };
+    ASSERT_EQ(bar().armatures().size(), 5u);
+    EXPECT_EQ(playing(), 0);
+    int seen = 0;
+    for (int i = 0; i < 19 * 30 && !seen; ++i) {
+        step(1.0 / 30);
+        seen = playing();
+    }
+    EXPECT_EQ(seen, 1) << "one idle animation within 18 s";
+    step(2);
+    EXPECT_EQ(playing(), 0);
+    stage->setStageSize(1024, 768);
+    core::AlignUtil::STAGE_WIDTH = 1024;
+    core::AlignUtil::STAGE_HEIGHT = 768;
+    core::ScreenEvent resize(core::ScreenEvent::RESIZE);
+    app->dispatchEvent(resize);
+    EXPECT_EQ(playing(), 1);
+}
+
+} // namespace
