@@ -187,17 +187,6 @@ void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& s
         if (auto* calls = Context::callsMap())
             calls->deleteApprequests(ids);
     };
-    // A life goes back only to a game friend whose send cooldown is over; the friends model
-    // leaves in the list the ids it sent to.
-    links.sendLife = [](const std::vector<std::string>& ids, HelpersModel::SendDone done) {
-        std::vector<std::string> sent = ids;
-        if (FriendsModel* friends = Context::friendsModel())
-            friends->sendLife(sent);
-        else
-            sent.clear();
-        if (done)
-            done(!sent.empty());
-    };
     // The request dialog gives no answer: the gift counts as sent once it opened for the friend.
     links.sendGifts = [](const std::string& gift, const std::vector<std::string>& ids, HelpersModel::SendDone done) {
         auto* calls = Context::callsMap();
@@ -206,6 +195,16 @@ void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& s
             calls->sendGifts(gift, ids);
         if (done)
             done(ready);
+    };
+    // A life sent back from the inbox goes through the friends model, cooldown and all.
+    links.sendLife = [](const std::vector<std::string>& ids, HelpersModel::SendDone done) {
+        std::vector<std::string> to = ids;
+        if (FriendsModel* friends = Context::friendsModel())
+            friends->sendLife(to);
+        else
+            to.clear();
+        if (done)
+            done(!to.empty());
     };
     links.openAlert = [](const std::string& type, const platform::Value& data) {
         if (auto* d = Context::dispatcher()) {

@@ -18,8 +18,8 @@ public:
 private:
     static void mapCore(Context& context, Context::Registry& registry);
     static void mapModel(Context& context, Context::Registry& registry);
-    static void wireBoosterTutorials();
     static FriendsServices friendsServices();
+    static void wireBoosterTutorials();
     static void mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
                            LivesModel* lives);
     // Points the views' shared lookups at the managers and models just made.

@@ -32,6 +32,10 @@
 #include "game/view/GameApp.h"
 #include "game/view/game/Gem.h"
 #include "game/view/panels/GiftsPanel.h"
+#include "game/view/panels/InviteFriendsPanel.h"
+#include "game/view/panels/PassedFriendPanel.h"
+#include "game/view/panels/RatePanel.h"
+#include "game/controller/EventsMap.h"
 #include "game/view/panels/LocalesPanel.h"
 #include "game/view/panels/SettingsPanel.h"
 #include "platform/device/SocialBridge.h"
@@ -135,6 +139,11 @@ SetupMap::SetupMap()
     SettingsPanel::ENABLE_LOCALES = true;
     LocalesPanel::SUPPORTED_LOCALES = LocalesPanel::defaultLocales();
     GiftsPanel::ENABLE_LIFE_GIFT = true;
+    // The social dialogs.
+    EventsMap::registerDialogClass<GiftsPanel>("GiftsPanel");
+    EventsMap::registerDialogClass<InviteFriendsPanel>("InviteFriendsPanel");
+    EventsMap::registerDialogClass<RatePanel>("RatePanel");
+    EventsMap::registerDialogClass<PassedFriendPanel>("PassedFriendPanel");
 
     wireDictionary();
 

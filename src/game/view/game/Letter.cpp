@@ -124,8 +124,9 @@ void Letter::updateSkin()
         letterView_->removeFromParent(true);
         letterView_.reset();
     }
+    // A letter worth nothing shows no number.
     spTexture pts;
-    if (showLetter)
+    if (showLetter && letter_->getPoints() > 0)
         pts = GameAssets::getTexture(pointsTextureName(letter_->getPoints()));
     if (pts) {
         if (pointsView_) {
