@@ -553,3 +553,27 @@ TEST_F(BoosterViewsTest, TheBoostersPlayNowAndThenAndARotationPlaysOneAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BoosterViewsTest, TheFriendsStripStandsUnderThePanelWhereThereIsRoom)
+{
+    openWithPlayer(768, 1024, 10, 100, 3);
+    auto portrait = openStartPanel(12);
+    ASSERT_TRUE(portrait);
+    ASSERT_TRUE(portrait->highScores());
+    const platform::Rectangle strip = portrait->highScores()->getBounds(stage.get());
+    EXPECT_GE(strip.y, portrait->playButton()->getBounds(stage.get()).y);
+    EXPECT_LE(strip.y + strip.height, 1024);
+    TearDown();
+
+    openWithPlayer(1024, 768, 10, 100, 3);
+    auto landscape = openStartPanel(12);
+    ASSERT_TRUE(landscape);
+    EXPECT_FALSE(landscape->highScores());
+    const platform::Rectangle panel = landscape->getBounds(stage.get());
+    EXPECT_GE(panel.y, 0);
+    EXPECT_LE(panel.y + panel.height, 768);
+}
+
+} // namespace
