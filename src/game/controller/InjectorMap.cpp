@@ -60,6 +60,8 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
     (void)context;
     platform::Juggler& juggler = Context::juggler();
     auto assets = std::make_shared<core::AssetsManager>(1, false, juggler);
+    // A lost graphics context (SDL's render reset events) has the textures uploaded again.
+    assets->watchSdlEvents();
     registry.add(assets);
     auto layers = std::make_shared<core::LayersManager>(Context::root());
     registry.add(layers);
@@ -295,21 +297,9 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
     EventsMap::registerDialogClass<UnlockBoosterPanel>("UnlockBoosterPanel");
 }
 
-// The booster views and the booster prices follow the tutorials.
+// The booster views follow the tutorials (the engine frees and prices the boosters itself).
 void InjectorMap::wireBoosterTutorials()
 {
-    if (TutorialsModel* tutorials = Context::tutorialsModel()) {
-        TutorialServices services = tutorials->services();
-        services.makeZeroCost = [](const std::string& booster) {
-            if (HelpersModel* helpers = Context::helpersModel())
-                helpers->makeZeroCost(booster);
-        };
-        services.restoreNormalCost = [](const std::string& booster) {
-            if (HelpersModel* helpers = Context::helpersModel())
-                helpers->restoreNormalCost(booster);
-        };
-        tutorials->setServices(std::move(services));
-    }
     HelpersBar::isTutorialDisplayed = [](const std::string& step) {
         const TutorialsModel* t = Context::tutorialsModel();
         return t && t->isTutorialDisplayed(step);
