@@ -5,6 +5,7 @@
 #include "game/events/HelperEvent.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
+#include "game/model/FriendsModel.h"
 #include "game/model/HelpersModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/UserModel.h"
@@ -470,6 +471,109 @@ TEST_F(BoosterViewsTest, ShortageAlertsShowTheirCurrencysTextsAndOpenOnce)
     EXPECT_EQ(promotions, 1);
     EXPECT_TRUE(popUps().panels().empty());
     game::NoLivesAlert::shouldShowPromotion = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+Value giftRequest(const char* id, const char* gift, const char* from)
+{
+    Value r = Value::object();
+    r.set("id", id);
+    Value sender = Value::object();
+    sender.set("id", from);
+    sender.set("name", "Ann");
+    r.set("from", sender);
+    Value data = Value::object();
+    data.set("gift", gift);
+    data.set("qty", 1);
+    r.set("data", data);
+    return r;
+}
+
+TEST_F(BoosterViewsTest, ALifeSentBackLeavesTheInboxOnlyWhenTheFriendCouldHaveIt)
+{
+    openWithPlayer(768, 1024, 5, 100, 3);
+    Value friendRow = Value::object();
+    friendRow.set("userId", "f1");
+    friendRow.set("username", "Ann");
+    Context::friendsModel()->loadGameFriends(Value::array({friendRow}));
+    Value requests = Value::array({giftRequest("r1", "life", "f1"), giftRequest("r2", "life", "stranger")});
+    helpers().registerMessages(requests);
+    ASSERT_EQ(helpers().messages().size(), 2u);
+    auto fromFriend = helpers().messages()[0];
+    auto fromStranger = helpers().messages()[1];
+    helpers().acceptGift("life", "r1");
+    EXPECT_EQ(lives().fullLives(), 4);
+
+    helpers().sendGiftBack(fromStranger);
+    EXPECT_EQ(helpers().messages().size(), 2u) << "nothing went to someone who is no game friend";
+    helpers().sendGiftBack(fromFriend);
+    ASSERT_EQ(helpers().messages().size(), 1u);
+    EXPECT_EQ(helpers().messages()[0], fromStranger);
+    EXPECT_EQ(calls().back(), "FriendsService.sendLives [[\"f1\"]]");
+    // The inbox arrives again before the request was deleted: the life is not credited twice.
+    helpers().registerMessages(requests);
+    EXPECT_TRUE(helpers().messages()[0]->accepted);
+    helpers().acceptGift("life", "r1");
+    EXPECT_EQ(lives().fullLives(), 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BoosterViewsTest, TheBoostersPlayNowAndThenAndARotationPlaysOneAtOnce)
+{
+    openWithPlayer(768, 1024, 20, 500, 3);
+    startLevel(19);
+    auto playing = [&] {
+        int n = 0;
+        for (const auto& a : bar().armatures())
+            n += a->isPlaying();
+        return n;
+    };
+    ASSERT_EQ(bar().armatures().size(), 5u);
+    EXPECT_EQ(playing(), 0);
+    int seen = 0;
+    for (int i = 0; i < 19 * 30 && !seen; ++i) {
+        step(1.0 / 30);
+        seen = playing();
+    }
+    EXPECT_EQ(seen, 1) << "one idle animation within 18 s";
+    step(2);
+    EXPECT_EQ(playing(), 0);
+    stage->setStageSize(1024, 768);
+    core::AlignUtil::STAGE_WIDTH = 1024;
+    core::AlignUtil::STAGE_HEIGHT = 768;
+    core::ScreenEvent resize(core::ScreenEvent::RESIZE);
+    app->dispatchEvent(resize);
+    EXPECT_EQ(playing(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BoosterViewsTest, TheFriendsStripStandsUnderThePanelWhereThereIsRoom)
+{
+    openWithPlayer(768, 1024, 10, 100, 3);
+    auto portrait = openStartPanel(12);
+    ASSERT_TRUE(portrait);
+    ASSERT_TRUE(portrait->highScores());
+    const platform::Rectangle strip = portrait->highScores()->getBounds(stage.get());
+    EXPECT_GE(strip.y, portrait->playButton()->getBounds(stage.get()).y);
+    EXPECT_LE(strip.y + strip.height, 1024);
+    TearDown();
+
+    openWithPlayer(1024, 768, 10, 100, 3);
+    auto landscape = openStartPanel(12);
+    ASSERT_TRUE(landscape);
+    EXPECT_FALSE(landscape->highScores());
+    const platform::Rectangle panel = landscape->getBounds(stage.get());
+    EXPECT_GE(panel.y, 0);
+    EXPECT_LE(panel.y + panel.height, 768);
 }
 
 } // namespace

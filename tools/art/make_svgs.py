@@ -499,6 +499,14 @@ def startup():
     return a
 
 
+# Booster pictures: colour and glyph by booster name.
+HELPER_ICONS = {"moves": ("teal", "shoe"), "time": ("blue", "clock"), "bonusTile": ("orange", "bomb"),
+                "wildcardTile": ("purple", "wildcard"), "addVowel": ("blue", "vowel"), "shuffle": ("green", "shuffle"),
+                "smash": ("red", "hammer"), "detonator": ("orange", "bomb"), "switch": ("teal", "swap"),
+                "removeLocker": ("gold", "key"), "extraMoves": ("teal", "shoe"), "extraTime": ("blue", "clock"),
+                "neutralizeBomb": ("green", "check"), "life": ("red", "")}
+
+
 def common():
     a = {}
     a["toolTip"] = slot(38, 38, "cream", r=10)
@@ -585,11 +593,7 @@ def common():
     a["icons/lives4Big"] = hearts4()
     for code in ["en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"]:
         a["flags/" + code] = flag(code)
-    helpers = {"moves": ("teal", "shoe"), "time": ("blue", "clock"), "bonusTile": ("orange", "bomb"), "wildcardTile": ("purple", "wildcard"),
-               "addVowel": ("blue", "vowel"), "shuffle": ("green", "shuffle"), "smash": ("red", "hammer"), "detonator": ("orange", "bomb"),
-               "switch": ("teal", "swap"), "removeLocker": ("gold", "key"), "extraMoves": ("teal", "shoe"), "extraTime": ("blue", "clock"),
-               "neutralizeBomb": ("green", "check"), "life": ("red", "")}
-    for n, (c, ic) in helpers.items():
+    for n, (c, ic) in HELPER_ICONS.items():
         g = icon_glyph(40, 40, 46, ic, dark=PAL[c][2]) if ic else ""
         g2 = icon_glyph(70, 70, 80, ic, dark=PAL[c][2]) if ic else ""
         if n == "life":
@@ -746,6 +750,10 @@ def game(letters):
                                                           f'<circle cx="50" cy="50" r="{r * .6}" fill="#fff" opacity="{0.9 - i * 0.15:.2f}"/>')
     # parts of the board's armature effects
     a["anim/hammer"] = svg(90, 90, icon_glyph(45, 45, 80, "hammer", fill="#9A9AA8"))
+    # the in-game boosters' idle armatures on the boosters bar
+    for n in ("shuffle", "smash", "detonator", "switch", "removeLocker"):
+        c, ic = HELPER_ICONS[n]
+        a["anim/booster_" + n] = round_button(80, c, icon_glyph(40, 40, 46, ic, dark=PAL[c][2]))
     a["anim/arrow"] = svg(90, 40, '<path d="M4,20 L70,20 M56,6 L74,20 L56,34" stroke="#F3B81F" stroke-width="8" fill="none" stroke-linecap="round" stroke-linejoin="round"/>')
     a["anim/wand"] = svg(90, 90, icon_glyph(45, 45, 80, "wand"))
     a["anim/spark"] = svg(40, 40, f'<path d="{star_path(20, 20, 18, 6, 4)}" fill="#FFF6A0"/>')

@@ -2,6 +2,7 @@
 // held tooltip, the purchase confirmation, the no-coins and no-lives alerts, and the game screen
 // with its boosters bar. Headless it writes one picture each:
 //   boostersdemo --headless --size 768x1024 out=/tmp/boosters [assets=DIR] [level=N]
+#include "gamedemo/DemoApp.h"
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/PopUpManager.h"
@@ -39,50 +40,13 @@ int main(int argc, char** argv)
         LaunchOptions opts = LaunchOptions::parse(argc, argv);
         std::string assets = opts.parameter("assets", BOOSTERSDEMO_ASSETS);
         const std::string out = opts.parameter("out", "/tmp/boosters");
-        const int level = std::stoi(opts.parameter("level", "16"));
-        game::Context::registerEnvironment(game::Context::MOBILE_ENVIRONMENT);
-        core::AssetsManager::ASSETS_ROOT = assets;
-        FontRegistry::registerTtf("Merge Pro", assets + "/fonts/MergePro.ttf", assets + "/fonts/MergePro-Bold.ttf");
-        FontRegistry::registerTtf("Merge Pro Bold", assets + "/fonts/MergePro-Bold.ttf");
-        core::Random::seed(7);
-
-        NativeStage native(opts);
-        core::AlignUtil::STAGE_WIDTH = native.stage().stageWidth();
-        core::AlignUtil::STAGE_HEIGHT = native.stage().stageHeight();
-        FakeAudioBackend audio(native.clock());
-        game::Context::Machine machine;
-        machine.nativeStage = &native;
-        machine.audio = &audio;
-        machine.startLoading = false;
-        machine.makeStorage = [] { return std::make_unique<core::StorageManager>(); };
-        auto root = std::make_shared<game::GameApp>(machine);
-        native.stage().addChild(root);
-        auto frames = [&](double seconds) {
-            for (double t = 0; t < seconds; t += 1.0 / NativeStage::FRAME_RATE)
-                native.runFrame(1.0 / NativeStage::FRAME_RATE);
-        };
-        auto shot = [&](const std::string& name) {
-            native.runFrame(1.0 / NativeStage::FRAME_RATE);
-            const std::string path = out + "-" + name + ".png";
-            if (!native.saveScreenshot(path))
-                throw std::runtime_error("cannot write " + path);
-            std::printf("%s\n", path.c_str());
-        };
-
-        std::ifstream in(assets + "/mobileData.bin", std::ios::binary);
-        const Bytes bytes((std::istreambuf_iterator<char>(in)), {});
-        const Value data = game::LoadController::decodeGameData(bytes);
-        if (!data.isObject())
-            throw std::runtime_error("cannot read " + assets + "/mobileData.bin");
-        game::Context::loadController()->applyGameData(data);
-        game::DictionaryModel::setDictionaryFiles({{"en", assets + "/en_dict.bin"}});
-        game::DictionaryModel::setLoader([](const std::string& path, auto done, auto fail) {
-            std::ifstream f(path, std::ios::binary);
-            if (!f)
-                return fail("cannot read " + path);
-            done(Bytes(std::istreambuf_iterator<char>(f), {}));
-        });
-        game::DictionaryModel::loadData("en");
+        const int level = std::stoi(opts.parameter("level", "19"));
+        DemoApp demo(opts, assets);
+        NativeStage& native = demo.native;
+        auto& root = demo.root;
+        auto frames = [&](double seconds) { demo.frames(seconds); };
+        auto shot = [&](const std::string& name) { demo.shot(out + "-" + name + ".png"); };
+        demo.loadContent();
 
         // A player well into the game: stars up to the level before, some coins and boosters.
         Value stars = Value::array();
@@ -109,15 +73,6 @@ int main(int argc, char** argv)
         }
         game::Context::helpersModel()->loadUserHelpers(owned);
 
-        root->createScreens();
-        auto* assetsManager = game::Context::assetsManager();
-        game::SetupMap* setup = game::Context::setupMap();
-        bool loaded = false;
-        assetsManager->enqueueAtlases(setup->commonAtlases());
-        assetsManager->loadQueue([&](double p) { loaded = loaded || p >= 1; });
-        for (int i = 0; i < 300 && !loaded; ++i)
-            frames(1.0 / 30);
-        setup->onCommonAtlasLoaded();
         auto& touches = native.stage().touchProcessor();
         auto tapOn = [&](const DisplayObject& o, double hold = 0.05) {
             const Rectangle r = const_cast<DisplayObject&>(o).getBounds(root.get());
@@ -189,8 +144,6 @@ int main(int argc, char** argv)
                 shot("confirm");
             }
         }
-        root->dispose();
-        native.stage().removeChildren();
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "boostersdemo: %s\n", e.what());

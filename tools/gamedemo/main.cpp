@@ -3,6 +3,7 @@
 //   gamedemo --headless --size 768x1024 out=/tmp/game [assets=DIR] [level=N]
 // giving /tmp/game-goal.png, /tmp/game-trace.png and /tmp/game-after.png; zoom=N adds the
 // frame's corners magnified N times.
+#include "DemoApp.h"
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/StorageManager.h"
@@ -33,51 +34,11 @@ int main(int argc, char** argv)
         std::string assets = opts.parameter("assets", GAMEDEMO_ASSETS);
         const std::string out = opts.parameter("out", "/tmp/gamedemo");
         const int level = std::stoi(opts.parameter("level", "1"));
-        game::Context::registerEnvironment(game::Context::MOBILE_ENVIRONMENT);
-        core::AssetsManager::ASSETS_ROOT = assets;
-        FontRegistry::registerTtf("Merge Pro", assets + "/fonts/MergePro.ttf", assets + "/fonts/MergePro-Bold.ttf");
-        FontRegistry::registerTtf("Merge Pro Bold", assets + "/fonts/MergePro-Bold.ttf");
-        core::Random::seed(7);
-
-        NativeStage native(opts);
-        core::AlignUtil::STAGE_WIDTH = native.stage().stageWidth();
-        core::AlignUtil::STAGE_HEIGHT = native.stage().stageHeight();
-        FakeAudioBackend audio(native.clock());
-        game::Context::Machine machine;
-        machine.nativeStage = &native;
-        machine.audio = &audio;
-        machine.startLoading = false;
-        machine.makeStorage = [] { return std::make_unique<core::StorageManager>(); };
-        auto root = std::make_shared<game::GameApp>(machine);
-        native.stage().addChild(root);
-        auto frames = [&](double seconds) {
-            for (double t = 0; t < seconds; t += 1.0 / NativeStage::FRAME_RATE)
-                native.runFrame(1.0 / NativeStage::FRAME_RATE);
-        };
-
-        std::ifstream in(assets + "/mobileData.bin", std::ios::binary);
-        const Bytes bytes((std::istreambuf_iterator<char>(in)), {});
-        const Value data = game::LoadController::decodeGameData(bytes);
-        if (!data.isObject())
-            throw std::runtime_error("cannot read " + assets + "/mobileData.bin");
-        game::Context::loadController()->applyGameData(data);
-        game::DictionaryModel::setDictionaryFiles({{"en", assets + "/en_dict.bin"}});
-        game::DictionaryModel::setLoader([](const std::string& path, auto done, auto fail) {
-            std::ifstream f(path, std::ios::binary);
-            if (!f)
-                return fail("cannot read " + path);
-            done(Bytes(std::istreambuf_iterator<char>(f), {}));
-        });
-        game::DictionaryModel::loadData("en");
-        root->createScreens();
-        auto* assetsManager = game::Context::assetsManager();
-        game::SetupMap* setup = game::Context::setupMap();
-        bool loaded = false;
-        assetsManager->enqueueAtlases(setup->commonAtlases());
-        assetsManager->loadQueue([&](double p) { loaded = loaded || p >= 1; });
-        for (int i = 0; i < 300 && !loaded; ++i)
-            frames(1.0 / 30);
-        setup->onCommonAtlasLoaded();
+        DemoApp demo(opts, assets);
+        NativeStage& native = demo.native;
+        auto& root = demo.root;
+        auto frames = [&](double seconds) { demo.frames(seconds); };
+        demo.loadContent();
 
         Value init = Value::object();
         init.set("level", level);
@@ -88,13 +49,7 @@ int main(int argc, char** argv)
         core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, change);
         root->dispatchEvent(e);
 
-        auto shot = [&](const std::string& name) {
-            native.runFrame(1.0 / NativeStage::FRAME_RATE);
-            const std::string path = out + "-" + name + ".png";
-            if (!native.saveScreenshot(path))
-                throw std::runtime_error("cannot write " + path);
-            std::printf("%s\n", path.c_str());
-        };
+        auto shot = [&](const std::string& name) { demo.shot(out + "-" + name + ".png"); };
         frames(1.5);
         shot("goal");
         frames(2.2);
@@ -133,8 +88,6 @@ int main(int argc, char** argv)
         const game::GameModel* model = game::Context::gameModel();
         std::printf("score %d, moves left %d, words %zu\n", model->score(), model->movesLeft(),
                     model->spelledWords().size());
-        root->dispose();
-        native.stage().removeChildren();
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gamedemo: %s\n", e.what());

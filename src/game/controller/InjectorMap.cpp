@@ -38,6 +38,7 @@
 #include "game/view/panels/LevelStartPanel.h"
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/HelpersBar.h"
+#include "game/view/components/HighScores.h"
 #include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/game/SelectionOutline.h"
@@ -329,6 +330,12 @@ void InjectorMap::wireBoosterTutorials()
     BoostersSelector::isTutorialPlaying = [] {
         const TutorialsModel* t = Context::tutorialsModel();
         return t && t->isPlaying();
+    };
+    // The friends' strip stands under the panel, where only a portrait stage has room for it.
+    LevelStartPanel::makeHighScores = [](int levelNo) -> platform::spDisplayObject {
+        if (Context::isLandscape())
+            return nullptr;
+        return std::make_shared<HighScores>(levelNo);
     };
     LevelStartPanel::registerOrigin = [](const std::string& name, platform::DisplayObject* origin) {
         if (TutorialsModel* t = Context::tutorialsModel())

@@ -59,6 +59,7 @@ public:
     const std::shared_ptr<core::ToolTip>& tooltip() const { return tooltip_; }
     bool tooltipShown() const { return tooltip_ && tooltip_->parent(); }
     bool boosterRunning() const { return running_; }
+    const std::vector<platform::spArmature>& armatures() const { return armatures_; }
     int levelNo() const { return levelNo_; }
 
     // Builds the buttons for the level in the current orientation.

@@ -4,6 +4,7 @@
 #include "core/managers/AnimationsManager.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
+#include "core/utils/AlignUtil.h"
 #include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
@@ -337,8 +338,15 @@ void GameScreen::onResize()
     core::LayoutManager::apply(movesLeftBar_.get(), s + ".movesLeftBar");
     core::LayoutManager::apply(timeLeftBar_.get(), s + ".timeLeftBar");
     core::LayoutManager::position(starsBar_.get(), s + ".starsBar");
-    if (helpersBar_)
+    if (helpersBar_) {
         core::LayoutManager::apply(helpersBar_.get(), s + ".helpersBar");
+        // In portrait the bar hugs the bottom edge of a stage longer than the design.
+        if (!landscape) {
+            const platform::Point design = core::LayoutManager::getDefaultLayoutSize(true);
+            const float longSide = design.x > 0 ? std::max(design.x, design.y) : 1024.0f;
+            helpersBar_->setY(helpersBar_->y() + std::max(0.0f, core::AlignUtil::STAGE_HEIGHT - longSide));
+        }
+    }
     if (goalBar_) {
         const char* key = dynamic_cast<CollectablesBar*>(goalBar_.get()) ? ".collectablesBar"
                           : dynamic_cast<TasksBar*>(goalBar_.get())      ? ".tasksBar"
