@@ -59,6 +59,8 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
     (void)context;
     platform::Juggler& juggler = Context::juggler();
     auto assets = std::make_shared<core::AssetsManager>(1, false, juggler);
+    // A lost graphics context (SDL's render reset events) has the textures uploaded again.
+    assets->watchSdlEvents();
     registry.add(assets);
     auto layers = std::make_shared<core::LayersManager>(Context::root());
     registry.add(layers);

@@ -1,4 +1,5 @@
 #include "game/controller/SetupMap.h"
+#include "platform/app/NativeStage.h"
 
 #include "core/managers/AnimationsManager.h"
 #include "core/managers/LayersManager.h"
@@ -90,7 +91,8 @@ SetupMap::SetupMap()
     if (auto* assets = Context::assetsManager())
         assets->addEventListener(core::AssetsManager::TEXTURES_RESTORED,
                                  [this](platform::Event&) { onTexturesRestored(); }, this);
-    MOBILE_SIMULATOR_TESTING = PLATFORM == "OtherOS";
+    // The desktop is a simulator unless its settings ask it to run as a device.
+    MOBILE_SIMULATOR_TESTING = PLATFORM == "OtherOS" && !KEYS.runsAsDevice();
     SKIP_MAC_SENDING = PLATFORM == "iOS";
 
     Context::registerCallsMap(makeCallsMap());
@@ -125,6 +127,11 @@ SetupMap::SetupMap()
         screens->setMode(core::ScreensManager::DISPLAY_LIST_MODE);
     SoundsMap::MUSIC_VOLUME = 0.5;
     core::CustomCursor::CURSORS_LAYER = core::ToolTip::DEFAULT_PARENT;
+    // Looked up at each call: the hook never outlives the stage it reaches.
+    core::CustomCursor::setSystemPointerVisible = [](bool visible) {
+        if (platform::NativeStage* native = Context::machine().nativeStage)
+            native->setSystemPointerVisible(visible);
+    };
     core::AlignUtil::ROUND_COORDINATES = true;
     core::TouchSheet::ROUND_COORDINATES = true;
     core::TouchSheet::THROW_INERTIA_DELAY = 0.3;
@@ -233,6 +240,10 @@ std::shared_ptr<MobileCallsMap> SetupMap::makeCallsMap()
     };
     mobile.getLang = [](const std::string& key) { return Context::getLang(key); };
     mobile.macAddress = [] { return core::DisplayUtil::getMACAddress(); };
+    mobile.deviceInfo = [] {
+        const core::DeviceInfo info = core::DisplayUtil::getMobileDeviceInfo();
+        return MobileCallsServices::Device{info.os, info.manufacturer, info.model};
+    };
     return std::make_shared<MobileCallsMap>(std::move(calls), std::move(mobile));
 }
 
@@ -348,6 +359,7 @@ SetupMap::~SetupMap()
             user->socialLogin = nullptr;
             user->socialLogout = nullptr;
         }
+    core::CustomCursor::setSystemPointerVisible = nullptr;
 }
 
 void SetupMap::onTexturesRestored()
