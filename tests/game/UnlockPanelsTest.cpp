@@ -218,6 +218,11 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         app->dispatchEvent(e);
         shoot("level14", 150);
         EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level14_1_switch"));
+        // Its next step: the path arrow over the two tiles to swap.
+        game::TutorialEvent next(game::TutorialEvent::CLOSE_TUTORIAL);
+        app->dispatchEvent(next);
+        shoot("level14_swap", 30);
+        EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level14_2_use"));
         game::Context::tutorialsModel()->breakTutorial();
         app->dispose();
         native.stage().removeChildren();
