@@ -194,13 +194,13 @@ TEST_F(DevServerTest, AmountsAreCheckedAndNeverOverflow)
     };
     for (int i = 0; i < 3; ++i) {
         auto reply = removeCoins(Value(-1e9));
-        EXPECT_EQ(reply.body.get("refused").toInt32(), 1);
+        EXPECT_EQ(reply.body.get("rejected").toInt32(), 1);
     }
     for (Value bad : {Value(1e12), Value(2.5), Value("10"), Value(std::nan(""))})
-        EXPECT_EQ(removeCoins(bad).body.get("refused").toInt32(), 1) << bad.toString();
+        EXPECT_EQ(removeCoins(bad).body.get("rejected").toInt32(), 1) << bad.toString();
     EXPECT_EQ(coins(), 500);
-    EXPECT_EQ(removeCoins(Value(200)).body.get("refused").toInt32(), 0);
-    EXPECT_EQ(removeCoins(Value(1000)).body.get("refused").toInt32(), 0);
+    EXPECT_EQ(removeCoins(Value(200)).body.get("rejected").toInt32(), 0);
+    EXPECT_EQ(removeCoins(Value(1000)).body.get("rejected").toInt32(), 0);
     EXPECT_EQ(coins(), 0) << "never below zero";
 }
 
@@ -271,4 +271,51 @@ TEST_F(DevServerTest, FaultSwitchesCountDown)
     EXPECT_FALSE(server.request("GET", "/xpromo").transportOk());
     EXPECT_EQ(server.request("GET", "/xpromoApi/android").status, 200);
     EXPECT_EQ(server.request("GET", "/assets/mobileData.bin").status, 404); // none configured
+}
+
+TEST_F(DevServerTest, BoosterCallsBookOnThePlayerAndRefuseBadAmounts)
+{
+    json login = guestLogin();
+    std::string id = login["userId"], pw = login["servicesHash"];
+    call("InitService.initGame", Value::array({Value::null()}), id, pw);
+
+    auto queued = [](const char* service, const char* method, Value arg) {
+        Value c = Value::object();
+        c.set("service", service);
+        c.set("method", method);
+        c.set("params", Value::array({arg}));
+        return c;
+    };
+    struct Case {
+        const char* what;
+        Value call;
+        bool booked;
+    };
+    const std::vector<Case> cases = {
+        {"gift accepted", queued("HelpersService", "addHelper", "smash"), true},
+        {"second gift", queued("HelpersService", "addHelper", "smash"), true},
+        {"used from stock", queued("HelpersService", "removeHelper", "smash"), true},
+        {"use without stock", queued("HelpersService", "removeHelper", "shuffle"), false},
+        {"name that is no booster name", queued("HelpersService", "addHelper", "a'; DROP"), false},
+        {"name that is a number", queued("HelpersService", "addHelper", 5), false},
+        {"bought for coins", queued("UserService", "removeCoins", 60), true},
+        {"negative spending", queued("UserService", "removeCoins", -1000), false},
+        {"fractional spending", queued("UserService", "removeCoins", 0.5), false},
+        {"overflowing spending", queued("UserService", "removeCoins", 1e12), false},
+        {"text spending", queued("UserService", "removeCash", "7"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto batch = call("CallsService.processCalls", Value::array({Value::array({c.call})}), id, pw);
+        EXPECT_EQ(batch.body.get("status").toString(), "ok");
+        EXPECT_EQ(batch.body.get("processed").toInt32(), 1);
+        EXPECT_EQ(batch.body.get("rejected").toInt32(), c.booked ? 0 : 1);
+    }
+    auto init = call("InitService.initGame", Value::array({Value::null()}), id, pw);
+    EXPECT_EQ(init.body.get("userData").get("coins").toInt32(), 440);
+    EXPECT_EQ(init.body.get("userData").get("cash").toInt32(), 0);
+    const Value helpers = init.body.get("helpers");
+    ASSERT_EQ(helpers.length(), 1u);
+    EXPECT_EQ(helpers.get(size_t{0}).get("name").toString(), "smash");
+    EXPECT_EQ(helpers.get(size_t{0}).get("amount").toInt32(), 1);
 }

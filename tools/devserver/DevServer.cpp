@@ -98,6 +98,9 @@ int DevServer::start()
     if (!error_.empty())
         return -1;
     gateway_ = std::make_unique<Gateway>(db_, config_);
+    social_ = std::make_unique<SocialService>(db_, platform::FakeSocialConfig::parse(config_.socialFriends),
+                                              [this] { return base(); });
+    gateway_->friendsOf = [this](const std::string& id) { return social_->gameFriends(id); };
     if (!config_.tlsCert.empty() || !config_.tlsKey.empty()) {
         auto tls = std::make_unique<httplib::SSLServer>(config_.tlsCert.c_str(), config_.tlsKey.c_str());
         if (!tls->is_valid()) {
@@ -287,6 +290,13 @@ void DevServer::routes()
         auto g = db_.isGuest(guest) ? db_.user(guest) : std::nullopt;
         if (id.empty() || !g)
             return replyJson(res, {{"mergeStatus", 701}});
+        // A forced status below 0 is a network failure: the connection closes without a reply.
+        if (int forced = social_->forcedMergeStatus(); forced < 0) {
+            res.set_content_provider(64, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+            return;
+        } else if (forced > 0) {
+            return replyJson(res, {{"mergeStatus", forced}});
+        }
         UserRow u = ensureUser(id);
         if (!u.state.contains("userData") && g->state.contains("userData")) {
             u.state = g->state;
@@ -302,7 +312,7 @@ void DevServer::routes()
         db_.addPost(req.path, id, formOf(req));
         if (param(req, "hash") != md5Hex(id + token + config_.fbDataSecretKey))
             return refuse(res);
-        replyJson(res, {{"userQuery", {{"inviteFriends", json::array()}}}, {"appQuery", {{"appRequests", json::array()}}}});
+        replyJson(res, social_->socialData(id));
     });
 
     s.Post("/changeLocale", [this](const httplib::Request& req, httplib::Response& res) {
@@ -333,6 +343,8 @@ void DevServer::routes()
     });
     s.Post(R"(/service_og_post\.php/([a-z_]+))", record);
     s.Post(R"(/funnel/([A-Za-z0-9_]+)/([a-z]+))", record);
+
+    social_->routes(s);
 
     s.Get("/assets/mobileData.bin", [this](const httplib::Request&, httplib::Response& res) {
         if (config_.gameDataFile.empty()) {

@@ -3,6 +3,7 @@
 #include "devserver/Database.h"
 #include "devserver/Gateway.h"
 #include "devserver/ServerConfig.h"
+#include "devserver/SocialService.h"
 
 #include <memory>
 #include <atomic>
@@ -55,6 +56,7 @@ private:
     std::atomic<int> dataRev_{0};
     Database db_;
     std::unique_ptr<Gateway> gateway_;
+    std::unique_ptr<SocialService> social_;
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
     std::mutex faultMutex_;

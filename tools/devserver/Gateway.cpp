@@ -1,6 +1,7 @@
 #include "devserver/Gateway.h"
 
 #include "devserver/Amounts.h"
+#include "devserver/BoosterCalls.h"
 
 #include "platform/value/Amf3.h"
 #include "platform/value/Json.h"
@@ -93,8 +94,10 @@ json Gateway::defaultState(const std::string& userId)
     };
 }
 
-void Gateway::applyCall(json& state, const std::string& service, const std::string& method, const json& params)
+bool Gateway::applyCall(json& state, const std::string& service, const std::string& method, const json& params)
 {
+    if (BoosterCalls::handles(service, method))
+        return BoosterCalls::apply(state, service, method, params);
     json& user = state["userData"];
     if (service == "UserService") {
         if (method == "saveUserData") {
@@ -121,16 +124,6 @@ void Gateway::applyCall(json& state, const std::string& service, const std::stri
         } else if (method == "rateGame") {
             user["ratings"][textOf(params, 0)] = true;
         }
-    } else if (service == "HelpersService" && (method == "addHelper" || method == "removeHelper")) {
-        std::string name = textOf(params, 0);
-        json& helpers = state["helpers"];
-        auto it = std::find_if(helpers.begin(), helpers.end(), [&](const json& h) { return h.value("name", "") == name; });
-        if (it == helpers.end()) {
-            helpers.push_back({{"name", name}, {"amount", 0}});
-            it = helpers.end() - 1;
-        }
-        int amount = (*it).value("amount", 0) + (method == "addHelper" ? 1 : -1);
-        (*it)["amount"] = std::max(0, amount);
     } else if (service == "LivesService" && (method == "addLife" || method == "removeLife")) {
         json& lives = state["lives"];
         int n = lives.value("lives", 0) + (method == "addLife" ? 1 : -1);
@@ -139,6 +132,7 @@ void Gateway::applyCall(json& state, const std::string& service, const std::stri
     } else if (service == "ProfileService") {
         state["profile"][method] = intOf(params, 0);
     }
+    return true;
 }
 
 std::string Gateway::handle(const std::string& body)
@@ -183,7 +177,7 @@ std::string Gateway::handle(const std::string& body)
                 Value calls = args.get(size_t(0));
                 json state = user->state;
                 size_t n = calls.isArray() ? calls.length() : 0;
-                int32_t refused = 0;
+                int32_t rejected = 0;
                 for (size_t i = 0; i < n; ++i) {
                     Value c = calls.get(i);
                     std::string s = c.get("service").toString(), mt = c.get("method").toString();
@@ -193,24 +187,29 @@ std::string Gateway::handle(const std::string& body)
                     // bad call cannot hold the player's queue up for ever.
                     json before = state;
                     try {
-                        applyCall(state, s, mt, params);
+                        if (!applyCall(state, s, mt, params)) {
+                            state = std::move(before);
+                            ++rejected;
+                        }
                     } catch (const AmountError&) {
                         state = std::move(before);
-                        ++refused;
+                        ++rejected;
                     }
                 }
                 user->state = state;
                 db_.saveUser(*user);
                 reply = okReply();
                 reply.set("processed", static_cast<int32_t>(n));
-                reply.set("refused", refused);
+                // A refused call is booked as received, so the game does not send it again.
+                reply.set("rejected", rejected);
             } else if (m.target == "InitService.initGame") {
                 json state = user->state;
                 if (!state.contains("userData"))
                     state = defaultState(userId);
                 user->state = state;
                 db_.saveUser(*user);
-                json r = {{"userData", state["userData"]},     {"friends", json::array()},
+                json r = {{"userData", state["userData"]},
+                          {"friends", friendsOf ? friendsOf(userId) : json::array()},
                           {"helpers", state["helpers"]},       {"lives", state["lives"]},
                           {"dailyBonus", {{"freeSpin", true}, {"returnDays", 1}}},
                           {"profile", state["profile"]}};

@@ -13,6 +13,10 @@
 #include "game/controller/SocialLogin.h"
 #include "game/controller/SoundsMap.h"
 #include "game/model/DictionaryModel.h"
+#include "game/model/FriendsModel.h"
+#include "game/view/panels/GiftsPanel.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/app/NativeStage.h"
@@ -119,6 +123,26 @@ LoadServices LoadServices::fromContext()
             sounds->loadSounds();
     };
     s.loadDictionary = [](const std::string& lang) { DictionaryModel::loadData(lang); };
+    if (HelpersModel* helpers = Context::helpersModel()) {
+        s.loadHelpers = [helpers](const Value& rows) { helpers->loadHelpers(rows); };
+        s.loadUserHelpers = [helpers](const Value& list) { helpers->loadUserHelpers(list); };
+        s.registerMessages = [helpers](const Value& requests) { helpers->registerMessages(requests); };
+        s.setLifeGift = [helpers](bool on) { helpers->setLifeGiftEnabled(on); };
+    }
+    s.loadTutorials = [](const Value& section) {
+        if (TutorialsModel* t = Context::tutorialsModel())
+            t->loadTutorials(section);
+    };
+
+    s.registerFacebookFriends = [](const Value& list) {
+        if (auto* friends = Context::friendsModel())
+            friends->registerFacebookFriends(list);
+    };
+    s.setLifeGift = [](bool on) {
+        GiftsPanel::ENABLE_LIFE_GIFT = on;
+        if (auto* helpers = Context::helpersModel())
+            helpers->setLifeGiftEnabled(on);
+    };
 
     s.isUnidentified = [] { return Context::isUnidentified(); };
     s.isOnline = [] { return Context::isOnline(); };

@@ -28,9 +28,15 @@
 #include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/game/Gem.h"
+#include "game/view/panels/GiftsPanel.h"
+#include "game/view/panels/InviteFriendsPanel.h"
+#include "game/view/panels/PassedFriendPanel.h"
+#include "game/view/panels/RatePanel.h"
+#include "game/controller/EventsMap.h"
 #include "game/view/panels/LocalesPanel.h"
 #include "game/view/panels/SettingsPanel.h"
 #include "platform/device/SocialBridge.h"
@@ -59,6 +65,9 @@ std::string SetupMap::loadSettings(const std::string& file)
     APPLE_APP_ID = KEYS.appleAppId;
     DebugData::FBID = KEYS.testFbId;
     DebugData::TOKEN = KEYS.testToken;
+    // The social-data signature and the booster-use log are the calls map's.
+    CallsMap::FB_DATA_SECRET_KEY = KEYS.fbDataSecretKey;
+    CallsMap::BOOSTER_LOG_ENDPOINT = KEYS.boosterLogEndpoint;
     std::string error;
     for (const auto& line : KEYS.errors)
         error += (error.empty() ? "" : "\n") + line;
@@ -89,8 +98,10 @@ SetupMap::SetupMap()
     Context::registerCallsMap(makeCallsMap());
     if (platform::SocialBridge* social = Context::machine().social) {
         socialLogin_ = std::make_unique<SocialLogin>(*social);
-        if (UserModel* user = Context::userModel())
+        if (UserModel* user = Context::userModel()) {
             user->socialLogin = [this] { socialLogin_->login(); };
+            user->socialLogout = [this] { socialLogin_->logout(); };
+        }
     }
     core::StorageManager::UNIDENTIFIED_ACCOUNT = Context::UNIDENTIFIED_ACCOUNT;
     LoadController::LOADING_POLICY = LoadController::LOAD_AND_UNLOAD;
@@ -130,9 +141,16 @@ SetupMap::SetupMap()
     UserModel::RATE_GAME_CURRENCY = UserModel::COINS_CURRENCY;
     UserModel::MERGE_GUEST_CURRENCY = UserModel::COINS_CURRENCY;
     Gem::GEM_SLOT_SIZE = platform::Point{Item::SLOT_SIZE, Item::SLOT_SIZE};
+    TutorialsModel::TUTORIALS_ENABLED = true;
     SettingsPanel::ENABLE_HELP = true;
     SettingsPanel::ENABLE_LOCALES = true;
     LocalesPanel::SUPPORTED_LOCALES = LocalesPanel::defaultLocales();
+    GiftsPanel::ENABLE_LIFE_GIFT = true;
+    // The social dialogs.
+    EventsMap::registerDialogClass<GiftsPanel>("GiftsPanel");
+    EventsMap::registerDialogClass<InviteFriendsPanel>("InviteFriendsPanel");
+    EventsMap::registerDialogClass<RatePanel>("RatePanel");
+    EventsMap::registerDialogClass<PassedFriendPanel>("PassedFriendPanel");
 
     wireDictionary();
 
@@ -330,16 +348,17 @@ void SetupMap::onGameDataLoaded(const platform::Value& data)
 
 SetupMap::~SetupMap()
 {
+    // The locator's managers and layers go with it: nothing may keep pointing into them.
+    core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
+    core::PopUpManager::SOUNDS_MANAGER = nullptr;
+    core::ToolTip::DEFAULT_PARENT = nullptr;
+    core::CustomCursor::CURSORS_LAYER = nullptr;
     if (socialLogin_)
         if (UserModel* user = Context::hasInstance() ? Context::userModel() : nullptr)
+        {
             user->socialLogin = nullptr;
-    // The framework's settings that point into this locator's objects go with it, so a later
-    // locator (a restart, the next test) never reaches freed ones.
-    core::SoundsManager* own = Context::hasInstance() ? Context::soundsManager() : nullptr;
-    if (!own || core::Button::DEFAULT_SOUNDS_MANAGER == own)
-        core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
-    if (!own || core::PopUpManager::SOUNDS_MANAGER == own)
-        core::PopUpManager::SOUNDS_MANAGER = nullptr;
+            user->socialLogout = nullptr;
+        }
     core::CustomCursor::setSystemPointerVisible = nullptr;
 }
 

@@ -1,10 +1,13 @@
 #include "game/view/GameApp.h"
 
+#include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/ui/Button.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/SetupMap.h"
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/SettingsBar.h"
+#include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/screens/GameScreen.h"
 #include "game/view/screens/StartScreen.h"
@@ -76,6 +79,12 @@ void GameApp::dispose()
     SettingsBar::clearPanel();
     if (context_) {
         GameAssets::reset();
+        ExternalAnimation::setOverlay(nullptr);
+        // The start-up settings pointed these at the locator's sound player, which goes with it.
+        if (core::PopUpManager::SOUNDS_MANAGER == Context::soundsManager())
+            core::PopUpManager::SOUNDS_MANAGER = nullptr;
+        if (core::Button::DEFAULT_SOUNDS_MANAGER == Context::soundsManager())
+            core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
         BarServices::shared() = BarServices{};
     }
     context_.reset();

@@ -1,5 +1,7 @@
 #include "platform/app/InputScript.h"
 
+#include "platform/display/KeyboardEvent.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -57,6 +59,24 @@ InputScript InputScript::parse(const std::string& text)
             st.kind = Step::Kind::Screenshot;
             if (!(line >> st.path))
                 throw bad("expected a file name");
+        } else if (word == "type") {
+            st.kind = Step::Kind::Type;
+            std::getline(line, st.path);
+            if (!st.path.empty() && st.path[0] == ' ')
+                st.path.erase(0, 1);
+            if (st.path.empty())
+                throw bad("expected text");
+        } else if (word == "key") {
+            st.kind = Step::Kind::Key;
+            std::string name;
+            line >> name;
+            st.keyCode = name == "backspace" ? KeyboardEvent::BACKSPACE
+                       : name == "delete"    ? KeyboardEvent::DELETE
+                       : name == "enter"     ? KeyboardEvent::ENTER
+                       : name == "escape"    ? KeyboardEvent::ESCAPE
+                                             : 0;
+            if (!st.keyCode)
+                throw bad("unknown key");
         } else if (word == "quit") {
             st.kind = Step::Kind::Quit;
         } else {
@@ -124,6 +144,12 @@ void ScriptPlayer::update(double nowMs, ScriptTarget& target)
             return; // one picture per frame
         case K::Resize:
             target.resizeWindow(static_cast<int>(st.x), static_cast<int>(st.y));
+            return;
+        case K::Type:
+            target.textInput(st.path);
+            return;
+        case K::Key:
+            target.keyDown(st.keyCode);
             return;
         case K::Quit:
             target.requestQuit();

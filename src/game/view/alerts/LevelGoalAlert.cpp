@@ -13,7 +13,7 @@ LevelGoalAlert::LevelGoalAlert(const BarServices& services) : services_(services
 
 LevelGoalAlert::~LevelGoalAlert()
 {
-    // Freed without a dispose (its screen torn down): its timed close must not run on it.
+    // An alert freed with the app, never disposed, must not leave its closing call on the clock.
     services_.jug().removeByOwner(this);
     beginDestruction();
     restoreDuration();
@@ -42,8 +42,11 @@ void LevelGoalAlert::createChildren()
     // The fairy stands in front of the banner and its title.
     addChild(fairy);
 
-    services_.jug().delayCall(this, DELAY, [this] {
-        close(initCallback);
+    // Held weakly: an alert freed without its dispose (its manager gone) must not be reached.
+    std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+    services_.jug().delayCall(this, DELAY, [weak] {
+        if (auto self = std::static_pointer_cast<LevelGoalAlert>(weak.lock()); self && !self->isDisposed())
+            self->close(self->initCallback);
     });
 }
 
