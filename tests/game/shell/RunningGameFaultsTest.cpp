@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
 #include "core/ui/CustomCursor.h"
+#include "game/controller/BuildKeys.h"
+#include "game/controller/SetupMap.h"
 #include "platform/app/NativeStage.h"
 #include "platform/display/Quad.h"
 
@@ -53,4 +55,27 @@ TEST_F(RunningGameTest, ACustomCursorHidesTheSystemPointerWhenAsked)
     EXPECT_FALSE(native->systemPointerVisible());
     core::CustomCursor::setSystemPointerVisible(true);
     EXPECT_TRUE(native->systemPointerVisible());
+}
+
+namespace {
+
+// The desktop set to run as a device, as the settings key or WORDGAME_RUN_AS_DEVICE does it.
+class DesktopAsDeviceTest : public ShellFixture {
+protected:
+    game::BuildKeys saved = game::SetupMap::KEYS;
+    DesktopAsDeviceTest() { game::SetupMap::KEYS.runAsDevice = "true"; }
+    ~DesktopAsDeviceTest() override { game::SetupMap::KEYS = saved; }
+};
+
+} // namespace
+
+TEST_F(DesktopAsDeviceTest, TheDesktopTakesTheDevicesRoadsWhenItsSettingsSaySo)
+{
+    ASSERT_EQ(game::SetupMap::PLATFORM, "OtherOS");
+    EXPECT_FALSE(game::SetupMap::MOBILE_SIMULATOR_TESTING) << "the download and stored-copy roads run";
+    game::BuildKeys keys = game::BuildKeys::load({}, [](const char* name) -> const char* {
+        return std::string(name) == "WORDGAME_RUN_AS_DEVICE" ? "true" : nullptr;
+    });
+    EXPECT_TRUE(keys.runsAsDevice());
+    EXPECT_FALSE(game::BuildKeys::load({}, [](const char*) -> const char* { return nullptr; }).runsAsDevice());
 }
