@@ -1,5 +1,6 @@
 #include "devserver/Gateway.h"
 
+#include "devserver/GameConfig.h"
 #include "platform/value/Amf3.h"
 #include "platform/value/Json.h"
 #include "platform/value/Remoting.h"
@@ -203,7 +204,9 @@ std::string Gateway::handle(const std::string& body)
                 reply = platform::jsonToValue(r);
             } else if (m.target == "UserService.awardActiveTimeBonus") {
                 json state = user->state.contains("userData") ? user->state : defaultState(userId);
-                state["userData"]["coins"] = state["userData"].value("coins", 0) + 10;
+                // The bonus the game's CONFIG promises; 10 when the server hands out no game data.
+                const double award = GameConfig::number(config_.gameDataFile, "FREE_COINS_VALUE", 10);
+                state["userData"]["coins"] = state["userData"].value("coins", 0) + static_cast<int>(std::clamp(award, 0.0, 1e6));
                 user->state = state;
                 db_.saveUser(*user);
                 reply = okReply();

@@ -4,6 +4,8 @@
 
 namespace game {
 
+class UserModel;
+
 // Fills the locator's registry: every manager, controller and model once, in a fixed order.
 class InjectorMap {
 public:
@@ -12,6 +14,7 @@ public:
 private:
     static void mapCore(Context& context, Context::Registry& registry);
     static void mapModel(Context& context, Context::Registry& registry);
+    static void wireActivePlay(UserModel& user);
     // Points the views' shared lookups at the managers and models just made.
     static void mapViews(Context& context, Context::Registry& registry);
 };

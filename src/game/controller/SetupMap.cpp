@@ -23,6 +23,8 @@
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/SocialLogin.h"
 #include "game/controller/SoundsMap.h"
+#include "game/view/map/Map.h"
+#include "game/view/screens/MapScreen.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
@@ -126,6 +128,17 @@ SetupMap::SetupMap()
     SettingsPanel::ENABLE_HELP = true;
     SettingsPanel::ENABLE_LOCALES = true;
     LocalesPanel::SUPPORTED_LOCALES = LocalesPanel::defaultLocales();
+    // The map screen's parts.
+    MapScreen::ENABLE_COINS = true;
+    MapScreen::ENABLE_GIFTS = true;
+    MapScreen::ENABLE_STORY = true;
+    MapScreen::ENABLE_DAILY_BONUS = false;
+    MapScreen::ENABLE_CASH = false;
+    MapScreen::ENABLE_EXPERIENCE = false;
+    MapScreen::ENABLE_TOTAL_SCORE = false;
+    MapScreen::ENABLE_PROFILE = false;
+    MapScreen::ENABLE_PERMANENT_HELPERS = false;
+    Map::ENABLE_LOCKS = true;
 
     wireDictionary();
 

@@ -6,7 +6,10 @@
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/SettingsBar.h"
 #include "game/view/game/GameAssets.h"
+#include "game/view/alerts/TimeBonusAlert.h"
+#include "game/view/panels/UnlockZonePanel.h"
 #include "game/view/screens/GameScreen.h"
+#include "game/view/screens/MapScreen.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/display/DisplayEvents.h"
 
@@ -47,7 +50,12 @@ void GameApp::createScreens()
     gameScreen_ = std::make_shared<GameScreen>();
     if (screens)
         screens->registerScreen(GAME_SCREEN, gameScreen_);
-    for (const char* name : {MAP_SCREEN, STORY_SCREEN, PROMO_SCREEN, NO_LIVES_PROMO_SCREEN}) {
+    mapScreen_ = std::make_shared<MapScreen>();
+    if (screens)
+        screens->registerScreen(MAP_SCREEN, mapScreen_);
+    EventsMap::registerDialogClass<UnlockZonePanel>("UnlockZonePanel");
+    EventsMap::registerDialogClass<TimeBonusAlert>("TimeBonusAlert");
+    for (const char* name : {STORY_SCREEN, PROMO_SCREEN, NO_LIVES_PROMO_SCREEN}) {
         missing_.push_back(name);
         if (EventsMap::debugLog)
             EventsMap::debugLog(std::string("GameApp: no screen class for \"") + name + "\" yet");
@@ -70,6 +78,8 @@ void GameApp::dispose()
         startScreen_->dispose();
     if (gameScreen_)
         gameScreen_->dispose();
+    if (mapScreen_)
+        mapScreen_->dispose();
     removeChildren();
     // The shared panel and the views' lookups point into the locator: let go of them before it goes,
     // not at exit, when the clocks they use are gone.
@@ -81,6 +91,7 @@ void GameApp::dispose()
     context_.reset();
     startScreen_.reset();
     gameScreen_.reset();
+    mapScreen_.reset();
     loading_.reset();
     Sprite::dispose();
 }

@@ -11,6 +11,7 @@
 namespace game {
 
 class GameScreen;
+class MapScreen;
 class StartScreen;
 
 // The root display object: the shared event dispatcher, the maker of the locator, the owner of
@@ -33,6 +34,7 @@ public:
     void hideLoading(bool immediate = false);
     const std::shared_ptr<StartScreen>& startScreen() const { return startScreen_; }
     const std::shared_ptr<GameScreen>& gameScreen() const { return gameScreen_; }
+    const std::shared_ptr<MapScreen>& mapScreen() const { return mapScreen_; }
     const spLoadingIndicator& loadingIndicator() const { return loading_; }
     Context* context() const { return context_.get(); }
     // Screen names whose class is not in the app yet; nothing is registered under them.
@@ -45,6 +47,7 @@ private:
     spLoadingIndicator loading_;
     std::shared_ptr<StartScreen> startScreen_;
     std::shared_ptr<GameScreen> gameScreen_;
+    std::shared_ptr<MapScreen> mapScreen_;
     std::vector<std::string> missing_;
     bool screensMade_ = false;
 
