@@ -88,9 +88,10 @@ TEST_F(LoadingIndicatorTest, TheRootDisposesWithoutScreensAndOnceScreensExist)
     app->createScreens();
     app->createScreens();
     ASSERT_TRUE(app->startScreen());
-    // The game screen is registered; the map, story and promotion screens are still to come.
-    EXPECT_EQ(app->missingScreens().size(), 4u);
+    // The game and map screens are registered; the story and promotion screens are still to come.
+    EXPECT_EQ(app->missingScreens().size(), 3u);
     EXPECT_TRUE(app->gameScreen());
+    EXPECT_TRUE(app->mapScreen());
     auto screen = app->startScreen();
     app->dispose();
     EXPECT_TRUE(screen->isDisposed());

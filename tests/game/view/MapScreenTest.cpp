@@ -271,3 +271,24 @@ TEST_F(MapScreenTest, BarsReadTheModels)
     game::Context::userModel()->alterCoins(-1);
     EXPECT_EQ(coins.coinsText()->text(), "999");
 }
+
+TEST_F(MapScreenTest, EachDisplayedSectionShowsItsOwnPictureInItsPlace)
+{
+    open(768, 1024);
+    player(52, {1, 2, 3, 4, 5});
+    showMap();
+    step(2);
+    auto* assets = game::Context::assetsManager();
+    int shown = 0;
+    for (size_t i = 0; i < map()->mapSections().size(); ++i)
+        if (const auto& s = map()->mapSections()[i]) {
+            ++shown;
+            EXPECT_EQ(s->texture(), assets->getTexture("map1-" + std::to_string(i + 1))) << i;
+            EXPECT_FLOAT_EQ(s->x(), static_cast<float>(i) * 1024 - 1) << i;
+            EXPECT_EQ(s->parent(), map()->getChildAt(0).get()) << i;
+        }
+    EXPECT_GE(shown, 3);
+    EXPECT_EQ(marked(), &level(53));
+    // The marked level's section is on display.
+    EXPECT_TRUE(map()->mapSections()[static_cast<size_t>(level(53).x() / 1024)]);
+}

@@ -263,9 +263,8 @@ void Map::showCurrentSections()
         if (slot)
             continue;
         if (auto tex = assets->getTexture(name)) {
-            slot = std::make_shared<platform::Image>(tex);
-            slot->setPosition(static_cast<float>(i) * SECTION_SIZE, 0);
-            slot->setTouchable(false);
+            slot = std::make_shared<MapSection>(tex, SECTION_SIZE);
+            slot->setPosition(static_cast<float>(i) * SECTION_SIZE - 1, 0);
             ground_->addChild(slot);
         } else if (std::find(loadQueue_.begin(), loadQueue_.end(), name) == loadQueue_.end()) {
             collected.push_back(name);

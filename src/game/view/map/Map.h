@@ -3,6 +3,7 @@
 #include "core/ui/TouchSheet.h"
 #include "game/view/map/MapLevel.h"
 #include "game/view/map/MapLock.h"
+#include "game/view/map/MapSection.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -58,7 +59,7 @@ public:
     // Only the ground counts: pictures reaching past it never widen the scroll range.
     platform::Rectangle getBounds(const platform::DisplayObject* targetSpace) override;
 
-    const std::vector<platform::spImage>& mapSections() const { return mapSections_; }
+    const std::vector<spMapSection>& mapSections() const { return mapSections_; }
     const std::vector<spMapLevel>& mapLevels() const { return mapLevels_; }
     const std::vector<spMapLock>& mapLocks() const { return mapLocks_; }
     const std::vector<std::string>& loadQueue() const { return loadQueue_; }
@@ -71,7 +72,7 @@ public:
     int displayedSections() const;
 
 private:
-    std::vector<platform::spImage> mapSections_;
+    std::vector<spMapSection> mapSections_;
     std::vector<spMapLevel> mapLevels_;
     std::vector<spMapLock> mapLocks_;
     std::vector<std::string> loadQueue_;
