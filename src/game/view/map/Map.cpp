@@ -82,6 +82,9 @@ void Map::build(int mapNo)
     addChild(ground_);
     levelLayer_ = std::make_shared<platform::Sprite>();
     addChild(levelLayer_);
+    labelLayer_ = std::make_shared<platform::Sprite>();
+    labelLayer_->setTouchable(false);
+    addChild(labelLayer_);
     friendsLayer_ = std::make_shared<platform::Sprite>();
     addChild(friendsLayer_);
 
@@ -94,7 +97,7 @@ void Map::build(int mapNo)
         for (const auto& [no, vo] : levels->levels()) {
             if (no < 1 || !vo)
                 continue;
-            auto button = std::make_shared<MapLevel>(vo, friendsLayer_);
+            auto button = std::make_shared<MapLevel>(vo, friendsLayer_, labelLayer_);
             levelLayer_->addChild(button);
             mapLevels_[static_cast<size_t>(no)] = button;
         }
@@ -383,6 +386,7 @@ void Map::teardown()
     removeChildren(0, -1, true);
     ground_.reset();
     levelLayer_.reset();
+    labelLayer_.reset();
     friendsLayer_.reset();
     groundBack_.reset();
     moreLevels_.reset();

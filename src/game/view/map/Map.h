@@ -83,7 +83,7 @@ private:
     bool built_ = false;
     double viewSections_ = 0;
     spMapLevel maxLevel_, currentLevel_;
-    platform::spSprite ground_, levelLayer_;
+    platform::spSprite ground_, levelLayer_, labelLayer_;
     std::shared_ptr<platform::Sprite> friendsLayer_;
     platform::spQuad groundBack_;
     platform::spImage moreLevels_;

@@ -2,6 +2,7 @@
 
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
+#include "core/utils/DisplayUtil.h"
 #include "game/controller/CallsMap.h"
 #include "game/controller/Context.h"
 #include "game/events/OpenAlertEvent.h"
@@ -50,13 +51,14 @@ Point MapLevel::placeOf(Point recordPos, int level)
     return {recordPos.x + (level >= FAR_LEVELS_FROM ? FAR_LEVELS_SHIFT : 0.0f), recordPos.y};
 }
 
-MapLevel::MapLevel(std::shared_ptr<LevelVO> levelVO, std::weak_ptr<platform::DisplayObjectContainer> friendsHolder)
+MapLevel::MapLevel(std::shared_ptr<LevelVO> levelVO, std::weak_ptr<platform::DisplayObjectContainer> friendsHolder,
+                   std::shared_ptr<platform::DisplayObjectContainer> labelsHolder)
     : levelVO_(std::move(levelVO)), friendsHolder_(std::move(friendsHolder))
 {
     const std::string picture = pictureFor(levelVO_ && levelVO_->mode ? *levelVO_->mode : std::string());
     const platform::Value labelEntry = core::LayoutManager::ask("MapLevel.label");
     level_ = core::Button::createButton(texture(picture), [this](const auto&) { onTap(); },
-                                        std::to_string(number()),
+                                        labelsHolder ? std::string() : std::to_string(number()),
                                         labelEntry.isObject() ? core::LabelStyle(labelEntry) : core::LabelStyle());
     level_->setDisabledSkin(texture(picture + "Locked"));
     // The locked picture is the whole disabled look.
@@ -67,6 +69,13 @@ MapLevel::MapLevel(std::shared_ptr<LevelVO> levelVO, std::weak_ptr<platform::Dis
     tapGuard_.watch(*level_);
     const Point at = placeOf(levelVO_ ? levelVO_->pos : Point{}, number());
     setPosition(at.x, at.y);
+    if (labelsHolder) {
+        label_ = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("MapLevel.label"));
+        label_->setText(std::to_string(number()));
+        label_->setTouchable(false);
+        label_->setPosition(at.x + level_->x() + label_->x(), at.y + level_->y() + label_->y());
+        labelsHolder->addChild(label_);
+    }
     updateLevelStars();
 }
 
@@ -187,6 +196,9 @@ void MapLevel::dispose()
     for (auto& f : friends_)
         f->removeFromParent(true);
     friends_.clear();
+    if (label_)
+        label_->removeFromParent(true);
+    label_.reset();
     level_.reset();
     stars_.reset();
     Sprite::dispose();

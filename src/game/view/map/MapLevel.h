@@ -6,6 +6,7 @@
 #include "game/view/map/TapGuard.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
 
 #include <memory>
 #include <optional>
@@ -29,7 +30,10 @@ public:
     // Where a thing tied to level number L stands on the map.
     static platform::Point placeOf(platform::Point recordPos, int level);
 
-    MapLevel(std::shared_ptr<LevelVO> levelVO, std::weak_ptr<platform::DisplayObjectContainer> friendsHolder);
+    // With a labels layer the number stands there, above every button, so the numbers of the
+    // whole map draw in one batch instead of one between every two buttons.
+    MapLevel(std::shared_ptr<LevelVO> levelVO, std::weak_ptr<platform::DisplayObjectContainer> friendsHolder,
+             std::shared_ptr<platform::DisplayObjectContainer> labelsHolder = nullptr);
     ~MapLevel() override;
     void dispose() override;
 
@@ -46,6 +50,7 @@ public:
     int number() const { return levelVO_ ? levelVO_->number : 0; }
     const core::spButton& level() const { return level_; }
     const platform::spImage& stars() const { return stars_; }
+    const platform::spTextField& numberLabel() const { return label_; }
     const spMapFriend& myself() const { return myself_; }
     const std::vector<spMapFriend>& friends() const { return friends_; }
     bool active() const { return active_; }
@@ -57,6 +62,7 @@ private:
     std::weak_ptr<platform::DisplayObjectContainer> friendsHolder_;
     core::spButton level_;
     platform::spImage stars_;
+    platform::spTextField label_;
     spMapFriend myself_;
     std::vector<spMapFriend> friends_;
     TapGuard tapGuard_;
