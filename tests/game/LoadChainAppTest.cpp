@@ -4,6 +4,7 @@
 #include "core/managers/ScreensManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/events/ScreenEvent.h"
+#include "core/service/LogUtil.h"
 #include "core/service/RemoteService.h"
 #include "game/controller/BuildKeys.h"
 #include "game/controller/CallsMap.h"
@@ -50,6 +51,8 @@ protected:
         core::RemoteService::GUEST_GETTER = nullptr;
         core::RemoteService::SERVICES_GATEWAY.reset();
         game::CallsMap::STATS_ENDPOINT.reset();
+        // The login reply names the remote log; a later test must not post to this server.
+        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
         std::error_code ec;
         std::filesystem::remove_all(assets, ec);
     }

@@ -113,13 +113,19 @@ void ActivePlayTimer::awardActiveTimeBonus(Handler onResult, Handler onFault)
         return;
     awarding_ = true;
     juggler_.removeDelayedCalls(this);
+    // The answer may come after this count is gone (a new locator, the end of the run).
+    std::weak_ptr<int> alive = alive_;
     services_.award(
-        [this, onResult](const Value& answer) {
+        [this, alive, onResult](const Value& answer) {
+            if (alive.expired())
+                return;
             onAward(answer);
             if (onResult)
                 onResult(answer);
         },
-        [this, onFault](const Value& error) {
+        [this, alive, onFault](const Value& error) {
+            if (alive.expired())
+                return;
             onAwardFailed();
             if (onFault)
                 onFault(error);

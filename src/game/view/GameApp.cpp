@@ -1,10 +1,15 @@
 #include "game/view/GameApp.h"
 
+#include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/ui/Button.h"
+#include "core/ui/CustomCursor.h"
+#include "core/ui/ToolTip.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/SetupMap.h"
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/SettingsBar.h"
+#include "game/view/components/NotificationBubble.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/alerts/TimeBonusAlert.h"
 #include "game/view/panels/UnlockZonePanel.h"
@@ -87,6 +92,15 @@ void GameApp::dispose()
     if (context_) {
         GameAssets::reset();
         BarServices::shared() = BarServices{};
+        // The build configuration handed these the locator's managers and layers; they go with it.
+        if (core::Button::DEFAULT_SOUNDS_MANAGER == Context::soundsManager())
+            core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
+        if (core::PopUpManager::SOUNDS_MANAGER == Context::soundsManager())
+            core::PopUpManager::SOUNDS_MANAGER = nullptr;
+        core::ToolTip::DEFAULT_PARENT = nullptr;
+        core::CustomCursor::CURSORS_LAYER = nullptr;
+        NotificationBubble::FREE_SPIN_COUNT = nullptr;
+        NotificationBubble::GIFTS_COUNT = nullptr;
     }
     context_.reset();
     startScreen_.reset();

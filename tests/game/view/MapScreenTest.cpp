@@ -1,7 +1,11 @@
 #include "MapFixture.h"
 
 #include "core/managers/AssetsManager.h"
+#include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
+#include "game/model/ActivePlayTimer.h"
+#include "game/view/alerts/TimeBonusAlert.h"
+#include "game/view/components/NotificationBubble.h"
 #include "game/view/GameApp.h"
 #include "game/view/map/Map.h"
 #include "platform/display/DisplayEvents.h"
@@ -291,4 +295,49 @@ TEST_F(MapScreenTest, EachDisplayedSectionShowsItsOwnPictureInItsPlace)
     EXPECT_EQ(marked(), &level(53));
     // The marked level's section is on display.
     EXPECT_TRUE(map()->mapSections()[static_cast<size_t>(level(53).x() / 1024)]);
+}
+
+TEST_F(MapScreenTest, TheTimeBonusAlertAsksForTheAwardOnEitherButtonAndClosesAtOnce)
+{
+    open(768, 1024);
+    player(3);
+    showMap();
+    for (bool viaClose : {false, true}) {
+        game::OpenAlertEvent request(game::OpenAlertEvent::TIME_BONUS_COINS_ALERT);
+        app->dispatchEvent(request);
+        step(0.5);
+        game::TimeBonusAlert* alert = nullptr;
+        for (const auto& p : popUps().panels())
+            if (auto* a = dynamic_cast<game::TimeBonusAlert*>(p.get()))
+                alert = a;
+        ASSERT_TRUE(alert) << viaClose;
+        EXPECT_TRUE(alert->collectButton() && alert->closeButton());
+        game::Context::userModel()->activePlay()->restart();
+        EXPECT_FALSE(game::Context::userModel()->activePlay()->awarding());
+        alert->onCollect();
+        EXPECT_TRUE(game::Context::userModel()->activePlay()->awarding()) << "the award is asked for";
+        step(0.5);
+        for (const auto& p : popUps().panels())
+            EXPECT_EQ(dynamic_cast<game::TimeBonusAlert*>(p.get()), nullptr) << "closed without waiting";
+    }
+}
+
+TEST_F(MapScreenTest, ABadgeCountsAndShrinksAwayAtZero)
+{
+    open(768, 1024);
+    int gifts = 2;
+    game::NotificationBubble::GIFTS_COUNT = [&gifts] { return gifts; };
+    auto holder = std::make_shared<platform::Sprite>();
+    app->addChild(holder);
+    auto badge = std::make_shared<game::NotificationBubble>(game::NotificationBubble::FRIEND_GIFT_TYPE);
+    holder->addChild(badge);
+    EXPECT_EQ(badge->label()->text(), "2");
+    gifts = 0;
+    platform::Event accepted("acceptGift");
+    app->dispatchEvent(accepted);
+    EXPECT_EQ(badge->label()->text(), "0");
+    EXPECT_EQ(holder->numChildren(), 1);
+    step(1.1);
+    EXPECT_EQ(holder->numChildren(), 0);
+    game::NotificationBubble::GIFTS_COUNT = nullptr;
 }

@@ -36,7 +36,9 @@ void LevelGoalAlert::createChildren()
     // The fairy stands in front of the banner and its title.
     addChild(fairy);
 
-    services_.jug().delayCall(this, DELAY, [this] {
+    // Guarded by the alert itself: an alert let go without its dispose (its screen went) never
+    // sees the call.
+    services_.jug().delayCall(std::static_pointer_cast<LevelGoalAlert>(shared_from_this()), DELAY, [this] {
         close(initCallback);
     });
 }

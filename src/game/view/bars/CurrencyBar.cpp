@@ -10,31 +10,22 @@
 #include "game/events/CoinsEvent.h"
 #include "game/events/UserEvent.h"
 #include "game/model/UserModel.h"
+#include "game/view/components/DialogParts.h"
 #include "platform/event/EventDispatcher.h"
 
 namespace game {
 
 using core::LayoutManager;
 
-namespace {
-
-platform::spTexture texture(const std::string& name)
-{
-    core::AssetsManager* assets = Context::assetsManager();
-    return assets ? assets->getTexture(name) : nullptr;
-}
-
-} // namespace
-
 CurrencyBar::CurrencyBar()
 {
-    support_ = std::make_shared<platform::Image>(texture("bars/coinsBar"));
+    support_ = std::make_shared<platform::Image>(DialogParts::texture("bars/coinsBar"));
     LayoutManager::apply(support_.get(), "CurrencyBar.support");
     addChild(support_);
-    coin_ = std::make_shared<platform::Image>(texture("bars/coinBig"));
+    coin_ = std::make_shared<platform::Image>(DialogParts::texture("bars/coinBig"));
     LayoutManager::apply(coin_.get(), "CurrencyBar.coin");
     addChild(coin_);
-    meter_ = std::make_shared<core::LinearProgress>(texture("bars/freeCoinMeterBg"), texture("bars/freeCoinMeter"),
+    meter_ = std::make_shared<core::LinearProgress>(DialogParts::texture("bars/freeCoinMeterBg"), DialogParts::texture("bars/freeCoinMeter"),
                                                     platform::Point{0, 0}, true);
     meter_->setLimits(0, 1, 0);
     LayoutManager::position(meter_.get(), platform::Value("CurrencyBar.meter"));

@@ -6,26 +6,17 @@
 #include "game/events/MapEvent.h"
 #include "game/events/UserEvent.h"
 #include "game/model/UserModel.h"
+#include "game/view/components/DialogParts.h"
 #include "platform/event/EventDispatcher.h"
 
 #include <algorithm>
 
 namespace game {
 
-namespace {
-
-platform::spTexture texture(const std::string& name)
-{
-    core::AssetsManager* assets = Context::assetsManager();
-    return assets ? assets->getTexture(name) : nullptr;
-}
-
-} // namespace
-
 MapFriend::MapFriend(std::shared_ptr<FriendVO> person) : friendVO_(std::move(person))
 {
-    container_ = std::make_shared<platform::Image>(texture("mapFriend"));
-    picture_ = std::make_shared<platform::Image>(texture("anonymous"));
+    container_ = std::make_shared<platform::Image>(DialogParts::texture("mapFriend"));
+    picture_ = std::make_shared<platform::Image>(DialogParts::texture("anonymous"));
     picture_->setTouchable(false);
     // The photo lies beneath the frame, shrunk to the frame's inner part.
     addChild(picture_);
@@ -42,7 +33,7 @@ MapFriend::MapFriend(std::shared_ptr<FriendVO> person) : friendVO_(std::move(per
     const UserModel* user = Context::userModel();
     const bool mine = !friendVO_ || !user || (user->userId() && friendVO_->userId == user->userId());
     if (!mine) {
-        sendLifeButton_ = core::Button::createButton(texture("sendLifeButton"), [this](const auto&) {
+        sendLifeButton_ = core::Button::createButton(DialogParts::texture("sendLifeButton"), [this](const auto&) {
             // No friends model for lives yet: nothing is sent, the button keeps its state.
             sendFlatten();
         });
@@ -55,7 +46,9 @@ MapFriend::MapFriend(std::shared_ptr<FriendVO> person) : friendVO_(std::move(per
                 sendFlatten();
             }, this);
     }
-    if (Context::isFBConnected() && friendVO_ && friendVO_->photoPath && !friendVO_->photoPath->empty())
+    // Only addresses are downloaded; "anonymous" and other names stay the placeholder picture.
+    const std::string photo = friendVO_ && friendVO_->photoPath ? *friendVO_->photoPath : std::string();
+    if (Context::isFBConnected() && (photo.rfind("http://", 0) == 0 || photo.rfind("https://", 0) == 0))
         if (core::AssetsManager* assets = Context::assetsManager())
             assets->loadPhoto(*friendVO_->photoPath, picture_);
 }

@@ -10,6 +10,7 @@
 #include "game/events/TutorialEvent.h"
 #include "game/model/LivesModel.h"
 #include "game/model/UserModel.h"
+#include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -18,16 +19,6 @@
 namespace game {
 
 using platform::Point;
-
-namespace {
-
-platform::spTexture texture(const std::string& name)
-{
-    core::AssetsManager* assets = Context::assetsManager();
-    return assets ? assets->getTexture(name) : nullptr;
-}
-
-} // namespace
 
 std::string MapLevel::pictureFor(const std::string& mode)
 {
@@ -57,10 +48,10 @@ MapLevel::MapLevel(std::shared_ptr<LevelVO> levelVO, std::weak_ptr<platform::Dis
 {
     const std::string picture = pictureFor(levelVO_ && levelVO_->mode ? *levelVO_->mode : std::string());
     const platform::Value labelEntry = core::LayoutManager::ask("MapLevel.label");
-    level_ = core::Button::createButton(texture(picture), [this](const auto&) { onTap(); },
+    level_ = core::Button::createButton(DialogParts::texture(picture), [this](const auto&) { onTap(); },
                                         labelsHolder ? std::string() : std::to_string(number()),
                                         labelEntry.isObject() ? core::LabelStyle(labelEntry) : core::LabelStyle());
-    level_->setDisabledSkin(texture(picture + "Locked"));
+    level_->setDisabledSkin(DialogParts::texture(picture + "Locked"));
     // The locked picture is the whole disabled look.
     core::ButtonEffect plain;
     level_->setDisabledEffect(std::make_shared<const core::ButtonEffect>(plain));
@@ -127,7 +118,7 @@ void MapLevel::updateLevelStars()
     if (s < 1 || s > 3)
         return;
     const std::string n = std::to_string(s);
-    stars_ = std::make_shared<platform::Image>(texture("levelStars" + n));
+    stars_ = std::make_shared<platform::Image>(DialogParts::texture("levelStars" + n));
     stars_->setTouchable(false);
     core::LayoutManager::position(stars_.get(), platform::Value("MapLevel.stars" + n));
     stars_->setVisible(active_);

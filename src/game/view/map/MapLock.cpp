@@ -7,6 +7,7 @@
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/UserEvent.h"
 #include "game/model/UserModel.h"
+#include "game/view/components/DialogParts.h"
 #include "game/view/map/MapLevel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
@@ -15,16 +16,6 @@
 #include <cmath>
 
 namespace game {
-
-namespace {
-
-platform::spTexture texture(const std::string& name)
-{
-    core::AssetsManager* assets = Context::assetsManager();
-    return assets ? assets->getTexture(name) : nullptr;
-}
-
-} // namespace
 
 MapLock::MapLock(std::shared_ptr<LockVO> lockVO, bool lastLock) : lockVO_(std::move(lockVO)), lastLock_(lastLock)
 {
@@ -57,7 +48,7 @@ void MapLock::setActive(bool active)
     }
     if (lastLock_) {
         if (!lock_) {
-            lock_ = std::make_shared<platform::Image>(texture("moreLevels"));
+            lock_ = std::make_shared<platform::Image>(DialogParts::texture("moreLevels"));
             lock_->setTouchable(false);
             lock_->setPosition(-std::floor(lock_->width() / 2), -std::floor(lock_->height() / 2));
             addChild(lock_);
@@ -65,12 +56,14 @@ void MapLock::setActive(bool active)
         return;
     }
     if (!lock_) {
-        lock_ = std::make_shared<platform::Image>(texture("lock"));
+        lock_ = std::make_shared<platform::Image>(DialogParts::texture("lock"));
         addChild(lock_);
-        core::DisplayUtil::addTouchAction(lock_.get(), core::TouchActions{.onRelease = [this](const auto&) {
+        core::TouchActions actions;
+        actions.onRelease = [this](const auto&) {
             if (tapGuard_.wasTap())
                 openZone();
-        }});
+        };
+        core::DisplayUtil::addTouchAction(lock_.get(), actions);
         tapGuard_.watch(*lock_);
     }
     if (!txtUnlock_) {
@@ -83,7 +76,7 @@ void MapLock::setActive(bool active)
     if (!arrow_) {
         const platform::Point at = core::LayoutManager::askPoint("MapLevel.arrow").value_or(platform::Point{0, -120});
         const double angle = core::LayoutManager::ask("MapLevel.arrow.angle").toNumber();
-        arrow_ = core::DisplayUtil::showArrow(texture("mapArrow"), at, std::isfinite(angle) ? angle : 0);
+        arrow_ = core::DisplayUtil::showArrow(DialogParts::texture("mapArrow"), at, std::isfinite(angle) ? angle : 0);
         arrow_->setTouchable(false);
         addChild(arrow_);
     }

@@ -20,6 +20,8 @@
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/alerts/ServerErrorAlert.h"
+#include "game/view/components/NotificationBubble.h"
+#include "game/view/components/DialogParts.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/skeleton/Bone.h"
 
@@ -30,12 +32,6 @@ using core::LayoutManager;
 using platform::Value;
 
 namespace {
-
-platform::spTexture texture(const std::string& name)
-{
-    core::AssetsManager* assets = Context::assetsManager();
-    return assets ? assets->getTexture(name) : nullptr;
-}
 
 bool dialogBuilt(const std::string& className) { return EventsMap::dialogClasses().count(className) > 0; }
 
@@ -114,17 +110,25 @@ void MapScreen::build()
         settingsBar_ = std::make_shared<SettingsBar>();
         addChild(settingsBar_);
         // A side button leads only where something is built to receive it.
-        if (ENABLE_GIFTS && texture("giftsButton") && dialogBuilt("GiftsPanel"))
+        if (ENABLE_GIFTS && DialogParts::texture("giftsButton") && dialogBuilt("GiftsPanel"))
             giftsButton_ = sideButton("giftsButton", "button_gifts", {}, [this] { request(OpenPanelEvent::GIFTS_PANEL, false); });
-        if (ENABLE_STORY && texture("storyButton") && screenRegistered(GameApp::STORY_SCREEN))
+        addGiftsBadge();
+        if (ENABLE_STORY && DialogParts::texture("storyButton") && screenRegistered(GameApp::STORY_SCREEN))
             storyButton_ = sideButton("storyButton", "button_story", {}, [this] { changeScreen(GameApp::STORY_SCREEN); });
-        if (texture("moreGamesButton") && screenRegistered(GameApp::PROMO_SCREEN)) {
+        if (DialogParts::texture("moreGamesButton") && screenRegistered(GameApp::PROMO_SCREEN)) {
             moreGamesButton_ = sideButton("moreGamesButton", "", {}, [this] { changeScreen(GameApp::PROMO_SCREEN); });
             moreGamesButton_->setLabel("GAMES");
         }
-        if (ENABLE_DAILY_BONUS && texture("dailyBonusButton") && dialogBuilt("DailyBonusPanel"))
+        if (ENABLE_DAILY_BONUS && DialogParts::texture("dailyBonusButton") && dialogBuilt("DailyBonusPanel")) {
             dailyBonusButton_ = sideButton("dailyBonusButton", "button_dailyBonus", {},
                                            [this] { request(OpenPanelEvent::DAILY_BONUS_PANEL, false); });
+            auto spin = std::make_shared<NotificationBubble>(NotificationBubble::DAILY_BONUS_TYPE);
+            if (spin->count() > 0) {
+                LayoutManager::position(spin.get(), Value(view() + ".bonusNotificationBubble"));
+                spin->setPosition(spin->x() - dailyBonusButton_->x(), spin->y() - dailyBonusButton_->y());
+                dailyBonusButton_->container()->addChild(spin);
+            }
+        }
         offlineIcon_ = sideButton("offlineIcon", "", {}, [this] { request(OpenAlertEvent::OFFLINE_ALERT, true); });
         LayoutManager::apply(offlineIcon_.get(), view() + ".offlineIcon");
         fbButton_ = sideButton("fbButton", "", {}, [this] { onSocialLogin(); });
@@ -165,6 +169,7 @@ void MapScreen::build()
                     map_->setVisible(true);
             }, this);
             d->addEventListener(core::ScreenEvent::RESIZE, [this](platform::Event&) { layout(); }, this);
+            d->addEventListener("receiveGifts", [this](platform::Event&) { addGiftsBadge(); }, this);
         }
         layout();
         map_->changeMap(mapNo, pending);
@@ -187,7 +192,7 @@ core::spButton MapScreen::sideButton(const std::string& textureName, const std::
 {
     const std::string name = textureName.substr(textureName.find('/') + 1);
     const Value labelEntry = LayoutManager::ask(view() + "." + name + ".label");
-    auto b = core::Button::createButton(texture(textureName), [action = std::move(action)](const auto&) { action(); },
+    auto b = core::Button::createButton(DialogParts::texture(textureName), [action = std::move(action)](const auto&) { action(); },
                                         labelKey.empty() ? std::string() : Context::getLang(labelKey, params),
                                         labelEntry.isObject() ? core::LabelStyle(labelEntry) : core::LabelStyle());
     addChild(b);
@@ -255,6 +260,22 @@ void MapScreen::updateButtons()
     offlineIcon_->setVisible(!online);
     fbButton_->setVisible(online && !connected && !guest);
     fbEarnButton_->setVisible(online && !connected && guest);
+}
+
+void MapScreen::addGiftsBadge()
+{
+    if (!giftsButton_)
+        return;
+    auto badge = std::make_shared<NotificationBubble>(NotificationBubble::FRIEND_GIFT_TYPE);
+    if (badge->count() <= 0)
+        return;
+    if (giftsBadge_)
+        giftsBadge_->removeFromParent(true);
+    const auto at = LayoutManager::askPoint(view() + ".giftsNotificationBubble").value_or(platform::Point{});
+    const auto button = LayoutManager::askPoint(view() + ".giftsButton").value_or(platform::Point{});
+    badge->setPosition(at.x - button.x, at.y - button.y);
+    giftsButton_->container()->addChild(badge);
+    giftsBadge_ = badge;
 }
 
 void MapScreen::request(const std::string& type, bool alert, const Value& init)
@@ -360,6 +381,7 @@ void MapScreen::freeChildren()
     currencyBar_.reset();
     livesBar_.reset();
     settingsBar_.reset();
+    giftsBadge_.reset();
     giftsButton_.reset();
     storyButton_.reset();
     moreGamesButton_.reset();

@@ -64,6 +64,7 @@ private:
     core::spButton giftsButton_, storyButton_, moreGamesButton_, dailyBonusButton_, offlineIcon_, fbButton_,
         fbEarnButton_, contactButton_;
     platform::spArmature spider_;
+    std::shared_ptr<platform::DisplayObject> giftsBadge_;
     bool welcomePanelDisplayed_ = false;
 
     std::string view() const;
@@ -72,6 +73,7 @@ private:
     core::spButton sideButton(const std::string& textureName, const std::string& labelKey,
                               const std::vector<platform::Value>& params, std::function<void()> action);
     void anchorRight(platform::DisplayObject* part, const std::string& key, bool bottom);
+    void addGiftsBadge();
     void onPlayerReload();
     void onZoneUnlocked();
     void onLocaleChange();
