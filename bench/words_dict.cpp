@@ -11,7 +11,9 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -303,6 +305,81 @@ void BM_HintSearchNoWord9x9(benchmark::State& state)
     state.SetLabel(lang);
 }
 
+// Every language in one run: its load against inflating it alone, the set's memory against a
+// std::unordered_set<std::string> of the same words, and lookups against that set, timed in
+// alternating slices so that both see the same load on the machine.
+const char* const kLanguages[] = {"en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"};
+
+void BM_EachLanguage(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::string lang = kLanguages[state.range(0)];
+    std::ifstream in(assetsDir() + "/" + lang + "_dict.bin", std::ios::binary);
+    const platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        state.SkipWithError("no word list: build the wordlists target first");
+        return;
+    }
+    auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    for (auto _ : state) {
+        double inflate = 1e9, load = 1e9;
+        for (int k = 0; k < 3; ++k) {
+            auto t0 = Clock::now();
+            platform::Bytes inflated = platform::zlibInflate(bytes, DictionaryModel::kMaxInflatedBytes);
+            benchmark::DoNotOptimize(inflated.data());
+            auto t1 = Clock::now();
+            inflate = std::min(inflate, seconds(t0, t1));
+            DictionaryModel::reset();
+            DictionaryModel::setLogger([](const std::string&) {});
+            DictionaryModel::setLoader([&bytes](const std::string&, auto complete, auto) { complete(bytes); });
+            t0 = Clock::now();
+            DictionaryModel::loadData(lang);
+            t1 = Clock::now();
+            load = std::min(load, seconds(t0, t1));
+        }
+        const std::string text =
+            platform::decodeAmf3(platform::zlibInflate(bytes, DictionaryModel::kMaxInflatedBytes)).get("WORDS").asString();
+        const size_t before = gLiveBytes;
+        const auto baseline = baselineSet(text);
+        const size_t baselineBytes = gLiveBytes - before;
+
+        std::vector<std::string> words(baseline.begin(), baseline.end());
+        std::mt19937 rng(42);
+        std::vector<std::string> mix;
+        for (size_t i = 0; i < (size_t(1) << 16); ++i) {
+            std::string w = words[rng() % words.size()];
+            if (i % 2)
+                w[rng() % w.size()] = 'Q';
+            mix.push_back(std::move(w));
+        }
+        double ours = 0, theirs = 0;
+        size_t hits = 0;
+        const size_t allocsBefore = gAllocations;
+        for (int round = 0; round < 8; ++round)
+            for (size_t at = 0; at < mix.size(); at += 4096) {
+                auto t0 = Clock::now();
+                for (size_t i = at; i < at + 4096; ++i)
+                    hits += DictionaryModel::isWordExists(mix[i]);
+                auto t1 = Clock::now();
+                for (size_t i = at; i < at + 4096; ++i)
+                    hits += baseline.count(mix[i]);
+                auto t2 = Clock::now();
+                ours += seconds(t0, t1);
+                theirs += seconds(t1, t2);
+            }
+        benchmark::DoNotOptimize(hits);
+        // both sets' lookups together: neither allocates
+        const double allocs = static_cast<double>(gAllocations - allocsBefore) / (16.0 * mix.size());
+        state.counters["allocs_per_lookup"] = allocs;
+        state.counters["words"] = static_cast<double>(baseline.size());
+        state.counters["load_per_inflate"] = load / inflate;
+        state.counters["memory_share"] = static_cast<double>(DictionaryModel::wordsMemoryBytes()) / baselineBytes;
+        state.counters["lookup_speedup"] = theirs / ours;
+        state.counters["lookup_ns"] = ours * 1e9 / (8.0 * mix.size());
+    }
+    state.SetLabel(lang);
+}
+
 } // namespace
 
 BENCHMARK(BM_InflateOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -311,5 +388,6 @@ BENCHMARK(BM_LoadUnorderedSetBaseline)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_LookupWordSet);
 BENCHMARK(BM_LookupUnorderedSetBaseline);
 BENCHMARK(BM_HintSearchNoWord9x9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EachLanguage)->DenseRange(0, 9)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -10,6 +10,10 @@
 #include "game/controller/Context.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/SetupMap.h"
+#include "game/controller/SocialLogin.h"
+#include "core/managers/PopUpManager.h"
+#include "core/managers/ScreensManager.h"
+#include "game/view/panels/GiftsPanel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "platform/anim/Juggler.h"
@@ -234,13 +238,22 @@ void GameBase::hidePreloading()
 
 void GameBase::onNetworkChanged(bool reachable)
 {
-    // The map's buttons and the gifts panel follow here once the map screen exists.
-    if (!reachable || !Context::hasInstance() || Context::isUnidentified())
+    if (!Context::hasInstance())
+        return;
+    // Gifts cannot be sent or taken in without the network.
+    if (!reachable)
+        if (auto* screens = Context::screensManager();
+            screens && screens->currentScreenName().value_or("") == GameApp::MAP_SCREEN)
+            if (auto* popUps = Context::popUpManager())
+                if (auto gifts = popUps->getPanel<GiftsPanel>())
+                    gifts->close();
+    if (!reachable || Context::isUnidentified())
         return;
     if (auto* queue = Context::serverQueue(); queue && queue->hasCallsInQueue())
         queue->executeCalls();
     if (host_.social && host_.social->isAuthenticated() && !Context::isFBConnected())
-        host_.social->requestProfile();
+        if (SetupMap* setup = Context::setupMap(); setup && setup->socialLogin())
+            setup->socialLogin()->completeLogin();
     if (Context::isFBConnected())
         if (auto* loader = Context::loadController(); loader && !loader->FBDataLoaded())
             loader->loadFBData();

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using core::LogUtil;
 using core::MobileStorageManager;
 using platform::Value;
@@ -228,6 +233,112 @@ TEST_F(StorageTest, AFailedWriteKeepsTheStateInMemoryAndTheNextFlushWritesItWhol
     EXPECT_TRUE(s->lastWriteError().empty());
     EXPECT_EQ(onDisk().get("dataRev").toInt32(), 7);
     EXPECT_EQ(onDisk().get("activeUser").toString(), "guest1");
+}
+
+TEST_F(StorageTest, AFileThatCannotBeReadStaysInPlaceAndIsNeverWrittenOver)
+{
+    // Nothing is read from these, so nothing is damage: a directory and a pipe in the file's place.
+    for (const char* kind : {"directory", "pipe"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(file());
+        if (std::string(kind) == "pipe")
+            ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(file());
+        std::vector<std::string> problems;
+        auto s = open();
+        s->setProblemHandler([&](const std::string& p, const std::string&) { problems.push_back(p); });
+        EXPECT_TRUE(s->memoryOnly());
+        EXPECT_TRUE(s->keptAsidePath().empty());
+        s->setActiveUser("guest3"); // flushes
+        EXPECT_EQ(s->activeUser(), "guest3") << "the game runs on memory";
+        EXPECT_FALSE(s->lastWriteError().empty());
+        EXPECT_FALSE(std::filesystem::is_regular_file(file())) << "written over";
+        EXPECT_EQ(problems, std::vector<std::string>{MobileStorageManager::PROBLEM_UNREADABLE});
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos);
+    }
+}
+
+TEST_F(StorageTest, AKeptAsideFileAndASaveThatKeepsFailingAreReportedOnce)
+{
+    writeRaw("\x0a\xff\xff\xff\xff garbage");
+    auto s = open();
+    std::vector<std::string> problems;
+    s->setProblemHandler([&](const std::string& p, const std::string&) { problems.push_back(p); });
+    EXPECT_EQ(problems, std::vector<std::string>{MobileStorageManager::PROBLEM_KEPT_ASIDE});
+    std::filesystem::create_directory(file()); // no save can replace it from now on
+    for (int i = 0; i < 3 * MobileStorageManager::SAVE_FAILURES_REPORTED; ++i)
+        s->setSoDataRev(i + 1);
+    EXPECT_EQ(problems, (std::vector<std::string>{MobileStorageManager::PROBLEM_KEPT_ASIDE,
+                                                  MobileStorageManager::PROBLEM_SAVE_FAILING}));
+    std::filesystem::remove(file());
+    s->flushData();
+    EXPECT_EQ(onDisk().get("dataRev").toInt32(), 3 * MobileStorageManager::SAVE_FAILURES_REPORTED);
+}
+
+TEST_F(StorageTest, TemporariesOfKilledSavesAreRemovedAtLoad)
+{
+    pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const auto stale = dir / (std::string(kName) + ".tmp" + std::to_string(gone));
+    const auto live = dir / (std::string(kName) + ".tmp" + std::to_string(::getppid()));
+    const auto other = dir / "other.tmp1";
+    for (const auto& p : {stale, live, other})
+        std::ofstream(p) << "partial";
+    open();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live)) << "a running writer's file";
+    EXPECT_TRUE(std::filesystem::exists(other)) << "not ours";
+}
+
+TEST_F(StorageTest, ARecordReachedFromTwoKeysNeverCarriesASecretToTheFile)
+{
+    // A crafted file: one record object under the account, another account and a root key.
+    Value record = Value::object();
+    record.set("locale", "en");
+    Value users = Value::object();
+    users.set("fb1", record);
+    users.set("fb2", record);
+    Value tree = Value::object();
+    tree.set("activeUser", "fb1");
+    tree.set("users", users);
+    tree.set("copy", record);
+    platform::Bytes bytes = platform::encodeAmf3(tree);
+    writeRaw(std::string(bytes.begin(), bytes.end()));
+    secrets->set("fb1", "password", "first-secret");
+    secrets->set("fb2", "password", "second-secret");
+    {
+        auto s = open();
+        EXPECT_EQ(s->data().get("users").get("fb1").get("password").toString(), "first-secret");
+        EXPECT_EQ(s->data().get("users").get("fb2").get("password").toString(), "second-secret");
+        s->flushData();
+    }
+    EXPECT_EQ(rawDisk().find("secret"), std::string::npos);
+    EXPECT_EQ(secrets->get("fb1", "password"), "first-secret");
+    EXPECT_EQ(secrets->get("fb2", "password"), "second-secret");
+}
+
+TEST_F(StorageTest, ASecretIsDeletedOnlyOnceTheFileNoLongerNamesItsAccount)
+{
+    {
+        auto s = open();
+        s->setActiveUser("fb7");
+        s->userData().set("password", "kept");
+        s->flushData();
+    }
+    auto s = open();
+    s->data().get("users").remove("fb7");
+    std::filesystem::remove(file());
+    std::filesystem::create_directory(file()); // the save fails, as a crash before the rename would
+    s->flushData();
+    EXPECT_EQ(secrets->get("fb7", "password"), "kept") << "the file on disk still names the account";
+    std::filesystem::remove(file());
+    s->flushData();
+    EXPECT_EQ(secrets->get("fb7", "password"), std::nullopt);
 }
 
 TEST(StorageManagerBase, KeepsTheTreeInMemoryOnly)

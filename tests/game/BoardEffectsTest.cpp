@@ -114,29 +114,36 @@ TEST_F(BoardEffectsTest, ExternalAnimationWithMissingFileCompletesOnce)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(BoardEffectsTest, ExternalAnimationPlaysItsClipOnceOnTheOverlay)
+TEST_F(BoardEffectsTest, ExternalAnimationPlaysItsFileOnceOnTheOverlay)
 {
-    auto tex = Texture::fromPixels(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
     std::string asked;
-    std::function<void(spMovieClip)> answer;
-    GameAssets::setAnimationLoader([&](const std::string& path, std::function<void(spMovieClip)> done) {
+    std::function<void(spEffectArmature)> answer;
+    GameAssets::setAnimationLoader([&](const std::string& path, std::function<void(spEffectArmature)> done) {
         asked = path;
         answer = std::move(done);
     });
     ExternalAnimation::setOverlay(layer.get());
     int calls = 0;
     {
-        auto a = ExternalAnimation::create(juggler, "winAnim", {5, 6}, true, [&] { ++calls; });
+        auto a = ExternalAnimation::create(juggler, "winAnim", {5, 6}, true, [&] { ++calls; }, "levelComplete");
         EXPECT_FALSE(a->isLoaded());
     }
     EXPECT_EQ(asked, "./assets/graphics/mobile/winAnim" + std::string(ExternalAnimation::FILE_EXTENSION));
-    answer(std::make_shared<MovieClip>(std::vector<spTexture>{tex, tex, tex}, 30.0f));
-    EXPECT_EQ(layer->numChildren(), 1);
-    run(0.05);
+    auto armature = std::make_shared<FakeArmature>();
+    answer(armature);
+    ASSERT_EQ(layer->numChildren(), 1);
+    EXPECT_EQ(layer->getChildAt(0), armature->view);
+    EXPECT_FLOAT_EQ(armature->view->x(), 5);
+    EXPECT_FLOAT_EQ(armature->view->y(), 6);
+    EXPECT_EQ(armature->plays, 1);
+    EXPECT_EQ(sounds, std::vector<std::string>{"levelComplete"});
+    run(1);
     EXPECT_EQ(calls, 0);
-    run(0.1);
+    armature->finish();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(layer->numChildren(), 0);
+    EXPECT_EQ(armature->disposed, 1);
+    armature->finish();
     run(1);
     EXPECT_EQ(calls, 1);
     ExternalAnimation::setOverlay(nullptr);

@@ -200,8 +200,11 @@ TEST_F(BoardModelTest, FindsWordsAcrossDiagonalsAndTurnsAnywhereOnTheBoard)
         {"nothing three long", {{"C", "A", "T", "S"}}, "CATS", ""},
         {"no letters", {{".", "."}}, "CAT", ""},
         {"a path cannot come back", {{"C", "A"}}, "CAC", ""},
-        // a wildcard adds no character, so the path is looked up as two letters
-        {"through a wildcard", {{"C", "*", "T"}}, "CAT\nCT", "CT"},
+        // a wildcard stands for any letter (its hint character is ""); a two-letter word never
+        // counts, so C ? T is found through CAT and never as CT
+        {"through a wildcard", {{"C", "*", "T"}}, "CAT", "CT"},
+        {"a wildcard is no missing letter", {{"C", "*", "T"}}, "CT\nXYZ", ""},
+        {"two wildcards", {{"*", "O", "*"}}, "ZOO", "O"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace game {
 namespace {
 
@@ -167,6 +169,55 @@ TEST_F(BoardTileTest, RemovingTwiceShrinksOnce)
     EXPECT_EQ(layer->numChildren(), effects);
     run(0.2);
     EXPECT_TRUE(a->isDisposed());
+}
+
+TEST_F(BoardTileTest, EveryKindOfLetterTileShowsThePointsItScores)
+{
+    // one picture a name, so the points picture tells which number it is
+    std::map<std::string, spTexture> pictures;
+    GameAssets::setTextures(
+        [&](const std::string& name) {
+            auto& t = pictures[name];
+            if (!t)
+                t = Texture::fromPixels(20, 20, std::vector<uint32_t>(20 * 20, 0xFFFFFFFF));
+            return t;
+        },
+        [this](const std::string&) { return std::vector<spTexture>{tex}; });
+    auto shows = [&](const Letter& t) -> std::string {
+        if (!t.pointsView())
+            return "none";
+        for (const auto& [name, p] : pictures)
+            if (p == t.pointsView()->texture())
+                return name;
+        return "?";
+    };
+    auto plain = letter(0, 0, L("Z", 10));
+    EXPECT_EQ(shows(*plain), "alphabet/points10");
+    EXPECT_EQ(plain->points(), 10);
+    plain->setLetter(L("E", 1));
+    EXPECT_EQ(shows(*plain), "alphabet/points1");
+
+    // a wildcard shows nothing until it takes a letter, then that letter's points
+    auto wild = letter(0, 1, nullptr, Item::WILDCARD_LETTER_TYPE);
+    EXPECT_EQ(shows(*wild), "none");
+    wild->setLetter(L("O", 2));
+    EXPECT_EQ(shows(*wild), "alphabet/points2");
+    EXPECT_EQ(wild->points(), 2);
+    wild->setLetter(nullptr);
+    EXPECT_EQ(shows(*wild), "none");
+
+    // each half of a pair shows its own letter's points
+    auto origin = Item::make<DoubleLetter>(juggler, layer.get(), Item::HORIZONTAL_DBL_LETTER_TYPE, 1, 0, L("C", 3), true,
+                                           nullptr);
+    auto other = Item::make<DoubleLetter>(juggler, layer.get(), Item::HORIZONTAL_DBL_LETTER_TYPE, 1, 1, L("T", 1), false,
+                                          origin);
+    origin->setMate(other);
+    EXPECT_EQ(shows(*origin), "alphabet/points3");
+    EXPECT_EQ(shows(*other), "alphabet/points1");
+
+    // a blank tile and a letter of 0 points show none
+    EXPECT_EQ(shows(*letter(2, 0)), "none");
+    EXPECT_EQ(shows(*letter(2, 1, L("Q", 0))), "none");
 }
 
 TEST_F(BoardTileTest, PairHalvesShareOneBacking)

@@ -301,3 +301,28 @@ TEST_F(CallsMapTest, LevelStartAndEndSendsOverlapWithoutLosingOrRepeatingItems)
     posts[2].ok("ok");
     EXPECT_EQ(storedItems(), 0u);
 }
+
+// An endpoint that keeps failing must not grow the stored record without bound.
+TEST_F(CallsMapTest, TheStatisticsBufferKeepsTheNewestItemsUpToItsCap)
+{
+    const int saved = CallsMap::MAX_STATS_ITEMS;
+    CallsMap::MAX_STATS_ITEMS = 3;
+    for (int i = 1; i <= 5; ++i) {
+        Value data = Value::object();
+        data.set("level_id", i);
+        calls->addStatsEvent("attempts", data);
+    }
+    calls->addStatsEvent("log_online_users", Value::object(), CallsMap::USER_STATS_CATEGORY);
+    CallsMap::MAX_STATS_ITEMS = saved;
+    Value items = storedStats().get(size_t(0)).get("items");
+    ASSERT_EQ(items.length(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(items.get(i).get("data").get("level_id"), Value(static_cast<int>(i) + 3));
+    // The other category keeps its own count.
+    EXPECT_EQ(storedStats().get(size_t(1)).get("items").length(), 1u);
+    // What is kept still goes out and leaves the buffer once posted.
+    calls->sendStatsEvents();
+    ASSERT_EQ(posts.size(), 1u);
+    posts[0].ok("");
+    EXPECT_EQ(storedStats().get(size_t(0)).get("items").length(), 0u);
+}

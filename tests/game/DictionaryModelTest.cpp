@@ -393,6 +393,61 @@ TEST_F(DictionaryModelTest, WildcardTakesTheBestScoringLetterThatMakesAWord)
     EXPECT_NE(DictionaryModel::wildcardSubstitution({L("C"), gap, L("T")}), L("O"));
 }
 
+TEST_F(DictionaryModelTest, AWordOfFewerThanThreeLettersNeverCountsWhateverTheListHolds)
+{
+    files.files["/assets/en_dict.bin"] = dictionaryBytes("AT\nCAT\nOX", "TO\nTOE");
+    files.files["/assets/ro_dict.bin"] = dictionaryBytes("ȘA\nȘĂ\nȘAT");
+    loadNow("en");
+    struct Case {
+        const char* word;
+        bool tutorial;
+        bool expected;
+    };
+    for (const Case& c : {Case{"AT", false, false}, Case{"OX", false, false}, Case{"TO", true, false},
+                          Case{"CAT", false, true}, Case{"TOE", true, true}}) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(DictionaryModel::isWordExists(c.word, c.tutorial), c.expected);
+    }
+    // letters are counted, not bytes: two two-byte letters are still two letters
+    loadNow("ro");
+    EXPECT_FALSE(DictionaryModel::isWordExists("ȘĂ"));
+    EXPECT_FALSE(DictionaryModel::isWordExists("ȘA"));
+    EXPECT_TRUE(DictionaryModel::isWordExists("ȘAT"));
+}
+
+TEST_F(DictionaryModelTest, WildcardIsChosenAgainstTheListTheChainIsCheckedIn)
+{
+    // the main list holds CAT and COT, the tutorial list only CAT: O scores more but is no
+    // tutorial word
+    loadNow("en");
+    auto L = [](const char* c) { return DictionaryModel::isLetter(c); };
+    const spLetterModel gap = std::make_shared<const LetterModel>();
+    auto main = DictionaryModel::wildcardSubstitution({L("C"), gap, L("T")});
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->getChar(), "O");
+    auto tutorial = DictionaryModel::wildcardSubstitution({L("C"), gap, L("T")}, true);
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->getChar(), "A");
+    EXPECT_EQ(DictionaryModel::wildcardSubstitution({L("Z"), gap, L("T")}, true), nullptr);
+
+    // with two gaps the one asked for is answered: T E A and S E A, asked for the last gap
+    struct Case {
+        std::vector<spLetterModel> letters;
+        size_t at;
+        const char* expected;
+    };
+    for (const Case& c : {Case{{gap, L("E"), gap}, 2, "A"}, Case{{gap, L("E"), gap}, 0, "T"},
+                          Case{{L("C"), L("A"), gap}, 1, nullptr}}) {
+        auto got = DictionaryModel::wildcardSubstitution(c.letters, false, c.at);
+        if (!c.expected) {
+            EXPECT_EQ(got, nullptr);
+        } else {
+            ASSERT_NE(got, nullptr);
+            EXPECT_EQ(got->getChar(), c.expected);
+        }
+    }
+}
+
 TEST_F(DictionaryModelTest, WordPointsAreTheLettersPoints)
 {
     loadNow("en");

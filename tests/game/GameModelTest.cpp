@@ -64,7 +64,7 @@ TEST_F(GameModelFixture, StartSendsTheLevelAndBoostersAndRecordsStatistics)
                              stats.push_back(name + ":" + data.get("level_id").toString() + ":" +
                                              data.get("helper_id").toString());
                          },
-                         [&] { ++sends; }, [&](bool b) { buyer = b; }, [&](int m) { movesAtEnding = m; }});
+                         [&] { ++sends; }, [&](bool b) { buyer = b; }, [&](int m) { movesAtEnding = m; }, {}, {}, {}});
     levels.loadLevels(arr({level(4, "score", arr({40, 70}), obj({{"moves", 8}}))}));
     int level = 0;
     Value boosters;

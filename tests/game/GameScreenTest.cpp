@@ -7,6 +7,7 @@
 #include "game/events/HelperEvent.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/LevelsModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/alerts/LevelGoalAlert.h"
 #include "game/view/bars/CollectablesBar.h"
@@ -373,6 +374,10 @@ TEST_F(GameScreenFixture, TheSettingsPanelOffersTheExitAndLocksTheLanguage)
     open(768, 1024);
     playLevel(1);
     step(4);
+    // Level 1 opens with its tutorial, whose overlay takes every touch outside its bubbles.
+    if (auto* tutorials = game::Context::tutorialsModel())
+        tutorials->breakTutorial();
+    step(0.4);
     ASSERT_NE(screen().settingsBar(), nullptr);
     EXPECT_LT(screen().getChildIndex(screen().settingsBar().get()), screen().getChildIndex(screen().game().get()));
     auto& touches = stage->touchProcessor();

@@ -1,72 +1,9 @@
-#include "shell/ShellFixture.h"
+#include "SocialAppFixture.h"
 
 #include "core/managers/MobileStorageManager.h"
 #include "core/managers/ScreensManager.h"
-#include "core/managers/StorageManager.h"
-#include "core/events/ScreenEvent.h"
-#include "core/service/LogUtil.h"
-#include "core/service/RemoteService.h"
-#include "game/controller/BuildKeys.h"
-#include "game/controller/CallsMap.h"
-#include "game/controller/MobileLoadController.h"
-#include "game/events/OpenAlertEvent.h"
-#include "game/model/UserModel.h"
 #include "game/view/screens/MapScreen.h"
-#include "game/view/screens/StartScreen.h"
-#include "platform/anim/Juggler.h"
-#include "platform/device/SimulatedSocialBridge.h"
-#include "platform/net/HttpClient.h"
 #include "platform/storage/MemoryProtectedStore.h"
-#include "support/DevServerProcess.h"
-
-#include <fstream>
-
-namespace {
-
-// The packaged assets with a configuration that points at the test's dev server (written, as the
-// packaged one is, with a trailing slash).
-std::filesystem::path assetsFor(const std::string& apiPath)
-{
-    const std::filesystem::path built = std::filesystem::path(WORDGAME_BINARY_DIR) / "assets";
-    const std::filesystem::path dir = testsupport::makeTempDir("chainapp-");
-    for (const auto& entry : std::filesystem::directory_iterator(built))
-        if (entry.path().filename() != "config.json")
-            std::filesystem::create_symlink(entry.path(), dir / entry.path().filename());
-    std::ofstream(dir / "config.json") << "{\"apiPath\": \"" << apiPath << "/"
-                                       << "\", \"dataRev\": 45, \"contactUsMail\": \"help@example.com\"}";
-    return dir;
-}
-
-} // namespace
-
-class LoadChainAppTest : public ShellFixture {
-protected:
-    std::filesystem::path assets;
-
-    void TearDown() override
-    {
-        ShellFixture::TearDown();
-        // The locator's settings outlive it; the dispatcher they name is gone.
-        core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
-        core::RemoteService::GUEST_GETTER = nullptr;
-        core::RemoteService::SERVICES_GATEWAY.reset();
-        game::CallsMap::STATS_ENDPOINT.reset();
-        // The login reply names the remote log; a later test must not post to this server.
-        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(assets, ec);
-    }
-
-    template <typename Pred>
-    bool run(Pred done, int frames = 3000)
-    {
-        for (int i = 0; i < frames && !done(); ++i) {
-            platform::HttpClient::shared().waitAndPoll(2);
-            step(1.0 / 30);
-        }
-        return done();
-    }
-};
 
 TEST_F(LoadChainAppTest, NewPlayerIsLoggedInAsAGuestAndSeesTheStartScreensButtons)
 {
@@ -94,42 +31,62 @@ TEST_F(LoadChainAppTest, NewPlayerIsLoggedInAsAGuestAndSeesTheStartScreensButton
     EXPECT_TRUE(user.isNew());
 }
 
+TEST_F(LoadChainAppTest, PlayerModelsReadTheGameDatasConfigAndTheBoosterCatalogueThroughTheStartUp)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_TRUE(server.running());
+    assets = assetsFor(server.base());
+    core::AssetsManager::ASSETS_ROOT = assets.string();
+    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    game::MobileLoadController loader;
+    loader.initLoadingChain();
+    auto screen = [] { return game::Context::root()->startScreen(); };
+    ASSERT_TRUE(run([&] { return screen() && screen()->playButton() && game::Context::userModel()->user(); }));
+
+    // Lives refill by the packaged FREE_LIFE_TIME (1800 s): a life taken comes back in time.
+    game::LivesModel& lives = *game::Context::livesModel();
+    const int full = lives.fullLives();
+    lives.removeLife();
+    EXPECT_EQ(lives.fullLives(), full - 1);
+    EXPECT_TRUE(lives.isTimerRunning());
+    EXPECT_NEAR(lives.timeToNextLife(), 1800, 5);
+    // Rating pays the packaged RATE_PANEL_BONUS.
+    game::UserModel& user = *game::Context::userModel();
+    const int coins = user.coins();
+    ASSERT_TRUE(user.rateGame());
+    EXPECT_EQ(user.coins(), coins + 100);
+
+    // The booster catalogue of the packaged game data, merged with the server's inventory.
+    game::HelpersModel& helpers = *game::Context::helpersModel();
+    ASSERT_NE(helpers.getHelper("smash"), nullptr);
+    EXPECT_EQ(helpers.getHelper("smash")->cost, 60);
+    EXPECT_EQ(helpers.inGameHelpers().size(), 5u);
+    EXPECT_EQ(helpers.preLevelHelpers().size(), 5u);
+    EXPECT_GT(helpers.cooldownFor("shuffle"), 0);
+    EXPECT_TRUE(storage->getUserData().get("helpers").isArray());
+}
+
+TEST_F(LoadChainAppTest, ABrokenConfigFileShowsTheFatalAlertWithItsTexts)
+{
+    assets = assetsFor("http://127.0.0.1:1");
+    std::ofstream(assets / "config.json", std::ios::trunc) << "{\"apiPath\": ";
+    core::AssetsManager::ASSETS_ROOT = assets.string();
+    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    game::MobileLoadController loader;
+    loader.initLoadingChain();
+    std::vector<std::string> texts;
+    auto shown = [&] {
+        texts.clear();
+        collectTexts(game::Context::root(), texts);
+        return std::any_of(texts.begin(), texts.end(),
+                           [](const std::string& t) { return t.find("could not be loaded") != std::string::npos; });
+    };
+    ASSERT_TRUE(run(shown, 300)) << ::testing::PrintToString(texts);
+    for (const auto& t : texts)
+        EXPECT_EQ(t.find("alert_"), std::string::npos) << "a text key shown as it is: " << t;
+}
+
 // The app with the desktop's social network and network switch, as the simulator runs it.
-class SocialLoginAppTest : public LoadChainAppTest {
-protected:
-    platform::SimulatedSocialBridge social{game::BuildKeys::DEV_TEST_FBID, game::BuildKeys::DEV_TEST_TOKEN,
-                                           platform::Juggler::main()};
-    std::vector<std::string> screenChanges;
-    std::vector<platform::Value> alerts;
-    std::vector<std::string> restored;
-
-    SocialLoginAppTest()
-    {
-        machineSetup = [this](game::Context::Machine& m) {
-            m.social = &social;
-            m.networkSwitch = true;
-            // As the simulator keeps it: the network still holds the login of the test account.
-            m.restoreSocialSession = [this](const std::string& id) {
-                restored.push_back(id);
-                social.setSessionValid(id == game::BuildKeys::DEV_TEST_FBID);
-            };
-        };
-    }
-
-    game::MobileLoadController& startChain()
-    {
-        auto* d = game::Context::dispatcher();
-        d->on<core::ScreenEvent>(core::ScreenEvent::CHANGE_SCREEN, this, [this](core::ScreenEvent& e) {
-            screenChanges.push_back(e.screenName.value_or(""));
-        });
-        d->on<game::OpenAlertEvent>(game::OpenAlertEvent::SERVER_ERROR_ALERT, this,
-                                    [this](game::OpenAlertEvent& e) { alerts.push_back(e.initObj); });
-        auto* loader = dynamic_cast<game::MobileLoadController*>(game::Context::loadController());
-        loader->initLoadingChain();
-        return *loader;
-    }
-};
-
 TEST_F(SocialLoginAppTest, ConnectMergesTheGuestThenLogsInAsTheSocialPlayerAndMovesOn)
 {
     testsupport::DevServerProcess server;

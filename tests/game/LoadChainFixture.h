@@ -50,6 +50,11 @@ inline platform::Bytes makeGameDataFile(const std::string& mark, const platform:
         config.set("ONLINE_USER_PING", ping);
     data.set("CONFIG", config);
     data.set("SOUNDS", Value::object());
+    // The rest of the sections the game requires, empty.
+    for (const char* list : {"ANIMATIONS", "LEVELS", "LOCKS", "CHESTS", "HELPERS", "TUTORIALS"})
+        data.set(list, Value::array());
+    for (const char* object : {"LAYOUT", "DAILY_BONUS", "ALPHABETS", "SELECTED_LETTERS"})
+        data.set(object, Value::object());
     const platform::Bytes raw = platform::encodeAmf3(data);
     return platform::zlibCompress(raw.data(), raw.size());
 }

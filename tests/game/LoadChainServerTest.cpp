@@ -145,6 +145,19 @@ TEST_F(LoadChainFixture, UnreadableOrMissingDownloadFallsBackAndKeepsTheStoredRe
              const platform::Bytes z = platform::zlibCompress(raw.data(), raw.size());
              return std::string(z.begin(), z.end());
          }()},
+        {"no sections", [] {
+             const platform::Bytes raw = platform::encodeAmf3(Value::object());
+             const platform::Bytes z = platform::zlibCompress(raw.data(), raw.size());
+             return std::string(z.begin(), z.end());
+         }()},
+        {"a section of the wrong kind", [&] {
+             platform::Bytes raw = platform::zlibInflate(good.data(), good.size(), 1 << 20);
+             Value data = platform::decodeAmf3(raw);
+             data.set("LEVELS", Value("not a list"));
+             raw = platform::encodeAmf3(data);
+             const platform::Bytes z = platform::zlibCompress(raw.data(), raw.size());
+             return std::string(z.begin(), z.end());
+         }()},
         {"missing", ""},
     };
     for (const auto& c : cases) {

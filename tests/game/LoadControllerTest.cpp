@@ -50,6 +50,22 @@ TEST(GameDataTest, DecodesOneObjectAndRefusesTheRest)
     const platform::Bytes bomb = platform::zlibCompress(reinterpret_cast<const uint8_t*>(big.data()), big.size(), 1);
     EXPECT_FALSE(game::GameData::decode(bomb));
 
+    // Decodes but is not game data, or would make far more values than game data has.
+    auto file = [](const Value& v) {
+        const platform::Bytes raw = platform::encodeAmf3(v);
+        return platform::zlibCompress(raw.data(), raw.size());
+    };
+    EXPECT_FALSE(game::GameData::decode(file(Value::object())));
+    Value wrong = d->sections.clone();
+    wrong.set("LOCALES", Value::object());
+    EXPECT_FALSE(game::GameData::decode(file(wrong)));
+    Value heavy = d->sections.clone();
+    Value empties = Value::array();
+    for (int i = 0; i < 300000; ++i)
+        empties.push(Value::object());
+    heavy.set("EXTRA", empties);
+    EXPECT_FALSE(game::GameData::decode(file(heavy)));
+
     // The copy shares nothing with the original.
     Value copy = game::GameData::copyOf(d->sections);
     copy.get("CONFIG").set("MARK", "changed");

@@ -431,4 +431,27 @@ TEST(Amf3Reader, ManyReferencesToOneBigListCostNothingExtra)
     EXPECT_TRUE(back.get(size_t(999999)).identical(back.get(size_t(0))));
 }
 
+TEST(Amf3Reader, ValueBudgetBoundsWhatADecodeMakes)
+{
+    // Three bytes an empty object: a small input would otherwise make a tree many times its size.
+    Value list = Value::array();
+    for (int i = 0; i < 100000; ++i)
+        list.push(Value::object());
+    const Bytes wire = encodeAmf3(list);
+    EXPECT_EQ(decodeAmf3(wire).length(), 100000u);
+    try {
+        decodeAmf3(wire, 100000); // each container counts four
+        ADD_FAILURE() << "decoded past the limit";
+    } catch (const DecodeError& e) {
+        EXPECT_NE(std::string(e.what()).find("more values than the limit"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(decodeAmf3(wire, 100000 * Amf3Reader::kContainerCost + Amf3Reader::kContainerCost).length(), 100000u);
+
+    // Number vectors are charged for their count before anything is reserved.
+    Amf3Writer w;
+    w.writeVectorInt(std::vector<int32_t>(1000, 7));
+    EXPECT_THROW(decodeAmf3(w.bytes(), 500), DecodeError);
+    EXPECT_EQ(decodeAmf3(w.bytes()).length(), 1000u);
+}
+
 } // namespace

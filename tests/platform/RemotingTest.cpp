@@ -178,6 +178,21 @@ TEST(Remoting, MalformedPacketsAreDecodeErrors)
     }
 }
 
+TEST(Remoting, OnePacketSpendsOneValueBudget)
+{
+    RemotingPacket p;
+    Value list = Value::array();
+    for (int i = 0; i < 1000; ++i)
+        list.push(Value::object());
+    p.headers.push_back({"h", false, list});
+    p.messages.push_back({"/1/onResult", "null", list});
+    const Bytes wire = encodeRemoting(p);
+    EXPECT_EQ(decodeRemoting(wire).messages.at(0).body.length(), 1000u);
+    // Either value alone fits; both together do not.
+    EXPECT_THROW(decodeRemoting(wire, 6000), DecodeError);
+    EXPECT_NO_THROW(decodeRemoting(wire, 9000));
+}
+
 TEST(Remoting, RoundTripOfSeveralHeadersAndMessages)
 {
     RemotingPacket p;

@@ -116,6 +116,7 @@ public:
     int port() const { return port_; }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
     std::string gateway() const { return base() + "/gateway"; }
+    std::filesystem::path dbPath() const { return dir_ / "db.sqlite"; }
 
     // A synchronous request on a client of its own, for setting up and checking the server.
     platform::HttpResponse request(const std::string& method, const std::string& path,

@@ -154,6 +154,9 @@ TEST_F(Content, LettersHaveBothPictures)
             std::string ch = r[0];
             EXPECT_TRUE(atlases()["game"].count("alphabet/char" + ch)) << lang << " " << ch;
             EXPECT_TRUE(atlases()["game"].count("alphabet/char" + ch + "selected")) << lang << " " << ch;
+            // the tile shows the letter's points of this language
+            const int points = r[2];
+            EXPECT_TRUE(atlases()["game"].count("alphabet/points" + std::to_string(points))) << lang << " " << ch;
         }
 }
 
@@ -201,6 +204,43 @@ TEST_F(Content, LevelsBoostersAndBonusHaveTheirPicturesAndTexts)
         for (auto& s : r["combination"]) EXPECT_TRUE(hasTexture("slots/symbol" + std::to_string(s.get<int>()))) << s;
 }
 
+TEST_F(Content, BoosterViewsHaveTheirPicturesTextsAndLayoutInEveryLanguage)
+{
+    for (const char* t : {"panels/startLevelPanelBack", "panels/starsBack", "panels/booster", "panels/boosterActive",
+                          "panels/boosterItem", "panels/closeButton", "panels/playButton", "panels/okButton", "panels/boy",
+                          "panels/girl", "panels/boyIdle", "panels/girlSad2", "panels/alertBack", "icons/coins3",
+                          "icons/lives4Big", "bars/coinBig", "bars/life", "bars/helperHolder", "bars/helperHolderActive",
+                          "boosterToolTip", "toolTip", "mapArrow", "fullStar", "emptyStar"})
+        EXPECT_TRUE(hasTexture(t)) << t;
+    for (const char* k : {"LevelStartPanel.support", "LevelStartPanel.starsBack.grid", "LevelStartPanel.txtLevel",
+                          "LevelStartPanel.closeButton", "LevelStartPanel.star1", "LevelStartPanel.star2",
+                          "LevelStartPanel.star3", "LevelStartPanel.goalHolder", "LevelStartPanel.txtGoal",
+                          "LevelStartPanel.gameMode", "LevelStartPanel.boosters", "LevelStartPanel.playButton.label",
+                          "LevelStartPanel.boy", "LevelStartPanel.girl", "LevelStartPanel.highScores",
+                          "BoostersSelector.booster1", "BoostersSelector.booster4", "BoostersSelector.txtCost",
+                          "BoostersSelector.coinSymbol", "BoosterItem.icon", "BoosterToolTip.support",
+                          "BoosterToolTip.txtTitle", "BoosterToolTip.txtBody", "ConfirmBuyPanel.support",
+                          "ConfirmBuyPanel.txtTitle", "ConfirmBuyPanel.txtBody", "ConfirmBuyPanel.boosterSupport",
+                          "ConfirmBuyPanel.boosterIcon", "ConfirmBuyPanel.txtCost", "ConfirmBuyPanel.cashSymbol",
+                          "ConfirmBuyPanel.coin", "ConfirmBuyPanel.purchaseButton.label", "ConfirmBuyPanel.closeButton",
+                          "InGameHelper.txtNum", "GameScreen.helpersBar", "GameScreen_Portrait.helpersBar"})
+        EXPECT_TRUE(hasLayout(k)) << k;
+    for (const char* alert : {"NoCurrencyAlert", "NoLivesAlert"})
+        for (const char* part : {"support", "titleStyle", "messageStyle", "character", "icon", "closeButton"})
+            EXPECT_TRUE(hasLayout(std::string(alert) + "." + part)) << alert << "." << part;
+    for (const char* bar : {"HelpersBar", "HelpersBar_Portrait"})
+        for (int i = 1; i <= 5; ++i) EXPECT_TRUE(hasLayout(std::string(bar) + ".helper" + std::to_string(i))) << bar << i;
+    std::vector<std::string> keys = {"panel_levelStart_level", "panel_confirmBuy_title_buy", "button_play", "button_purchase",
+                                     "tooltip_unlockHelper", "alert_noCoins_title", "alert_noCoins_body",
+                                     "alert_noCash_title", "alert_noCash_body", "alert_noLives_title", "alert_noLives_body"};
+    for (auto& row : section("HELPERS")) {
+        keys.push_back("helper_" + row[0].get<std::string>());
+        keys.push_back("helper_" + row[0].get<std::string>() + "_descr");
+    }
+    for (const auto& l : kLanguages)
+        for (const auto& k : keys) EXPECT_TRUE(hasText(k, l)) << l << " " << k;
+}
+
 TEST_F(Content, EveryCellCodeIsUsedByALevel)
 {
     std::set<std::string> seen;
@@ -228,7 +268,7 @@ TEST_F(Content, TextsTheViewsAskFor)
         "button_play", "button_facebook", "button_ok", "button_exit", "button_return", "button_continue", "button_tryAgain",
         "button_resume", "button_buy", "button_skipTutorial", "panel_locales", "panel_locales_title",
         "alert_serverError_title", "alert_serverError_assets", "alert_serverError_dictionary", "alert_serverError_gameData",
-        "alert_serverError_offline", "alert_serverError_service", "alert_offline_title", "alert_offline_body",
+        "alert_serverError_offline", "alert_serverError_service", "alert_storage_read", "alert_storage_save", "alert_offline_title", "alert_offline_body",
         "panel_connecting_title", "panel_connecting_body", "panel_connecting_error_title", "panel_connecting_error_body",
         "panel_welcome_title", "panel_welcome_body", "alert_outOfMoves_title", "alert_outOfMoves_body", "alert_outOfTime_title",
         "alert_outOfTime_body", "alert_exit_title", "alert_exit_body", "alert_movesBomb_title", "alert_movesBomb_body",
@@ -334,4 +374,91 @@ TEST_F(Content, PackagedConfiguration)
     EXPECT_EQ(c["dataRev"], 45);
     EXPECT_EQ(c["selectAllFriends"], true);
     EXPECT_EQ(c["facebookPermissions"], "public_profile, email, user_friends");
+}
+
+// The end of a level: the result panel, the goal summary, the continue, bomb, exit and paused
+// dialogs, and the animation files played over the board.
+TEST_F(Content, LevelEndPanelsAndDialogsHaveTheirContent)
+{
+    for (const char* t : {"panels/startLevelPanelBack", "panels/starsBack", "panels/closeButton", "fullStar", "emptyStar",
+                          "bars/coinShadow", "bars/pointsSymbol", "bars/coinBig", "panels/playButton", "panels/boyHappy",
+                          "panels/girlHappy", "panels/boySad", "panels/girlSad", "panels/skull", "mapArrow", "scoreMode",
+                          "checkBoxOff", "panels/goalCompleted", "panels/goalFailed", "panels/alertBack",
+                          "panels/buyAndContinueButton", "panels/iconSupport", "panels/add3moves", "timeMode",
+                          "helpers/movesBombIcon", "panels/boyIdle", "panels/girlIdle", "loseLifeIcon",
+                          "panels/shareBonusButton", "panels/endGameButton", "panels/okButton", "helpers/wildcardTile",
+                          "helpers/moves", "helpers/time", "gems/crossBomb", "gems/wrappedBomb", "gems/columnBomb",
+                          "gems/rowBomb", "gems/crossLineBomb"})
+        EXPECT_TRUE(hasTexture(t)) << t;
+    for (const char* k : {"button_buyMoves", "button_buyTime", "button_buy", "button_share", "alert_paused_title",
+                          "alert_outOfTime_body", "panel_levelComplete_level", "panel_levelFailed_level", "goals_scoreGoal"})
+        for (const auto& l : kLanguages)
+            EXPECT_TRUE(hasText(k, l)) << l << " " << k;
+    for (const char* dialog : {"OutOfMovesAlert", "OutOfTimeAlert", "MovesBombAlert"})
+        for (const char* part : {".support", ".titleStyle", ".messageStyle", ".closeButton", ".buyButton", ".buyButton.label",
+                                 ".txtCost", ".iconSupport", ".icon", ".coin"})
+            EXPECT_TRUE(hasLayout(std::string(dialog) + part)) << dialog << part;
+    for (const char* k : {"OutOfMovesAlert.characterBoy", "OutOfTimeAlert.characterGirl", "MovesBombAlert.boySad",
+                          "MovesBombAlert.girlSad", "MovesBombAlert.skull", "ExitGameAlert.support", "ExitGameAlert.icon",
+                          "ExitGameAlert.characterBoy", "ExitGameAlert.characterGirl", "ExitGameAlert.resumeButton.label",
+                          "ExitGameAlert.closeButton.label", "PausedGameAlert.titleStyle", "PausedGameAlert.resumeButton.label",
+                          "LevelFailedPanel.support", "LevelFailedPanel.txtTitle", "LevelFailedPanel.starsBack.grid",
+                          "LevelFailedPanel.txtScore", "LevelFailedPanel.txtScore.offsets", "LevelFailedPanel.starShadow.offsets",
+                          "LevelFailedPanel.pointsSymbol.offsets", "LevelFailedPanel.txtGoldWon", "LevelFailedPanel.coinsSymbol",
+                          "LevelFailedPanel.goals", "LevelFailedPanel.tryAgainButton.label", "LevelFailedPanel.skull",
+                          "LevelStartPanel.star1", "LevelStartPanel.star2", "LevelStartPanel.star3", "Goals.modeHolder",
+                          "Goals.scoreHolder", "Goals.modeIcon", "Goals.scoreIcon", "Goals.txtModeGoal", "Goals.txtScoreGoal",
+                          "Goals.modeCheckBox", "Goals.scoreCheckBox", "Goals.modeStamp", "Goals.scoreStamp"})
+        EXPECT_TRUE(hasLayout(k)) << k;
+    json sounds = section("SOUNDS");
+    for (const char* id : {"levelComplete", "levelFail", "freeCoins", "vialExplode", "wandVowel", "detonator"})
+        EXPECT_TRUE(sounds.contains(id)) << id;
+    // Each animation file is one skeleton named after the file, drawn from the "game" atlas.
+    for (const char* name : {"winAnim", "loseAnim", "poisonExplosion"}) {
+        std::ifstream in(kAssets / "graphics" / "mobile" / (std::string(name) + ".anim.json"));
+        ASSERT_TRUE(in) << name << " is built with the content";
+        json skeleton = json::parse(in);
+        EXPECT_EQ(skeleton["name"], name);
+        ASSERT_EQ(skeleton["armatures"].size(), 1u) << name;
+        EXPECT_EQ(skeleton["armatures"][0]["name"], name);
+        for (auto& slot : skeleton["armatures"][0]["slots"])
+            EXPECT_TRUE(atlases()["game"].count(slot["texture"].get<std::string>())) << name << " " << slot["texture"];
+        bool start = false;
+        for (auto& a : skeleton["armatures"][0]["animations"]) start = start || a["name"] == "start";
+        EXPECT_TRUE(start) << name;
+    }
+}
+
+TEST_F(Content, SocialViewsHaveTheirPicturesTextsAndLayout)
+{
+    for (const char* n : {"anonymous", "gift", "panels/highscoresBack", "panels/highScoreItem", "panels/pictureHolder",
+                          "panels/numBack", "panels/sendLifeButton", "panels/inviteButton", "panels/endGameButton",
+                          "panels/searchBox", "panels/scrollerTrack", "panels/selectAllButtonUnchecked",
+                          "panels/selectAllButtonChecked", "panels/friendItem", "panels/uncheckedBox", "panels/checkedBox",
+                          "panels/ratingStar", "panels/passArrow", "panels/winnerStars", "panels/giftsTab", "panels/giftsTabActive",
+                          "panels/receiveGiftsTab", "panels/receiveGiftsTabActive", "panels/giftItem", "panels/acceptButton",
+                          "panels/sendBackButton", "panels/maxReachedButton", "panels/cooldownButton", "helpers/life",
+                          "helpers/life2x"})
+        EXPECT_TRUE(hasTexture(n)) << n;
+    for (const char* k : {"highScores_facebook", "highScores_offline", "highScores_invite", "button_inviteAll", "button_sendGiftAll",
+                          "button_selectAll", "button_rate", "button_share", "button_sendGift", "button_accept", "button_sendBack",
+                          "button_maxReached", "panel_inviteFriends_title", "panel_sendGift_title", "panel_inviteFriends_search",
+                          "panel_info_rate_title", "panel_info_rate_body", "panel_info_passFriend_title",
+                          "panel_info_passFriend_body", "panel_gifts_sendTab", "panel_gifts_receivedTab", "panel_gifts_message",
+                          "panel_gifts_question", "panel_gifts_noMessages", "fbDialog_invite_title", "fbDialog_invite_message",
+                          "fbDialog_sendGift_title", "fbDialog_sendGift_message", "panel_connecting_cancelled_body",
+                          "panel_connecting_mergeError_body", "helper_life"})
+        EXPECT_TRUE(hasText(k)) << k;
+    for (const char* k : {"HighScores.support.grid", "HighScores.scroller", "HighScores.list.gap", "HighScores.inviteAllButton",
+                          "HighScores.facebookButton", "HighScores.txtFacebook", "HighScoresItem.picture", "HighScoresItem.txtRank",
+                          "HighScoresItem.txtScore", "HighScoresItem.txtName", "HighScoresItem.sendLifeButton",
+                          "InviteFriendsPanel.txtSearch.font", "InviteFriendsPanel.scrollContainer",
+                          "InviteFriendsPanel.friendsGroup.requestedColumns", "InviteFriendsPanel.listBack",
+                          "InviteFriendsPanel.selectAllButton", "InviteFriendsPanel.inviteButton.label", "InviteFriendItem.photo",
+                          "RatePanel.stars.gap", "RatePanel.rateButton.label", "LikePanel.characterGirl",
+                          "PassedFriendPanel.myPictureBg", "PassedFriendPanel.opponentPicture", "PassedFriendPanel.txtBody",
+                          "GiftsPanel.scroller", "GiftsPanel.giftsGroup.requestedColumns", "GiftsPanel.sendTab.label",
+                          "GiftsPanel.receiveTab.label", "GiftsPanel.notificationBubble", "GiftItem.helperIcon",
+                          "GiftItem.sendButton.label", "MessageItem.photo", "MessageItem.button.label"})
+        EXPECT_TRUE(hasLayout(k)) << k;
 }

@@ -1,3 +1,4 @@
+#include "devserver/Amounts.h"
 #include "devserver/ServerConfig.h"
 #include "platform/value/Amf3.h"
 #include "platform/value/Remoting.h"
@@ -7,7 +8,13 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <arpa/inet.h>
+#include <cmath>
 #include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using nlohmann::json;
 using platform::Value;
@@ -157,6 +164,103 @@ TEST_F(DevServerTest, TheGatewayAnswersInitGameAndBooksBatches)
     EXPECT_EQ(fault.target, "/1/onStatus");
 }
 
+TEST_F(DevServerTest, AGuestLoginIsOnlyForIdsIssuedAsGuests)
+{
+    server.createUser("fb55", "social-password");
+    auto r = server.request("POST", "/initMobiGuest", {{"userId", "fb55"}, {"hash", md5(kKey)}});
+    EXPECT_EQ(r.status, 403);
+    EXPECT_EQ(r.body.find("social-password"), std::string::npos);
+    // An id the server never issued gets a new guest, not an account of the name asked for.
+    json unknown = guestLogin("fb56");
+    EXPECT_NE(unknown["userId"], "fb56");
+    EXPECT_EQ(server.request("GET", "/admin/state", {{"userId", "fb56"}}).body, "null");
+    // Nor does a merge take an account that is not a guest's.
+    json merged = postJson("/mergeGuestToFb", {{"userId", "fb57"}, {"guestId", "fb55"}, {"token", "tk"},
+                                               {"hash", md5("fb57tk" + kKey)}});
+    EXPECT_EQ(merged["mergeStatus"], 701);
+}
+
+TEST_F(DevServerTest, AmountsAreCheckedAndNeverOverflow)
+{
+    json login = guestLogin();
+    std::string id = login["userId"], pw = login["servicesHash"];
+    auto coins = [&] {
+        return json::parse(server.request("GET", "/admin/state", {{"userId", id}}).body)["userData"]["coins"];
+    };
+    auto removeCoins = [&](Value amount) {
+        Value c = Value::object();
+        c.set("service", "UserService");
+        c.set("method", "removeCoins");
+        c.set("params", Value::array({amount}));
+        return call("CallsService.processCalls", Value::array({Value::array({c})}), id, pw);
+    };
+    for (int i = 0; i < 3; ++i) {
+        auto reply = removeCoins(Value(-1e9));
+        EXPECT_EQ(reply.body.get("rejected").toInt32(), 1);
+    }
+    for (Value bad : {Value(1e12), Value(2.5), Value("10"), Value(std::nan(""))})
+        EXPECT_EQ(removeCoins(bad).body.get("rejected").toInt32(), 1) << bad.toString();
+    EXPECT_EQ(coins(), 500);
+    EXPECT_EQ(removeCoins(Value(200)).body.get("rejected").toInt32(), 0);
+    EXPECT_EQ(removeCoins(Value(1000)).body.get("rejected").toInt32(), 0);
+    EXPECT_EQ(coins(), 0) << "never below zero";
+}
+
+TEST(DevServerAmounts, WholeNumbersInRangeOnly)
+{
+    using devserver::Amounts;
+    const json params = json::array({5, -1, 1e12, 2.5, "7", nullptr, 1e9, 3.0});
+    const std::optional<int> expected[] = {5, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                           std::nullopt, 1000000000, 3};
+    for (size_t i = 0; i < params.size(); ++i)
+        EXPECT_EQ(Amounts::of(params, i), expected[i]) << params[i];
+    EXPECT_EQ(Amounts::of(params, 99), std::nullopt);
+    EXPECT_EQ(Amounts::add(Amounts::kMaxAmount, Amounts::kMaxAmount), Amounts::kMaxAmount);
+    EXPECT_EQ(Amounts::add(5, -Amounts::kMaxAmount), 0);
+    EXPECT_EQ(Amounts::add(-20, 30), 30) << "a broken stored value counts from 0";
+    EXPECT_THROW(Amounts::required(params, 1, "removeCoins"), devserver::AmountError);
+}
+
+TEST_F(DevServerTest, IdleAndHalfSentConnectionsDoNotStallOthers)
+{
+    // More silent connections than the old pool had workers, half of them mid-request.
+    std::vector<int> sockets;
+    for (int i = 0; i < 32; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(server.port()));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        if (i % 2) {
+            const std::string head = "POST /gateway HTTP/1.1\r\nContent-Length: 100\r\n";
+            ::send(fd, head.data(), head.size(), 0);
+        }
+        sockets.push_back(fd);
+    }
+    platform::HttpRequest r;
+    r.url = server.base() + "/xpromo";
+    r.totalTimeoutMs = 3000; // well below what the silent ones hold a worker for without time-outs
+    platform::HttpClient client;
+    platform::HttpResponse res;
+    bool done = false;
+    client.start(r, [&](const platform::HttpResponse& got) {
+        res = got;
+        done = true;
+    });
+    testsupport::pumpUntil(client, [&] { return done; });
+    EXPECT_EQ(res.status, 200) << res.errorText;
+    for (int fd : sockets)
+        ::close(fd);
+}
+
+TEST_F(DevServerTest, TheDatabaseIsOwnerOnly)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(server.dbPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << std::oct << st.st_mode;
+}
+
 TEST_F(DevServerTest, FaultSwitchesCountDown)
 {
     server.faults({{"mode", "fail"}, {"count", "1"}, {"scope", "all"}});
@@ -188,4 +292,51 @@ TEST_F(DevServerTest, TheActivePlayAwardIsTheServedGameDatasBonus)
         EXPECT_EQ(after.body.get("userData").get("coins").toInt32() - before.body.get("userData").get("coins").toInt32(),
                   c.award);
     }
+}
+
+TEST_F(DevServerTest, BoosterCallsBookOnThePlayerAndRefuseBadAmounts)
+{
+    json login = guestLogin();
+    std::string id = login["userId"], pw = login["servicesHash"];
+    call("InitService.initGame", Value::array({Value::null()}), id, pw);
+
+    auto queued = [](const char* service, const char* method, Value arg) {
+        Value c = Value::object();
+        c.set("service", service);
+        c.set("method", method);
+        c.set("params", Value::array({arg}));
+        return c;
+    };
+    struct Case {
+        const char* what;
+        Value call;
+        bool booked;
+    };
+    const std::vector<Case> cases = {
+        {"gift accepted", queued("HelpersService", "addHelper", "smash"), true},
+        {"second gift", queued("HelpersService", "addHelper", "smash"), true},
+        {"used from stock", queued("HelpersService", "removeHelper", "smash"), true},
+        {"use without stock", queued("HelpersService", "removeHelper", "shuffle"), false},
+        {"name that is no booster name", queued("HelpersService", "addHelper", "a'; DROP"), false},
+        {"name that is a number", queued("HelpersService", "addHelper", 5), false},
+        {"bought for coins", queued("UserService", "removeCoins", 60), true},
+        {"negative spending", queued("UserService", "removeCoins", -1000), false},
+        {"fractional spending", queued("UserService", "removeCoins", 0.5), false},
+        {"overflowing spending", queued("UserService", "removeCoins", 1e12), false},
+        {"text spending", queued("UserService", "removeCash", "7"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto batch = call("CallsService.processCalls", Value::array({Value::array({c.call})}), id, pw);
+        EXPECT_EQ(batch.body.get("status").toString(), "ok");
+        EXPECT_EQ(batch.body.get("processed").toInt32(), 1);
+        EXPECT_EQ(batch.body.get("rejected").toInt32(), c.booked ? 0 : 1);
+    }
+    auto init = call("InitService.initGame", Value::array({Value::null()}), id, pw);
+    EXPECT_EQ(init.body.get("userData").get("coins").toInt32(), 440);
+    EXPECT_EQ(init.body.get("userData").get("cash").toInt32(), 0);
+    const Value helpers = init.body.get("helpers");
+    ASSERT_EQ(helpers.length(), 1u);
+    EXPECT_EQ(helpers.get(size_t{0}).get("name").toString(), "smash");
+    EXPECT_EQ(helpers.get(size_t{0}).get("amount").toInt32(), 1);
 }

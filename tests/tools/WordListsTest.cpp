@@ -118,6 +118,109 @@ TEST(WordListsTest, TheGameFindsCommonWordsOfEachLanguage)
     DictionaryModel::reset();
 }
 
+// What a player types, in each language: common words in several inflected forms (plurals,
+// verb forms, feminine and comparative forms), as the tiles spell them; and entries no list may
+// hold (names, abbreviations, made-up forms).
+struct Forms {
+    const char* lang;
+    std::vector<const char*> accepted;
+    std::vector<const char*> refused;
+};
+
+const Forms kForms[] = {
+    {"en",
+     {"HOUSE", "HOUSES", "WALK", "WALKS", "WALKED", "WALKING", "CHILD", "CHILDREN", "MOUSE", "MICE", "RUN", "RUNS",
+      "RAN", "RUNNING", "BIG", "BIGGER", "BIGGEST", "HAPPY", "HAPPIER", "HAPPIEST", "TAKE", "TOOK", "TAKEN", "WRITE",
+      "WROTE", "WRITTEN", "CITY", "CITIES", "BOX", "BOXES", "KNIFE", "KNIVES", "WOMAN", "WOMEN", "TOOTH", "TEETH",
+      "SING", "SANG", "SUNG", "GOES", "WENT", "GONE",
+      // both spellings
+      "COLOR", "COLOUR", "COLOURS", "COLOURED", "HONOR", "HONOUR", "HONOURS", "CENTER", "CENTRE", "CENTRES",
+      "THEATER", "THEATRE", "REALIZE", "REALISE", "REALISED", "ORGANISATION", "FAVOURITE", "NEIGHBOUR",
+      "NEIGHBOURS", "TRAVELED", "TRAVELLED"},
+     {"LONDON", "AMERICA", "NASA", "IBM", "WENTED", "TEETHS", "CHILDRENS", "QXZ"}},
+    {"de",
+     {"HAUS", "HÄUSER", "HAUSES", "KIND", "KINDER", "KINDERN", "GEHEN", "GEHE", "GEHST", "GEHT", "GING", "GINGEN",
+      "GEGANGEN", "MACHEN", "MACHTE", "GEMACHT", "SCHÖN", "SCHÖNE", "SCHÖNER", "SCHÖNSTEN", "GROSS", "GROSSE",
+      "GRÖSSER", "STRASSE", "STRASSEN", "FRAU", "FRAUEN", "BUCH", "BÜCHER", "SPIELEN", "SPIELT", "SPIELTE",
+      "GESPIELT", "SPRECHEN", "SPRICHT", "SPRACH", "GESPROCHEN", "MUTTER", "MÜTTER", "APFEL", "ÄPFEL"},
+     {"USA", "ABC", "GEHTEN", "HAUSERN", "GEGEHT", "QXZ"}},
+    {"fr",
+     {"MAISON", "MAISONS", "CHEVAL", "CHEVAUX", "MANGER", "MANGE", "MANGEONS", "MANGEAIT", "MANGES", "FINIR",
+      "FINISSONS", "FINISSENT", "FINI", "ETRE", "SUIS", "EST", "SOMMES", "ETES", "SONT", "ETAIT", "AVOIR", "AVONS",
+      "AVEZ", "ONT", "AVAIT", "BEAU", "BELLE", "BEAUX", "BELLES", "PETIT", "PETITE", "PETITS", "PETITES", "ALLER",
+      "ALLONS", "ALLEZ", "VONT", "ALLAIT", "FAIRE", "FAIT", "FAISONS", "FONT", "ECOLE", "ECOLES", "JOURNAL",
+      "JOURNAUX", "OEIL", "YEUX"},
+     {"FRANCE", "SNCF", "MANGEIONS", "CHEVALS", "JOURNALS", "QXZ"}},
+    {"es",
+     {"CASA", "CASAS", "AMIGO", "AMIGOS", "AMIGA", "AMIGAS", "COMER", "COMO", "COMES", "COME", "COMEMOS", "COMEN",
+      "COMIO", "COMIERON", "COMIDO", "COMIENDO", "HABLAR", "HABLO", "HABLAS", "HABLA", "HABLAMOS", "HABLAN",
+      "HABLE", "HABLARA", "HABLANDO", "NIÑO", "NIÑOS", "NIÑA", "NIÑAS", "BUENO", "BUENA", "BUENOS", "BUENAS",
+      "TENER", "TENGO", "TIENE", "TENEMOS", "TUVO", "SER", "SOY", "ERES", "SOMOS", "SON", "FUE", "ERA", "VOY",
+      "VAS", "VAMOS", "FUIMOS", "ARBOL", "ARBOLES", "CIUDAD", "CIUDADES", "FELIZ", "FELICES", "LAPIZ", "LAPICES"},
+     {"MADRID", "ONU", "COMEMOZ", "CASAES", "HABLAMOSS", "QXZ"}},
+    {"it",
+     {"CASA", "CASE", "AMICO", "AMICI", "AMICA", "AMICHE", "MANGIARE", "MANGIO", "MANGI", "MANGIA", "MANGIAMO",
+      "MANGIANO", "MANGIATO", "MANGIAVO", "PARLARE", "PARLO", "PARLA", "PARLIAMO", "PARLATO", "BELLO", "BELLA",
+      "BELLI", "BELLE", "RAGAZZO", "RAGAZZI", "RAGAZZA", "RAGAZZE", "ESSERE", "SONO", "SIAMO", "SIETE", "ERA",
+      "ERANO", "STATO", "AVERE", "HAI", "ABBIAMO", "AVETE", "HANNO", "AVEVO", "ANDARE", "VADO", "VAI", "ANDIAMO",
+      "ANDATO", "FARE", "FACCIO", "FACCIAMO", "FATTO", "LIBRO", "LIBRI", "CITTA", "UOMO", "UOMINI", "UOVO", "UOVA"},
+     {"MILANO", "RAI", "MANGIAMMOZ", "LIBROS", "UOMOS", "QXZ"}},
+    {"pt",
+     {"CASA", "CASAS", "AMIGO", "AMIGOS", "AMIGA", "AMIGAS", "COMER", "COMO", "COMES", "COME", "COMEMOS", "COMEM",
+      "COMEU", "COMIDO", "FALAR", "FALO", "FALAS", "FALA", "FALAMOS", "FALAM", "FALOU", "FALANDO", "BONITO",
+      "BONITA", "BONITOS", "BONITAS", "CORAÇAO", "CORAÇOES", "MAO", "MAOS", "PAO", "PAES", "CIDADE", "CIDADES",
+      "TER", "TENHO", "TEM", "TEMOS", "TINHA", "SER", "SOU", "SOMOS", "SAO", "ERA", "FOI", "FAZER", "FAÇO", "FAZ",
+      "FEZ", "FEITO", "LIVRO", "LIVROS"},
+     {"LISBOA", "ONU", "FALAMOZ", "CASAES", "LIVROES", "QXZ"}},
+    {"sv",
+     {"HUS", "HUSET", "HUSEN", "BIL", "BILAR", "BILEN", "BILARNA", "FLICKA", "FLICKOR", "FLICKAN", "FLICKORNA",
+      "POJKE", "POJKAR", "POJKEN", "SPRINGA", "SPRINGER", "SPRANG", "SPRUNGIT", "STOR", "STORA", "STÖRRE",
+      "STÖRST", "VACKER", "VACKRA", "VACKRASTE", "GÅR", "GICK", "GÅTT", "ÄTA", "ÄTER", "ÄTIT", "BOK", "BÖCKER",
+      "BOKEN", "TALA", "TALAR", "TALADE", "BARN", "BARNEN", "BARNET", "MAN", "MÄN"},
+     {"STOCKHOLM", "SVT", "BILERNA", "FLICKARNA", "FLICKORER", "QXZ"}},
+    {"nl",
+     {"HUIS", "HUIZEN", "KIND", "KINDEREN", "LOPEN", "LOOP", "LOOPT", "LIEP", "LIEPEN", "GELOPEN", "MOOI", "MOOIE",
+      "MOOIER", "MOOISTE", "WERKEN", "WERK", "WERKT", "WERKTE", "GEWERKT", "BOEK", "BOEKEN", "STAD", "STEDEN",
+      "GROOT", "GROTE", "GROTER", "MAKEN", "MAAKT", "MAAKTE", "GEMAAKT", "SCHIP", "SCHEPEN", "ZIJN", "BEN", "WAS",
+      "WAREN", "GEWEEST", "HEBBEN", "HEB", "HEEFT", "HAD", "HADDEN", "MEISJE", "MEISJES"},
+     {"AMSTERDAM", "KLM", "HUISEN", "LOOPTEN", "GELOOPT", "QXZ"}},
+    {"nb",
+     {"HUS", "HUSET", "HUSENE", "BIL", "BILEN", "BILER", "BILENE", "JENTE", "JENTA", "JENTER", "JENTENE", "GUTT",
+      "GUTTEN", "GUTTER", "GÅR", "GIKK", "GÅTT", "SPISE", "SPISER", "SPISTE", "SPIST", "STOR", "STORE", "STØRRE",
+      "STØRST", "PEN", "PENE", "PENT", "BOK", "BOKA", "BOKEN", "BØKER", "SNAKKE", "SNAKKER", "SNAKKET", "BARN",
+      "BARNET", "BARNA", "MANN", "MENN", "LØPE", "LØPER"},
+     {"OSLO", "NRK", "BILORNA", "JENTORNA", "GIKKET", "QXZ"}},
+    {"ro",
+     {"CASĂ", "CASE", "CASA", "CASELE", "PRIETEN", "PRIETENI", "PRIETENUL", "PRIETENII", "MERGE", "MERG",
+      "MERGEM", "MERGEȚI", "MERS", "FAC", "FACE", "FACEM", "FĂCUT", "FRUMOS", "FRUMOASĂ", "FRUMOȘI", "FRUMOASE",
+      "COPIL", "COPII", "COPILUL", "COPIII", "ȘCOALĂ", "ȘCOLI", "ȘCOALA", "OAMENI", "OAMENII", "CARTE", "CĂRȚI",
+      "CARTEA", "VORBESC", "VORBEȘTE", "VORBIM", "VORBIT", "MARE", "MARI", "ORAȘ", "ORAȘE", "ORAȘUL"},
+     {"BUCUREȘTI", "ONU", "COPILURI", "COPIIURI", "PRIETENURI", "QXZ"}},
+};
+
+TEST(WordListsTest, EachListTakesTheFormsAPlayerTypes)
+{
+    DictionaryModel::reset();
+    DictionaryModel::setBasePath(kBinaryDir);
+    DictionaryModel::setLogger([](const std::string&) {});
+    for (const auto& l : kForms) {
+        SCOPED_TRACE(l.lang);
+        bool ready = false;
+        DictionaryModel::loadData(l.lang, [&] { ready = true; });
+        ASSERT_TRUE(ready);
+        std::vector<std::string> missing, wrong;
+        for (const char* w : l.accepted)
+            if (!DictionaryModel::isWordExists(w))
+                missing.push_back(w);
+        for (const char* w : l.refused)
+            if (DictionaryModel::isWordExists(w))
+                wrong.push_back(w);
+        EXPECT_TRUE(missing.empty()) << "refused: " << ::testing::PrintToString(missing);
+        EXPECT_TRUE(wrong.empty()) << "accepted: " << ::testing::PrintToString(wrong);
+    }
+    DictionaryModel::reset();
+}
+
 // Runs the builder on a small source written in the given encoding and returns the words.
 class BuilderTest : public ::testing::Test {
 protected:
@@ -200,6 +303,26 @@ TEST_F(BuilderTest, HunspellAffixesAreExpanded)
     std::sort(words.begin(), words.end());
     // the name and its forms are dropped
     EXPECT_EQ(words, (std::vector<std::string>{"BUN", "NEBUN", "TREN", "TRENUL", "TRENURI"}));
+}
+
+TEST_F(BuilderTest, EachSourceIsReadInTheEncodingItDeclares)
+{
+    // a hunspell dictionary says its encoding on the SET line of its .aff (here Latin-1, as the
+    // Norwegian one is; the .aff may start with a byte-order mark, as the Brazilian one does)
+    std::ofstream(dir / "l1.aff", std::ios::binary) << "\xef\xbb\xbfSET ISO8859-1\nSFX A Y 1\nSFX A 0 ne .\n";
+    std::ofstream(dir / "l1.dic", std::ios::binary) << "2\ngr\xf8nn/A\nbl\xe5\n";
+    // a UTF-8 list may start with a byte-order mark
+    std::ofstream(dir / "bom.txt", std::ios::binary) << "\xef\xbb\xbf\xc3\xa6re\nhus\n";
+    std::ofstream(dir / "tutorial.json") << "{}";
+    const auto out = dir / "out.bin";
+    const std::string cmd = "python3 '" + kSourceDir + "/tools/wordlists/build_wordlist.py' --lang nb --out '" +
+                            out.string() + "' --tutorial '" + (dir / "tutorial.json").string() +
+                            "' --source hunspell:auto:'" + (dir / "l1").string() + "' --source list:utf-8:'" +
+                            (dir / "bom.txt").string() + "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    auto words = splitLines(decodeFile(out.string()).get("WORDS").asString());
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words, (std::vector<std::string>{"BLÅ", "GRØNN", "GRØNNNE", "HUS", "ÆRE"}));
 }
 
 TEST_F(BuilderTest, TheGameDataAlphabetDecidesTheLetters)

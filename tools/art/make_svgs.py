@@ -376,6 +376,17 @@ def letter(ch, selected):
     return svg(w, h, body)
 
 
+def points_badge(n):
+    """A letter's points, drawn small in the tile's lower right corner (Letter places it)."""
+    w, h = 26, 20
+    return svg(w, h, text(w / 2, h / 2, str(n), 15, fill=INK, stroke="#FFF6E0", sw=3))
+
+
+def point_badges(alphabets):
+    return {"alphabet/points" + str(n): points_badge(n)
+            for n in sorted({int(row[2]) for rows in alphabets.values() for row in rows})}
+
+
 def bar(w, h, colour, rim="wood", r=None):
     r = r or h / 2
     light, mid, dark = PAL[colour]
@@ -919,12 +930,54 @@ def backdrop():
     return a
 
 
+def social():
+    """The placeholder picture of a person and the gift symbol of the friend picker."""
+    a = {}
+    g = uid("g")
+    a["anonymous"] = svg(96, 96,
+        f'<rect width="96" height="96" rx="10" fill="url(#{g})"/>'
+        '<circle cx="48" cy="38" r="18" fill="#F4F4F8"/>'
+        '<path d="M14,96 C16,70 30,60 48,60 C66,60 80,70 82,96 Z" fill="#F4F4F8"/>',
+        lin(g, PAL["grey"][1], PAL["grey"][2]))
+    light, mid, dark = PAL["red"]
+    b = uid("b")
+    a["gift"] = svg(100, 100,
+        f'<rect x="12" y="40" width="76" height="52" rx="6" fill="url(#{b})" stroke="{dark}" stroke-width="4"/>'
+        f'<rect x="6" y="28" width="88" height="18" rx="5" fill="{mid}" stroke="{dark}" stroke-width="4"/>'
+        f'<rect x="43" y="28" width="14" height="64" fill="{PAL["gold"][1]}" stroke="{PAL["gold"][2]}" stroke-width="3"/>'
+        f'<path d="M50,28 C38,6 18,12 26,24 C30,30 44,29 50,28 C56,29 70,30 74,24 C82,12 62,6 50,28 Z" '
+        f'fill="{PAL["gold"][1]}" stroke="{PAL["gold"][2]}" stroke-width="3"/>',
+        lin(b, light, mid))
+    return a
+
+
 def write(atlas, items):
     for name, content in items.items():
         path = os.path.join(OUT, atlas, name + ".svg")
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w", encoding="utf-8") as f:
             f.write(content)
+
+
+def level_end_anims():
+    """Parts of the level-end and vial animation files (written last: ids of earlier art stay)."""
+    a = {}
+    a["anim/winBurst"] = svg(360, 360, f'<path d="{star_path(180, 180, 176, 110, 16)}" fill="#FFE45C" opacity="0.55"/>'
+                                       f'<circle cx="180" cy="180" r="100" fill="#FFF6C8" opacity="0.7"/>')
+    a["anim/winStar"] = star(150, 150)
+    a["anim/winRibbon"] = svg(420, 110, '<path d="M10,30 L60,30 L40,62 L60,94 L10,94 Z M410,30 L360,30 L380,62 L360,94 L410,94 Z" fill="#B8321E"/>'
+                                        '<path d="M50,14 Q210,-8 370,14 L370,80 Q210,58 50,80 Z" fill="#E9503A" stroke="#FFF3D6" stroke-width="5"/>'
+                                        f'<path d="{star_path(150, 46, 16, 7)}" fill="#FFE45C"/><path d="{star_path(210, 42, 20, 9)}" fill="#FFE45C"/>'
+                                        f'<path d="{star_path(270, 46, 16, 7)}" fill="#FFE45C"/>')
+    a["anim/loseCloud"] = svg(320, 180, '<path d="M60,160 Q10,160 14,118 Q18,80 64,84 Q70,30 128,32 Q170,4 214,36 Q270,26 282,80 Q318,88 310,126 Q304,162 260,160 Z" '
+                                        'fill="#7B7F96" stroke="#4E5168" stroke-width="6"/>'
+                                        '<path d="M110,104 Q124,92 138,104 M182,104 Q196,92 210,104 M130,136 Q160,118 190,136" stroke="#33364A" stroke-width="7" fill="none" stroke-linecap="round"/>')
+    a["anim/loseDrop"] = svg(36, 52, '<path d="M18,2 Q34,28 32,36 Q30,50 18,50 Q6,50 4,36 Q2,28 18,2 Z" fill="#7FB8F0" stroke="#3E6FA8" stroke-width="3"/>')
+    a["anim/poisonCloud"] = svg(300, 220, '<path d="M50,190 Q4,186 10,140 Q14,98 60,100 Q56,40 120,38 Q150,4 196,34 Q262,22 270,90 Q304,104 292,146 Q282,192 236,188 Z" '
+                                          'fill="#6FCB3A" stroke="#2F6B16" stroke-width="6" opacity="0.92"/>'
+                                          '<circle cx="110" cy="120" r="16" fill="#A8EC74"/><circle cx="186" cy="96" r="12" fill="#A8EC74"/><circle cx="170" cy="150" r="9" fill="#A8EC74"/>')
+    a["anim/poisonBubble"] = svg(40, 40, '<circle cx="20" cy="20" r="16" fill="#9BE35F" stroke="#2F6B16" stroke-width="3"/><circle cx="14" cy="14" r="4" fill="#fff" opacity="0.7"/>')
+    return a
 
 
 def main():
@@ -945,6 +998,13 @@ def main():
     write("pictures", pictures())
     write("game", star_markers())
     write("game", backdrop())
+    write("game", point_badges(alphabets))
+    write("game", level_end_anims())
+    import tutorial_art
+    me = sys.modules[__name__]
+    write("common", tutorial_art.common(me))
+    write("fairyAnim", tutorial_art.fairy(me))
+    write("common", social())
 
 
 if __name__ == "__main__":

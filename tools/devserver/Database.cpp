@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace devserver {
 
@@ -14,6 +19,15 @@ Database::~Database()
 
 std::string Database::open(const std::string& path)
 {
+    // Owner-only from its first byte: it holds every player's services password. SQLite gives
+    // its journal files the database file's permissions.
+    if (path != ":memory:" && !path.empty()) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return "cannot create " + path + ": " + std::strerror(errno);
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK)
         return sqlite3_errmsg(db_);
     sqlite3_busy_timeout(db_, 2000);
@@ -29,6 +43,7 @@ std::string Database::open(const std::string& path)
              "form TEXT)",
              {});
         exec("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT)", {});
+        exec("CREATE TABLE IF NOT EXISTS guests (id TEXT PRIMARY KEY)", {});
     } catch (const std::exception& e) {
         return e.what();
     }
@@ -97,7 +112,13 @@ std::string Database::newGuestId()
     long next = rows.empty() ? 100001 : std::stol(rows[0][0]);
     exec("INSERT INTO meta (key, value) VALUES ('nextGuest', ?1) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
          {std::to_string(next + 1)});
+    exec("INSERT OR IGNORE INTO guests (id) VALUES (?1)", {std::to_string(next)});
     return std::to_string(next);
+}
+
+bool Database::isGuest(const std::string& id)
+{
+    return !query("SELECT id FROM guests WHERE id = ?1", {id}).empty();
 }
 
 void Database::addCall(const std::string& userId, const std::string& service, const std::string& method,
@@ -136,6 +157,7 @@ void Database::reset()
     exec("DELETE FROM calls", {});
     exec("DELETE FROM posts", {});
     exec("DELETE FROM meta", {});
+    exec("DELETE FROM guests", {});
 }
 
 } // namespace devserver

@@ -31,7 +31,9 @@ public:
 
     std::optional<UserRow> user(const std::string& id);
     void saveUser(const UserRow& row);
+    // Issues the next guest id; only ids issued here log in as guests.
     std::string newGuestId();
+    bool isGuest(const std::string& id);
 
     void addCall(const std::string& userId, const std::string& service, const std::string& method,
                  const nlohmann::json& params);

@@ -98,6 +98,9 @@ int DevServer::start()
     if (!error_.empty())
         return -1;
     gateway_ = std::make_unique<Gateway>(db_, config_);
+    social_ = std::make_unique<SocialService>(db_, platform::FakeSocialConfig::parse(config_.socialFriends),
+                                              [this] { return base(); });
+    gateway_->friendsOf = [this](const std::string& id) { return social_->gameFriends(id); };
     if (!config_.tlsCert.empty() || !config_.tlsKey.empty()) {
         auto tls = std::make_unique<httplib::SSLServer>(config_.tlsCert.c_str(), config_.tlsKey.c_str());
         if (!tls->is_valid()) {
@@ -109,6 +112,13 @@ int DevServer::start()
         http_ = std::make_unique<httplib::Server>();
     }
     http_->set_payload_max_length(8u << 20);
+    // An idle or half-sent connection holds a worker for at most these times, and the pool is
+    // large enough that a few of them leave the others served.
+    http_->set_read_timeout(2, 0);
+    http_->set_write_timeout(5, 0);
+    http_->set_keep_alive_timeout(1);
+    http_->set_keep_alive_max_count(100);
+    http_->new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
     routes();
     if (config_.port == 0)
         port_ = http_->bind_to_any_port(config_.host);
@@ -252,7 +262,15 @@ void DevServer::routes()
         db_.addPost(req.path, param(req, "userId"), formOf(req));
         if (param(req, "hash") != md5Hex(config_.secretKey))
             return refuse(res);
+        // Only an id this server issued as a guest's logs in as one: any other id (a social
+        // account's above all) would hand out that account's services password. An id the
+        // server does not know gets a new guest, never an account under the name asked for.
         std::string id = param(req, "userId");
+        if (!id.empty() && !db_.isGuest(id)) {
+            if (db_.user(id))
+                return replyJson(res, {{"error", "not a guest"}}, 403);
+            id.clear();
+        }
         if (id.empty())
             id = db_.newGuestId();
         UserRow u = ensureUser(id);
@@ -269,9 +287,16 @@ void DevServer::routes()
         db_.addPost(req.path, id, formOf(req));
         if (param(req, "hash") != md5Hex(id + token + config_.secretKey))
             return refuse(res);
-        auto g = db_.user(guest);
+        auto g = db_.isGuest(guest) ? db_.user(guest) : std::nullopt;
         if (id.empty() || !g)
             return replyJson(res, {{"mergeStatus", 701}});
+        // A forced status below 0 is a network failure: the connection closes without a reply.
+        if (int forced = social_->forcedMergeStatus(); forced < 0) {
+            res.set_content_provider(64, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+            return;
+        } else if (forced > 0) {
+            return replyJson(res, {{"mergeStatus", forced}});
+        }
         UserRow u = ensureUser(id);
         if (!u.state.contains("userData") && g->state.contains("userData")) {
             u.state = g->state;
@@ -287,7 +312,7 @@ void DevServer::routes()
         db_.addPost(req.path, id, formOf(req));
         if (param(req, "hash") != md5Hex(id + token + config_.fbDataSecretKey))
             return refuse(res);
-        replyJson(res, {{"userQuery", {{"inviteFriends", json::array()}}}, {"appQuery", {{"appRequests", json::array()}}}});
+        replyJson(res, social_->socialData(id));
     });
 
     s.Post("/changeLocale", [this](const httplib::Request& req, httplib::Response& res) {
@@ -318,6 +343,8 @@ void DevServer::routes()
     });
     s.Post(R"(/service_og_post\.php/([a-z_]+))", record);
     s.Post(R"(/funnel/([A-Za-z0-9_]+)/([a-z]+))", record);
+
+    social_->routes(s);
 
     s.Get("/assets/mobileData.bin", [this](const httplib::Request&, httplib::Response& res) {
         if (config_.gameDataFile.empty()) {

@@ -3,6 +3,7 @@
 #include "devserver/Database.h"
 #include "devserver/Gateway.h"
 #include "devserver/ServerConfig.h"
+#include "devserver/SocialService.h"
 
 #include <memory>
 #include <atomic>
@@ -31,6 +32,8 @@ struct FaultSwitch {
 // data download, the promotion lists and an admin endpoint for tests.
 class DevServer {
 public:
+    static constexpr size_t WORKER_THREADS = 64;
+
     explicit DevServer(ServerConfig config);
     ~DevServer();
 
@@ -53,6 +56,7 @@ private:
     std::atomic<int> dataRev_{0};
     Database db_;
     std::unique_ptr<Gateway> gateway_;
+    std::unique_ptr<SocialService> social_;
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
     std::mutex faultMutex_;

@@ -1,6 +1,9 @@
 #include "devserver/Gateway.h"
 
+#include "devserver/Amounts.h"
+#include "devserver/BoosterCalls.h"
 #include "devserver/GameConfig.h"
+
 #include "platform/value/Amf3.h"
 #include "platform/value/Json.h"
 #include "platform/value/Remoting.h"
@@ -92,8 +95,10 @@ json Gateway::defaultState(const std::string& userId)
     };
 }
 
-void Gateway::applyCall(json& state, const std::string& service, const std::string& method, const json& params)
+bool Gateway::applyCall(json& state, const std::string& service, const std::string& method, const json& params)
 {
+    if (BoosterCalls::handles(service, method))
+        return BoosterCalls::apply(state, service, method, params);
     json& user = state["userData"];
     if (service == "UserService") {
         if (method == "saveUserData") {
@@ -101,12 +106,15 @@ void Gateway::applyCall(json& state, const std::string& service, const std::stri
             setAt(user["highScores"], level - 1, intOf(params, 1), true);
             setAt(user["levelStars"], level - 1, intOf(params, 2), true);
         } else if (method == "removeCoins") {
-            user["coins"] = std::max(0, user.value("coins", 0) - intOf(params, 0));
+            const int amount = Amounts::required(params, 0, method);
+            user["coins"] = Amounts::add(Amounts::stored(user, "coins"), -amount);
         } else if (method == "removeCash") {
-            user["cash"] = std::max(0, user.value("cash", 0) - intOf(params, 0));
+            const int amount = Amounts::required(params, 0, method);
+            user["cash"] = Amounts::add(Amounts::stored(user, "cash"), -amount);
         } else if (method == "buyValue") {
-            user["coins"] = std::max(0, user.value("coins", 0) - intOf(params, 0));
-            user["value"] = user.value("value", 0) + intOf(params, 0);
+            const int amount = Amounts::required(params, 0, method);
+            user["coins"] = Amounts::add(Amounts::stored(user, "coins"), -amount);
+            user["value"] = Amounts::add(Amounts::stored(user, "value"), amount);
         } else if (method == "openChest") {
             user["chests"].push_back(intOf(params, 0));
         } else if (method == "unlockArea") {
@@ -117,16 +125,6 @@ void Gateway::applyCall(json& state, const std::string& service, const std::stri
         } else if (method == "rateGame") {
             user["ratings"][textOf(params, 0)] = true;
         }
-    } else if (service == "HelpersService" && (method == "addHelper" || method == "removeHelper")) {
-        std::string name = textOf(params, 0);
-        json& helpers = state["helpers"];
-        auto it = std::find_if(helpers.begin(), helpers.end(), [&](const json& h) { return h.value("name", "") == name; });
-        if (it == helpers.end()) {
-            helpers.push_back({{"name", name}, {"amount", 0}});
-            it = helpers.end() - 1;
-        }
-        int amount = (*it).value("amount", 0) + (method == "addHelper" ? 1 : -1);
-        (*it)["amount"] = std::max(0, amount);
     } else if (service == "LivesService" && (method == "addLife" || method == "removeLife")) {
         json& lives = state["lives"];
         int n = lives.value("lives", 0) + (method == "addLife" ? 1 : -1);
@@ -135,6 +133,7 @@ void Gateway::applyCall(json& state, const std::string& service, const std::stri
     } else if (service == "ProfileService") {
         state["profile"][method] = intOf(params, 0);
     }
+    return true;
 }
 
 std::string Gateway::handle(const std::string& body)
@@ -179,24 +178,39 @@ std::string Gateway::handle(const std::string& body)
                 Value calls = args.get(size_t(0));
                 json state = user->state;
                 size_t n = calls.isArray() ? calls.length() : 0;
+                int32_t rejected = 0;
                 for (size_t i = 0; i < n; ++i) {
                     Value c = calls.get(i);
                     std::string s = c.get("service").toString(), mt = c.get("method").toString();
                     json params = platform::valueToJson(c.get("params"));
                     db_.addCall(userId, s, mt, params);
-                    applyCall(state, s, mt, params);
+                    // A call with a bad amount is not booked; the rest of the batch is, so one
+                    // bad call cannot hold the player's queue up for ever.
+                    json before = state;
+                    try {
+                        if (!applyCall(state, s, mt, params)) {
+                            state = std::move(before);
+                            ++rejected;
+                        }
+                    } catch (const AmountError&) {
+                        state = std::move(before);
+                        ++rejected;
+                    }
                 }
                 user->state = state;
                 db_.saveUser(*user);
                 reply = okReply();
                 reply.set("processed", static_cast<int32_t>(n));
+                // A refused call is booked as received, so the game does not send it again.
+                reply.set("rejected", rejected);
             } else if (m.target == "InitService.initGame") {
                 json state = user->state;
                 if (!state.contains("userData"))
                     state = defaultState(userId);
                 user->state = state;
                 db_.saveUser(*user);
-                json r = {{"userData", state["userData"]},     {"friends", json::array()},
+                json r = {{"userData", state["userData"]},
+                          {"friends", friendsOf ? friendsOf(userId) : json::array()},
                           {"helpers", state["helpers"]},       {"lives", state["lives"]},
                           {"dailyBonus", {{"freeSpin", true}, {"returnDays", 1}}},
                           {"profile", state["profile"]}};
@@ -206,7 +220,8 @@ std::string Gateway::handle(const std::string& body)
                 json state = user->state.contains("userData") ? user->state : defaultState(userId);
                 // The bonus the game's CONFIG promises; 10 when the server hands out no game data.
                 const double award = GameConfig::number(config_.gameDataFile, "FREE_COINS_VALUE", 10);
-                state["userData"]["coins"] = state["userData"].value("coins", 0) + static_cast<int>(std::clamp(award, 0.0, 1e6));
+                state["userData"]["coins"] = Amounts::add(Amounts::stored(state["userData"], "coins"),
+                                                          static_cast<int>(std::clamp(award, 0.0, 1e6)));
                 user->state = state;
                 db_.saveUser(*user);
                 reply = okReply();

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 
 namespace devserver {
@@ -21,9 +22,12 @@ public:
 
     // The state a new player starts from on this server.
     static nlohmann::json defaultState(const std::string& userId);
-    // Books one queued call on the player's state.
-    static void applyCall(nlohmann::json& state, const std::string& service, const std::string& method,
+    // Books one queued call on the player's state; false when the call was refused.
+    static bool applyCall(nlohmann::json& state, const std::string& service, const std::string& method,
                           const nlohmann::json& params);
+
+    // The init reply's friends of a player; none when unset.
+    std::function<nlohmann::json(const std::string& userId)> friendsOf;
 
 private:
     Database& db_;

@@ -24,6 +24,8 @@ std::string ServerConfig::load(const std::string& configFile)
             dataRev = j["dataRev"];
         if (j.contains("gameDataFile") && j["gameDataFile"].is_string())
             gameDataFile = j["gameDataFile"];
+        if (j.contains("socialFriends") && j["socialFriends"].is_string())
+            socialFriends = j["socialFriends"];
         if (j.contains("publicBase") && j["publicBase"].is_string())
             publicBase = j["publicBase"];
     }
@@ -35,6 +37,8 @@ std::string ServerConfig::load(const std::string& configFile)
         dataRev = std::atoi(v);
     if (const char* v = std::getenv("DEVSERVER_GAME_DATA"); v && *v)
         gameDataFile = v;
+    if (const char* v = std::getenv("DEVSERVER_SOCIAL_FRIENDS"); v && *v)
+        socialFriends = v;
     if (secretKey.empty()) {
         secretKey = DEV_SECRET_KEY;
         usingDevKeys = true;

@@ -17,6 +17,8 @@ struct ServerConfig {
     std::string publicBase;      // base address put into replies; derived from host and port when empty
     std::string tlsCert;         // with tlsKey: serve https instead of http
     std::string tlsKey;
+    // The fake social network's friends of a social player: "playing,invitable,gifts[,seed]".
+    std::string socialFriends = "6,24,4";
     bool usingDevKeys = false;
 
     static constexpr const char* DEV_SECRET_KEY = "5f2b8c0e9a1d4e7b3c6f8a0d2e4b6c8a";

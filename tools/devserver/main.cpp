@@ -15,7 +15,7 @@ void usage()
 {
     std::cerr << "usage: devserver [--port N (0 = free port)] [--db PATH] [--config FILE] [--tls-cert PEM --tls-key PEM]\n"
                  "                 [--fail | --drop | --garbage] [--fault-count N] [--delay-ms N] [--faults-everywhere]\n"
-                 "                 [--data-rev N] [--game-data FILE] [--exit-with-stdin]\n";
+                 "                 [--data-rev N] [--game-data FILE] [--social-friends P,I,G] [--exit-with-stdin]\n";
 }
 
 } // namespace
@@ -61,6 +61,8 @@ int main(int argc, char** argv)
             faults.gatewayOnly = false;
         else if (a == "--data-rev")
             dataRevFlag = std::atoi(next().c_str());
+        else if (a == "--social-friends")
+            config.socialFriends = next();
         else if (a == "--game-data")
             gameDataFlag = next();
         else if (a == "--exit-with-stdin")

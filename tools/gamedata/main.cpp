@@ -1,5 +1,8 @@
 #include "GameDataCompiler.h"
 
+#include "platform/skeleton/SkeletonData.h"
+#include "platform/value/Json.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -7,6 +10,8 @@
 
 // gamedata data <dir> <out.bin>           compiles the sections into the packaged game data file
 // gamedata config <src.json> <out.json> [apiPath]
+// gamedata anim <src.json> <out.anim.json>  checks an animation file (one skeleton of our armature
+//                                            format whose armature has the file's name) and copies it
 namespace {
 
 int report(const std::vector<tools::ValidationError>& errors)
@@ -62,6 +67,28 @@ int main(int argc, char** argv)
         if (!writeFile(argv[3], text.data(), text.size())) return 1;
         return 0;
     }
-    std::cerr << "usage: gamedata data <dir> <out.bin> | gamedata config <src.json> <out.json> [apiPath]\n";
+    if (mode == "anim" && argc == 4) {
+        std::ifstream in(argv[2]);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        const std::string name = std::filesystem::path(argv[2]).stem().string();
+        try {
+            const platform::Value skeleton = platform::parseJson(ss.str());
+            platform::SkeletonData::parse(skeleton);
+            bool named = false;
+            const platform::Value armatures = skeleton.get("armatures");
+            for (size_t i = 0; i < armatures.length(); ++i)
+                named = named || armatures.get(i).get("name").toString() == name;
+            if (skeleton.get("name").toString() != name || !named)
+                throw std::runtime_error("the skeleton and one armature must be named \"" + name + "\"");
+        } catch (const std::exception& e) {
+            std::cerr << "error: " << argv[2] << ": " << e.what() << "\n";
+            return 1;
+        }
+        const std::string text = ss.str();
+        return writeFile(argv[3], text.data(), text.size()) ? 0 : 1;
+    }
+    std::cerr << "usage: gamedata data <dir> <out.bin> | gamedata config <src.json> <out.json> [apiPath]"
+                 " | gamedata anim <src.json> <out.anim.json>\n";
     return 2;
 }

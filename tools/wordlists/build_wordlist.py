@@ -38,19 +38,27 @@ EQUIVALENTS = {
 # Languages whose nouns are written with a capital.
 CAPITALISED_NOUNS = {"de"}
 
-# Where each language's words come from, and in which encoding the file is written.
+# Where each language's words come from, and in which encoding the file is written (None: a
+# hunspell dictionary says so itself on the SET line of its .aff file). Every list must give the
+# forms a player types (plurals, verb forms, feminine forms); where a Debian word list holds base
+# forms only, the language's hunspell dictionary supplies the rest. README.md gives the reasons.
 SOURCES = {
-    "en": [("list", "/usr/share/dict/american-english", "utf-8")],
+    "en": [("list", "/usr/share/dict/american-english", "utf-8"),
+           ("list", "/usr/share/dict/british-english", "utf-8")],
     "de": [("list", "/usr/share/dict/ngerman", "utf-8")],
     "fr": [("list", "/usr/share/dict/french", "utf-8")],
-    "es": [("list", "/usr/share/dict/spanish", "utf-8")],
+    "es": [("list", "/usr/share/dict/spanish", "utf-8"),
+           ("hunspell", "/usr/share/hunspell/es_ES", None)],
     "it": [("list", "/usr/share/dict/italian", "utf-8")],
     "pt": [("list", "/usr/share/dict/portuguese", "utf-8")],
     "sv": [("list", "/usr/share/dict/swedish", "iso-8859-1")],
     "nl": [("list", "/usr/share/dict/dutch", "utf-8")],
     "nb": [("list", "/usr/share/dict/bokmaal", "iso-8859-1")],
-    "ro": [("hunspell", "/usr/share/hunspell/ro_RO", "utf-8")],
+    "ro": [("hunspell", "/usr/share/hunspell/ro_RO", None)],
 }
+
+# A character the alphabet cannot spell: it never occurs in a source entry.
+REFUSED = "\x00"
 
 
 def load_letters(lang, alphabets_path):
@@ -75,6 +83,20 @@ def load_letters(lang, alphabets_path):
 class Normaliser:
     """Turns a source entry into the word as the tiles spell it, or None."""
 
+    class _Spelling(dict):
+        """Character -> its spelling with the alphabet's letters, filled on first sight, so that
+        str.translate does the whole entry at C speed."""
+
+        def __init__(self, norm):
+            super().__init__()
+            self.norm = norm
+
+        def __missing__(self, code):
+            res = self.norm._letter(chr(code))
+            res = REFUSED if res is None else res
+            self[code] = res
+            return res
+
     def __init__(self, lang, letters, fold_accents=True):
         self.lang = lang
         self.letters = set(letters)
@@ -82,30 +104,25 @@ class Normaliser:
         self.equiv = EQUIVALENTS.get(lang, {})
         self.fold = fold_accents
         self.nouns = lang in CAPITALISED_NOUNS
-        self.cache = {}
+        self.table = Normaliser._Spelling(self)
 
     def _letter(self, ch):
         """The alphabet's spelling of one character (may be several letters), or None."""
-        hit = self.cache.get(ch, 0)
-        if hit != 0:
-            return hit
-        res = None
         c = self.equiv.get(ch, ch)
         up = c.upper()
         if up in self.letters:
-            res = up
-        elif len(up) > 1 and all(u in self.letters for u in up):
-            res = up  # the language's own upper case, e.g. a sharp s becomes SS
-        elif self.fold:
+            return up
+        if len(up) > 1 and all(u in self.letters for u in up):
+            return up  # the language's own upper case, e.g. a sharp s becomes SS
+        if self.fold:
             base = "".join(b for b in unicodedata.normalize("NFD", up) if not unicodedata.combining(b))
             if base == "Œ":
                 base = "OE"
             elif base == "Æ":
                 base = "AE"
             if base and all(b in self.letters for b in base):
-                res = base
-        self.cache[ch] = res
-        return res
+                return base
+        return None
 
     def accepts_case(self, entry):
         if entry == entry.lower():
@@ -114,16 +131,14 @@ class Normaliser:
         return self.nouns and entry[0].isupper() and entry[1:] == entry[1:].lower()
 
     def word(self, entry):
-        entry = unicodedata.normalize("NFC", entry.strip())
+        entry = entry.strip()
+        if not entry.isascii():
+            entry = unicodedata.normalize("NFC", entry)
         if not entry or not self.accepts_case(entry):
             return None
-        out = []
-        for ch in entry:
-            l = self._letter(ch)
-            if l is None:
-                return None
-            out.append(l)
-        w = "".join(out)
+        w = entry.translate(self.table)
+        if REFUSED in w:
+            return None
         if self.multi:
             # Letters written with more than one character count once.
             n, i = 0, 0
@@ -138,17 +153,41 @@ class Normaliser:
 
 def read_list(path, encoding):
     with open(path, encoding=encoding, errors="strict") as f:
-        for line in f:
-            yield line.rstrip("\r\n")
+        text = f.read()
+    if text.startswith("\ufeff"):
+        text = text[1:]
+    return text.splitlines()
+
+
+# hunspell's names of the encodings it knows, as Python spells them
+HUNSPELL_ENCODINGS = {"microsoft-cp1251": "cp1251", "iscii-devanagari": "iscii", "tis620-2533": "tis-620"}
+
+
+def hunspell_encoding(aff_path):
+    """The encoding a hunspell dictionary declares on its SET line (ISO8859-1 when there is none,
+    as hunspell itself assumes)."""
+    with open(aff_path, "rb") as f:
+        for raw in f:
+            line = raw.lstrip(b"\xef\xbb\xbf").strip()
+            if line.startswith(b"SET"):
+                parts = line.split()
+                if len(parts) >= 2:
+                    name = parts[1].decode("ascii", "replace").lower()
+                    return HUNSPELL_ENCODINGS.get(name, name)
+    return "iso8859-1"
 
 
 def read_hunspell(base, encoding, unmunch):
     """Every form of a hunspell dictionary, its affix rules applied by unmunch."""
+    if not encoding or encoding == "auto":
+        encoding = hunspell_encoding(base + ".aff")
     proc = subprocess.run([unmunch, base + ".dic", base + ".aff"], stdout=subprocess.PIPE,
                           stderr=subprocess.DEVNULL, check=True)
+    out = []
     for line in proc.stdout.decode(encoding, errors="replace").splitlines():
         # unmunch may print a morphological tail after a tab or a slash
-        yield line.split("\t", 1)[0].split("/", 1)[0]
+        out.append(line.split("\t", 1)[0].split("/", 1)[0])
+    return out
 
 
 def u29(n):

@@ -363,13 +363,14 @@ void AssetsManager::fetchAny(const std::string& url, size_t cap, std::function<v
 }
 
 AssetsManager::LoaderPtr AssetsManager::loadData(const std::string& url, DataHandler onComplete,
-                                                 std::function<void()> onError, const std::string& format)
+                                                 std::function<void()> onError, const std::string& format,
+                                                 size_t maxBytes)
 {
     auto loader = std::make_shared<Loader>();
     loader->url_ = url;
     loader->format_ = format;
-    fetchAny(url, MAX_FILE_BYTES, [this, loader, onComplete = std::move(onComplete),
-                                   onError = std::move(onError)](bool ok, std::string body) {
+    fetchAny(url, maxBytes ? std::min(maxBytes, MAX_FILE_BYTES) : MAX_FILE_BYTES,
+             [this, loader, onComplete = std::move(onComplete), onError = std::move(onError)](bool ok, std::string body) {
         loader->done_ = true;
         loader->failed_ = !ok;
         if (!ok) {
@@ -413,9 +414,15 @@ AssetsManager::LoaderPtr AssetsManager::loadPhoto(const std::string& url, const 
     auto loader = std::make_shared<Loader>();
     loader->url_ = url;
     loader->format_ = "binary";
-    fetchAny(url, MAX_PHOTO_BYTES, [this, loader, frame, onComplete = std::move(onComplete),
+    // The frame is held weakly: a picture arriving after its frame is gone runs nothing.
+    std::weak_ptr<platform::Image> weakFrame = frame;
+    fetchAny(url, MAX_PHOTO_BYTES, [this, loader, weakFrame, hadFrame = frame != nullptr,
+                                    onComplete = std::move(onComplete),
                                     onError = std::move(onError)](bool ok, std::string body) {
         loader->done_ = true;
+        platform::spImage frame = weakFrame.lock();
+        if (hadFrame && (!frame || frame->isDisposed()))
+            return;
         platform::spTexture decoded = ok ? decodePicture(body) : nullptr;
         if (!decoded) {
             loader->failed_ = true;

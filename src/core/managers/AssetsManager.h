@@ -105,9 +105,10 @@ public:
     void removeTexture(const std::string& name);
     const platform::spTexture& getMissingTexturePlaceholder() const { return placeholder_; }
 
-    // format "text" or "binary"; the url is used as it is.
+    // format "text" or "binary"; the url is used as it is. A file over maxBytes (0: MAX_FILE_BYTES)
+    // fails without being read further.
     LoaderPtr loadData(const std::string& url, DataHandler onComplete, std::function<void()> onError = {},
-                       const std::string& format = "text");
+                       const std::string& format = "text", size_t maxBytes = 0);
     LoaderPtr loadPhoto(const std::string& url, const platform::spImage& frame = nullptr,
                         std::function<void(const platform::spTexture&)> onComplete = {},
                         std::function<void()> onError = {});

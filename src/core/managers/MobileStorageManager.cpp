@@ -40,20 +40,28 @@ MobileStorageManager::MobileStorageManager(const std::string& storageName, const
 void MobileStorageManager::load()
 {
     tree_ = Value::object();
+    if (size_t stale = platform::AtomicFile::removeStaleTemporaries(file_))
+        LogUtil::debugLine("Removed " + std::to_string(stale) + " unfinished storage file(s)");
     std::vector<uint8_t> bytes;
     std::string error;
     auto status = platform::AtomicFile::read(file_, MAX_FILE_BYTES, bytes, error);
     if (status == platform::AtomicFile::ReadStatus::Missing)
         return;
+    if (status == platform::AtomicFile::ReadStatus::Failed) {
+        // Not damage: nothing was read. The file stays where it is, untouched.
+        LogUtil::debugLine("Cannot open file: " + error);
+        memoryOnly_ = true;
+        loadError_ = error;
+        report(PROBLEM_UNREADABLE, error);
+        return;
+    }
     Value decoded;
-    if (status == platform::AtomicFile::ReadStatus::Ok) {
-        try {
-            decoded = platform::decodeAmf3(bytes.data(), bytes.size());
-            if (!decoded.isObject())
-                error = std::string("the stored value is ") + decoded.typeName() + ", not an object";
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
+    try {
+        decoded = platform::decodeAmf3(bytes.data(), bytes.size(), MAX_FILE_VALUES);
+        if (!decoded.isObject())
+            error = std::string("the stored value is ") + decoded.typeName() + ", not an object";
+    } catch (const std::exception& e) {
+        error = e.what();
     }
     if (!error.empty()) {
         LogUtil::debugLine("Cannot read from file: " + error);
@@ -61,6 +69,13 @@ void MobileStorageManager::load()
         loadError_ = error;
         // The damaged file is kept for a closer look instead of being overwritten by the next flush.
         keptAside_ = platform::AtomicFile::keepAside(file_, ".corrupt");
+        if (keptAside_.empty()) {
+            // It could not be moved: leave it for a closer look rather than write over it.
+            memoryOnly_ = true;
+            report(PROBLEM_UNREADABLE, error);
+        } else {
+            report(PROBLEM_KEPT_ASIDE, error + " (kept as " + keptAside_.filename().string() + ")");
+        }
         return;
     }
     tree_ = decoded;
@@ -69,9 +84,12 @@ void MobileStorageManager::load()
     if (!users.isObject() || !protected_)
         return;
     for (const auto& account : users.keys()) {
-        Value record = users.get(account);
+        // A record of its own for each account: a file whose record is also reachable from another
+        // key (or another account) must not carry one account's secrets over to the other.
+        Value record = users.get(account).clone();
         if (!record.isObject())
             continue;
+        users.set(account, record);
         for (const char* key : PROTECTED_KEYS) {
             if (auto v = protected_->get(account, key)) {
                 record.set(key, *v);
@@ -106,9 +124,21 @@ void MobileStorageManager::storeSecrets()
         if (protected_->set(k.first, k.second, v))
             secrets_[k] = v;
     }
-    // A secret that has become absent is deleted from the store as well.
+}
+
+void MobileStorageManager::removeAbsentSecrets()
+{
+    if (!protected_)
+        return;
+    Value users = tree_.get("users");
+    auto present = [&](const std::pair<std::string, std::string>& k) {
+        Value record = users.isObject() ? users.get(k.first) : Value();
+        return record.isObject() && !record.get(k.second).isNullish();
+    };
+    // A secret that has become absent is deleted from the store as well, once the file no
+    // longer names it.
     for (auto it = secrets_.begin(); it != secrets_.end();) {
-        if (!now.count(it->first) && protected_->remove(it->first.first, it->first.second))
+        if (!present(it->first) && protected_->remove(it->first.first, it->first.second))
             it = secrets_.erase(it);
         else
             ++it;
@@ -117,30 +147,33 @@ void MobileStorageManager::storeSecrets()
 
 Value MobileStorageManager::withoutSecrets()
 {
-    Value users = tree_.get("users");
-    if (!users.isObject())
-        return tree_;
-    Value root = Value::object();
-    for (const auto& [k, v] : tree_.objectData().fields) {
-        if (k != "users") {
-            root.set(k, v);
-            continue;
-        }
-        Value copy = Value::object();
-        for (const auto& [account, record] : users.objectData().fields) {
-            if (!record.isObject()) {
-                copy.set(account, record);
-                continue;
-            }
-            Value r = Value::object();
-            for (const auto& [field, value] : record.objectData().fields)
-                if (field != PROTECTED_KEYS[0] && field != PROTECTED_KEYS[1])
-                    r.set(field, value);
-            copy.set(account, r);
-        }
-        root.set(k, copy);
-    }
+    // Stripped from a deep copy: a record shared with another key is the same copied object there,
+    // so no path through the tree still reaches a secret.
+    Value root = tree_.clone();
+    Value users = root.get("users");
+    if (users.isObject())
+        for (const auto& [account, record] : users.objectData().fields)
+            for (const char* key : PROTECTED_KEYS)
+                Value(record).remove(key); // a handle on the same copied object
     return root;
+}
+
+void MobileStorageManager::setProblemHandler(ProblemHandler handler)
+{
+    problemHandler_ = std::move(handler);
+    auto pending = std::move(pendingProblems_);
+    pendingProblems_.clear();
+    for (const auto& [problem, detail] : pending)
+        report(problem, detail);
+}
+
+void MobileStorageManager::report(const std::string& problem, const std::string& detail)
+{
+    if (!problemHandler_) {
+        pendingProblems_.emplace_back(problem, detail);
+        return;
+    }
+    problemHandler_(problem, detail);
 }
 
 void MobileStorageManager::flushData()
@@ -148,15 +181,28 @@ void MobileStorageManager::flushData()
     if (isFlushingSuspended())
         return;
     data();
+    if (memoryOnly_) {
+        writeError_ = "the storage file could not be read at start; it is not written over";
+        return;
+    }
     try {
         storeSecrets();
         platform::Bytes bytes = platform::encodeAmf3(withoutSecrets());
         writeError_ = platform::AtomicFile::write(file_, bytes.data(), bytes.size(), 0600);
+        if (writeError_.empty())
+            removeAbsentSecrets();
     } catch (const std::exception& e) {
         writeError_ = e.what();
     }
-    if (!writeError_.empty())
-        LogUtil::debugLine("Cannot write to file: " + writeError_);
+    if (writeError_.empty()) {
+        failedSaves_ = 0;
+        return;
+    }
+    LogUtil::debugLine("Cannot write to file: " + writeError_);
+    if (++failedSaves_ >= SAVE_FAILURES_REPORTED && !saveFailureReported_) {
+        saveFailureReported_ = true;
+        report(PROBLEM_SAVE_FAILING, writeError_);
+    }
 }
 
 } // namespace core

@@ -3,10 +3,12 @@
 #include "core/managers/StorageManager.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace platform {
 class ProtectedStore;
@@ -17,9 +19,22 @@ namespace core {
 // The storage manager of the device: the tree is read once from the storage file (one AMF3 value)
 // and every flush replaces that file atomically. The `password` and `token` of the account records
 // never reach the file; they live in the protected store and are put back into the records at load.
+// Write order: new secrets go to the protected store before the file is replaced, and secrets that
+// went away are deleted only after it was, so a crash between the two never leaves a stored
+// account without its password.
 class MobileStorageManager : public StorageManager {
 public:
+    // What went wrong with the storage, reported once each.
+    static constexpr const char* PROBLEM_KEPT_ASIDE = "keptAside";  // bytes that did not decode
+    static constexpr const char* PROBLEM_UNREADABLE = "unreadable"; // the file could not be read
+    static constexpr const char* PROBLEM_SAVE_FAILING = "saveFailing";
+    // Consecutive failed saves after which saving counts as failing.
+    static constexpr int SAVE_FAILURES_REPORTED = 3;
+    using ProblemHandler = std::function<void(const std::string& problem, const std::string& detail)>;
+
     static constexpr size_t MAX_FILE_BYTES = 64u << 20;
+    // Values the file may decode into: the game data copy and the player's records, with room.
+    static constexpr size_t MAX_FILE_VALUES = 2'000'000;
 
     // Uses the app directory and the desktop's protected store.
     explicit MobileStorageManager(const std::string& storageName);
@@ -35,6 +50,11 @@ public:
     const std::filesystem::path& keptAsidePath() const { return keptAside_; }
     // Set when the last flush failed.
     const std::string& lastWriteError() const { return writeError_; }
+    // Set when the file was there but could not be read: the game runs on memory and never
+    // writes over it (it may be whole, behind a fault that goes away).
+    bool memoryOnly() const { return memoryOnly_; }
+    // Problems found before a handler was set are handed to it at once.
+    void setProblemHandler(ProblemHandler handler);
 
     static const char* const PROTECTED_KEYS[2];
 
@@ -47,6 +67,14 @@ private:
     std::string loadError_;
     std::filesystem::path keptAside_;
     std::string writeError_;
+    bool memoryOnly_ = false;
+    int failedSaves_ = 0;
+    bool saveFailureReported_ = false;
+    ProblemHandler problemHandler_;
+    std::vector<std::pair<std::string, std::string>> pendingProblems_;
+
+    void report(const std::string& problem, const std::string& detail);
+    void removeAbsentSecrets();
 
     void load();
     void storeSecrets();

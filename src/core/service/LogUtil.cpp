@@ -1,5 +1,7 @@
 #include "core/service/LogUtil.h"
 
+#include "core/utils/DisplayUtil.h"
+
 #include "core/service/ScriptCaller.h"
 #include "platform/value/Json.h"
 
@@ -66,8 +68,8 @@ void LogUtil::logRemotely(const Value& record, const std::string& userId, bool i
     Value form = Value::object();
     form.set("log", json);
     form.set("userId", userId);
-    std::string platformName = PLATFORM_GETTER ? PLATFORM_GETTER() : "OtherOS";
-    (void)isMobile;
+    // The device's own answer unless the app set another source.
+    std::string platformName = PLATFORM_GETTER ? PLATFORM_GETTER() : DisplayUtil::getPlatform(isMobile);
     form.set("platform", platformName);
     ScriptCaller::call(*REMOTE_LOGGING_ENDPOINT, {}, {}, form);
 }

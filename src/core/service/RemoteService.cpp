@@ -111,7 +111,8 @@ void deliver(const AsyncTokenPtr& token, uint32_t responseId, const platform::Ht
     }
     platform::RemotingPacket packet;
     try {
-        packet = platform::decodeRemoting(reinterpret_cast<const uint8_t*>(res.body.data()), res.body.size());
+        packet = platform::decodeRemoting(reinterpret_cast<const uint8_t*>(res.body.data()), res.body.size(),
+                                         RemoteService::MAX_REPLY_VALUES);
     } catch (const std::exception& e) {
         LogUtil::debugLine("netStatus: " + LogUtil::dump(statusReport(RemoteService::CALL_BAD_VERSION, e.what())));
         applyFault(token, Value(RemoteService::CALL_BAD_VERSION));

@@ -33,6 +33,8 @@ public:
     static long CONNECT_TIMEOUT_MS;
     static long TIMEOUT_MS;
     static size_t MAX_REPLY_BYTES;
+    // Values one reply may decode into (a container counts four); a real reply makes a few thousand.
+    static constexpr size_t MAX_REPLY_VALUES = 1'000'000;
 
     static constexpr unsigned AMF3 = 3;
     // Fault infos of a failed exchange (the connection's status codes).

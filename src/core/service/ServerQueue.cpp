@@ -187,6 +187,20 @@ void ServerQueue::loadCallsFromDisk(Done done)
         done();
 }
 
+void ServerQueue::switchAccount()
+{
+    cancelRetry();
+    batches_.clear();
+    currentBatch_ = 0;
+    inFlight_ = false;
+    list_ = Value::array();
+    if (userData_) {
+        Value stored = userData_().get("callsQueue");
+        if (stored.isArray())
+            list_ = stored;
+    }
+}
+
 void ServerQueue::dispose()
 {
     cancelRetry();

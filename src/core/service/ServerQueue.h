@@ -44,6 +44,10 @@ public:
                      const platform::Value& params = platform::Value());
     void executeCalls(Done done = {});
     void loadCallsFromDisk(Done done);
+    // The active account changed: the calls held are the former account's and stay in its record;
+    // the queue now holds the new account's stored calls (sent at the next call or load). Answers
+    // to batches sent before are ignored.
+    void switchAccount();
     bool hasCallsInQueue() const { return list_.length() > 0; }
     void dispose();
 

@@ -17,6 +17,7 @@ core::OptString CallsMap::STATS_ENDPOINT;
 int CallsMap::MAX_FRIENDS = 50;
 bool CallsMap::isBuyer = false;
 int CallsMap::movesLeftAtEnding = 0;
+int CallsMap::MAX_STATS_ITEMS = 500;
 std::string CallsMap::FB_DATA_SECRET_KEY;
 std::string CallsMap::BOOSTER_LOG_ENDPOINT;
 
@@ -237,7 +238,18 @@ void CallsMap::addStatsEvent(const std::string& type, Value data, const std::str
     Value item = Value::object();
     item.set("type", type);
     item.set("data", data);
-    stats.get(category == APP_STATS_CATEGORY ? size_t(0) : size_t(1)).get("items").push(item);
+    Value cat = stats.get(category == APP_STATS_CATEGORY ? size_t(0) : size_t(1));
+    Value items = cat.get("items");
+    items.push(item);
+    // A statistics endpoint that keeps failing must not grow the stored record without bound.
+    if (MAX_STATS_ITEMS > 0 && items.length() > static_cast<size_t>(MAX_STATS_ITEMS)) {
+        const size_t drop = items.length() - static_cast<size_t>(MAX_STATS_ITEMS);
+        Value kept = Value::array();
+        for (size_t i = drop; i < items.length(); ++i)
+            kept.push(items.get(i));
+        cat.set("items", kept);
+        core::LogUtil::debugLine("Stats buffer full: " + std::to_string(drop) + " oldest dropped");
+    }
     services_.storage->flushData();
 }
 

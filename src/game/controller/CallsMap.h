@@ -53,6 +53,8 @@ public:
     // The player took boosters into the current level or bought one in it.
     static bool isBuyer;
     static int movesLeftAtEnding;
+    // Items kept per category while they cannot be sent; the oldest go first.
+    static int MAX_STATS_ITEMS;
     static std::string FB_DATA_SECRET_KEY;
     // Empty: no booster use is logged.
     static std::string BOOSTER_LOG_ENDPOINT;

@@ -1,5 +1,9 @@
 #include "game/controller/Context.h"
 
+#include "core/ui/Button.h"
+#include "core/ui/CustomCursor.h"
+#include "core/ui/ToolTip.h"
+
 #include "core/managers/AnimationsManager.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LangManager.h"
@@ -12,6 +16,7 @@
 #include "core/service/RemoteService.h"
 #include "core/service/ServerQueue.h"
 #include "core/utils/DisplayUtil.h"
+#include "core/service/LogUtil.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/InjectorMap.h"
@@ -24,6 +29,8 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "platform/app/NativeStage.h"
@@ -64,6 +71,8 @@ Context::~Context()
 {
     // The remote service outlives the locator; it must not announce on a dead dispatcher.
     core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
+    // The log endpoint was named by this run's login reply.
+    core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
     registry_.clear();
     setupMap_.reset();
     callsMap_.reset();
@@ -133,6 +142,8 @@ LivesModel* Context::livesModel() { return get<LivesModel>(); }
 LevelsModel* Context::levelsModel() { return get<LevelsModel>(); }
 GameModel* Context::gameModel() { return get<GameModel>(); }
 ProfileModel* Context::profileModel() { return get<ProfileModel>(); }
+HelpersModel* Context::helpersModel() { return get<HelpersModel>(); }
+TutorialsModel* Context::tutorialsModel() { return get<TutorialsModel>(); }
 
 bool Context::isLandscape()
 {

@@ -41,6 +41,7 @@ class EventsMap;
 class FriendsModel;
 class GameApp;
 class GameModel;
+class HelpersModel;
 class LevelsModel;
 class LivesModel;
 class LoadController;
@@ -48,6 +49,7 @@ class MobileCallsMap;
 class ProfileModel;
 class SetupMap;
 class SoundsMap;
+class TutorialsModel;
 class UserModel;
 
 // The service locator: the root, the shared dispatcher, the stages, the configuration and the one
@@ -176,6 +178,8 @@ public:
     static LevelsModel* levelsModel();
     static GameModel* gameModel();
     static ProfileModel* profileModel();
+    static HelpersModel* helpersModel();
+    static TutorialsModel* tutorialsModel();
 
     static bool isMobile() { return environment_ == MOBILE_ENVIRONMENT; }
     static bool isLandscape();

@@ -13,11 +13,16 @@ struct GameData {
     static constexpr size_t kMaxInflatedBytes = size_t(64) << 20;
     // Compressed size above which a download is refused.
     static constexpr size_t kMaxFileBytes = size_t(32) << 20;
+    // Values the file may decode into (a container counts four); the packaged file makes ~11k.
+    static constexpr size_t kMaxValues = 1'000'000;
 
     platform::Value sections;
 
-    // Nothing when the bytes are oversized, corrupt or not one object.
+    // Nothing when the bytes are oversized, corrupt, or not an object of the sections below.
     static std::optional<GameData> decode(const platform::Bytes& bytes);
+    // Every section the game reads is present with its kind (object or list): a file that decodes
+    // but lacks them would start a game without texts, layout or levels.
+    static bool hasShape(const platform::Value& sections);
     // A deep copy made through the wire format, so no reader can alter the stored object.
     static platform::Value copyOf(const platform::Value& data);
     platform::Value get(const char* section) const { return sections.get(section); }

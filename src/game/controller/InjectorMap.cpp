@@ -12,22 +12,40 @@
 #include "core/service/LogManager.h"
 #include "core/service/RemoteService.h"
 #include "core/service/ServerQueue.h"
+#include "game/controller/CallsMap.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/MobileLoadController.h"
 #include "game/controller/SetupMap.h"
 #include "game/controller/SoundsMap.h"
+#include "game/controller/CallsMap.h"
 #include "game/events/OpenAlertEvent.h"
+#include "game/events/OpenPanelEvent.h"
 #include "game/model/FriendsModel.h"
+#include "game/view/panels/GiftsPanel.h"
+#include "game/controller/CallsMap.h"
 #include "game/model/GameModel.h"
+#include "game/model/HelpersModel.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
+#include "game/view/alerts/LevelDialogs.h"
+#include "game/view/alerts/NoCurrencyAlert.h"
+#include "game/view/alerts/NoLivesAlert.h"
+#include "game/view/panels/ConfirmBuyPanel.h"
+#include "game/view/panels/LevelStartPanel.h"
 #include "game/view/bars/BarServices.h"
+#include "game/view/bars/HelpersBar.h"
+#include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/TouchEvent.h"
+#include "game/view/game/SelectionOutline.h"
+#include "game/view/panels/BeatBossPanel.h"
+#include "game/view/panels/TutorialPanel.h"
+#include "game/view/panels/UnlockBoosterPanel.h"
 #include "platform/value/Value.h"
 
 namespace game {
@@ -70,7 +88,14 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
     core::StorageManager* store = storage.get();
     registry.add(std::make_shared<core::ServerQueue>(
         [store] { return store->getUserData(); }, [store] { store->flushData(); },
-        [] { return Context::isUnidentified() || !Context::isOnline(); }, &juggler));
+        // Calls go out only under the identity whose credentials the services hold, so a call of
+        // an account switched to is not sent with the former account's header.
+        [] {
+            const UserModel* u = Context::userModel();
+            const bool stale = u && u->userId() && core::RemoteService::USERNAME != u->userId();
+            return Context::isUnidentified() || !Context::isOnline() || stale;
+        },
+        &juggler));
     // The app always runs the device chain: config file, login, data revision, offline start.
     registry.add<LoadController>(std::make_shared<MobileLoadController>());
 }
@@ -112,6 +137,24 @@ void InjectorMap::wireActivePlay(UserModel& user)
     user.setActivePlay(Context::juggler(), std::move(play));
 }
 
+// The friends model's reach: the shared dispatcher and queue, the player, the cooldown ticker on
+// the app's juggler, the CONFIG cooldown, the life-gift switch and the social gift request.
+FriendsServices InjectorMap::friendsServices()
+{
+    FriendsServices s;
+    s.dispatcher = Context::dispatcher();
+    s.queue = Context::serverQueue();
+    s.user = Context::userModel();
+    s.juggler = &Context::juggler();
+    s.sendLifeCooldownHours = [] { return Context::config().get("SEND_LIFE_COOLDOWN").toNumber(); };
+    s.lifeGiftEnabled = [] { return GiftsPanel::ENABLE_LIFE_GIFT; };
+    s.sendGifts = [](const std::string& kind, const std::vector<std::string>& ids) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->sendGifts(kind, ids);
+    };
+    return s;
+}
+
 void InjectorMap::mapModel(Context& context, Context::Registry& registry)
 {
     (void)context;
@@ -128,11 +171,13 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
             lang->setLocale(code);
     };
     services.platformName = SetupMap::PLATFORM;
+    // CONFIG arrives with the game data, after the models are made.
+    services.configSource = [] { return Context::config(); };
 
     auto user = std::make_shared<UserModel>(services);
     registry.add(user);
     wireActivePlay(*user);
-    auto friends = std::make_shared<FriendsModel>();
+    auto friends = std::make_shared<FriendsModel>(friendsServices());
     registry.add(friends);
     auto lives = std::make_shared<LivesModel>(&Context::juggler());
     registry.add(lives);
@@ -152,6 +197,111 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
     });
     registry.add(profile);
     registry.add(gameModel);
+    wireLevelEnd(*gameModel);
+    mapHelpers(registry, services, user.get(), lives.get());
+    // The engine comes alive when the game data hands it the TUTORIALS section.
+    registry.add(std::make_shared<TutorialsModel>());
+}
+
+void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
+                             LivesModel* lives)
+{
+    auto helpers = std::make_shared<HelpersModel>(&Context::juggler());
+    helpers->setServices(services);
+    HelpersModel::Links links;
+    links.user = user;
+    links.lives = lives;
+    links.addStatsEvent = [](const std::string& name, const platform::Value& data) {
+        if (auto* calls = Context::callsMap())
+            calls->addStatsEvent(name, data);
+    };
+    links.sendStatsEvents = [] {
+        if (auto* calls = Context::callsMap())
+            calls->sendStatsEvents();
+    };
+    links.sendLog = [](const std::string& booster, int balance) {
+        if (auto* calls = Context::callsMap())
+            calls->sendLog(booster, balance);
+    };
+    links.markBuyer = [] { CallsMap::isBuyer = true; };
+    links.deleteRequests = [](const std::vector<std::string>& ids) {
+        if (auto* calls = Context::callsMap())
+            calls->deleteApprequests(ids);
+    };
+    // The request dialog gives no answer: the gift counts as sent once it opened for the friend.
+    links.sendGifts = [](const std::string& gift, const std::vector<std::string>& ids, HelpersModel::SendDone done) {
+        auto* calls = Context::callsMap();
+        const bool ready = calls && Context::isFBConnected() && Context::machine().social;
+        if (ready)
+            calls->sendGifts(gift, ids);
+        if (done)
+            done(ready);
+    };
+    // A life sent back from the inbox goes through the friends model, cooldown and all.
+    links.sendLife = [](const std::vector<std::string>& ids, HelpersModel::SendDone done) {
+        std::vector<std::string> to = ids;
+        if (FriendsModel* friends = Context::friendsModel())
+            friends->sendLife(to);
+        else
+            to.clear();
+        if (done)
+            done(!to.empty());
+    };
+    links.openAlert = [](const std::string& type, const platform::Value& data) {
+        if (auto* d = Context::dispatcher()) {
+            platform::Value request = platform::Value::object();
+            request.set("initObj", data);
+            OpenAlertEvent e(type, request);
+            d->dispatchEvent(e);
+        }
+    };
+    helpers->setLinks(std::move(links));
+    registry.add(helpers);
+    EventsMap::registerDialogClass<LevelStartPanel>("LevelStartPanel");
+    EventsMap::registerDialogClass<ConfirmBuyPanel>("ConfirmBuyPanel");
+    EventsMap::registerDialogClass<NoCurrencyAlert>("NoCurrencyAlert");
+    EventsMap::registerDialogClass<NoLivesAlert>("NoLivesAlert");
+}
+
+// The game model's statistics and the end of a level reach the web client, the lives, the sound
+// player and the dialogs through the locator, looked up when used.
+void InjectorMap::wireLevelEnd(GameModel& gameModel)
+{
+    GameModel::Statistics stats;
+    stats.addStatsEvent = [](const std::string& name, const platform::Value& data) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->addStatsEvent(name, data);
+    };
+    stats.sendStatsEvents = [] {
+        if (CallsMap* calls = Context::callsMap())
+            calls->sendStatsEvents();
+    };
+    stats.setIsBuyer = [](bool buyer) { CallsMap::isBuyer = buyer; };
+    stats.setMovesLeftAtEnding = [](int moves) { CallsMap::movesLeftAtEnding = moves; };
+    stats.isBuyer = [] { return CallsMap::isBuyer; };
+    stats.movesLeftAtEnding = [] { return CallsMap::movesLeftAtEnding; };
+    stats.starsAchieved = [](int stars) { return CallsMap::starsAchieved(stars); };
+    gameModel.setStatistics(std::move(stats));
+
+    GameModel::Ending ending;
+    ending.addLife = [] {
+        if (LivesModel* lives = Context::livesModel())
+            lives->addLife();
+    };
+    ending.stopSound = [](const std::string& id) {
+        if (core::SoundsManager* sounds = Context::soundsManager())
+            sounds->stopSound(id);
+    };
+    ending.config = [] { return Context::config(); };
+    ending.openLevelEndPanel = [](const LevelResult& result) {
+        if (auto* d = Context::dispatcher()) {
+            platform::Value data = platform::Value::object();
+            data.set("initObj", result.toObject());
+            OpenPanelEvent e(OpenPanelEvent::LEVEL_END_PANEL, data);
+            d->dispatchEvent(e);
+        }
+    };
+    gameModel.setEnding(std::move(ending));
 }
 
 void InjectorMap::mapViews(Context& context, Context::Registry& registry)
@@ -169,6 +319,49 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
         });
     if (core::AssetsManager* assets = Context::assetsManager())
         GameAssets::useManagers(*assets, Context::animationsManager(), Context::soundsManager());
+    // The dialogs that close a level; the level-end animations draw on the top layer.
+    LevelDialogs::install();
+    if (core::LayersManager* layers = Context::layersManager())
+        ExternalAnimation::setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
+    if (TutorialsModel* tutorials = Context::tutorialsModel())
+        tutorials->setServices(TutorialServices::fromContext());
+    wireBoosterTutorials();
+    // The word-score bubble shows above an open tutorial overlay.
+    SelectionOutline::setTutorialPanelLookup([]() -> platform::DisplayObjectContainer* {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return t ? t->tutorialPanel() : nullptr;
+    });
+    EventsMap::registerDialogClass<BeatBossPanel>("BeatBossPanel");
+    EventsMap::registerDialogClass<UnlockBoosterPanel>("UnlockBoosterPanel");
+}
+
+// The booster views and the booster prices follow the tutorials.
+void InjectorMap::wireBoosterTutorials()
+{
+    if (TutorialsModel* tutorials = Context::tutorialsModel()) {
+        TutorialServices services = tutorials->services();
+        services.makeZeroCost = [](const std::string& booster) {
+            if (HelpersModel* helpers = Context::helpersModel())
+                helpers->makeZeroCost(booster);
+        };
+        services.restoreNormalCost = [](const std::string& booster) {
+            if (HelpersModel* helpers = Context::helpersModel())
+                helpers->restoreNormalCost(booster);
+        };
+        tutorials->setServices(std::move(services));
+    }
+    HelpersBar::isTutorialDisplayed = [](const std::string& step) {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return t && t->isTutorialDisplayed(step);
+    };
+    BoostersSelector::isTutorialPlaying = [] {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return t && t->isPlaying();
+    };
+    LevelStartPanel::registerOrigin = [](const std::string& name, platform::DisplayObject* origin) {
+        if (TutorialsModel* t = Context::tutorialsModel())
+            t->registerOrigin(name, origin);
+    };
 }
 
 } // namespace game

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "game/controller/Context.h"
+#include "game/model/ModelServices.h"
 
 namespace game {
 
+class GameModel;
+struct FriendsServices;
+class LivesModel;
 class UserModel;
 
 // Fills the locator's registry: every manager, controller and model once, in a fixed order.
@@ -15,8 +19,13 @@ private:
     static void mapCore(Context& context, Context::Registry& registry);
     static void mapModel(Context& context, Context::Registry& registry);
     static void wireActivePlay(UserModel& user);
+    static FriendsServices friendsServices();
+    static void wireBoosterTutorials();
+    static void mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
+                           LivesModel* lives);
     // Points the views' shared lookups at the managers and models just made.
     static void mapViews(Context& context, Context::Registry& registry);
+    static void wireLevelEnd(GameModel& gameModel);
 };
 
 } // namespace game

@@ -1,7 +1,9 @@
 #include "game/controller/LoadController.h"
 
 #include "core/managers/LayoutManager.h"
+#include "core/managers/MobileStorageManager.h"
 #include "core/managers/StorageManager.h"
+#include "core/service/LogUtil.h"
 #include "core/service/AsyncToken.h"
 #include "core/service/RemoteService.h"
 #include "core/service/ServerQueue.h"
@@ -220,6 +222,32 @@ void LoadController::applyGameData(const Value& decoded)
     DictionaryModel::setAlphabets(data.get("ALPHABETS"));
     DictionaryModel::setSelectedLetters(data.get("SELECTED_LETTERS"));
     gameDataLoaded_ = true;
+    watchStorage();
+}
+
+void LoadController::watchStorage()
+{
+    auto* storage = dynamic_cast<core::MobileStorageManager*>(s_.storage);
+    if (!storage)
+        return;
+    storage->setProblemHandler(guarded([this](const std::string& problem, const std::string& detail) {
+        Value record = Value::object();
+        record.set("type", "Storage Error");
+        record.set("problem", problem);
+        record.set("error", detail);
+        core::LogUtil::logRemotely(record, s_.user && s_.user->userId() ? *s_.user->userId() : std::string(),
+                                   Context::isMobile());
+        if (!s_.dispatcher)
+            return;
+        Value init = Value::object();
+        init.set("type", ServerErrorAlert::SIMPLE_ERROR);
+        init.set("error", problem == core::MobileStorageManager::PROBLEM_SAVE_FAILING ? STORAGE_SAVE_ERROR
+                                                                                      : STORAGE_READ_ERROR);
+        Value data = Value::object();
+        data.set("initObj", init);
+        OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+        s_.dispatcher->dispatchEvent(e);
+    }));
 }
 
 void LoadController::initUser()

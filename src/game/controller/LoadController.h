@@ -28,6 +28,9 @@ public:
     static inline std::string LOADING_POLICY = LOAD_AND_UNLOAD;
     static constexpr const char* INIT_SERVICE = "InitService";
     static constexpr const char* ONLINE_USERS_STAT = "log_online_users";
+    // Texts of the storage problems told to the player.
+    static constexpr const char* STORAGE_READ_ERROR = "alert_storage_read";
+    static constexpr const char* STORAGE_SAVE_ERROR = "alert_storage_save";
 
     // Takes its services from the locator when the chain starts.
     LoadController();
@@ -94,6 +97,8 @@ protected:
     void ensureServices();
     // A fatal alert with the text key (the packaged data cannot be read).
     void raiseFatal(const std::string& textKey);
+    // Once texts exist: a storage problem is told to the player (once each) and to the remote log.
+    void watchStorage();
     void startPingTimer();
     template <typename F>
     auto guarded(F f)

@@ -7,11 +7,16 @@
 #include "core/managers/ScreensManager.h"
 #include "core/ui/ToolTip.h"
 #include "game/controller/Context.h"
+#include "game/controller/GameData.h"
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/SetupMap.h"
 #include "game/controller/SocialLogin.h"
 #include "game/controller/SoundsMap.h"
 #include "game/model/DictionaryModel.h"
+#include "game/model/FriendsModel.h"
+#include "game/view/panels/GiftsPanel.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/app/NativeStage.h"
@@ -88,9 +93,11 @@ LoadServices LoadServices::fromContext()
         if (auto screen = Context::root()->startScreen())
             screen->showButtons();
     };
+    // The binary file is the game data: nothing larger than the game accepts is downloaded.
     s.loadFile = [](const std::string& url, bool binary, std::function<void(const std::string&)> ok, Done fail) {
         Context::assetsManager()->loadData(
-            url, [ok](core::AssetsManager::Loader& l) { ok(l.text()); }, std::move(fail), binary ? "binary" : "text");
+            url, [ok](core::AssetsManager::Loader& l) { ok(l.text()); }, std::move(fail), binary ? "binary" : "text",
+            binary ? GameData::kMaxFileBytes : 0);
     };
 
     s.loadLocales = [](const Value& v) {
@@ -116,6 +123,26 @@ LoadServices LoadServices::fromContext()
             sounds->loadSounds();
     };
     s.loadDictionary = [](const std::string& lang) { DictionaryModel::loadData(lang); };
+    if (HelpersModel* helpers = Context::helpersModel()) {
+        s.loadHelpers = [helpers](const Value& rows) { helpers->loadHelpers(rows); };
+        s.loadUserHelpers = [helpers](const Value& list) { helpers->loadUserHelpers(list); };
+        s.registerMessages = [helpers](const Value& requests) { helpers->registerMessages(requests); };
+        s.setLifeGift = [helpers](bool on) { helpers->setLifeGiftEnabled(on); };
+    }
+    s.loadTutorials = [](const Value& section) {
+        if (TutorialsModel* t = Context::tutorialsModel())
+            t->loadTutorials(section);
+    };
+
+    s.registerFacebookFriends = [](const Value& list) {
+        if (auto* friends = Context::friendsModel())
+            friends->registerFacebookFriends(list);
+    };
+    s.setLifeGift = [](bool on) {
+        GiftsPanel::ENABLE_LIFE_GIFT = on;
+        if (auto* helpers = Context::helpersModel())
+            helpers->setLifeGiftEnabled(on);
+    };
 
     s.isUnidentified = [] { return Context::isUnidentified(); };
     s.isOnline = [] { return Context::isOnline(); };

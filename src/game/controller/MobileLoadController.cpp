@@ -36,7 +36,23 @@ void MobileLoadController::onAssetsLoadingComplete()
     if (!s_.loadFile)
         return;
     s_.loadFile(SetupMap::configFile, false, guarded([this](const std::string& text) { onConfig(text); }),
-                guarded([this] { raiseFatal("alert_serverError_gameData"); }));
+                guarded([this] { raiseFatalWithTexts("alert_serverError_gameData"); }));
+}
+
+void MobileLoadController::raiseFatalWithTexts(const std::string& textKey)
+{
+    if (gameDataLoaded_ || !s_.loadFile) {
+        raiseFatal(textKey);
+        return;
+    }
+    s_.loadFile(
+        SetupMap::dataFile(), true,
+        guarded([this, textKey](const std::string& body) {
+            if (auto data = GameData::decode(platform::Bytes(body.begin(), body.end())))
+                applyGameData(data->sections);
+            raiseFatal(textKey);
+        }),
+        guarded([this, textKey] { raiseFatal(textKey); }));
 }
 
 void MobileLoadController::onConfig(const std::string& text)
@@ -48,7 +64,7 @@ void MobileLoadController::onConfig(const std::string& text)
         cfg = Value();
     }
     if (!cfg.isObject()) {
-        raiseFatal("alert_serverError_gameData");
+        raiseFatalWithTexts("alert_serverError_gameData");
         return;
     }
     SetupMap::API_PATH = textOf(cfg.get("apiPath"), SetupMap::API_PATH);
@@ -253,7 +269,7 @@ void MobileLoadController::onDownloadedGameData(const std::string& body)
 void MobileLoadController::useStoredGameData()
 {
     const Value stored = s_.storage ? s_.storage->soGameData() : Value();
-    if (stored.isObject()) {
+    if (GameData::hasShape(stored)) {
         onGameData(stored);
         return;
     }

@@ -54,6 +54,9 @@ private:
     void onDownloadedGameData(const std::string& body);
     void retryLater();
     void setCredentials();
+    // The fatal alert needs texts and layout: the packaged game data is applied first when it
+    // has not been yet (a broken or missing config.json comes before any game data).
+    void raiseFatalWithTexts(const std::string& textKey);
 };
 
 } // namespace game

@@ -29,9 +29,15 @@
 #include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/game/Gem.h"
+#include "game/view/panels/GiftsPanel.h"
+#include "game/view/panels/InviteFriendsPanel.h"
+#include "game/view/panels/PassedFriendPanel.h"
+#include "game/view/panels/RatePanel.h"
+#include "game/controller/EventsMap.h"
 #include "game/view/panels/LocalesPanel.h"
 #include "game/view/panels/SettingsPanel.h"
 #include "platform/device/SocialBridge.h"
@@ -60,6 +66,9 @@ std::string SetupMap::loadSettings(const std::string& file)
     APPLE_APP_ID = KEYS.appleAppId;
     DebugData::FBID = KEYS.testFbId;
     DebugData::TOKEN = KEYS.testToken;
+    // The social-data signature and the booster-use log are the calls map's.
+    CallsMap::FB_DATA_SECRET_KEY = KEYS.fbDataSecretKey;
+    CallsMap::BOOSTER_LOG_ENDPOINT = KEYS.boosterLogEndpoint;
     std::string error;
     for (const auto& line : KEYS.errors)
         error += (error.empty() ? "" : "\n") + line;
@@ -89,8 +98,10 @@ SetupMap::SetupMap()
     Context::registerCallsMap(makeCallsMap());
     if (platform::SocialBridge* social = Context::machine().social) {
         socialLogin_ = std::make_unique<SocialLogin>(*social);
-        if (UserModel* user = Context::userModel())
+        if (UserModel* user = Context::userModel()) {
             user->socialLogin = [this] { socialLogin_->login(); };
+            user->socialLogout = [this] { socialLogin_->logout(); };
+        }
     }
     core::StorageManager::UNIDENTIFIED_ACCOUNT = Context::UNIDENTIFIED_ACCOUNT;
     LoadController::LOADING_POLICY = LoadController::LOAD_AND_UNLOAD;
@@ -125,6 +136,7 @@ SetupMap::SetupMap()
     UserModel::RATE_GAME_CURRENCY = UserModel::COINS_CURRENCY;
     UserModel::MERGE_GUEST_CURRENCY = UserModel::COINS_CURRENCY;
     Gem::GEM_SLOT_SIZE = platform::Point{Item::SLOT_SIZE, Item::SLOT_SIZE};
+    TutorialsModel::TUTORIALS_ENABLED = true;
     SettingsPanel::ENABLE_HELP = true;
     SettingsPanel::ENABLE_LOCALES = true;
     LocalesPanel::SUPPORTED_LOCALES = LocalesPanel::defaultLocales();
@@ -139,6 +151,12 @@ SetupMap::SetupMap()
     MapScreen::ENABLE_PROFILE = false;
     MapScreen::ENABLE_PERMANENT_HELPERS = false;
     Map::ENABLE_LOCKS = true;
+    GiftsPanel::ENABLE_LIFE_GIFT = true;
+    // The social dialogs.
+    EventsMap::registerDialogClass<GiftsPanel>("GiftsPanel");
+    EventsMap::registerDialogClass<InviteFriendsPanel>("InviteFriendsPanel");
+    EventsMap::registerDialogClass<RatePanel>("RatePanel");
+    EventsMap::registerDialogClass<PassedFriendPanel>("PassedFriendPanel");
 
     wireDictionary();
 
@@ -332,9 +350,17 @@ void SetupMap::onGameDataLoaded(const platform::Value& data)
 
 SetupMap::~SetupMap()
 {
+    // The locator's managers and layers go with it: nothing may keep pointing into them.
+    core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
+    core::PopUpManager::SOUNDS_MANAGER = nullptr;
+    core::ToolTip::DEFAULT_PARENT = nullptr;
+    core::CustomCursor::CURSORS_LAYER = nullptr;
     if (socialLogin_)
         if (UserModel* user = Context::hasInstance() ? Context::userModel() : nullptr)
+        {
             user->socialLogin = nullptr;
+            user->socialLogout = nullptr;
+        }
 }
 
 void SetupMap::onTexturesRestored()

@@ -1,26 +1,83 @@
 #include "game/controller/SocialLogin.h"
 
 #include "core/managers/StorageManager.h"
+#include "core/service/LogUtil.h"
 #include "game/controller/Context.h"
+#include "game/controller/LoadController.h"
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/MobileLoadController.h"
 #include "game/controller/SetupMap.h"
+#include "game/events/UserEvent.h"
+#include "game/model/FriendsModel.h"
 #include "game/model/UserModel.h"
 #include "platform/device/SocialBridge.h"
+#include "platform/value/Json.h"
 
 namespace game {
+
+using platform::Value;
+
+namespace {
+
+void announce(const char* type, const char* reason = nullptr)
+{
+    auto* d = Context::dispatcher();
+    if (!d)
+        return;
+    Value data = Value::object();
+    if (reason)
+        data.set("reason", reason);
+    UserEvent e(type, data);
+    d->dispatchEvent(e);
+}
+
+void logRemote(Value record)
+{
+    const UserModel* user = Context::userModel();
+    core::LogUtil::logRemotely(record, user && user->userId() ? *user->userId() : std::string(), Context::isMobile());
+}
+
+// "mergeStatus" as a number or as the text of one; 0 when the reply is not JSON or has none.
+int mergeStatusOf(const std::string& text)
+{
+    Value v;
+    try {
+        v = platform::parseJson(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    const Value s = v.get("mergeStatus");
+    if (s.isNumber())
+        return s.toInt32();
+    if (s.isString()) {
+        try {
+            size_t used = 0;
+            const int n = std::stoi(s.toString(), &used);
+            return used == s.toString().size() ? n : 0;
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+} // namespace
 
 SocialLogin::SocialLogin(platform::SocialBridge& bridge) : bridge_(bridge)
 {
     platform::SocialBridge::Reports reports;
-    reports.login = [this] { bridge_.requestProfile(); };
-    reports.profile = [this](const platform::SocialProfile& p) { onProfile(p); };
-    reports.logout = [this](bool requested) {
-        if (UserModel* user = Context::userModel())
-            user->setToken(std::nullopt);
-        if (!requested && !Context::isRegisteredGuest())
-            loginAsUser();
+    reports.login = [this] { onLoggedIn(); };
+    reports.profile = [this](int id, const platform::SocialProfile& p) { onProfile(id, p); };
+    reports.requestFailed = [this](int id) {
+        // Only the answer to the profile request counts; any other request is not the login's.
+        if (id != profileRequest_ || id == 0)
+            return;
+        profileRequest_ = 0;
+        onLoggedFailed(PROFILE_FAILED);
     };
+    reports.loginFailed = [this] { onLoggedFailed(REFUSED); };
+    reports.loginCancelled = [this] { onLoggedFailed(CANCELLED); };
+    reports.logout = [this](bool) { onLoggedOut(); };
     reports.publishPermissions = [](bool granted) {
         if (MobileCallsMap* calls = Context::mobileCallsMap()) {
             calls->hasPublishPermissions = granted;
@@ -28,17 +85,14 @@ SocialLogin::SocialLogin(platform::SocialBridge& bridge) : bridge_(bridge)
                 calls->executePendingOGCalls();
         }
     };
+    // The invitation and gift dialogs report how they ended; nothing waits for it.
+    reports.dialog = [](int, platform::SocialBridge::DialogOutcome) {};
     bridge_.setReports(std::move(reports));
 }
 
 SocialLogin::~SocialLogin()
 {
     bridge_.setReports({});
-}
-
-void SocialLogin::login()
-{
-    bridge_.login(SetupMap::FACEBOOK_PERMISSIONS);
 }
 
 void SocialLogin::start()
@@ -48,25 +102,127 @@ void SocialLogin::start()
         if (core::StorageManager* storage = Context::storageManager())
             machine.restoreSocialSession(storage->activeUser());
     bridge_.start(SetupMap::KEYS.facebookAppId);
+    if (bridge_.isAuthenticated())
+        if (UserModel* user = Context::userModel())
+            user->setToken(bridge_.accessToken());
 }
 
-void SocialLogin::onProfile(const platform::SocialProfile& profile)
+void SocialLogin::login()
 {
-    UserModel* user = Context::userModel();
-    if (!user || profile.id.empty())
+    explicitLogin_ = true;
+    if (bridge_.isAuthenticated())
+        onLoggedIn();
+    else
+        bridge_.login(SetupMap::FACEBOOK_PERMISSIONS);
+}
+
+void SocialLogin::logout()
+{
+    explicitLogin_ = true;
+    bridge_.logout();
+}
+
+void SocialLogin::completeLogin()
+{
+    if (bridge_.isAuthenticated() && !Context::isFBConnected() && !busy())
+        onLoggedIn();
+}
+
+void SocialLogin::onLoggedIn()
+{
+    profileRequest_ = bridge_.requestProfile();
+}
+
+void SocialLogin::onProfile(int requestId, const platform::SocialProfile& profile)
+{
+    if (requestId != profileRequest_ || requestId == 0)
         return;
-    const std::string before = user->userId().value_or("");
-    const bool guest = Context::isRegisteredGuest() && !before.empty() && before != profile.id &&
-                       before != Context::UNIDENTIFIED_ACCOUNT;
-    user->setFacebookId(profile.id);
-    user->setToken(bridge_.accessToken());
-    MobileCallsMap* calls = Context::mobileCallsMap();
-    if (guest && calls) {
-        // The merge's answer changes nothing here: either way the user login follows.
-        calls->mergeGuestToFB(before, [this](const std::string&) { loginAsUser(); }, [this] { loginAsUser(); });
+    profileRequest_ = 0;
+    if (profile.id.empty()) {
+        onLoggedFailed(PROFILE_FAILED);
         return;
     }
-    loginAsUser();
+    doLogin(profile.id, bridge_.accessToken().value_or(""));
+}
+
+void SocialLogin::doLogin(const std::string& socialId, const std::string& token)
+{
+    UserModel* user = Context::userModel();
+    if (!user)
+        return;
+    const std::string before = user->userId().value_or("");
+    const bool guest = Context::isRegisteredGuest() && !before.empty() && before != socialId &&
+                       before != Context::UNIDENTIFIED_ACCOUNT;
+    user->setFacebookId(socialId);
+    user->setToken(token);
+    MobileCallsMap* calls = Context::mobileCallsMap();
+    if (!guest || !calls) {
+        onMergeCompleted("{\"mergeStatus\": 700}", before);
+        return;
+    }
+    merging_ = true;
+    calls->mergeGuestToFB(
+        before, [this, before](const std::string& text) { onMergeCompleted(text, before); },
+        [this, before] { onMergeFailed(before); });
+}
+
+void SocialLogin::onMergeCompleted(const std::string& text, const std::string& guestId)
+{
+    merging_ = false;
+    const int status = mergeStatusOf(text);
+    if (status == MERGE_OK) {
+        explicitLogin_ = false;
+        announce(UserEvent::USER_LOGIN);
+        loginAsUser();
+        return;
+    }
+    Value record = Value::object();
+    record.set("type", "Merge Error");
+    record.set("status", status);
+    logRemote(record);
+    restoreGuest(guestId);
+    onLoggedFailed(MERGE_FAILED);
+}
+
+void SocialLogin::onMergeFailed(const std::string& guestId)
+{
+    merging_ = false;
+    Value record = Value::object();
+    record.set("type", "Merge Error - Network failure");
+    logRemote(record);
+    restoreGuest(guestId);
+    onLoggedFailed(MERGE_FAILED);
+}
+
+// The guest's id and account are the active ones again, with its stored progress and queue.
+void SocialLogin::restoreGuest(const std::string& guestId)
+{
+    if (UserModel* user = Context::userModel())
+        user->setFacebookId(guestId);
+}
+
+void SocialLogin::onLoggedFailed(const char* reason)
+{
+    announce(UserEvent::USER_LOGIN_FAILED, reason);
+    onLoggedOut();
+}
+
+void SocialLogin::onLoggedOut()
+{
+    if (UserModel* user = Context::userModel())
+        user->setToken(std::nullopt);
+    if (FriendsModel* friends = Context::friendsModel())
+        friends->registerFacebookFriends(Value());
+    if (LoadController* loader = Context::loadController()) {
+        if (auto& clearInbox = loader->services().registerMessages)
+            clearInbox(Value());
+        loader->clearFBData();
+    }
+    if (explicitLogin_)
+        announce(UserEvent::USER_LOGOUT);
+    else if (!Context::isRegisteredGuest())
+        loginAsUser();
+    explicitLogin_ = false;
 }
 
 void SocialLogin::loginAsUser()

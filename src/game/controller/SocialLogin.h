@@ -9,25 +9,52 @@ struct SocialProfile;
 
 namespace game {
 
-// Follows the social bridge's reports: a login asks for the profile; the profile's id and the
-// access token become the player's, a registered guest is merged into that account first, and
-// the user login runs again.
+// The social-network login of the player model, driven by the bridge's reports: a login asks for
+// the profile; the profile's id and the access token become the player's, a registered guest is
+// merged into that account first, and the user login runs again. Every failure ends in
+// "userLoginFailed" (with its reason) and the logout handling; a failed merge puts the guest's
+// identity back.
 class SocialLogin {
 public:
+    // Reasons carried by "userLoginFailed".
+    static constexpr const char* REFUSED = "refused";
+    static constexpr const char* CANCELLED = "cancelled";
+    static constexpr const char* PROFILE_FAILED = "profileFailed";
+    static constexpr const char* MERGE_FAILED = "mergeFailed";
+    static constexpr int MERGE_OK = 700;
+
     explicit SocialLogin(platform::SocialBridge& bridge);
     ~SocialLogin();
     SocialLogin(const SocialLogin&) = delete;
     SocialLogin& operator=(const SocialLogin&) = delete;
 
-    // The player's ask (the start screen's or the welcome panel's Connect).
-    void login();
-    // Starts the bridge with the app's id.
+    // Starts the bridge with the app's id; a login it still holds gives its token at once.
     void start();
+    // The player's ask (start screen, welcome panel, map, high-score strip).
+    void login();
+    // The player's ask (settings panel).
+    void logout();
+    // The network is back: a login the bridge still holds is completed.
+    void completeLogin();
+
+    bool explicitLogin() const { return explicitLogin_; }
+    bool busy() const { return profileRequest_ != 0 || merging_; }
 
 private:
     platform::SocialBridge& bridge_;
+    bool explicitLogin_ = false;
+    bool merging_ = false;
+    // The profile request whose answer is awaited; 0: none.
+    int profileRequest_ = 0;
 
-    void onProfile(const platform::SocialProfile& profile);
+    void onLoggedIn();
+    void onProfile(int requestId, const platform::SocialProfile& profile);
+    void doLogin(const std::string& socialId, const std::string& token);
+    void onMergeCompleted(const std::string& text, const std::string& guestId);
+    void onMergeFailed(const std::string& guestId);
+    void restoreGuest(const std::string& guestId);
+    void onLoggedFailed(const char* reason);
+    void onLoggedOut();
     void loginAsUser();
 };
 

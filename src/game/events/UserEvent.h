@@ -31,6 +31,10 @@ public:
     UserEvent(std::string type, std::shared_ptr<UserVO> user) : GenericEvent(std::move(type)), user(std::move(user)) {}
 
     std::shared_ptr<UserVO> user;
+    // Why a login failed ("userLoginFailed"): refused, cancelled, profileFailed, mergeFailed.
+    core::OptString reason;
+
+    CORE_FIELDS(UserEvent, core::GenericEvent, reason)
 };
 
 } // namespace game

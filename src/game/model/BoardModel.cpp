@@ -83,7 +83,29 @@ bool BoardModel::isWord(const Cell& a, const Cell& b, const Cell& c) const
 {
     if (a.letter >= 0 && b.letter >= 0 && c.letter >= 0)
         return DictionaryModel::isWordOfIndices(a.letter, b.letter, c.letter);
-    // A wildcard or a character outside the alphabet: the joined text is looked up as it is.
+    // A wildcard stands for any letter of the alphabet, as the word check makes it one.
+    const Cell* cells[3] = {&a, &b, &c};
+    bool wild = false, outside = false;
+    for (const Cell* x : cells) {
+        if (x->letter >= 0)
+            continue;
+        if (x->tile->hintChar().empty())
+            wild = true;
+        else
+            outside = true;
+    }
+    if (wild && !outside) {
+        const int n = DictionaryModel::letterCount();
+        auto pick = [n](const Cell& x, int k) { return x.letter >= 0 ? x.letter : k; };
+        const int ka = a.letter >= 0 ? 1 : n, kb = b.letter >= 0 ? 1 : n, kc = c.letter >= 0 ? 1 : n;
+        for (int i = 0; i < ka; ++i)
+            for (int j = 0; j < kb; ++j)
+                for (int k = 0; k < kc; ++k)
+                    if (DictionaryModel::isWordOfIndices(pick(a, i), pick(b, j), pick(c, k)))
+                        return true;
+        return false;
+    }
+    // A character outside the alphabet: the joined text is looked up as it is.
     std::string w;
     w.reserve(16);
     w.append(a.tile->hintChar()).append(b.tile->hintChar()).append(c.tile->hintChar());

@@ -83,7 +83,8 @@ DictionaryFile::Lists DictionaryFile::read(const platform::Bytes& inflated)
     if (auto lists = readInPlace(inflated))
         return std::move(*lists);
     Lists lists;
-    lists.decoded = platform::decodeAmf3(inflated);
+    // Two texts and their object: anything much larger is not a word list.
+    lists.decoded = platform::decodeAmf3(inflated, 1024);
     if (!lists.decoded.isObject())
         throw platform::DecodeError("word list is not an object", 0);
     const auto& fields = lists.decoded.objectData().fields;

@@ -329,8 +329,17 @@ void DictionaryModel::buildTriples()
 
 bool DictionaryModel::isWordExists(std::string_view word, bool tutorial)
 {
+    // Whatever a list holds, a word of one or two letters never scores. Letters are counted by
+    // the bytes that start a UTF-8 character, only as far as the third.
+    size_t letters = 0;
+    for (size_t i = 0; i < word.size() && letters < MIN_WORD_LETTERS; ++i)
+        letters += (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80;
+    if (letters < MIN_WORD_LETTERS)
+        return false;
     return tutorial ? state().tutorialWords.contains(word) : state().words.contains(word);
 }
+
+int DictionaryModel::letterCount() { return static_cast<int>(state().rows.size()); }
 
 int DictionaryModel::letterIndex(std::string_view ch)
 {
@@ -496,23 +505,24 @@ spLetterModel DictionaryModel::getRandomVowel()
 }
 
 bool DictionaryModel::completesWord(std::vector<std::string_view>& parts, const std::vector<size_t>& gaps, size_t gap,
-                                    const std::vector<const Row*>& byPoints, std::string& buffer)
+                                    const std::vector<const Row*>& byPoints, std::string& buffer, bool tutorial)
 {
     if (gap == gaps.size()) {
         buffer.clear();
         for (auto p : parts)
             buffer += p;
-        return isWordExists(buffer);
+        return isWordExists(buffer, tutorial);
     }
     for (const Row* r : byPoints) {
         parts[gaps[gap]] = r->letter;
-        if (completesWord(parts, gaps, gap + 1, byPoints, buffer))
+        if (completesWord(parts, gaps, gap + 1, byPoints, buffer, tutorial))
             return true;
     }
     return false;
 }
 
-spLetterModel DictionaryModel::wildcardSubstitution(const std::vector<spLetterModel>& letters)
+spLetterModel DictionaryModel::wildcardSubstitution(const std::vector<spLetterModel>& letters, bool tutorial,
+                                                   std::optional<size_t> gap)
 {
     if (letters.size() < 3)
         return nullptr;
@@ -526,10 +536,16 @@ spLetterModel DictionaryModel::wildcardSubstitution(const std::vector<spLetterMo
             parts.emplace_back(letters[i]->getChar());
         }
     }
-    // With several gaps the first is the one asked for; the others only need some letter that
+    // With several gaps the one asked for goes first; the others only need some letter that
     // makes a word.
     if (gaps.empty() || gaps.size() > kMaxGaps)
         return nullptr;
+    if (gap) {
+        auto it = std::find(gaps.begin(), gaps.end(), *gap);
+        if (it == gaps.end())
+            return nullptr;
+        std::rotate(gaps.begin(), it, it + 1);
+    }
     std::vector<const Row*> byPoints;
     for (const auto& r : state().rows)
         byPoints.push_back(&r);
@@ -537,7 +553,7 @@ spLetterModel DictionaryModel::wildcardSubstitution(const std::vector<spLetterMo
     std::string buffer;
     for (const Row* r : byPoints) {
         parts[gaps[0]] = r->letter;
-        if (completesWord(parts, gaps, 1, byPoints, buffer))
+        if (completesWord(parts, gaps, 1, byPoints, buffer, tutorial))
             return makeLetter(*r);
     }
     return nullptr;

@@ -52,6 +52,9 @@ public:
 
     static void loadData(const std::string& lang, std::function<void()> onReady = nullptr);
 
+    // Fewest letters a word has; a shorter entry of a list never counts.
+    static constexpr size_t MIN_WORD_LETTERS = 3;
+
     static bool isWordExists(std::string_view word, bool tutorial = false);
     static spLetterModel isLetter(std::string_view ch);
 
@@ -62,12 +65,17 @@ public:
     static void setLettersFrequency(const LevelVO* level);
     static spLetterModel getRandomLetter();
     static spLetterModel getRandomVowel();
-    // Records of a traced chain in order, a blank record ("" or none) for each gap.
-    static spLetterModel wildcardSubstitution(const std::vector<spLetterModel>& letters);
+    // Records of a traced chain in order, a blank record ("" or none) for each gap. The letter is
+    // found for the gap at `gap` (the first gap when none is given) against the list the chain is
+    // checked against: the tutorial list while a tutorial shows.
+    static spLetterModel wildcardSubstitution(const std::vector<spLetterModel>& letters, bool tutorial = false,
+                                              std::optional<size_t> gap = std::nullopt);
 
     static const platform::Value& currentAlphabet();
     static const std::string& currentLanguage();
 
+    // Letters of the current alphabet.
+    static int letterCount();
     // Position of a letter in the current alphabet, or -1. No allocation.
     static int letterIndex(std::string_view ch);
     // True when the main list holds the word made of these three alphabet letters; a flat table
@@ -102,7 +110,7 @@ private:
     static double random();
     static void log(const std::string& line);
     static bool completesWord(std::vector<std::string_view>& parts, const std::vector<size_t>& gaps, size_t gap,
-                              const std::vector<const Row*>& byPoints, std::string& buffer);
+                              const std::vector<const Row*>& byPoints, std::string& buffer, bool tutorial);
 };
 
 } // namespace game

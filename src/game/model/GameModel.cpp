@@ -98,6 +98,7 @@ void GameModel::startGame(int level, const std::vector<std::string>& boosters)
         for (const auto& task : tasks_)
             task->achieved = 0;
     }
+    complete_ = false;
     started_ = true;
 
     Value boosterList = Value::array();
@@ -138,7 +139,8 @@ void GameModel::pauseGame(bool lockBoard)
 
 void GameModel::resumeGame()
 {
-    if (started_)
+    // The finale keeps the board locked; a dialog closing during it must not open the board.
+    if (started_ && !complete_)
         sendGameEvent(GameEvent::RESUME_GAME, dataOf({{"level", level_}}));
 }
 
@@ -203,17 +205,8 @@ void GameModel::completeGame()
 {
     pauseGame(true);
     playing_ = false;
+    complete_ = true;
     sendGameEvent(GameEvent::GAME_COMPLETE, Value::null());
-}
-
-void GameModel::endGame(const std::string& endType)
-{
-    if (!started_)
-        return;
-    const int stars = getStars(endType);
-    started_ = false;
-    playing_ = false;
-    sendGameEvent(GameEvent::END_GAME, dataOf({{"endType", endType}, {"score", score_}, {"stars", stars}}));
 }
 
 void GameModel::setTimeLeft(int seconds)

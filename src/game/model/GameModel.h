@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/model/WordModel.h"
+#include "game/model/vos/LevelResult.h"
 #include "game/model/vos/LevelVO.h"
 #include "platform/display/Point.h"
 #include "game/model/vos/TaskVO.h"
@@ -55,6 +56,19 @@ public:
         std::function<void()> sendStatsEvents;
         std::function<void(bool)> setIsBuyer;
         std::function<void(int)> setMovesLeftAtEnding;
+        std::function<bool()> isBuyer;
+        std::function<int()> movesLeftAtEnding;
+        std::function<std::string(int)> starsAchieved;
+    };
+
+    // What the end of a level reaches beyond the player record and the profile.
+    struct Ending {
+        std::function<void()> addLife;
+        std::function<void(const std::string& id)> stopSound;
+        // The CONFIG section of the game data.
+        std::function<platform::Value()> config;
+        // Requests the level-end panel with the level result.
+        std::function<void(const LevelResult&)> openLevelEndPanel;
     };
 
     GameModel(platform::EventDispatcher& dispatcher, const LevelsModel& levels, UserModel& user,
@@ -64,6 +78,7 @@ public:
     GameModel& operator=(const GameModel&) = delete;
 
     void setStatistics(Statistics statistics) { statistics_ = std::move(statistics); }
+    void setEnding(Ending ending) { ending_ = std::move(ending); }
     // Opens an alert by its name; by default a plain event of that type on the dispatcher.
     void setAlertRequest(std::function<void(const std::string&)> request) { requestAlert_ = std::move(request); }
 
@@ -72,13 +87,21 @@ public:
     void resumeGame();
     void checkGameEnding();
     void completeGame();
-    // Closes the level in play with an end type.
+    // Closes the level in play with an end type: stars, prize, record, life, totals, statistics,
+    // then the level-end panel. Once the level is complete only "endSuccess" ends it.
     void endGame(const std::string& endType);
+    // The near-miss test on the level's final state.
+    bool checkFuuu() const;
+    // Coins for going from `held` stars to `stars` on a level with the given coin table.
+    static int starPrize(const platform::Value& starCoins, int held, int stars);
 
     // The stars the level holds now if it ended with this end type.
     int getStars(const std::string& endType) const;
 
     bool started() const { return started_; }
+    // The goal was reached (gameComplete sent) and the level has not ended yet.
+    bool complete() const { return complete_; }
+    const LevelResult& lastResult() const { return lastResult_; }
     const std::string& mode() const { return mode_; }
     int level() const { return level_; }
     int score() const { return score_; }
@@ -121,6 +144,9 @@ private:
     const FriendsModel& friends_;
     ProfileModel& profile_;
     Statistics statistics_;
+    Ending ending_;
+    LevelResult lastResult_;
+    bool complete_ = false;
     std::function<void(const std::string&)> requestAlert_;
 
     std::shared_ptr<LevelVO> record_;

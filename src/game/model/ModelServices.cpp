@@ -26,7 +26,7 @@ std::string ModelServices::text(const std::string& key, const std::vector<std::s
 
 double ModelServices::configNumber(const std::string& key, double fallback) const
 {
-    const platform::Value v = config.get(key);
+    const platform::Value v = configValue().get(key);
     if (!v.isNumber() && !v.isString())
         return fallback;
     const double n = v.toNumber();

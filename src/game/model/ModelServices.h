@@ -28,6 +28,9 @@ struct ModelServices {
     core::ServerQueue* queue = nullptr;
     // The CONFIG section of the game data; read at each use, so a later game data file counts.
     platform::Value config;
+    // Where the running app keeps CONFIG (the locator's); when set it wins over `config`, which
+    // is copied before the game data is read.
+    std::function<platform::Value()> configSource;
     const LevelsModel* levels = nullptr;
     // None where the device has no notification bridge.
     platform::Notifications* notifications = nullptr;
@@ -45,6 +48,7 @@ struct ModelServices {
     double nowMs() const;
     void warn(const std::string& line) const;
     std::string text(const std::string& key, const std::vector<std::string>& params = {}) const;
+    platform::Value configValue() const { return configSource ? configSource() : config; }
     // A CONFIG number; fallback when the key is missing or not a number.
     double configNumber(const std::string& key, double fallback = 0) const;
 };

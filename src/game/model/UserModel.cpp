@@ -333,8 +333,13 @@ void UserModel::enqueue(const char* method, std::vector<Value> params)
 void UserModel::setFacebookId(const std::string& id)
 {
     userId_ = id;
-    if (!id.empty() && services_.storage)
-        services_.storage->setActiveUser(id);
+    if (id.empty() || !services_.storage)
+        return;
+    const bool switched = services_.storage->activeUser() != id;
+    services_.storage->setActiveUser(id);
+    // The queue follows the account: the former identity's calls stay in its own record.
+    if (switched && services_.queue)
+        services_.queue->switchAccount();
 }
 
 void UserModel::loginUser()
@@ -346,6 +351,12 @@ void UserModel::loginUser()
     loginRequested_ = true;
     if (socialLogin)
         socialLogin();
+}
+
+void UserModel::logoutUser()
+{
+    if (socialLogout)
+        socialLogout();
 }
 
 } // namespace game

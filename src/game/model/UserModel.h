@@ -79,6 +79,9 @@ public:
     bool loginRequested() const { return loginRequested_; }
     // The social login itself; the login chain sets it.
     std::function<void()> socialLogin;
+    // A social logout the player asked for (the settings panel).
+    void logoutUser();
+    std::function<void()> socialLogout;
 
     // Best score and stars of the current level rise, the prize is paid; the server is told the
     // play's own score and stars and pays the prize itself.

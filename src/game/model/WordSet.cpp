@@ -236,9 +236,9 @@ bool WordSet::contains(std::string_view word) const
         return false;
     const uint64_t h = hash(word);
     const size_t b = static_cast<size_t>(h >> shift_);
-    const uint64_t bits = filterBits(static_cast<uint32_t>(h >> 32));
-    if ((filter_.get()[b] & bits) != bits)
-        return false;
+    // The bucket's place comes from the small index, which stays in cache; its words are asked
+    // for before the filter is read, so that for a word of the list the two reads from memory
+    // overlap instead of following each other.
     const size_t first = b - b % kGroup;
     size_t start = groupStart_[b / kGroup];
     bool big = false;
@@ -272,6 +272,13 @@ bool WordSet::contains(std::string_view word) const
     const size_t size = sizes_[b] == 255 ? bigSizes_.at(static_cast<uint32_t>(b)) : sizes_[b];
     const auto* p = reinterpret_cast<const unsigned char*>(data_.get()) + start;
     const auto* end = p + size;
+    if (size) {
+        __builtin_prefetch(p);
+        __builtin_prefetch(end - 1);
+    }
+    const uint64_t bits = filterBits(static_cast<uint32_t>(h >> 32));
+    if ((filter_.get()[b] & bits) != bits)
+        return false;
     const size_t n = word.size();
     if (n < 255) {
         // the common case: compare length bytes and then the bytes

@@ -10,6 +10,7 @@
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/SettingsBar.h"
 #include "game/view/components/NotificationBubble.h"
+#include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/alerts/TimeBonusAlert.h"
 #include "game/view/panels/UnlockZonePanel.h"
@@ -91,6 +92,12 @@ void GameApp::dispose()
     SettingsBar::clearPanel();
     if (context_) {
         GameAssets::reset();
+        ExternalAnimation::setOverlay(nullptr);
+        // The start-up settings pointed these at the locator's sound player, which goes with it.
+        if (core::PopUpManager::SOUNDS_MANAGER == Context::soundsManager())
+            core::PopUpManager::SOUNDS_MANAGER = nullptr;
+        if (core::Button::DEFAULT_SOUNDS_MANAGER == Context::soundsManager())
+            core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
         BarServices::shared() = BarServices{};
         // The build configuration handed these the locator's managers and layers; they go with it.
         if (core::Button::DEFAULT_SOUNDS_MANAGER == Context::soundsManager())

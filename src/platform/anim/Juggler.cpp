@@ -8,16 +8,17 @@ namespace {
 constexpr double kEpsilon = 1e-9;
 constexpr int kMaxPasses = 16;
 
+// Never destroyed: objects released during static teardown still ask them.
 std::vector<Juggler*>& liveJugglers()
 {
-    static std::vector<Juggler*> list;
-    return list;
+    static auto* list = new std::vector<Juggler*>;
+    return *list;
 }
 
 std::vector<void (*)(const void*)>& disposeHooks()
 {
-    static std::vector<void (*)(const void*)> hooks;
-    return hooks;
+    static auto* hooks = new std::vector<void (*)(const void*)>;
+    return *hooks;
 }
 
 // Keeps lists from being compacted while they are walked, also when a callback throws.

@@ -1,5 +1,8 @@
 #include "platform/app/InputScript.h"
 
+#include "platform/display/KeyboardEvent.h"
+
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -24,12 +27,12 @@ InputScript InputScript::parse(const std::string& text)
             return std::invalid_argument("script line " + std::to_string(lineNo) + ": " + why + ": " + raw);
         };
         auto point = [&] {
-            if (!(line >> st.x >> st.y))
+            if (!(line >> st.x >> st.y) || !std::isfinite(st.x) || !std::isfinite(st.y))
                 throw bad("expected two numbers");
         };
         if (word == "wait") {
             st.kind = Step::Kind::Wait;
-            if (!(line >> st.ms) || st.ms < 0)
+            if (!(line >> st.ms) || !(st.ms >= 0 && st.ms <= 1e9))
                 throw bad("expected milliseconds");
         } else if (word == "tap") {
             st.kind = Step::Kind::Tap;
@@ -49,12 +52,31 @@ InputScript InputScript::parse(const std::string& text)
         } else if (word == "resize") {
             st.kind = Step::Kind::Resize;
             point();
-            if (st.x < 1 || st.y < 1)
-                throw bad("size must be positive");
+            // Written so that NaN fails too; a size past the display's range is refused.
+            if (!(st.x >= 1 && st.y >= 1 && st.x <= MAX_SIDE && st.y <= MAX_SIDE))
+                throw bad("size must be between 1 and 8192");
         } else if (word == "screenshot") {
             st.kind = Step::Kind::Screenshot;
             if (!(line >> st.path))
                 throw bad("expected a file name");
+        } else if (word == "type") {
+            st.kind = Step::Kind::Type;
+            std::getline(line, st.path);
+            if (!st.path.empty() && st.path[0] == ' ')
+                st.path.erase(0, 1);
+            if (st.path.empty())
+                throw bad("expected text");
+        } else if (word == "key") {
+            st.kind = Step::Kind::Key;
+            std::string name;
+            line >> name;
+            st.keyCode = name == "backspace" ? KeyboardEvent::BACKSPACE
+                       : name == "delete"    ? KeyboardEvent::DELETE
+                       : name == "enter"     ? KeyboardEvent::ENTER
+                       : name == "escape"    ? KeyboardEvent::ESCAPE
+                                             : 0;
+            if (!st.keyCode)
+                throw bad("unknown key");
         } else if (word == "quit") {
             st.kind = Step::Kind::Quit;
         } else {
@@ -122,6 +144,12 @@ void ScriptPlayer::update(double nowMs, ScriptTarget& target)
             return; // one picture per frame
         case K::Resize:
             target.resizeWindow(static_cast<int>(st.x), static_cast<int>(st.y));
+            return;
+        case K::Type:
+            target.textInput(st.path);
+            return;
+        case K::Key:
+            target.keyDown(st.keyCode);
             return;
         case K::Quit:
             target.requestQuit();

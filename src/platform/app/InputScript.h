@@ -7,17 +7,22 @@ namespace platform {
 
 // A file of input steps, one a line, coordinates in stage units:
 //   wait MS | tap X Y | down X Y | move X Y | up X Y | hover X Y | screenshot PATH.png
-//   | resize W H | quit        (blank lines and lines starting with # are skipped)
+//   | resize W H | type TEXT (the rest of the line, UTF-8) | key backspace|delete|enter|escape
+//   | quit        (blank lines and lines starting with # are skipped)
 struct InputScript {
     struct Step {
-        enum class Kind { Wait, Tap, Down, Move, Up, Hover, Screenshot, Resize, Quit };
+        enum class Kind { Wait, Tap, Down, Move, Up, Hover, Screenshot, Resize, Type, Key, Quit };
         Kind kind;
         float x = 0, y = 0;
         double ms = 0;
+        // The screenshot's file, or the typed text.
         std::string path;
+        int keyCode = 0;
         int line = 0;
     };
     std::vector<Step> steps;
+    // Largest side a resize may ask for (what a display and its pictures can hold).
+    static constexpr int MAX_SIDE = 8192;
 
     // Throws std::invalid_argument with the line number of the first bad line.
     static InputScript parse(const std::string& text);
@@ -36,6 +41,9 @@ public:
     virtual void requestScreenshot(const std::string& path) = 0;
     virtual void resizeWindow(int width, int height) = 0;
     virtual void requestQuit() = 0;
+    // Typed text and key presses.
+    virtual void textInput(const std::string&) {}
+    virtual void keyDown(int) {}
 };
 
 // Plays a script on the game's clock: each frame it runs the steps that are due; a tap presses

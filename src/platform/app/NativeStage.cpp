@@ -1,5 +1,7 @@
 #include "platform/app/NativeStage.h"
 
+#include "platform/display/KeyboardEvent.h"
+
 #include "platform/display/MouseWheelEvent.h"
 #include "platform/display/SdlRenderer.h"
 
@@ -133,6 +135,8 @@ void NativeStage::onWindowResized(int w, int h)
 
 void NativeStage::resizeWindow(int width, int height)
 {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
     if (window_) {
         SDL_SetWindowSize(window_, width, height);
         return;
@@ -212,6 +216,19 @@ void NativeStage::handleEvent(const SDL_Event& e)
         stage_->dispatchEvent(wheel);
         break;
     }
+    case SDL_TEXTINPUT:
+        textInput(e.text.text);
+        break;
+    case SDL_KEYDOWN: {
+        const SDL_Keycode k = e.key.keysym.sym;
+        const int code = k == SDLK_BACKSPACE ? KeyboardEvent::BACKSPACE
+                       : k == SDLK_DELETE    ? KeyboardEvent::DELETE
+                       : k == SDLK_RETURN || k == SDLK_KP_ENTER ? KeyboardEvent::ENTER
+                       : k == SDLK_ESCAPE    ? KeyboardEvent::ESCAPE
+                                             : static_cast<int>(k & 0xffff);
+        keyDown(code);
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -256,6 +273,18 @@ void NativeStage::pointerUp(float x, float y)
     stage_->touchProcessor().up(mouseId, x, y);
 }
 void NativeStage::pointerHover(float x, float y) { stage_->touchProcessor().hover(mouseId, x, y); }
+
+void NativeStage::textInput(const std::string& text)
+{
+    KeyboardEvent e(KeyboardEvent::TEXT_INPUT, 0, text);
+    stage_->dispatchEvent(e);
+}
+
+void NativeStage::keyDown(int keyCode)
+{
+    KeyboardEvent e(KeyboardEvent::KEY_DOWN, keyCode);
+    stage_->dispatchEvent(e);
+}
 
 void NativeStage::runFrame(double seconds)
 {

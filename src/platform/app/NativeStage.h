@@ -112,6 +112,8 @@ private:
     void requestScreenshot(const std::string& path) override { pendingShots_.push_back(path); }
     void resizeWindow(int width, int height) override;
     void requestQuit() override { quit_ = true; }
+    void textInput(const std::string& text) override;
+    void keyDown(int keyCode) override;
 };
 
 } // namespace platform

@@ -2,16 +2,64 @@
 
 #include "platform/anim/Juggler.h"
 
+#include <cstdlib>
+#include <sstream>
+
 namespace platform {
 
+namespace {
+
+std::string env(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+std::vector<std::string> split(const std::string& ids)
+{
+    std::vector<std::string> out;
+    std::stringstream in(ids);
+    std::string id;
+    while (std::getline(in, id, ','))
+        if (!id.empty())
+            out.push_back(id);
+    return out;
+}
+
+} // namespace
+
 SimulatedSocialBridge::SimulatedSocialBridge(std::string testId, std::string testToken, Juggler& juggler)
-    : testId_(std::move(testId)), testToken_(std::move(testToken)), juggler_(juggler)
+    : SimulatedSocialBridge(std::move(testId), std::move(testToken), juggler, FakeSocialConfig())
+{
+}
+
+SimulatedSocialBridge::SimulatedSocialBridge(std::string testId, std::string testToken, Juggler& juggler,
+                                             FakeSocialConfig friends)
+    : testId_(std::move(testId)), testToken_(std::move(testToken)), juggler_(juggler), network_(friends)
 {
 }
 
 SimulatedSocialBridge::~SimulatedSocialBridge()
 {
     juggler_.removeByOwner(this);
+}
+
+void SimulatedSocialBridge::configureFromEnvironment()
+{
+    const std::string login = env("WORDGAME_SOCIAL_LOGIN");
+    if (login == "refuse")
+        answer_ = LoginAnswer::Refuse;
+    else if (login == "cancel")
+        answer_ = LoginAnswer::Cancel;
+    if (env("WORDGAME_SOCIAL_PUBLISH") == "refuse")
+        grantsPublish_ = false;
+    const std::string dialog = env("WORDGAME_SOCIAL_DIALOG");
+    if (dialog == "cancel")
+        dialogOutcome_ = DialogOutcome::Cancelled;
+    else if (dialog == "fail")
+        dialogOutcome_ = DialogOutcome::Failed;
+    if (const std::string f = env("WORDGAME_SOCIAL_FRIENDS"); !f.empty())
+        network_ = FakeSocialNetwork(FakeSocialConfig::parse(f, network_.config()));
 }
 
 void SimulatedSocialBridge::later(double seconds, std::function<void()> fn)
@@ -49,9 +97,14 @@ void SimulatedSocialBridge::login(const std::string& permissions)
         return;
     }
     later(LOGIN_DELAY_SECONDS, [this] {
-        if (loginRefused_) {
+        if (answer_ == LoginAnswer::Refuse) {
             if (reports_.loginFailed)
                 reports_.loginFailed();
+            return;
+        }
+        if (answer_ == LoginAnswer::Cancel) {
+            if (reports_.loginCancelled)
+                reports_.loginCancelled();
             return;
         }
         authenticated_ = true;
@@ -80,13 +133,19 @@ void SimulatedSocialBridge::dropLogin()
         reports_.logout(false);
 }
 
-void SimulatedSocialBridge::requestProfile()
+int SimulatedSocialBridge::requestProfile()
 {
+    const int id = ++nextRequest_;
     log_.push_back("profile");
-    later(0, [this] {
-        if (authenticated_ && reports_.profile)
-            reports_.profile(SocialProfile{testId_, "Test Player"});
+    later(0, [this, id] {
+        if (authenticated_ && !profileFails_) {
+            if (reports_.profile)
+                reports_.profile(id, SocialProfile{testId_, "Test Player"});
+        } else if (reports_.requestFailed) {
+            reports_.requestFailed(id);
+        }
     });
+    return id;
 }
 
 void SimulatedSocialBridge::requestPublishPermissions(const std::vector<std::string>& permissions)
@@ -102,10 +161,19 @@ void SimulatedSocialBridge::requestPublishPermissions(const std::vector<std::str
     });
 }
 
-void SimulatedSocialBridge::showRequestDialog(const SocialRequestDialog& dialog)
+int SimulatedSocialBridge::showRequestDialog(const SocialRequestDialog& dialog)
 {
+    const int id = ++nextRequest_;
     dialogs_.push_back(dialog);
     log_.push_back("dialog " + dialog.to);
+    const DialogOutcome outcome = authenticated_ ? dialogOutcome_ : DialogOutcome::Failed;
+    if (outcome == DialogOutcome::Finished)
+        (dialog.actionType ? giftRequests_ : invitations_).push_back(split(dialog.to));
+    later(0, [this, id, outcome] {
+        if (reports_.dialog)
+            reports_.dialog(id, outcome);
+    });
+    return id;
 }
 
 void SimulatedSocialBridge::presentPage(const std::string& pageId)

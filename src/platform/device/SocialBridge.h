@@ -30,13 +30,22 @@ struct SocialRequestDialog {
 // publish permission. Answers arrive later through the report handlers, on the main thread.
 class SocialBridge {
 public:
+    // How a request dialog ended.
+    enum class DialogOutcome { Finished, Cancelled, Failed };
+
     struct Reports {
         std::function<void()> login;
         // requested: the player asked for it (the app called logout).
         std::function<void(bool requested)> logout;
+        // The network refused the login.
         std::function<void()> loginFailed;
-        std::function<void(const SocialProfile&)> profile;
+        // The player closed the login dialog.
+        std::function<void()> loginCancelled;
+        // The answer to the profile request with that id.
+        std::function<void(int requestId, const SocialProfile&)> profile;
+        std::function<void(int requestId)> requestFailed;
         std::function<void(bool granted)> publishPermissions;
+        std::function<void(int dialogId, DialogOutcome)> dialog;
     };
 
     virtual ~SocialBridge() = default;
@@ -50,9 +59,11 @@ public:
     virtual std::optional<std::string> accessToken() const = 0;
     virtual void login(const std::string& permissions) = 0;
     virtual void logout() = 0;
-    virtual void requestProfile() = 0;
+    // The request's id, which its answer carries.
+    virtual int requestProfile() = 0;
     virtual void requestPublishPermissions(const std::vector<std::string>& permissions) = 0;
-    virtual void showRequestDialog(const SocialRequestDialog& dialog) = 0;
+    // The dialog's id, which its outcome report carries.
+    virtual int showRequestDialog(const SocialRequestDialog& dialog) = 0;
     virtual void presentPage(const std::string& pageId) = 0;
 
 protected:

@@ -39,7 +39,8 @@ std::vector<spDisplayObject>& disposals()
 } // namespace
 
 DisplayObject::DisplayObject() = default;
-DisplayObject::~DisplayObject() = default;
+// An object freed without dispose (its owner went first) must not leave callbacks bound to it.
+DisplayObject::~DisplayObject() { Juggler::disposeOwner(static_cast<const void*>(this)); }
 
 void DisplayObject::setRotation(float r)
 {

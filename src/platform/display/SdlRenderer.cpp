@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 static_assert(sizeof(platform::Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
 
@@ -146,46 +147,44 @@ bool uprightQuad(const Vertex* v, const int* a, const int* b, UprightQuad& q)
     return std::fabs(tri(a) + tri(b) - area) < 1e-3f * area + 1e-3f;
 }
 
+// Tiles SDL copies well.
+constexpr float kTile = 256;
+
 // SDL's own copy of a pair goes wrong (reads outside the region, or past the texture) once
 // the picture is magnified beyond about a thousand output pixels; smaller ones it draws well.
-bool isLarge(const UprightQuad& q) { return q.x1 - q.x0 > 1024 || q.y1 - q.y0 > 1024; }
+bool isLarge(const UprightQuad& q) { return q.x1 - q.x0 > kTile || q.y1 - q.y0 > kTile; }
 
-void copyQuad(SDL_Renderer* renderer, SDL_Texture* tex, int tw, int th, const UprightQuad& q, const SDL_Rect& clip)
+
+// A large rectangle goes to SDL as tiles it copies well: each under the size where its own
+// scaled copy goes wrong, each inside the clip (SDL's clipping of a scaled copy goes wrong too).
+void drawTiled(SDL_Renderer* renderer, SDL_Texture* tex, const UprightQuad& q, const SDL_Rect& clip)
 {
-    // Whole output pixels, cut to the clip here so SDL never has to clip a scaled copy.
-    // Pixels whose centres the rectangle covers, as the triangle rasteriser picks them.
-    auto edge = [](float f) { return std::ceil(f - 0.5f); };
-    const float dx0 = std::max(edge(q.x0), float(clip.x)), dx1 = std::min(edge(q.x1), float(clip.x + clip.w));
-    const float dy0 = std::max(edge(q.y0), float(clip.y)), dy1 = std::min(edge(q.y1), float(clip.y + clip.h));
-    if (dx1 <= dx0 || dy1 <= dy0)
+    const float cx0 = std::max(q.x0, float(clip.x)), cx1 = std::min(q.x1, float(clip.x + clip.w));
+    const float cy0 = std::max(q.y0, float(clip.y)), cy1 = std::min(q.y1, float(clip.y + clip.h));
+    if (cx1 <= cx0 || cy1 <= cy0)
         return;
-    // Texture coordinates at the kept edges, in texels; a mirrored axis is flipped by SDL.
-    auto texel = [](float t0, float t1, float e0, float e1, float at, int size) {
-        return (t0 + (t1 - t0) * (at - e0) / (e1 - e0)) * size;
-    };
-    float sx0 = texel(q.u0, q.u1, q.x0, q.x1, dx0, tw), sx1 = texel(q.u0, q.u1, q.x0, q.x1, dx1, tw);
-    float sy0 = texel(q.v0, q.v1, q.y0, q.y1, dy0, th), sy1 = texel(q.v0, q.v1, q.y0, q.y1, dy1, th);
-    int flip = SDL_FLIP_NONE;
-    if (sx1 < sx0) {
-        std::swap(sx0, sx1);
-        flip |= SDL_FLIP_HORIZONTAL;
+    auto u = [&](float x) { return q.u0 + (q.u1 - q.u0) * (x - q.x0) / (q.x1 - q.x0); };
+    auto v = [&](float y) { return q.v0 + (q.v1 - q.v0) * (y - q.y0) / (q.y1 - q.y0); };
+    const SDL_Color colour{q.r, q.g, q.b, q.a};
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+    for (float y = cy0; y < cy1;) {
+        const float ny = std::min(cy1, (std::floor(y / kTile) + 1) * kTile);
+        for (float x = cx0; x < cx1;) {
+            const float nx = std::min(cx1, (std::floor(x / kTile) + 1) * kTile);
+            const int base = static_cast<int>(verts.size());
+            verts.push_back({{x, y}, colour, {u(x), v(y)}});
+            verts.push_back({{nx, y}, colour, {u(nx), v(y)}});
+            verts.push_back({{nx, ny}, colour, {u(nx), v(ny)}});
+            verts.push_back({{x, ny}, colour, {u(x), v(ny)}});
+            for (int k : {0, 1, 2, 0, 2, 3})
+                indices.push_back(base + k);
+            x = nx;
+        }
+        y = ny;
     }
-    if (sy1 < sy0) {
-        std::swap(sy0, sy1);
-        flip |= SDL_FLIP_VERTICAL;
-    }
-    auto clampi = [](float f, int hi) { return std::clamp(static_cast<int>(std::lround(f)), 0, hi); };
-    SDL_Rect src;
-    src.x = std::clamp(static_cast<int>(sx0), 0, tw - 1);
-    src.y = std::clamp(static_cast<int>(sy0), 0, th - 1);
-    src.w = std::clamp(clampi(sx1 - sx0, tw), 1, tw - src.x);
-    src.h = std::clamp(clampi(sy1 - sy0, th), 1, th - src.y);
-    const SDL_FRect dst{dx0, dy0, dx1 - dx0, dy1 - dy0};
-    SDL_SetTextureColorMod(tex, q.r, q.g, q.b);
-    SDL_SetTextureAlphaMod(tex, q.a);
-    SDL_RenderCopyExF(renderer, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                       static_cast<int>(indices.size()));
 }
 
 } // namespace
@@ -274,7 +273,7 @@ void SdlRenderer::drawCommand(const DrawList& list, const DrawCommand& cmd, SDL_
         UprightQuad q;
         if (sized && uprightQuad(list.vertices.data(), idx + i, idx + i + 3, q) && isLarge(q)) {
             flush(i);
-            copyQuad(renderer_, tex, tw, th, q, clip);
+            drawTiled(renderer_, tex, q, clip);
             ++drawCalls_;
             runStart = i + 6;
             i += 3;

@@ -11,6 +11,9 @@ namespace {
 
 constexpr size_t MAX_ITEMS = 10000; // bones, slots, animations, keys: far beyond any real armature
 constexpr int MAX_CHILD_DEPTH = 8;
+// One build (an armature with all its child armatures) makes at most this many of each.
+constexpr size_t MAX_BUILT_ARMATURES = 256;
+constexpr size_t MAX_BUILT_BONES = 20000;
 
 const char* PROPERTY_KEYS[BONE_PROPERTY_COUNT] = {"x", "y", "rotation", "scaleX", "scaleY", "alpha"};
 
@@ -190,18 +193,60 @@ ArmatureData parseArmature(const Value& a, const std::string& skeleton)
     return out;
 }
 
-void checkChildren(const SkeletonData& s, const ArmatureData& a, int depth)
-{
-    if (depth > MAX_CHILD_DEPTH)
-        fail(s.name + "/" + a.name, "child armatures nest too deep (a loop?)");
-    for (const auto& b : a.bones)
-        if (!b.childArmature.empty()) {
-            const ArmatureData* child = s.findArmature(b.childArmature);
-            if (!child)
-                fail(s.name + "/" + a.name, "unknown child armature \"" + b.childArmature + "\"");
-            checkChildren(s, *child, depth + 1);
+// What one build of an armature makes, its child armatures included.
+struct BuildSize {
+    size_t armatures = 0, bones = 0;
+    int depth = 0; // levels of children below
+};
+
+// Sizes every armature once (children are shared, so a fan of children naming the same child
+// costs one check each), refusing loops, unknown children and builds past the limits.
+class ChildCheck {
+public:
+    explicit ChildCheck(const SkeletonData& s) : s_(s), state_(s.armatures.size(), 0), size_(s.armatures.size()) {}
+
+    BuildSize size(size_t index)
+    {
+        const ArmatureData& a = s_.armatures[index];
+        const std::string where = s_.name + "/" + a.name;
+        if (state_[index] == 2)
+            return size_[index];
+        if (state_[index] == 1)
+            fail(where, "child armatures nest too deep (a loop?)");
+        state_[index] = 1;
+        BuildSize total{1, a.bones.size(), 0};
+        for (const auto& b : a.bones) {
+            if (b.childArmature.empty())
+                continue;
+            size_t child = find(b.childArmature, where);
+            BuildSize c = size(child);
+            total.armatures += c.armatures;
+            total.bones += c.bones;
+            total.depth = std::max(total.depth, c.depth + 1);
+            if (total.depth > MAX_CHILD_DEPTH)
+                fail(where, "child armatures nest too deep (a loop?)");
+            // Both stay far below overflow: each part is already within its limit.
+            if (total.armatures > MAX_BUILT_ARMATURES || total.bones > MAX_BUILT_BONES)
+                fail(where, "child armatures make too large a build");
         }
-}
+        state_[index] = 2;
+        size_[index] = total;
+        return total;
+    }
+
+private:
+    size_t find(const std::string& name, const std::string& where) const
+    {
+        for (size_t i = 0; i < s_.armatures.size(); ++i)
+            if (s_.armatures[i].name == name)
+                return i;
+        fail(where, "unknown child armature \"" + name + "\"");
+    }
+
+    const SkeletonData& s_;
+    std::vector<int> state_; // 0 unseen, 1 being sized, 2 sized
+    std::vector<BuildSize> size_;
+};
 
 } // namespace
 
@@ -261,8 +306,9 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(const Value& raw)
             fail(s->name, "armature \"" + a.name + "\" twice");
         s->armatures.push_back(std::move(a));
     }
-    for (const auto& a : s->armatures)
-        checkChildren(*s, a, 0);
+    ChildCheck check(*s);
+    for (size_t i = 0; i < s->armatures.size(); ++i)
+        check.size(i);
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,7 +31,8 @@ AtomicFile::ReadStatus AtomicFile::read(const std::filesystem::path& path, size_
                                         std::vector<uint8_t>& out, std::string& error)
 {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a pipe put in the file's place cannot hang the read; files ignore it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT)
             return ReadStatus::Missing;
@@ -114,6 +116,30 @@ std::string AtomicFile::write(const std::filesystem::path& path, const uint8_t* 
     }
     syncDirectory(path.parent_path());
     return {};
+}
+
+size_t AtomicFile::removeStaleTemporaries(const std::filesystem::path& path)
+{
+    const std::string prefix = path.filename().string() + ".tmp";
+    size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(path.parent_path().empty() ? "." : path.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long pid = std::stol(digits);
+        // A live writer's temporary is left alone; only those of gone processes are stale.
+        if (pid == ::getpid() || (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)))
+            continue;
+        std::error_code rec;
+        if (std::filesystem::remove(it->path(), rec))
+            ++removed;
+    }
+    return removed;
 }
 
 std::filesystem::path AtomicFile::keepAside(const std::filesystem::path& path, const std::string& suffix)

@@ -27,6 +27,9 @@ public:
     // Moves a damaged file out of the way under a new name (never over an earlier one) and returns
     // that name, or an empty path when it could not be moved.
     static std::filesystem::path keepAside(const std::filesystem::path& path, const std::string& suffix);
+    // Removes the temporary files that writes of `path` killed before their rename left behind
+    // (those of processes still running are kept); returns how many went.
+    static size_t removeStaleTemporaries(const std::filesystem::path& path);
     // Creates the directory (and parents) owner-only when missing.
     static bool ensureDirectory(const std::filesystem::path& dir, std::string& error);
 };

@@ -419,8 +419,9 @@ Bytes encodeAmf3(const Value& v)
 
 Amf3Reader::Amf3Reader(const uint8_t* data, size_t size) : Amf3Reader(data, size, 0) {}
 
-Amf3Reader::Amf3Reader(const uint8_t* data, size_t size, size_t position)
-    : data_(data), size_(size), pos_(position), copyBudget_((64u << 20) + 32 * size)
+Amf3Reader::Amf3Reader(const uint8_t* data, size_t size, size_t position, size_t maxValues)
+    : data_(data), size_(size), pos_(position), copyBudget_((64u << 20) + 32 * size),
+      valueBudget_(std::min(maxValues, 4096 + 2 * size))
 {
     // Game data runs to one container per few dozen bytes; reserving from the input size spares
     // the reference tables their regrowth (and the copies it makes) on large trees.
@@ -443,6 +444,13 @@ void Amf3Reader::chargeCopy(size_t n)
     if (n > copyBudget_)
         fail("references expand past the size limit");
     copyBudget_ -= n;
+}
+
+void Amf3Reader::chargeValues(size_t n)
+{
+    if (n > valueBudget_)
+        fail("more values than the limit");
+    valueBudget_ -= n;
 }
 
 uint8_t Amf3Reader::readByte()
@@ -555,6 +563,7 @@ Value Amf3Reader::readValue(int depth)
 {
     if (depth > kMaxDepth)
         fail("nesting too deep");
+    chargeValues(1);
     size_t start = pos_;
     uint8_t marker = readByte();
     switch (marker) {
@@ -619,6 +628,7 @@ Value Amf3Reader::readArray(int depth)
     Value r = readObjectRefOr(readU29Header(), isRef);
     if (isRef)
         return r;
+    chargeValues(kContainerCost - 1);
     size_t count = lastHeader_ >> 1;
     auto data = std::make_shared<ArrayData>();
     Value v(data);
@@ -699,6 +709,7 @@ Value Amf3Reader::readObject(int depth)
     Value r = readObjectRefOr(readU29Header(), isRef);
     if (isRef)
         return r;
+    chargeValues(kContainerCost - 1);
     size_t ti = readTrait(lastHeader_);
     if (traits_[ti].externalizable) {
         size_t slot = reserveObjectSlot(Value());
@@ -745,6 +756,7 @@ Value Amf3Reader::readBytes()
     Value r = readObjectRefOr(readU29Header(), isRef);
     if (isRef)
         return r;
+    chargeValues(kContainerCost - 1);
     size_t len = lastHeader_ >> 1;
     need(len);
     Value v = Value::bytes(Bytes(data_ + pos_, data_ + pos_ + len));
@@ -760,6 +772,7 @@ Value Amf3Reader::readVector(uint8_t marker, int depth)
     Value r = readObjectRefOr(readU29Header(), isRef);
     if (isRef)
         return r;
+    chargeValues(kContainerCost - 1);
     size_t count = lastHeader_ >> 1;
     readByte(); // fixed-length flag: no meaning for a list here
     auto data = std::make_shared<ArrayData>();
@@ -770,6 +783,8 @@ Value Amf3Reader::readVector(uint8_t marker, int depth)
         readString(); // element type name; lists carry no type
     if (count > (size_ - pos_) / itemSize)
         fail("truncated input");
+    if (marker != kVectorObject)
+        chargeValues(count); // object elements are charged as they are read
     data->dense.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         switch (marker) {
@@ -802,6 +817,7 @@ Value Amf3Reader::readDictionary(int depth)
     Value r = readObjectRefOr(readU29Header(), isRef);
     if (isRef)
         return r;
+    chargeValues(kContainerCost - 1);
     size_t count = lastHeader_ >> 1;
     readByte(); // weak keys flag
     auto data = std::make_shared<ObjectData>();
@@ -818,9 +834,9 @@ Value Amf3Reader::readDictionary(int depth)
     return v;
 }
 
-Value decodeAmf3(const uint8_t* data, size_t size)
+Value decodeAmf3(const uint8_t* data, size_t size, size_t maxValues)
 {
-    Amf3Reader r(data, size);
+    Amf3Reader r(data, size, 0, maxValues);
     Value v = r.read();
     if (!r.atEnd())
         throw DecodeError("AMF3: bytes left after the value", r.position());

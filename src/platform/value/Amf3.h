@@ -23,10 +23,19 @@ private:
     size_t position_;
 };
 
+// Values a decode may make unless its caller sets a tighter limit for what it reads. Each value
+// counts one, each container (list, object, bytes) four: a container takes about four times the
+// memory of a number.
+inline constexpr size_t kDefaultMaxValues = 4'000'000;
+
 Bytes encodeAmf3(const Value& v);
-// Reads exactly one value; bytes left after it are an error.
-Value decodeAmf3(const uint8_t* data, size_t size);
-inline Value decodeAmf3(const Bytes& b) { return decodeAmf3(b.data(), b.size()); }
+// Reads exactly one value; bytes left after it are an error. More than maxValues values (or more
+// than the input's size allows) is a DecodeError.
+Value decodeAmf3(const uint8_t* data, size_t size, size_t maxValues = kDefaultMaxValues);
+inline Value decodeAmf3(const Bytes& b, size_t maxValues = kDefaultMaxValues)
+{
+    return decodeAmf3(b.data(), b.size(), maxValues);
+}
 
 // Moves associative entries whose keys are canonical indices continuing the dense part into it
 // (dense wins over an index key inside it); other keys stay associative. Never grows the dense
@@ -129,7 +138,7 @@ public:
 
     Amf3Reader(const uint8_t* data, size_t size);
     // Continues at `position` in a buffer whose earlier bytes belong to another format.
-    Amf3Reader(const uint8_t* data, size_t size, size_t position);
+    Amf3Reader(const uint8_t* data, size_t size, size_t position, size_t maxValues = kDefaultMaxValues);
 
     // depth: nesting already spent by an enclosing format.
     Value read(int depth = 0);
@@ -139,6 +148,9 @@ public:
     void seek(size_t position);
     // Forgets the reference tables (a new remoting body); the expansion budget carries on.
     void resetReferences();
+    // Spends n of the value budget (also for values an enclosing format makes).
+    void chargeValues(size_t n);
+    static constexpr size_t kContainerCost = 4;
 
 private:
     struct Trait {
@@ -181,6 +193,9 @@ private:
     // Bytes copied out of references (strings and trait member names). Bounded so that a small
     // input cannot expand into an enormous tree of copied text.
     size_t copyBudget_;
+    // Values still allowed: the caller's limit, and never more than twice the input's bytes
+    // (no well-formed input needs more), so the tree stays proportional to what was read.
+    size_t valueBudget_;
     uint32_t lastHeader_ = 0;
     // Dynamic field count of the last object read at each depth: a capacity hint only.
     std::vector<size_t> fieldHints_ = std::vector<size_t>(kMaxDepth + 2, 0);

@@ -82,7 +82,11 @@ void writeBody(Bytes& out, const Value& v)
 
 class Amf0Reader {
 public:
-    Amf0Reader(const uint8_t* data, size_t size) : data_(data), size_(size), amf3_(data, size) {}
+    // The AMF0 values spend the same value budget as the AMF3 ones inside them.
+    Amf0Reader(const uint8_t* data, size_t size, size_t maxValues)
+        : data_(data), size_(size), amf3_(data, size, 0, maxValues)
+    {
+    }
 
     size_t position() const { return pos_; }
     bool atEnd() const { return pos_ >= size_; }
@@ -147,6 +151,8 @@ public:
             fail("nesting too deep");
         size_t start = pos_;
         uint8_t marker = u8();
+        if (marker != kAvmPlus) // the AMF3 reader charges its own
+            charge(1);
         switch (marker) {
         case kNumber: return Value(number());
         case kBoolean: return Value(u8() != 0);
@@ -170,6 +176,7 @@ public:
         }
         case kObject:
         case kTypedObject: {
+            charge(Amf3Reader::kContainerCost - 1);
             auto o = std::make_shared<ObjectData>();
             Value v(o);
             size_t slot = addSlot(v);
@@ -188,6 +195,7 @@ public:
             return v;
         }
         case kEcmaArray: {
+            charge(Amf3Reader::kContainerCost - 1);
             auto a = std::make_shared<ArrayData>();
             Value v(a);
             size_t slot = addSlot(v);
@@ -206,6 +214,7 @@ public:
             return v;
         }
         case kStrictArray: {
+            charge(Amf3Reader::kContainerCost - 1);
             auto a = std::make_shared<ArrayData>();
             Value v(a);
             size_t slot = addSlot(v);
@@ -230,6 +239,15 @@ public:
     }
 
 private:
+    void charge(size_t n)
+    {
+        try {
+            amf3_.chargeValues(n);
+        } catch (const DecodeError&) {
+            fail("more values than the limit");
+        }
+    }
+
     size_t addSlot(const Value& v)
     {
         objects_.push_back(v);
@@ -287,9 +305,9 @@ Bytes encodeRemoting(const RemotingPacket& packet)
     return out;
 }
 
-RemotingPacket decodeRemoting(const uint8_t* data, size_t size)
+RemotingPacket decodeRemoting(const uint8_t* data, size_t size, size_t maxValues)
 {
-    Amf0Reader r(data, size);
+    Amf0Reader r(data, size, maxValues);
     RemotingPacket p;
     p.version = r.u16();
     uint16_t headerCount = r.u16();

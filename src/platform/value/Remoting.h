@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/value/Amf3.h"
 #include "platform/value/Value.h"
 
 #include <cstddef>
@@ -31,7 +32,11 @@ struct RemotingPacket {
 // a plain list goes as an AMF0 strict array of switched values, as a client's call arguments do.
 Bytes encodeRemoting(const RemotingPacket& packet);
 // Reads AMF0 values (objects, arrays, references, typed objects) as well as AMF3 ones.
-RemotingPacket decodeRemoting(const uint8_t* data, size_t size);
-inline RemotingPacket decodeRemoting(const Bytes& b) { return decodeRemoting(b.data(), b.size()); }
+// Every value of the packet counts against one budget (see decodeAmf3).
+RemotingPacket decodeRemoting(const uint8_t* data, size_t size, size_t maxValues = kDefaultMaxValues);
+inline RemotingPacket decodeRemoting(const Bytes& b, size_t maxValues = kDefaultMaxValues)
+{
+    return decodeRemoting(b.data(), b.size(), maxValues);
+}
 
 } // namespace platform

@@ -242,6 +242,31 @@ TEST_F(AssetsManagerTest, AFailedPhotoLeavesTheFrameAndRegistersNothing)
     EXPECT_FALSE(assets->hasTexture(urls[1]));
 }
 
+TEST_F(AssetsManagerTest, APhotoArrivingAfterItsFrameIsDisposedRunsNothing)
+{
+    auto frame = std::make_shared<platform::Image>(assets->getMissingTexturePlaceholder());
+    auto kept = frame->texture();
+    bool called = false;
+    assets->loadPhoto("https://photos.example/late.png", frame, [&](const platform::spTexture&) { called = true; },
+                      [&] { called = true; });
+    assets->loadPhoto("https://photos.example/gone.png", std::make_shared<platform::Image>(kept),
+                      [&](const platform::spTexture&) { called = true; }, [&] { called = true; });
+    frame->dispose();
+    fetcher.answer(0, true, pngBytes(2, 2));
+    fetcher.answer(1, true, pngBytes(2, 2)); // its frame was freed before the answer
+    EXPECT_FALSE(called);
+    EXPECT_EQ(frame->texture(), kept);
+}
+
+TEST_F(AssetsManagerTest, ADataFileIsCappedAtTheSizeItsCallerAccepts)
+{
+    assets->loadData("https://data.example/mobileData.bin", {}, {}, "binary", 1000);
+    assets->loadData("https://data.example/big.bin", {}, {}, "binary", AssetsManager::MAX_FILE_BYTES * 2);
+    ASSERT_EQ(fetcher.pending.size(), 2u);
+    EXPECT_EQ(fetcher.pending[0].maxBytes, 1000u);
+    EXPECT_EQ(fetcher.pending[1].maxBytes, AssetsManager::MAX_FILE_BYTES) << "never above the manager's own cap";
+}
+
 TEST_F(AssetsManagerTest, AnswersAfterTheManagerIsGoneAreDropped)
 {
     bool called = false;

@@ -134,8 +134,15 @@ TEST_F(DialogRoutingTest, PanelsAreNeverDroppedAndProfileOpensNothing)
 
 TEST_F(DialogRoutingTest, ARouteWhoseClassIsNotBuiltOpensNothingAndSaysSo)
 {
+    // Taken out for the test, whether or not its class is built by now.
+    auto gifts = EventsMap::dialogClasses().extract("GiftsPanel");
+    auto noLives = EventsMap::dialogClasses().extract("NoLivesAlert");
     raisePanel(OpenPanelEvent::GIFTS_PANEL);
     raiseAlert(OpenAlertEvent::NO_LIVES_ALERT);
+    if (!gifts.empty())
+        EventsMap::dialogClasses().insert(std::move(gifts));
+    if (!noLives.empty())
+        EventsMap::dialogClasses().insert(std::move(noLives));
     EXPECT_EQ(listed(), 0);
     ASSERT_EQ(logLines.size(), 2u);
     EXPECT_NE(logLines[0].find("GiftsPanel"), std::string::npos);

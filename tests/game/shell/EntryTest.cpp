@@ -134,21 +134,28 @@ TEST_F(EntryTest, RegainedNetworkSendsTheStoredQueueOfAnIdentifiedPlayerOnly)
     bool online = false;
     reachable = [&] { return online; };
     game::SetupMap::MOBILE_SIMULATOR_TESTING = false; // the device's reachability counts
-    queue->enqueueCall("UserService", "saveScore", platform::Value::array());
-    ASSERT_TRUE(queue->hasCallsInQueue());
     auto pending = [&] { return queue->calls().get(0).get("pendingAnswer").toBoolean(); };
 
     user->setFacebookId(Context::UNIDENTIFIED_ACCOUNT);
+    queue->enqueueCall("UserService", "saveScore", platform::Value::array());
+    ASSERT_TRUE(queue->hasCallsInQueue());
     online = true;
     device.setReachable(false);
     device.setReachable(true);
     EXPECT_FALSE(pending()) << "an unidentified player's queue waits";
 
+    // Another identity: the former one's call stays in its own record, not in this queue.
     user->setFacebookId("1001");
+    EXPECT_FALSE(queue->hasCallsInQueue());
+    core::RemoteService::USERNAME = "1001";
+    online = false;
+    queue->enqueueCall("UserService", "saveScore", platform::Value::array({1}));
+    online = true;
     device.setReachable(false);
     EXPECT_FALSE(pending()) << "losing the network sends nothing";
     device.setReachable(true);
     EXPECT_TRUE(pending()) << "the stored queue went out";
+    core::RemoteService::USERNAME.reset();
 }
 
 TEST_F(EntryTest, UncaughtErrorsArePostedOnlyOnceTheLogEndpointIsKnown)
@@ -223,7 +230,10 @@ protected:
 
     void SetUp() override
     {
+        // Another test's login reply may have named its own server's endpoint.
+        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
         platform::HttpClient::setShared(&client);
+        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset(); // another run's login reply may have named one
         EntryTest::SetUp();
     }
     void TearDown() override

@@ -26,7 +26,8 @@ TEST(InputScript, ParsesStepsAndNamesTheBadLine)
     EXPECT_EQ(s.steps[7].kind, K::Resize);
     EXPECT_EQ(s.steps[8].kind, K::Quit);
     EXPECT_EQ(s.steps[8].line, 11);
-    const char* bad[] = {"wait", "wait -1", "tap 1", "tap 1 2 3", "jump 1 2", "screenshot", "resize 0 5"};
+    const char* bad[] = {"wait", "wait -1", "tap 1", "tap 1 2 3", "jump 1 2", "screenshot", "resize 0 5",
+                         "resize 1e30 5", "resize 9000 600", "resize 5 nan", "tap inf 2", "wait 1e300"};
     for (const char* b : bad) {
         try {
             InputScript::parse(std::string("wait 1\n") + b + "\n");

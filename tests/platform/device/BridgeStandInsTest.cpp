@@ -85,7 +85,9 @@ struct SimulatedSocialBridgeTest : ::testing::Test {
         r.login = [this] { reports.push_back("login"); };
         r.logout = [this](bool requested) { reports.push_back(requested ? "logout asked" : "logout dropped"); };
         r.loginFailed = [this] { reports.push_back("failed"); };
-        r.profile = [this](const SocialProfile& p) { reports.push_back("profile " + p.id); };
+        r.profile = [this](int, const SocialProfile& p) { reports.push_back("profile " + p.id); };
+        r.loginCancelled = [this] { reports.push_back("cancelled"); };
+        r.requestFailed = [this](int) { reports.push_back("request failed"); };
         r.publishPermissions = [this](bool granted) { reports.push_back(granted ? "granted" : "refused"); };
         bridge.setReports(r);
     }

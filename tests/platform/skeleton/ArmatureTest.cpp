@@ -103,6 +103,43 @@ TEST(SkeletonData, RefusesDescriptionsItCannotBuild)
     }
 }
 
+// Nine armatures whose bones each name the next one as a child: checked naively this grows as
+// fan-out^depth. Each child is sized once, and a build past the limits is refused.
+std::string fanOutSkeleton(int armatures, int fanOut)
+{
+    std::string json = R"({"name": "bomb", "armatures": [)";
+    for (int a = 0; a < armatures; ++a) {
+        json += (a ? "," : "") + std::string(R"({"name": "a)") + std::to_string(a) + R"(", "bones": [)";
+        for (int b = 0; b < fanOut; ++b) {
+            json += (b ? "," : "") + std::string(R"({"name": "b)") + std::to_string(b) + "\"";
+            if (a + 1 < armatures)
+                json += R"(, "childArmature": "a)" + std::to_string(a + 1) + "\"";
+            json += "}";
+        }
+        json += "]}";
+    }
+    return json + "]}";
+}
+
+TEST(SkeletonData, ChildFanOutIsCheckedOnceAndBounded)
+{
+    // 40^8 armatures if built: refused quickly, by size.
+    try {
+        SkeletonData::parse(parseJson(fanOutSkeleton(9, 40)));
+        ADD_FAILURE() << "a build of 40^8 armatures was accepted";
+    } catch (const SkeletonError& e) {
+        EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    }
+    // A small fan within the limits still builds, children and all.
+    auto data = SkeletonData::parse(parseJson(fanOutSkeleton(3, 4)));
+    Factory factory;
+    factory.addSkeletonData(data);
+    factory.addTextureAtlas(testAtlas(), "common");
+    auto armature = factory.buildArmature("a0", "bomb", "common");
+    ASSERT_NE(armature, nullptr);
+    ASSERT_NE(armature->getBone("b3"), nullptr);
+}
+
 TEST(SkeletonData, ParentsComeFirstAndChannelsKeepTheirOwnKeys)
 {
     auto data = SkeletonData::parse(parseJson(kSkeleton));

@@ -11,7 +11,12 @@ using core::LayoutManager;
 
 LevelGoalAlert::LevelGoalAlert(const BarServices& services) : services_(services) {}
 
-LevelGoalAlert::~LevelGoalAlert() { restoreDuration(); }
+LevelGoalAlert::~LevelGoalAlert()
+{
+    // An alert freed with the app, never disposed, must not leave its closing call on the clock.
+    services_.jug().removeByOwner(this);
+    restoreDuration();
+}
 
 void LevelGoalAlert::createChildren()
 {
@@ -36,10 +41,11 @@ void LevelGoalAlert::createChildren()
     // The fairy stands in front of the banner and its title.
     addChild(fairy);
 
-    // Guarded by the alert itself: an alert let go without its dispose (its screen went) never
-    // sees the call.
-    services_.jug().delayCall(std::static_pointer_cast<LevelGoalAlert>(shared_from_this()), DELAY, [this] {
-        close(initCallback);
+    // Held weakly: an alert freed without its dispose (its manager gone) must not be reached.
+    std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+    services_.jug().delayCall(this, DELAY, [weak] {
+        if (auto self = std::static_pointer_cast<LevelGoalAlert>(weak.lock()); self && !self->isDisposed())
+            self->close(self->initCallback);
     });
 }
 

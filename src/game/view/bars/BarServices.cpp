@@ -5,6 +5,7 @@
 #include "core/managers/SoundsManager.h"
 #include "core/ui/Screen.h"
 #include "game/controller/Context.h"
+#include "game/model/HelpersModel.h"
 #include "game/model/UserModel.h"
 #include "platform/anim/Juggler.h"
 
@@ -39,6 +40,11 @@ BarServices BarServices::fromContext()
         return screens ? screens->currentScreen().get() : nullptr;
     };
     s.isLandscape = [] { return Context::isLandscape(); };
+    s.helperParams = [](const std::string& id) -> platform::Value {
+        const HelpersModel* helpers = Context::helpersModel();
+        const auto h = helpers ? helpers->getHelper(id) : nullptr;
+        return h ? h->params : platform::Value();
+    };
     return s;
 }
 

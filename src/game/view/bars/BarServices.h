@@ -38,8 +38,7 @@ struct BarServices {
     std::function<bool()> isLandscape;
 
     static BarServices& shared();
-    // Every part answered by the locator at each use. The booster catalogue is not among them
-    // yet: helperParams stays for its owner to fill.
+    // Every part answered by the locator at each use.
     static BarServices fromContext();
 
     platform::Juggler& jug() const;

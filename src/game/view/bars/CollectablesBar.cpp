@@ -39,10 +39,11 @@ void CollectablesBar::updateCounter()
     int total = 0, left = 0;
     for (const auto& [code, c] : services_.gameModel->collectables()) {
         total += c.total;
-        left += c.left;
+        // An entry past its goal counts as done, as the model counts it.
+        left += c.left > 0 ? c.left : 0;
     }
     showStatus(std::to_string(total - left) + "/" + std::to_string(total));
-    if (left == 0 && total > 0)
+    if (left <= 0 && total > 0)
         markComplete(2);
 }
 

@@ -90,11 +90,11 @@ void LevelProgressBar::updateCounter()
     } else if (mode_ == GameModel::JELLY_MODE) {
         const int n = levels->getJellyNo(level);
         showStatus(ofTotal(n - m->jellyLeft(), n));
-        reached = m->jellyLeft() == 0;
+        reached = m->jellyLeft() <= 0;
     } else if (mode_ == GameModel::BOSS_MODE) {
         const int b = levels->getBossLettersNo(level);
         showStatus(ofTotal(b - m->bossLeft(), b));
-        reached = m->bossLeft() == 0;
+        reached = m->bossLeft() <= 0;
     } else {
         showStatus("");
     }

@@ -2,7 +2,6 @@
 
 #include "game/view/game/GameAssets.h"
 #include "platform/anim/Juggler.h"
-#include "platform/display/DisplayObjectContainer.h"
 
 namespace game {
 
@@ -41,14 +40,14 @@ spExternalAnimation ExternalAnimation::create(Juggler& juggler, const std::strin
     a->soundId_ = soundId;
     a->self_ = a; // alive until it completes
     std::weak_ptr<ExternalAnimation> weak = a;
-    GameAssets::loadAnimation(pathFor(resourceName), [weak](spMovieClip clip) {
+    GameAssets::loadAnimation(pathFor(resourceName), [weak](spEffectArmature clip) {
         if (auto self = weak.lock())
             self->onLoaded(std::move(clip));
     });
     return a;
 }
 
-void ExternalAnimation::onLoaded(spMovieClip clip)
+void ExternalAnimation::onLoaded(spEffectArmature clip)
 {
     if (done_)
         return;
@@ -68,12 +67,20 @@ void ExternalAnimation::play()
     if (!clip_ || done_ || started_)
         return;
     started_ = true;
-    clip_->setPosition(pos_.x, pos_.y);
-    clip_->setTouchable(false);
-    if (overlay())
-        overlay()->addChild(clip_);
+    spDisplayObject display = clip_->display();
+    if (display) {
+        display->setPosition(pos_.x, pos_.y);
+        display->setTouchable(false);
+        if (overlay())
+            overlay()->addChild(display);
+    }
     GameAssets::playSound(soundId_);
-    GameAssets::playClipOnce(juggler_, clip_, [this] { complete(); });
+    std::weak_ptr<ExternalAnimation> weak = weak_from_this();
+    clip_->onComplete([weak] {
+        if (auto self = weak.lock())
+            self->complete();
+    });
+    clip_->play(LABEL);
 }
 
 void ExternalAnimation::complete()
@@ -83,7 +90,7 @@ void ExternalAnimation::complete()
     done_ = true;
     auto keep = shared_from_this();
     if (clip_)
-        clip_->pause();
+        clip_->stop();
     auto fn = std::move(onComplete_);
     onComplete_ = nullptr;
     if (fn)
@@ -96,9 +103,11 @@ void ExternalAnimation::dispose()
     done_ = true;
     onComplete_ = nullptr;
     if (clip_) {
-        Juggler::disposeOwner(clip_.get());
-        clip_->removeFromParent(true);
+        auto clip = std::move(clip_);
         clip_.reset();
+        if (auto display = clip->display())
+            display->removeFromParent();
+        clip->dispose();
     }
     pos_ = {};
     self_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/display/MovieClip.h"
+#include "game/view/effects/EffectArmature.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Point.h"
 
 #include <functional>
@@ -20,8 +21,10 @@ using spExternalAnimation = std::shared_ptr<ExternalAnimation>;
 // overlay. Its completion callback runs exactly once, also when the file is missing.
 class ExternalAnimation : public std::enable_shared_from_this<ExternalAnimation> {
 public:
-    // Animation files are clips in the graphics folder with this extension.
-    static constexpr const char* FILE_EXTENSION = ".anim.xml";
+    // Animation files are skeletons of our armature format in the graphics folder.
+    static constexpr const char* FILE_EXTENSION = ".anim.json";
+    // The label an animation file plays once.
+    static constexpr const char* LABEL = "start";
 
     static spExternalAnimation create(platform::Juggler& juggler, const std::string& resourceName,
                                       platform::Point pos, bool autoplay = true,
@@ -43,10 +46,10 @@ private:
     platform::Point pos_;
     bool autoplay_ = true, isLoaded_ = false, done_ = false, started_ = false;
     std::function<void()> onComplete_;
-    platform::spMovieClip clip_;
+    spEffectArmature clip_;
     std::shared_ptr<ExternalAnimation> self_;
 
-    void onLoaded(platform::spMovieClip clip);
+    void onLoaded(spEffectArmature clip);
     void complete();
 };
 

@@ -179,16 +179,26 @@ void Board::checkSelection(bool commit)
     std::string word;
     int score = 0;
     std::vector<Item*> gathered, obstacles;
+    const bool tutorial = services_.isTutorialPlaying && services_.isTutorialPlaying();
     for (Letter* t : selectedItems_) {
         if (!t->isWildcard()) {
             word += t->charRef();
             score += t->points();
         } else if (!commit) {
             t->setLetter(nullptr);
+            // The letters the word is made of: a riding flying letter stands for its tile, a blank
+            // tile adds nothing, and the letter is chosen against the list the word is checked in.
             std::vector<spLetterModel> letters;
-            for (Letter* s : selectedItems_)
-                letters.push_back(s->letter());
-            if (auto found = DictionaryModel::wildcardSubstitution(letters); found && !found->isBlank()) {
+            size_t gap = 0;
+            for (Letter* s : selectedItems_) {
+                if (s == t)
+                    gap = letters.size();
+                if (s->flyingLetter())
+                    letters.push_back(std::make_shared<const LetterModel>(s->charRef(), s->points()));
+                else if (s->isWildcard() || !s->letter()->isBlank())
+                    letters.push_back(s->letter());
+            }
+            if (auto found = DictionaryModel::wildcardSubstitution(letters, tutorial, gap); found && !found->isBlank()) {
                 t->setLetter(found);
                 word += found->getChar();
                 score += found->getPoints();
@@ -226,7 +236,6 @@ void Board::checkSelection(bool commit)
                     n->type() == Item::LOCKED_AMULET_OBSTACLE_TYPE)
                     addOnce(obstacles, n);
     }
-    const bool tutorial = services_.isTutorialPlaying && services_.isTutorialPlaying();
     const bool isWord =
         static_cast<int>(selectedItems_.size()) >= MIN_LETTERS && DictionaryModel::isWordExists(word, tutorial);
     if (!isWord)

@@ -301,7 +301,9 @@ void Board::onStableBoard()
     if (services_.triggerTutorial) {
         services_.triggerTutorial("stableBoard", Value(level));
     } else if (services_.dispatcher) {
-        TutorialEvent e("triggerTutorial");
+        TutorialEvent e(TutorialEvent::TRIGGER_TUTORIAL);
+        e.trigger = std::string("stableBoard");
+        e.triggerValue = Value(level);
         services_.dispatcher->dispatchEvent(e);
     }
 }

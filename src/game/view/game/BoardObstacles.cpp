@@ -278,8 +278,10 @@ void Board::hitAdjacentBoss(Item* tile)
         data.set("score", 5000);
         data.set("pos", ScoreEvent::point(p.x, p.y));
         send(ScoreEvent::SCORE_THREE_GEMS, data);
+        // The boss covers 2 x 2 cells: its points rise from its middle.
+        const Point corner = toEffects(p);
         FlyingScore::create(juggler(), layer(EFFECTS_LAYER),
-                            toEffects({p.x - Item::SLOT_SIZE, p.y - Item::SLOT_SIZE}), 5000)
+                            {corner.x + Item::SLOT_SIZE, corner.y + Item::SLOT_SIZE}, 5000)
             ->play();
         destroyItem(b);
         ++badlyHurt; // a kill is the nearest of misses

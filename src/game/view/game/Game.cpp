@@ -6,8 +6,12 @@
 #include "game/controller/Context.h"
 #include "game/events/GameEvent.h"
 #include "game/events/HelperEvent.h"
+#include "game/events/TutorialEvent.h"
+#include "game/model/HelpersModel.h"
+#include "platform/anim/Juggler.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -32,6 +36,23 @@ BoardServices boardServices()
     s.currentLevel = [] {
         const UserModel* u = Context::userModel();
         return u ? u->currentLevel() : 0;
+    };
+    // The board's tutorial triggers reach the tutorials with their name and level.
+    s.triggerTutorial = [](const std::string& trigger, const platform::Value& value) {
+        if (auto* d = Context::dispatcher()) {
+            TutorialEvent e(TutorialEvent::TRIGGER_TUTORIAL);
+            e.trigger = trigger;
+            e.triggerValue = value;
+            d->dispatchEvent(e);
+        }
+    };
+    s.isTutorialPlaying = [] {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return t && t->isPlaying();
+    };
+    s.tutorialAllows = [](platform::Point stagePoint) {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return !t || t->allowsTouch(stagePoint);
     };
     s.hintInterval = [] {
         const platform::Value v = Context::config().get("HINT_INTERVAL");
@@ -88,8 +109,10 @@ void Game::onEndGame(GameEvent&) { removeLevel(); }
 
 void Game::removeLevel()
 {
-    if (board_)
+    if (board_) {
+        Context::juggler().removeByOwner(board_.get());
         board_->removeFromParent(true);
+    }
     if (frame_)
         frame_->removeFromParent(true);
     board_.reset();
@@ -131,11 +154,35 @@ void Game::onExecuteHelper(const std::string& helper)
 {
     if (!board_)
         return;
-    if (helper == "switch")
+    if (helper == "switch") {
         board_->setMode(Board::SWITCH_MODE);
-    else if (helper == "smash")
+        return;
+    }
+    if (helper == "smash") {
         board_->setMode(Board::SMASH_MODE);
-    // "shuffle", "detonator" and "removeLocker" wait for the board's booster actions.
+        return;
+    }
+    if (helper != "shuffle" && helper != "detonator" && helper != "removeLocker")
+        return;
+    int locks = 0;
+    if (helper == "removeLocker") {
+        const HelpersModel* helpers = Context::helpersModel();
+        const auto vo = helpers ? helpers->getHelper(helper) : nullptr;
+        locks = vo ? std::max(0, vo->param("locksNo")) : 0;
+    }
+    // Owned by the board: a level that ends first takes the pending action with it.
+    std::weak_ptr<Board> weak = board_;
+    Context::juggler().delayCall(board_.get(), HELPER_DELAY, [weak, helper, locks] {
+        auto board = weak.lock();
+        if (!board || board->isBoardDisposed())
+            return;
+        if (helper == "shuffle")
+            board->shuffle();
+        else if (helper == "detonator")
+            board->explodeBombs();
+        else
+            board->onRemoveLockers(locks);
+    });
 }
 
 void Game::dispose()

@@ -9,6 +9,7 @@
 #include "platform/anim/Juggler.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
+#include "platform/value/Json.h"
 
 #include <cstdio>
 
@@ -126,7 +127,7 @@ platform::spDisplayObject GameAssets::createToolTip(const std::string& text)
 
 void GameAssets::setAnimationLoader(AnimationLoader loader) { hooks().animation = std::move(loader); }
 
-void GameAssets::loadAnimation(const std::string& path, std::function<void(platform::spMovieClip)> done)
+void GameAssets::loadAnimation(const std::string& path, std::function<void(spEffectArmature)> done)
 {
     if (!hooks().animation) {
         done(nullptr);
@@ -181,6 +182,36 @@ void GameAssets::useManagers(core::AssetsManager& assets, core::AnimationsManage
         });
     if (sounds)
         setSoundPlayer([sounds](const std::string& id) { sounds->playSound(id); });
+    if (animations)
+        setAnimationLoader([a, animations](const std::string& path, std::function<void(spEffectArmature)> done) {
+            a->loadData(
+                path,
+                [a, animations, done](core::AssetsManager::Loader& loader) {
+                    // An animation file is one skeleton whose armature carries the file's name.
+                    platform::Value skeleton;
+                    try {
+                        skeleton = platform::parseJson(loader.text());
+                    } catch (const std::exception&) {
+                        done(nullptr);
+                        return;
+                    }
+                    const platform::Value name = skeleton.isObject() ? skeleton.get("name") : platform::Value();
+                    const std::string armature = name.isString() ? name.toString() : std::string();
+                    if (armature.empty()) {
+                        done(nullptr);
+                        return;
+                    }
+                    if (!animations->hasArmature(armature))
+                        animations->addSkeletonData(skeleton);
+                    if (!a->getTextureAtlas("game") || !animations->hasArmature(armature)) {
+                        done(nullptr);
+                        return;
+                    }
+                    auto built = animations->createArmature(armature, "game");
+                    done(built ? std::make_shared<ManagedArmature>(*animations, built) : nullptr);
+                },
+                [done] { done(nullptr); });
+        });
 }
 
 void GameAssets::reset() { hooks() = Hooks{}; }

@@ -33,9 +33,9 @@ public:
     using ArmatureFactory = std::function<spEffectArmature(const std::string& name)>;
     using TextFactory = std::function<platform::spTextField(const std::string& style)>;
     using ToolTipFactory = std::function<platform::spDisplayObject(const std::string& text)>;
-    // Loads an animation file by name and answers once: a clip, or null when it failed.
+    // Loads an animation file by name and answers once: its armature, or null when it failed.
     using AnimationLoader =
-        std::function<void(const std::string& path, std::function<void(platform::spMovieClip clip)> done)>;
+        std::function<void(const std::string& path, std::function<void(spEffectArmature animation)> done)>;
 
     static void setTextures(TextureLookup one, TexturesLookup prefix);
     // Every lookup answered from one atlas (the "game" atlas).
@@ -56,7 +56,7 @@ public:
     static platform::spDisplayObject createToolTip(const std::string& text);
 
     static void setAnimationLoader(AnimationLoader loader);
-    static void loadAnimation(const std::string& path, std::function<void(platform::spMovieClip)> done);
+    static void loadAnimation(const std::string& path, std::function<void(spEffectArmature)> done);
     static void setLogger(std::function<void(const std::string&)> logger);
     static void log(const std::string& line);
 
@@ -65,7 +65,7 @@ public:
     static void playClipOnce(platform::Juggler& juggler, const platform::spMovieClip& clip, std::function<void()> onEnd);
 
     // Every lookup answered by the game's managers: textures of the loaded atlases, armatures built
-    // with the "game" atlas while it is loaded, sounds of the catalogue. The managers outlive the
+    // with the "game" atlas while it is loaded (also those of animation files), sounds of the catalogue. The managers outlive the
     // board's use of them (the app keeps them for its whole run).
     static void useManagers(core::AssetsManager& assets, core::AnimationsManager* animations,
                             core::SoundsManager* sounds);

@@ -124,6 +124,25 @@ void Letter::updateSkin()
         letterView_->removeFromParent(true);
         letterView_.reset();
     }
+    // A letter worth nothing shows no number.
+    spTexture pts;
+    if (showLetter && letter_->getPoints() > 0)
+        pts = GameAssets::getTexture(pointsTextureName(letter_->getPoints()));
+    if (pts) {
+        if (pointsView_) {
+            pointsView_->setTexture(pts);
+            pointsView_->readjustSize();
+        } else {
+            pointsView_ = std::make_shared<Image>(pts);
+            pointsView_->setTouchable(false);
+            skin_->addChild(pointsView_);
+        }
+        pointsView_->setPivot(std::round(pts->width() / 2), std::round(pts->height() / 2));
+        pointsView_->setPosition(rect_.x + rect_.width - POINTS_INSET, rect_.y + rect_.height - POINTS_INSET);
+    } else if (pointsView_) {
+        pointsView_->removeFromParent(true);
+        pointsView_.reset();
+    }
     pivotCenter();
 }
 
@@ -286,6 +305,7 @@ void Letter::dispose()
     }
     blockingBat_ = nullptr;
     letterView_.reset();
+    pointsView_.reset();
     onLayerTaken_ = nullptr;
     Item::dispose();
 }

@@ -71,6 +71,12 @@ public:
     void setHinted(bool hinted, double delaySeconds) override { setHintedPulse(hinted, delaySeconds); }
 
     const platform::spImage& letterView() const { return letterView_; }
+    // The letter's points in the tile's lower right corner, from the current language's letter
+    // table (one letter picture serves every language, whose points differ).
+    const platform::spImage& pointsView() const { return pointsView_; }
+    static std::string pointsTextureName(int points) { return "alphabet/points" + std::to_string(points); }
+    // Where the centre of the points picture sits, from the cell's lower right corner.
+    static constexpr float POINTS_INSET = 15;
 
 protected:
     friend class Item;
@@ -94,6 +100,7 @@ protected:
     LetterPassenger* blockingBat_ = nullptr;
     bool origin_ = false;
     platform::spImage letterView_;
+    platform::spImage pointsView_;
     std::string removeSound_;
     std::function<void()> onLayerTaken_;
     bool built_ = false;

@@ -122,9 +122,10 @@ void SettingsServices::pause() const
 
 void SettingsServices::logout() const
 {
-    // The social login's log-out is wired here when the account subsystem provides it.
     if (logoutUser)
         logoutUser();
+    else if (UserModel* u = user())
+        u->logoutUser();
 }
 
 void SettingsServices::send(platform::Event& e) const

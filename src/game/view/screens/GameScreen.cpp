@@ -7,6 +7,7 @@
 #include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
+#include "core/service/LogUtil.h"
 #include "core/utils/Random.h"
 #include "core/utils/TimerUtil.h"
 #include "game/controller/Context.h"
@@ -23,10 +24,14 @@
 #include "game/view/bars/CollectablesBar.h"
 #include "game/view/bars/LevelProgressBar.h"
 #include "game/view/bars/SettingsBar.h"
+#include "game/view/alerts/LevelGoalAlert.h"
 #include "game/view/bars/TasksBar.h"
+#include "game/view/effects/AnimatedEffect.h"
+#include "game/view/panels/LevelEndPanel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -63,6 +68,7 @@ void GameScreen::show(const Value& init)
     if (!initObj.isObject())
         return;
     levelNo_ = initObj.get("level").toInt32();
+    atlasFailed_ = false;
     boosters_.clear();
     const Value list = initObj.get("boosters");
     for (size_t i = 0; list.isArray() && i < list.length(); ++i)
@@ -84,6 +90,12 @@ void GameScreen::show(const Value& init)
             auto self = std::static_pointer_cast<GameScreen>(weak.lock());
             if (!self || self->isDisposed())
                 return;
+            core::AssetsManager* am = Context::assetsManager();
+            SetupMap* sm = Context::setupMap();
+            if (am && sm && !am->hasAtlases(sm->gameAtlases())) {
+                self->onAtlasLoadFailed();
+                return;
+            }
             core::AnimationsManager* a = Context::animationsManager();
             if (a && !a->hasTextureAtlases(std::vector<std::string>{GAME_ATLAS}))
                 a->addTextureAtlases(std::vector<std::string>{GAME_ATLAS});
@@ -132,6 +144,8 @@ void GameScreen::createChildren()
     addChild(movesLeftBar_);
     timeLeftBar_ = std::make_shared<TimeLeftBar>();
     addChild(timeLeftBar_);
+    helpersBar_ = std::make_shared<HelpersBar>();
+    addChild(helpersBar_);
     // The only way out of a level early: its panel offers the exit on this screen.
     settingsBar_ = std::make_shared<SettingsBar>();
     addChild(settingsBar_);
@@ -157,6 +171,7 @@ void GameScreen::createChildren()
 
     if (platform::EventDispatcher* d = Context::dispatcher()) {
         d->addEventListener(GameEvent::START_GAME, [this](platform::Event&) { onStartGame(); }, this);
+        d->addEventListener(GameEvent::GAME_COMPLETE, [this](platform::Event&) { onGameComplete(); }, this);
         d->addEventListener(GameEvent::END_GAME, [this](platform::Event&) {
             if (wordStatusBar_)
                 wordStatusBar_->reset();
@@ -170,12 +185,53 @@ void GameScreen::fillStartQueue()
 {
     const unsigned run = sequence_;
     levelStartQueue_->pushAction([this] { showGoal(); });
-    // Pre-level boosters (the wand, the flights) join here once they exist; without them the
-    // sequence goes straight on to the board.
+    if (std::find(boosters_.begin(), boosters_.end(), ADD_VOWEL) != boosters_.end())
+        levelStartQueue_->pushAction([this, run] {
+            if (run != sequence_)
+                return;
+            std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+            auto next = [weak, run] {
+                auto self = std::static_pointer_cast<GameScreen>(weak.lock());
+                if (self && !self->isDisposed() && self->sequence_ == run && self->levelStartQueue_)
+                    self->levelStartQueue_->executeNext();
+            };
+            const spBoard board = game_ ? game_->board() : spBoard();
+            if (!board) {
+                next();
+                return;
+            }
+            AnimatedEffect::create(board.get(), 4, 4, "wandAnim", next, "wandVowel")->play();
+        });
+    if (!boosters_.empty())
+        levelStartQueue_->pushAction([this, run] {
+            if (run == sequence_)
+                distributeBoosters(boosters_);
+        });
     levelStartQueue_->pushAction([this, run] {
         if (run == sequence_)
             startBoard();
     });
+    levelStartQueue_->pushAction([this, run] {
+        if (run == sequence_)
+            loadAdditionalAssets();
+    });
+}
+
+void GameScreen::onAtlasLoadFailed()
+{
+    if (auto* root = Context::root())
+        root->hideLoading();
+    if (atlasFailed_)
+        return;
+    atlasFailed_ = true;
+    // Reported once; the player goes back where levels are chosen instead of a retry every tick.
+    core::LogUtil::debugLine("GameScreen: the game atlas could not be loaded");
+    if (platform::EventDispatcher* d = Context::dispatcher()) {
+        Value data = Value::object();
+        data.set("screenName", LevelEndPanel::nextScreen());
+        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+        d->dispatchEvent(e);
+    }
 }
 
 void GameScreen::showGoal()
@@ -198,12 +254,19 @@ void GameScreen::showGoal()
         if (self && !self->isDisposed() && self->sequence_ == run && self->levelStartQueue_)
             self->levelStartQueue_->executeNext();
     };
+    // A goal alert still open is not opened twice, so its close would never reach this run.
+    core::PopUpManager* popUps = Context::popUpManager();
+    if (popUps && popUps->getPanel<LevelGoalAlert>()) {
+        next();
+        return;
+    }
     OpenAlertEvent e(OpenAlertEvent::LEVEL_GOAL_ALERT, data, next);
     d->dispatchEvent(e);
 }
 
 void GameScreen::startBoard()
 {
+    listenForStableBoard(false);
     const spBoard& board = game_ ? game_->board() : spBoard();
     if (board) {
         board->setLocked(false);
@@ -274,6 +337,8 @@ void GameScreen::onResize()
     core::LayoutManager::apply(movesLeftBar_.get(), s + ".movesLeftBar");
     core::LayoutManager::apply(timeLeftBar_.get(), s + ".timeLeftBar");
     core::LayoutManager::position(starsBar_.get(), s + ".starsBar");
+    if (helpersBar_)
+        core::LayoutManager::apply(helpersBar_.get(), s + ".helpersBar");
     if (goalBar_) {
         const char* key = dynamic_cast<CollectablesBar*>(goalBar_.get()) ? ".collectablesBar"
                           : dynamic_cast<TasksBar*>(goalBar_.get())      ? ".tasksBar"
@@ -316,6 +381,7 @@ void GameScreen::playSpiderAnimation()
 
 void GameScreen::hide()
 {
+    listenForStableBoard(false);
     if (spiderTimer_)
         spiderTimer_->cancel();
     spiderTimer_.reset();
@@ -363,6 +429,7 @@ void GameScreen::dispose()
     movesLeftBar_.reset();
     timeLeftBar_.reset();
     settingsBar_.reset();
+    helpersBar_.reset();
     game_.reset();
     wordStatusBar_.reset();
     sideBars_.clear();

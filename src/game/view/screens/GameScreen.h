@@ -2,6 +2,7 @@
 
 #include "core/ui/Screen.h"
 #include "core/utils/ActionsQueue.h"
+#include "game/view/bars/HelpersBar.h"
 #include "game/view/bars/MovesLeftBar.h"
 #include "game/view/bars/SettingsBar.h"
 #include "game/view/bars/ScoreBar.h"
@@ -13,6 +14,8 @@
 #include "platform/anim/DelayedCall.h"
 #include "platform/display/Image.h"
 #include "platform/skeleton/Armature.h"
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -26,6 +29,13 @@ namespace game {
 class GameScreen : public core::Screen {
 public:
     static constexpr const char* ADD_VOWEL = "addVowel";
+    static constexpr const char* BONUS_TILE = "bonusTile";
+    static constexpr const char* WILDCARD_TILE = "wildcardTile";
+    static constexpr const char* ADDITIONAL_MOVES = "moves";
+    static constexpr const char* ADDITIONAL_TIME = "time";
+    static constexpr double BOOSTERS_STEP_MS = 3000;
+    // A booster's catalogue parameters (`tilesNo`, `types`, ...); none when it is not in the catalogue.
+    using BoosterParams = std::function<platform::Value(const std::string& boosterId)>;
     static constexpr double SPIDER_MIN_MS = 25000;
     static constexpr double SPIDER_SPREAD_MS = 10000;
 
@@ -44,12 +54,24 @@ public:
     const spMovesLeftBar& movesLeftBar() const { return movesLeftBar_; }
     const spTimeLeftBar& timeLeftBar() const { return timeLeftBar_; }
     const spSettingsBar& settingsBar() const { return settingsBar_; }
+    const spHelpersBar& helpersBar() const { return helpersBar_; }
     const spGame& game() const { return game_; }
     const spWordStatusBar& wordStatusBar() const { return wordStatusBar_; }
     const platform::spDisplayObject& goalBar() const { return goalBar_; }
     const std::vector<platform::spImage>& sideBars() const { return sideBars_; }
     const platform::spArmature& spider() const { return spider_; }
     core::ActionsQueue* levelStartQueue() const { return levelStartQueue_.get(); }
+    core::ActionsQueue* levelCompleteQueue() const { return levelCompleteQueue_.get(); }
+    // The boosters step of the start sequence: icons fly onto their targets, and 3000 ms later the
+    // sequence goes on.
+    void distributeBoosters(const std::vector<std::string>& boosters);
+    // The last step of the start sequence: the shared atlases for a new player, in the background.
+    void loadAdditionalAssets();
+    void setBoosterParams(BoosterParams params) { boosterParams_ = std::move(params); }
+    // The finale is waiting for the board to settle.
+    bool waitsForStableBoard() const { return waitingForStable_; }
+    // The finale's bomb kinds for n bonus bombs.
+    static std::vector<std::string> finaleKinds(int n);
 
     // Layout pass: side bars, bars and goal bar by the orientation's section; the word status
     // bar one timer tick later.
@@ -66,6 +88,7 @@ private:
     spMovesLeftBar movesLeftBar_;
     spTimeLeftBar timeLeftBar_;
     spSettingsBar settingsBar_;
+    spHelpersBar helpersBar_;
     spGame game_;
     spWordStatusBar wordStatusBar_;
     platform::spDisplayObject goalBar_;
@@ -78,8 +101,29 @@ private:
     // Steps scheduled for one run of the sequence do nothing once another run has begun.
     unsigned sequence_ = 0;
 
+    BoosterParams boosterParams_;
+    bool waitingForStable_ = false;
+    // The "game" atlas failed to load for this show; the screen has gone back once.
+    bool atlasFailed_ = false;
+
     void createChildren();
     void onStartGame();
+    void onGameComplete();
+    void startFinale(unsigned run);
+    void launchBonusBombs(unsigned run);
+    void launchNextBomb(unsigned run, std::vector<Item*> targets, std::vector<Item*> bombs,
+                        std::vector<std::string> kinds);
+    void detonate(unsigned run);
+    void onStableBoard();
+    void listenForStableBoard(bool on);
+    // Flies an icon of the texture from `from` to `to` (screen coordinates); the landing runs once
+    // the icon is gone.
+    void flyIcon(const std::string& texture, platform::Point from, platform::Point to, double duration, double delay,
+                 std::function<void()> landing);
+    platform::Point tileCentre(Item* tile);
+    void sendScoreUpdate();
+    void loadAdditionalAssets2();
+    void onAtlasLoadFailed();
     void fillStartQueue();
     void showGoal();
     void playSpiderAnimation();

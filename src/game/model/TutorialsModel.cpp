@@ -1,0 +1,320 @@
+#include "game/model/TutorialsModel.h"
+
+#include "core/events/ScreenEvent.h"
+#include "core/managers/LayoutManager.h"
+#include "core/managers/PopUpManager.h"
+#include "core/utils/ArrayUtil.h"
+#include "game/events/TutorialEvent.h"
+#include "game/view/panels/TutorialPanel.h"
+#include "platform/anim/Juggler.h"
+#include "platform/event/EventDispatcher.h"
+
+#include <algorithm>
+
+namespace game {
+
+using platform::Value;
+
+const std::vector<int>& TutorialsModel::BOOSTER_TUTORIALS()
+{
+    static const std::vector<int> levels = {8, 11, 14, 18, 24, 27, 30, 32, 38, 44};
+    return levels;
+}
+
+const std::vector<TutorialsModel::BoosterTutorial>& TutorialsModel::boosterTutorials()
+{
+    static const std::vector<BoosterTutorial> table = {
+        {"moves", 8, "level8_1_moves", "level8_3_added"},
+        {"addVowel", 11, "level11_1_addVowel", "level11_3_added"},
+        {"switch", 14, "level14_1_switch", "level14_2_use"},
+        {"wildcardTile", 18, "level18_1_wildcardTile", "level18_3_added"},
+        {"removeLocker", 24, "level24_1_removeLocker", "level24_2_explanation"},
+        {"bonusTile", 27, "level27_1_bonusTile", "level27_3_added"},
+        {"detonator", 30, "level30_1_detonator", "level30_1_detonator"},
+        {"time", 32, "level32_1_time", "level32_3_added"},
+        {"smash", 38, "level38_1_smash", "level38_3_explanation"},
+        {"shuffle", 44, "level44_1_shuffle", "level44_2_explanation"},
+    };
+    return table;
+}
+
+TutorialsModel::~TutorialsModel()
+{
+    cancel(reshowCall_);
+    cancel(closedCall_);
+    if (loaded_)
+        setListeners(false);
+}
+
+platform::Juggler& TutorialsModel::juggler() const
+{
+    return services_.juggler ? *services_.juggler : platform::Juggler::main();
+}
+
+void TutorialsModel::cancel(platform::DelayedCallPtr& call)
+{
+    if (call)
+        call->cancel();
+    call.reset();
+}
+
+void TutorialsModel::setListeners(bool add)
+{
+    platform::EventDispatcher* d = services_.dispatcher;
+    if (!d)
+        return;
+    if (!add) {
+        d->removeListenersOf(this);
+        return;
+    }
+    d->addEventListener(
+        TutorialEvent::TRIGGER_TUTORIAL,
+        [this](platform::Event& e) {
+            if (auto* t = dynamic_cast<TutorialEvent*>(&e))
+                onTrigger(*t);
+        },
+        this);
+    d->addEventListener(TutorialEvent::CLOSE_TUTORIAL, [this](platform::Event&) { hideTutorial(); }, this);
+    d->addEventListener(core::ScreenEvent::RESIZE, [this](platform::Event&) { onResize(); }, this);
+    d->addEventListener(core::ScreenEvent::CHANGE_SCREEN, [this](platform::Event&) { onScreenChange(); }, this);
+}
+
+void TutorialsModel::loadTutorials(const Value& entries)
+{
+    if (!TUTORIALS_ENABLED || loaded_)
+        return;
+    loaded_ = true;
+    setListeners(true);
+    steps_.clear();
+    if (!entries.isArray())
+        return;
+    for (size_t i = 0; i < entries.length(); ++i) {
+        const Value e = entries.get(i);
+        const Value trigger = e.get("trigger");
+        const Value id = e.get("id");
+        if (!e.isObject() || !trigger.isArray() || trigger.length() < 1 || !id.isString())
+            continue;
+        auto step = std::make_shared<TutorialVO>();
+        step->id = id.asString();
+        const Value type = e.get("type");
+        step->type = type.isNullish() ? std::string(FORCED_CLICK_TUTORIAL) : type.toString();
+        step->text = "tutorial_" + id.asString();
+        step->trigger = trigger.get(size_t(0)).toString();
+        step->triggerValue = trigger.length() > 1 ? trigger.get(size_t(1)) : Value::null();
+        // A text names a layout entry as a whole dotted key; a list is a box.
+        Value panel = e.get("panel");
+        if (panel.isString()) {
+            panel = core::LayoutManager::ask(panel.asString()).clone();
+        } else if (panel.isArray()) {
+            Value box = Value::object();
+            const char* keys[] = {"x", "y", "width", "height"};
+            for (size_t k = 0; k < 4; ++k)
+                box.set(keys[k], panel.get(k));
+            panel = box;
+        }
+        step->panel = panel.isUndefined() ? Value::null() : panel;
+        // Named bubbles are resolved when the step shows, in the orientation of that moment.
+        const Value bubbles = e.get("bubbles");
+        step->bubbles = bubbles.isArray() ? bubbles.clone() : e.get("bubble").clone();
+        if (step->bubbles.isUndefined())
+            step->bubbles = Value::null();
+        const Value offset = e.get("bubblesOffset");
+        if (offset.isObject()) {
+            Value p = Value::object();
+            p.set("x", offset.get("x").toNumber() == offset.get("x").toNumber() ? offset.get("x").toNumber() : 0.0);
+            p.set("y", offset.get("y").toNumber() == offset.get("y").toNumber() ? offset.get("y").toNumber() : 0.0);
+            step->bubblesOffset = p;
+        }
+        const Value scale = e.get("bubblesScale");
+        step->bubblesScale = scale.isNumber() && scale.toNumber() != 0 ? scale.toNumber() : 1;
+        const Value origin = e.get("bubbleOrigin");
+        if (origin.isString())
+            step->bubbleOrigin = origin.asString();
+        if (e.get("stickToOppositeEdge").isArray())
+            step->stickToOppositeEdge = e.get("stickToOppositeEdge").clone();
+        step->invisibleBubble = e.get("invisibleBubble").toBoolean();
+        if (e.get("animation").isString())
+            step->animation = e.get("animation").asString();
+        if (!e.get("arrow").isNullish())
+            step->arrow = e.get("arrow").clone();
+        step->skipButton = e.get("skipButton").toBoolean();
+        steps_.push_back(std::move(step));
+    }
+}
+
+bool TutorialsModel::isTutorialDisplayed(const std::string& id) const
+{
+    return current_ && (id.empty() || current_->id.value_or("") == id);
+}
+
+bool TutorialsModel::isBoosterTutorial(int level)
+{
+    const auto& l = BOOSTER_TUTORIALS();
+    return std::find(l.begin(), l.end(), level) != l.end();
+}
+
+bool TutorialsModel::allowsTouch(platform::Point stagePoint) const
+{
+    return !panel_ || !panel_->disabler() || panel_->disabler()->checkBubbles(stagePoint);
+}
+
+void TutorialsModel::registerOrigin(const std::string& name, platform::DisplayObject* object)
+{
+    if (object)
+        origins_[name] = object->weak_from_this();
+    else
+        origins_.erase(name);
+}
+
+platform::DisplayObject* TutorialsModel::origin(const std::string& name) const
+{
+    auto it = origins_.find(name);
+    if (it == origins_.end())
+        return nullptr;
+    auto o = it->second.lock();
+    return o && !o->isDisposed() ? o.get() : nullptr;
+}
+
+void TutorialsModel::onTrigger(const TutorialEvent& e)
+{
+    const std::string trigger = e.trigger.value_or("");
+    for (const auto& step : steps_) {
+        if (step->viewed || step->trigger.value_or("") != trigger ||
+            !core::ArrayUtil::looseEquals(step->triggerValue, e.triggerValue))
+            continue;
+        // Only the first match is looked at; it waits for a later trigger while another shows.
+        if (!current_)
+            showTutorial(step, true);
+        return;
+    }
+}
+
+void TutorialsModel::showTutorial(const std::shared_ptr<TutorialVO>& step, bool first)
+{
+    current_ = step;
+    reshowing_.reset();
+    const std::string id = step->id.value_or("");
+    if (first) {
+        for (const auto& b : boosterTutorials())
+            if (b.freeStep == id && !freed_.count(b.booster)) {
+                freed_.insert(b.booster);
+                if (services_.makeZeroCost)
+                    services_.makeZeroCost(b.booster);
+            }
+        if (services_.dispatcher) {
+            TutorialEvent start(TutorialEvent::START_TUTORIAL);
+            services_.dispatcher->dispatchEvent(start);
+        }
+    }
+    if (services_.popUps) {
+        auto make = services_.makeOverlay;
+        const core::PopUpManager::Sounds sounds =
+            first ? std::vector<std::string>{"tutorialPanel", ""} : std::vector<std::string>{"", ""};
+        auto panel = services_.popUps->createPanel(
+            [make]() -> platform::spDisplayObject {
+                if (make)
+                    return make();
+                return std::make_shared<TutorialPanel>();
+            },
+            core::PopUpManager::PANEL_FADE, step->toObject().clone(), std::nullopt, false, false, nullptr, true, sounds);
+        panel_ = std::dynamic_pointer_cast<TutorialPanel>(panel);
+    }
+    step->viewed = true;
+    if (services_.pauseGame)
+        services_.pauseGame(false);
+}
+
+void TutorialsModel::closeOverlay(bool fade)
+{
+    auto panel = std::move(panel_);
+    panel_.reset();
+    if (!panel || panel->isDisposed())
+        return;
+    if (fade)
+        panel->close();
+    else if (services_.popUps)
+        services_.popUps->removePanel(panel.get());
+}
+
+void TutorialsModel::endEffects(const std::string& id, bool all)
+{
+    for (const auto& b : boosterTutorials())
+        if ((all || b.restoreStep == id) && freed_.erase(b.booster) && services_.restoreNormalCost)
+            services_.restoreNormalCost(b.booster);
+    if (services_.dispatcher) {
+        TutorialEvent end(TutorialEvent::END_TUTORIAL);
+        services_.dispatcher->dispatchEvent(end);
+    }
+}
+
+void TutorialsModel::hideTutorial()
+{
+    // A step waiting to be shown again after a resize is closed as if it showed.
+    std::shared_ptr<TutorialVO> step = current_ ? current_ : reshowing_;
+    if (!step)
+        return;
+    cancel(reshowCall_);
+    reshowing_.reset();
+    closeOverlay(true);
+    if (services_.resumeGame)
+        services_.resumeGame();
+    const std::string id = step->id.value_or("");
+    current_.reset();
+    endEffects(id, false);
+    cancel(closedCall_);
+    closedCall_ = juggler().delayCall(this, CLOSED_TRIGGER_DELAY, [this, id] {
+        closedCall_.reset();
+        if (!services_.dispatcher)
+            return;
+        Value data = Value::object();
+        data.set("trigger", TUTORIAL_TRIGGER_TUTORIAL_CLOSED);
+        data.set("triggerValue", id);
+        TutorialEvent e(TutorialEvent::TRIGGER_TUTORIAL, data);
+        services_.dispatcher->dispatchEvent(e);
+    });
+}
+
+void TutorialsModel::breakTutorial()
+{
+    cancel(closedCall_);
+    std::shared_ptr<TutorialVO> step = current_ ? current_ : reshowing_;
+    cancel(reshowCall_);
+    reshowing_.reset();
+    if (!step) {
+        // A chain broken between its steps still gives back every free booster.
+        if (!freed_.empty())
+            endEffects("", true);
+        return;
+    }
+    closeOverlay(true);
+    if (services_.resumeGame)
+        services_.resumeGame();
+    current_.reset();
+    // Whatever step it stops at, no booster stays free.
+    endEffects(step->id.value_or(""), true);
+}
+
+void TutorialsModel::onResize()
+{
+    if (!current_)
+        return;
+    closeOverlay(false);
+    reshowing_ = current_;
+    current_.reset();
+    cancel(reshowCall_);
+    reshowCall_ = juggler().delayCall(this, RESHOW_DELAY, [this] {
+        reshowCall_.reset();
+        auto step = std::move(reshowing_);
+        reshowing_.reset();
+        if (step && !current_)
+            showTutorial(step, false);
+    });
+}
+
+void TutorialsModel::onScreenChange()
+{
+    // A step belongs to the screen it was shown on; its chain does not follow to the next one.
+    breakTutorial();
+}
+
+} // namespace game

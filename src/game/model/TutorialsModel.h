@@ -1,0 +1,154 @@
+#pragma once
+
+#include "game/model/vos/TutorialVO.h"
+#include "platform/anim/DelayedCall.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
+#include "platform/value/Value.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform {
+class EventDispatcher;
+class Juggler;
+} // namespace platform
+
+namespace core {
+class Panel;
+class PopUpManager;
+} // namespace core
+
+namespace game {
+
+class TutorialEvent;
+class TutorialPanel;
+
+// What the tutorial engine needs of the rest of the game.
+struct TutorialServices {
+    platform::EventDispatcher* dispatcher = nullptr;
+    platform::Juggler* juggler = nullptr;
+    core::PopUpManager* popUps = nullptr;
+    // Makes the overlay of one step; a TutorialPanel when empty.
+    std::function<std::shared_ptr<TutorialPanel>()> makeOverlay;
+    std::function<void(bool lockBoard)> pauseGame;
+    std::function<void()> resumeGame;
+    // A booster made free for its tutorial, and its remembered price put back.
+    std::function<void(const std::string& booster)> makeZeroCost;
+    std::function<void(const std::string& booster)> restoreNormalCost;
+    std::function<bool()> isLandscape;
+    // The board's top-left on the stage and its scale, as the game view last laid it out.
+    std::function<platform::Point()> boardPos;
+    std::function<double()> boardScale;
+    // Whether the board is on the screen (the game screen shows); else board positions are stale.
+    std::function<bool()> boardShown;
+    std::function<void(const std::string& step)> sendFunnelStats;
+
+    static TutorialServices fromContext();
+};
+
+// The tutorial engine: the steps of the TUTORIALS section, each shown at the first trigger that
+// matches it, once a run; the overlay of the current step; the booster tutorials' free boosters;
+// and the placement of a step's bubbles, arrow and text panel on the screen.
+class TutorialsModel {
+public:
+    static inline bool TUTORIALS_ENABLED = false;
+
+    static constexpr const char* SIMPLE_CLICK_TUTORIAL = "simpleClick";
+    static constexpr const char* FORCED_CLICK_TUTORIAL = "forcedClick";
+    static constexpr const char* TUTORIAL_BUBBLE_ELLIPSE = "ellipse";
+    static constexpr const char* TUTORIAL_BUBBLE_RECT = "rect";
+    static constexpr const char* TUTORIAL_BUBBLE_ROUND_RECT = "roundRect";
+
+    static constexpr const char* TUTORIAL_TRIGGER_GAME_STARTED = "gameStarted";
+    static constexpr const char* TUTORIAL_TRIGGER_STABLE_BOARD = "stableBoard";
+    static constexpr const char* TUTORIAL_TRIGGER_REACH_STAR = "reachStar";
+    static constexpr const char* TUTORIAL_TRIGGER_LEVEL_START_PANEL = "levelStartPanel";
+    static constexpr const char* TUTORIAL_TRIGGER_RETURN_TO_MAP = "returnToMap";
+    static constexpr const char* TUTORIAL_TRIGGER_TUTORIAL_CLOSED = "tutorialClosed";
+
+    static constexpr double CLOSED_TRIGGER_DELAY = 0.2;
+    static constexpr double RESHOW_DELAY = 0.1;
+
+    static const std::vector<int>& BOOSTER_TUTORIALS();
+
+    // The booster tutorials: the step that makes the booster free and the one whose end restores
+    // its price.
+    struct BoosterTutorial {
+        std::string booster;
+        int level;
+        std::string freeStep;
+        std::string restoreStep;
+    };
+    static const std::vector<BoosterTutorial>& boosterTutorials();
+
+    TutorialsModel() = default;
+    ~TutorialsModel();
+    TutorialsModel(const TutorialsModel&) = delete;
+    TutorialsModel& operator=(const TutorialsModel&) = delete;
+
+    void setServices(TutorialServices services) { services_ = std::move(services); }
+    const TutorialServices& services() const { return services_; }
+
+    // Reads the section once; does nothing unless TUTORIALS_ENABLED.
+    void loadTutorials(const platform::Value& entries);
+    const std::vector<std::shared_ptr<TutorialVO>>& tutorials() const { return steps_; }
+
+    TutorialPanel* tutorialPanel() const { return panel_.get(); }
+    const std::shared_ptr<TutorialVO>& currentTutorial() const { return current_; }
+    bool isPlaying() const { return current_ != nullptr; }
+    bool isTutorialDisplayed(const std::string& id = {}) const;
+    static bool isBoosterTutorial(int level);
+    // Whether the open overlay lets a touch at this stage point through; true without one.
+    bool allowsTouch(platform::Point stagePoint) const;
+
+    // The last object under each name is kept (weakly) for the run.
+    void registerOrigin(const std::string& name, platform::DisplayObject* object);
+    platform::DisplayObject* origin(const std::string& name) const;
+
+    void hideTutorial();
+    void breakTutorial();
+
+    // Step geometry.
+    platform::Value processBubble(const platform::Value& bubble) const;
+    void offsetBubble(platform::Value& record) const;
+    platform::Value transformBoardBubble(const platform::Value& bubble) const;
+    static platform::Rectangle getBubblesBoundingBox(const platform::Value& list);
+    platform::Value processArrow(const platform::Value& arrow) const;
+    static platform::Value determineArrowByDirection(const platform::Value& arrow, const platform::Rectangle& box);
+    platform::Value processPanel(const platform::Value& panel) const;
+    // The layout object of the name under the orientation's prefix; undefined when missing.
+    platform::Value layoutObject(const std::string& name) const;
+
+private:
+    TutorialServices services_;
+    bool loaded_ = false;
+    std::vector<std::shared_ptr<TutorialVO>> steps_;
+    std::map<std::string, std::weak_ptr<platform::DisplayObject>> origins_;
+    std::shared_ptr<TutorialPanel> panel_;
+    std::shared_ptr<TutorialVO> current_;
+    // The step waiting to be shown again after a resize.
+    std::shared_ptr<TutorialVO> reshowing_;
+    platform::DelayedCallPtr reshowCall_;
+    platform::DelayedCallPtr closedCall_;
+    // Boosters made free whose price is not back yet.
+    std::set<std::string> freed_;
+
+    void setListeners(bool add);
+    void onTrigger(const TutorialEvent& e);
+    void showTutorial(const std::shared_ptr<TutorialVO>& step, bool first);
+    void closeOverlay(bool fade);
+    void endEffects(const std::string& id, bool all);
+    void onResize();
+    void onScreenChange();
+    void cancel(platform::DelayedCallPtr& call);
+    platform::Juggler& juggler() const;
+};
+
+} // namespace game

@@ -1,0 +1,181 @@
+#include "game/view/alerts/ContinueAlert.h"
+
+#include "core/managers/LayoutManager.h"
+#include "core/managers/SoundsManager.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/StringUtil.h"
+#include "game/controller/Context.h"
+#include "game/events/GameEvent.h"
+#include "game/model/GameModel.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
+#include "game/view/components/DialogParts.h"
+#include "platform/anim/Juggler.h"
+#include "platform/event/EventDispatcher.h"
+
+namespace game {
+
+using core::LayoutManager;
+
+ContinueServices ContinueServices::fromContext()
+{
+    ContinueServices s;
+    s.price = [](const std::string& id) {
+        const HelpersModel* helpers = Context::helpersModel();
+        auto helper = helpers ? helpers->getHelper(id) : nullptr;
+        return helper ? helper->cost : 0;
+    };
+    s.param = [](const std::string& id, const std::string& key) {
+        const HelpersModel* helpers = Context::helpersModel();
+        auto helper = helpers ? helpers->getHelper(id) : nullptr;
+        return helper && helper->params.isObject() ? helper->params.get(key) : platform::Value();
+    };
+    s.useHelper = [](const std::string& id) {
+        HelpersModel* helpers = Context::helpersModel();
+        return helpers && helpers->useHelper(id);
+    };
+    s.resumeGame = [] {
+        if (GameModel* m = Context::gameModel())
+            m->resumeGame();
+    };
+    s.endGame = [](const std::string& endType) {
+        if (GameModel* m = Context::gameModel())
+            m->endGame(endType);
+    };
+    s.breakTutorial = [] {
+        if (TutorialsModel* tutorials = Context::tutorialsModel())
+            tutorials->breakTutorial();
+    };
+    return s;
+}
+
+ContinueAlert::ContinueAlert(Description description, ContinueServices services)
+    : services_(std::move(services)), description_(std::move(description))
+{
+}
+
+ContinueAlert::~ContinueAlert()
+{
+    if (auto* d = Context::dispatcher())
+        d->removeListenersOf(this);
+}
+
+void ContinueAlert::createChildren()
+{
+    const std::string& c = description_.className;
+    support = DialogParts::image(*this, "panels/alertBack", c + ".support");
+    for (const auto& p : description_.pictures) {
+        auto picture = DialogParts::image(*this, p.texture, c + p.key);
+        picture->setTouchable(false);
+        pictures_.push_back(picture);
+    }
+    title = Context::getLang(description_.titleKey);
+    titleStyle = LayoutManager::askStyle(c + ".titleStyle");
+    std::vector<platform::Value> args;
+    if (!description_.paramKey.empty() && services_.param) {
+        const platform::Value amount = services_.param(description_.boosterId, description_.paramKey);
+        args.push_back(amount.isNullish() ? platform::Value(0) : amount);
+    }
+    message = Context::getLang(description_.messageKey, args);
+    messageStyle = LayoutManager::askStyle(c + ".messageStyle");
+    Alert::createChildren();
+
+    closeButton = DialogParts::button(*this, "panels/closeButton", c + ".closeButton", "", [this] { end(); });
+    buyButton_ = DialogParts::button(*this, "panels/buyAndContinueButton", c + ".buyButton", description_.buyLabel,
+                                     [this] { buy(); });
+    if (!args.empty())
+        buyButton_->setLabel(Context::getLang(description_.buyLabel, args));
+    const int cost = services_.price ? services_.price(description_.boosterId) : 0;
+    txtCost_ = DialogParts::text(*this, c + ".txtCost",
+                                 description_.digitSeparators ? core::StringUtil::addDigitSeparators(cost)
+                                                              : std::to_string(cost));
+    iconSupport_ = DialogParts::image(*this, "panels/iconSupport", c + ".iconSupport");
+    icon_ = DialogParts::image(*this, description_.iconTexture, c + ".icon");
+    listenForLevelEnd();
+}
+
+void ContinueAlert::listenForLevelEnd()
+{
+    platform::EventDispatcher* d = Context::dispatcher();
+    if (!d)
+        return;
+    // In time mode a settle after the time-out can still win the level; only one ending counts.
+    auto leave = [this](platform::Event&) {
+        if (!paying_ && !ended_) {
+            ended_ = true;
+            close();
+        }
+    };
+    d->addEventListener(GameEvent::GAME_COMPLETE, leave, this);
+    d->addEventListener(GameEvent::END_GAME, leave, this);
+}
+
+void ContinueAlert::buy()
+{
+    if (paying_ || ended_ || isClosing())
+        return;
+    if (!services_.useHelper || !services_.useHelper(description_.boosterId))
+        return;
+    paying_ = true;
+    coin_ = DialogParts::image(*this, "bars/coinBig", description_.className + ".coin");
+    coin_->setTouchable(false);
+    core::AlignUtil::pivotCenter(coin_.get());
+    buyButton_->setTouchable(false);
+    if (closeButton)
+        closeButton->setTouchable(false);
+    if (auto* sounds = Context::soundsManager())
+        sounds->playSound("freeCoins");
+    const platform::Point target(buyButton_->x() + buyButton_->width() / 2, buyButton_->y() + buyButton_->height() / 2);
+    auto tween = core::AlignUtil::flyPath(coin_, target, coin_->scaleX(), {}, COIN_FLIGHT);
+    std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+    if (tween)
+        tween->onComplete([weak] {
+            if (auto self = std::static_pointer_cast<ContinueAlert>(weak.lock()); self && !self->isDisposed())
+                self->onCoinLanded();
+        });
+    else
+        onCoinLanded();
+}
+
+void ContinueAlert::onCoinLanded()
+{
+    if (coin_) {
+        coin_->removeFromParent(true);
+        coin_.reset();
+    }
+    onPaid();
+    auto resume = services_.resumeGame;
+    close([resume] {
+        if (resume)
+            resume();
+    });
+}
+
+void ContinueAlert::end()
+{
+    if (paying_ || ended_ || isClosing())
+        return;
+    ended_ = true;
+    close();
+    if (services_.endGame)
+        services_.endGame(description_.endType);
+}
+
+void ContinueAlert::dispose()
+{
+    if (isDisposed())
+        return;
+    if (auto* d = Context::dispatcher())
+        d->removeListenersOf(this);
+    if (coin_)
+        platform::Juggler::main().removeTweens(coin_.get());
+    buyButton_.reset();
+    txtCost_.reset();
+    iconSupport_.reset();
+    icon_.reset();
+    coin_.reset();
+    pictures_.clear();
+    Alert::dispose();
+}
+
+} // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/view/alerts/ShortageAlert.h"
+
+namespace game {
+
+// Not enough coins (or cash) for what the player asked for; its data is the currency name.
+class NoCurrencyAlert : public ShortageAlert {
+protected:
+    void createChildren() override;
+};
+
+} // namespace game

@@ -1,0 +1,29 @@
+#include "game/view/alerts/NoLivesAlert.h"
+
+#include "core/events/ScreenEvent.h"
+#include "game/controller/Context.h"
+#include "game/view/GameApp.h"
+#include "platform/event/EventDispatcher.h"
+
+namespace game {
+
+void NoLivesAlert::createChildren()
+{
+    build({"NoLivesAlert", "alert_noLives_title", "alert_noLives_body", "panels/girlSad2", "icons/lives4Big"});
+}
+
+void NoLivesAlert::onClose()
+{
+    close();
+    // At once, while the alert still slides out.
+    if (!shouldShowPromotion || !shouldShowPromotion())
+        return;
+    if (auto* d = Context::dispatcher()) {
+        platform::Value data = platform::Value::object();
+        data.set("screenName", GameApp::NO_LIVES_PROMO_SCREEN);
+        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+        d->dispatchEvent(e);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,23 @@
+#include "game/view/alerts/OutOfTimeAlert.h"
+
+#include "game/model/GameModel.h"
+
+namespace game {
+
+OutOfTimeAlert::OutOfTimeAlert(ContinueServices services) : ContinueAlert(describe(), std::move(services)) {}
+
+ContinueAlert::Description OutOfTimeAlert::describe()
+{
+    return {"OutOfTimeAlert",
+            "alert_outOfTime_title",
+            "alert_outOfTime_body",
+            {{"panels/boySad", ".characterBoy"}, {"panels/girlSad", ".characterGirl"}},
+            "button_buyTime",
+            "extraTime",
+            true,
+            "timeMode",
+            GameModel::END_TIMEOUT,
+            "extraTime"};
+}
+
+} // namespace game

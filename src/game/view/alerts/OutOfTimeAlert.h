@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/view/alerts/ContinueAlert.h"
+
+namespace game {
+
+// Opened when the time has run out below the first star: sells extra seconds.
+class OutOfTimeAlert : public ContinueAlert {
+public:
+    explicit OutOfTimeAlert(ContinueServices services = ContinueServices::fromContext());
+    static Description describe();
+};
+
+} // namespace game

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/ui/Button.h"
+#include "game/view/components/BoosterToolTip.h"
+#include "platform/anim/DelayedCall.h"
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TouchEvent.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class HelpersModel;
+class UserModel;
+
+// The picker of up to four pre-level boosters on the level start panel. A chosen booster's price
+// is taken from the coins shown at once (in memory only); the panel pays for real at Play.
+class BoostersSelector : public platform::Sprite {
+public:
+    static constexpr const char* ADDITIONAL_MOVES = "moves";
+    static constexpr const char* ADDITIONAL_TIME = "time";
+    static constexpr const char* BONUS_TILE = "bonusTile";
+    static constexpr const char* WILDCARD_TILE = "wildcardTile";
+    static constexpr const char* ADD_VOWEL = "addVowel";
+    static constexpr int MAX_BOOSTERS = 4;
+
+    // Whether a tutorial step is showing now; set by the tutorials' owner. Empty: none is.
+    static inline std::function<bool()> isTutorialPlaying;
+
+    // The chosen ids in the order of the taps; every new selector starts a new empty list.
+    static std::vector<std::string>& selectedBoosters();
+
+    struct Services {
+        HelpersModel* helpers = nullptr;
+        UserModel* user = nullptr;
+        // Milliseconds of the run; the main juggler's time when empty.
+        std::function<double()> nowMs;
+        static Services fromContext();
+    };
+
+    explicit BoostersSelector(int levelNo, Services services = Services::fromContext());
+    ~BoostersSelector() override;
+    void dispose() override;
+
+    int levelNo() const { return levelNo_; }
+    // The current prices of the chosen boosters.
+    int boostersCost() const;
+    const std::vector<core::spButton>& buttons() const { return buttons_; }
+    core::spButton button(const std::string& id) const;
+    platform::spTextField costText(const std::string& id) const;
+    platform::spImage coinSymbol(const std::string& id) const;
+    const spBoosterToolTip& tooltip() const { return tooltip_; }
+    bool tooltipShown() const { return tooltip_ && tooltip_->parent(); }
+
+    void onButtonTouch(platform::TouchEvent& e, core::Button& b);
+
+private:
+    int levelNo_;
+    Services s_;
+    std::vector<core::spButton> buttons_;
+    std::map<std::string, core::spButton> byId_;
+    std::map<std::string, platform::spTextField> costs_;
+    std::map<std::string, platform::spImage> coins_;
+    spBoosterToolTip tooltip_;
+    platform::DelayedCallPtr tooltipTimer_;
+    double touchStart_ = 0;
+    bool listening_ = false;
+
+    void createChildren();
+    void onTap(core::Button& b);
+    void showState(core::Button& b, bool selected);
+    void showTooltip(core::Button& b);
+    void hideTooltip();
+    void refreshPrices();
+    int price(const std::string& id) const;
+    double now() const;
+};
+
+using spBoostersSelector = std::shared_ptr<BoostersSelector>;
+
+} // namespace game

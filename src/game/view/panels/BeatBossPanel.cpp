@@ -1,0 +1,41 @@
+#include "game/view/panels/BeatBossPanel.h"
+
+#include "game/controller/CallsMap.h"
+#include "game/controller/Context.h"
+#include "game/view/components/DialogParts.h"
+
+namespace game {
+
+void BeatBossPanel::createChildren()
+{
+    support_ = DialogParts::image(*this, "panels/alertBack", "BeatBossPanel.support");
+    header_ = DialogParts::image(*this, "panels/panelHeader", "BeatBossPanel.header");
+    txtTitle_ = DialogParts::text(*this, "BeatBossPanel.txtTitle", Context::getLang("panel_beat_boss_title"));
+    picture_ = DialogParts::image(*this, "defeatBully", "BeatBossPanel.picture");
+    txtBody_ = DialogParts::text(*this, "BeatBossPanel.txtBody", Context::getLang("panel_beat_boss_body"));
+    shareButton_ = DialogParts::button(*this, "panels/shareBonusButton", "BeatBossPanel.shareButton", "button_share",
+                                       [this] { onShare(); });
+    closeButton_ = DialogParts::button(*this, "panels/closeButton", "BeatBossPanel.closeButton", "", [this] { close(); });
+    ReturnToMapPanel::createChildren();
+}
+
+void BeatBossPanel::onShare()
+{
+    if (CallsMap* calls = Context::callsMap())
+        calls->shareBeatABoss(initObj.get("level").toInt32());
+    close();
+}
+
+void BeatBossPanel::dispose()
+{
+    support_.reset();
+    header_.reset();
+    picture_.reset();
+    txtTitle_.reset();
+    txtBody_.reset();
+    shareButton_.reset();
+    closeButton_.reset();
+    ReturnToMapPanel::dispose();
+}
+
+} // namespace game

@@ -1,0 +1,138 @@
+#include "game/view/panels/ConfirmBuyPanel.h"
+
+#include "core/managers/LayoutManager.h"
+#include "core/managers/SoundsManager.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/StringUtil.h"
+#include "game/controller/Context.h"
+#include "game/events/GameEvent.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/components/DialogParts.h"
+#include "platform/anim/Juggler.h"
+#include "platform/event/EventDispatcher.h"
+
+namespace game {
+
+void ConfirmBuyPanel::createChildren()
+{
+    helperId_ = initObj.get("helperId").isString() ? initObj.get("helperId").asString() : std::string();
+    const HelpersModel* helpers = Context::helpersModel();
+    helper_ = helpers ? helpers->getHelper(helperId_) : nullptr;
+    const std::string name = Context::getLang("helper_" + helperId_);
+
+    support_ = DialogParts::image(*this, "panels/alertBack", "ConfirmBuyPanel.support");
+    txtTitle_ = DialogParts::text(*this, "ConfirmBuyPanel.txtTitle",
+                                  Context::getLang("panel_confirmBuy_title_buy", {platform::Value(name)}));
+    txtBody_ = DialogParts::text(*this, "ConfirmBuyPanel.txtBody", Context::getLang("helper_" + helperId_ + "_descr"));
+    frame_ = DialogParts::image(*this, "panels/boosterItem", "ConfirmBuyPanel.boosterSupport");
+    if (auto texture = DialogParts::texture("helpers/" + helperId_ + "2x")) {
+        icon_ = std::make_shared<platform::Image>(texture);
+        addChild(icon_);
+        if (auto rect = core::LayoutManager::askRectangle("ConfirmBuyPanel.boosterIcon")) {
+            core::AlignUtil::fit(*rect, icon_, false);
+            core::AlignUtil::centerMiddle(*rect, icon_);
+        }
+    }
+    txtCost_ = DialogParts::text(*this, "ConfirmBuyPanel.txtCost",
+                                 core::StringUtil::addDigitSeparators(platform::Value(helper_ ? helper_->cost : 0)));
+    cashSymbol_ = DialogParts::image(*this, "bars/coinBig", "ConfirmBuyPanel.cashSymbol");
+    core::LayoutManager::apply(cashSymbol_.get(), platform::Value("ConfirmBuyPanel.cashSymbol"));
+    purchase_ = DialogParts::button(*this, "panels/okButton", "ConfirmBuyPanel.purchaseButton", "button_purchase",
+                                    [this] { onPurchase(); });
+    close_ = DialogParts::button(*this, "panels/closeButton", "ConfirmBuyPanel.closeButton", "", [this] { close(); });
+    // Disabled while the coin flies, without looking it.
+    purchase_->setDisabledEffect(nullptr);
+    close_->setDisabledEffect(nullptr);
+
+    if (auto* d = Context::dispatcher()) {
+        d->on<GameEvent>(GameEvent::END_GAME, this, [this](GameEvent&) { onEndGame(); });
+        listening_ = true;
+    }
+    Panel::createChildren();
+}
+
+void ConfirmBuyPanel::onPurchase()
+{
+    if (!helper_ || paying_ || isClosing())
+        return;
+    const UserModel* user = Context::userModel();
+    const bool cash = helper_->currency.value_or(UserModel::COINS_CURRENCY) == UserModel::CASH_CURRENCY;
+    const int held = !user ? 0 : cash ? user->cash() : user->coins();
+    if (held < helper_->cost)
+        return;
+    paying_ = true;
+    coin_ = DialogParts::image(*this, "bars/coinBig", "ConfirmBuyPanel.coin");
+    core::LayoutManager::apply(coin_.get(), platform::Value("ConfirmBuyPanel.coin"));
+    coin_->setTouchable(false);
+    purchase_->setEnabled(false);
+    close_->setEnabled(false);
+    if (auto* sounds = Context::soundsManager())
+        sounds->playSound("freeCoins");
+    const platform::Point target{purchase_->x() + (purchase_->width() - coin_->width()) / 2,
+                                 purchase_->y() + (purchase_->height() - coin_->height()) / 2};
+    std::weak_ptr<ConfirmBuyPanel> weak = std::static_pointer_cast<ConfirmBuyPanel>(shared_from_this());
+    flight_ = core::AlignUtil::flyPath(coin_, target, coin_->scaleX(), [weak] {
+        if (auto self = weak.lock())
+            self->onCoinLanded();
+    }, 1.0);
+}
+
+void ConfirmBuyPanel::onCoinLanded()
+{
+    flight_.reset();
+    if (coin_)
+        coin_->removeFromParent();
+    coin_.reset();
+    if (isDisposed() || isClosing())
+        return;
+    stopListening();
+    auto callback = initCallback;
+    close();
+    if (callback)
+        callback();
+}
+
+void ConfirmBuyPanel::onEndGame()
+{
+    stopListening();
+    // A coin still flying buys nothing.
+    if (flight_) {
+        platform::Juggler::main().remove(*flight_);
+        flight_.reset();
+    }
+    paying_ = false;
+    close();
+}
+
+void ConfirmBuyPanel::stopListening()
+{
+    if (!listening_)
+        return;
+    listening_ = false;
+    if (auto* d = Context::dispatcher())
+        d->removeListenersOf(this);
+}
+
+void ConfirmBuyPanel::dispose()
+{
+    if (isDisposed())
+        return;
+    stopListening();
+    if (flight_)
+        platform::Juggler::main().remove(*flight_);
+    flight_.reset();
+    support_.reset();
+    frame_.reset();
+    icon_.reset();
+    cashSymbol_.reset();
+    coin_.reset();
+    txtTitle_.reset();
+    txtBody_.reset();
+    txtCost_.reset();
+    purchase_.reset();
+    close_.reset();
+    Panel::dispose();
+}
+
+} // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/ui/Button.h"
+#include "core/ui/Panel.h"
+#include "game/model/vos/HelperVO.h"
+#include "game/view/components/DialogCallback.h"
+#include "platform/anim/Tween.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+
+#include <memory>
+#include <string>
+
+namespace game {
+
+// Asks to buy one in-game booster during a level. Purchase flies a coin onto its button and then
+// runs the request's callback (the bar's use of the booster); the level runs on behind it, and
+// the panel closes without a purchase when the level ends.
+class ConfirmBuyPanel : public core::Panel, public DialogCallback {
+public:
+    void dispose() override;
+
+    const core::spButton& purchaseButton() const { return purchase_; }
+    const core::spButton& closeButtonView() const { return close_; }
+    const platform::spTextField& priceText() const { return txtCost_; }
+    const platform::spTextField& titleText() const { return txtTitle_; }
+    const platform::spImage& iconView() const { return icon_; }
+    bool paying() const { return paying_; }
+
+    // Pays when the player holds the price in the booster's currency; otherwise nothing.
+    void onPurchase();
+
+protected:
+    void createChildren() override;
+
+private:
+    std::string helperId_;
+    std::shared_ptr<HelperVO> helper_;
+    platform::spImage support_, frame_, icon_, cashSymbol_, coin_;
+    platform::spTextField txtTitle_, txtBody_, txtCost_;
+    core::spButton purchase_, close_;
+    platform::TweenPtr flight_;
+    bool paying_ = false;
+    bool listening_ = false;
+
+    void onCoinLanded();
+    void onEndGame();
+    void stopListening();
+};
+
+} // namespace game

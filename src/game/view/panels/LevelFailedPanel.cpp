@@ -1,0 +1,292 @@
+#include "game/view/panels/LevelFailedPanel.h"
+
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayoutManager.h"
+#include "core/utils/DisplayUtil.h"
+#include "core/utils/Random.h"
+#include "core/utils/StringUtil.h"
+#include "game/controller/CallsMap.h"
+#include "game/controller/Context.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/events/OpenPanelEvent.h"
+#include "game/model/GameModel.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/LevelsModel.h"
+#include "game/model/LivesModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/components/DialogParts.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Scale9Image.h"
+#include "platform/event/EventDispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+using core::LayoutManager;
+using platform::Value;
+
+namespace {
+const char* const P = "LevelFailedPanel.";
+
+void shiftBy(platform::DisplayObject* object, const std::string& key)
+{
+    if (!object)
+        return;
+    if (auto offset = LayoutManager::askPoint(key))
+        object->setPosition(object->x() + offset->x, object->y() + offset->y);
+}
+
+std::vector<int> intList(const Value& list)
+{
+    std::vector<int> out;
+    for (size_t i = 0; list.isArray() && i < list.length(); ++i)
+        out.push_back(list.get(i).toInt32());
+    return out;
+}
+} // namespace
+
+LevelFailedPanel::LevelFailedPanel() = default;
+LevelFailedPanel::~LevelFailedPanel() = default;
+
+bool LevelFailedPanel::isWin() const { return result_.ending == GameModel::END_SUCCESS; }
+
+bool LevelFailedPanel::isInviteLevel(int level, int start, int period)
+{
+    if (level < start || level == 15)
+        return false;
+    // With no period only the first level counts (0 is the only multiple of 0).
+    if (period <= 0)
+        return level == start;
+    return (level - start) % period == 0;
+}
+
+std::vector<LevelFailedPanel::Request> LevelFailedPanel::winChain(const LevelResult& result, ChainFacts& facts)
+{
+    std::vector<Request> out;
+    const int level = result.levelNo;
+    if (facts.mode == GameModel::BOSS_MODE) {
+        Value init = Value::object();
+        init.set("level", level);
+        out.emplace_back(OpenPanelEvent::DEFEAT_BOSS_PANEL, init);
+    }
+    if (level != facts.lastCompletedLevel)
+        return out;
+    const bool rate = level > 1 && !facts.hasRated &&
+                      std::find(facts.rateLevels.begin(), facts.rateLevels.end(), level) != facts.rateLevels.end();
+    if (rate) {
+        out.emplace_back(OpenPanelEvent::RATE_PANEL, Value());
+    } else if (facts.fbConnected && !facts.levelFriends.empty()) {
+        const LevelFriend& f = facts.levelFriends.front();
+        Value init = Value::object();
+        init.set("friendName", f.name);
+        init.set("friendId", f.id);
+        init.set("level", level);
+        init.set("myPicturePath", facts.myPhotoPath);
+        init.set("myScore", result.score);
+        init.set("opponentPicturePath", f.photoPath);
+        init.set("opponentScore", f.score);
+        out.emplace_back(OpenPanelEvent::PASSED_FRIEND_PANEL, init);
+    } else if (facts.fbConnected && isInviteLevel(level, facts.inviteStart, facts.invitePeriod) && !facts.inviteShown) {
+        facts.inviteShown = true;
+        out.emplace_back(OpenPanelEvent::INVITE_FRIENDS_PANEL, Value());
+    } else if (level < facts.maxAutoPlayLevel && facts.fullLives >= 1) {
+        out.emplace_back(OpenPanelEvent::LEVEL_START_PANEL, Value(level + 1));
+    }
+    if (facts.fbConnected && !facts.unlockedBoosters.empty()) {
+        const size_t pick = static_cast<size_t>(std::floor(core::Random::next() * facts.unlockedBoosters.size()));
+        Value init = Value::object();
+        init.set("helperId", facts.unlockedBoosters[std::min(pick, facts.unlockedBoosters.size() - 1)]);
+        out.emplace_back(OpenPanelEvent::UNLOCK_BOOSTER_PANEL, init);
+    }
+    return out;
+}
+
+LevelFailedPanel::Request LevelFailedPanel::tryAgainRequest(const LevelResult& result, int fullLives)
+{
+    if (fullLives >= 1)
+        return {OpenPanelEvent::LEVEL_START_PANEL, Value(result.levelNo)};
+    return {OpenAlertEvent::NO_LIVES_ALERT, Value()};
+}
+
+LevelFailedPanel::ChainFacts LevelFailedPanel::currentFacts(const LevelResult& result)
+{
+    ChainFacts f;
+    const LevelsModel* levels = Context::levelsModel();
+    f.mode = levels ? levels->getMode(result.levelNo) : std::string();
+    if (const UserModel* user = Context::userModel()) {
+        f.lastCompletedLevel = user->lastCompletedLevel();
+        f.hasRated = user->hasRated();
+        f.myPhotoPath = user->photoPath().value_or("");
+    }
+    const Value& config = Context::config();
+    f.rateLevels = intList(config.get("RATE_PANEL_LEVELS"));
+    f.inviteStart = config.get("INVITE_PANEL_START").toInt32();
+    f.invitePeriod = config.get("INVITE_PANEL_LEVELS").toInt32();
+    f.maxAutoPlayLevel = config.get("MAX_AUTO_PLAY_LEVEL").toInt32();
+    f.fbConnected = Context::isFBConnected();
+    if (const LivesModel* lives = Context::livesModel())
+        f.fullLives = lives->fullLives();
+    if (const HelpersModel* helpers = Context::helpersModel())
+        for (const auto& list : {helpers->preLevelHelpers(), helpers->inGameHelpers()})
+            for (const auto& h : helpers->filterByMode(list, result.levelNo))
+                if (h && h->unlockLevel == result.levelNo)
+                    f.unlockedBoosters.push_back(h->id());
+    return f;
+}
+
+platform::spImage LevelFailedPanel::picture(const std::string& texture, const std::string& key)
+{
+    auto img = DialogParts::image(*this, texture, key);
+    img->setTouchable(false);
+    return img;
+}
+
+void LevelFailedPanel::createChildren()
+{
+    result_ = LevelResult::fromObject(initObj);
+    const bool win = isWin();
+    const std::string p = P;
+    back_ = DialogParts::image(*this, "panels/startLevelPanelBack", p + "support");
+    const platform::Rectangle grid =
+        LayoutManager::askRectangle(p + "starsBack.grid").value_or(platform::Rectangle{40, 40, 40, 40});
+    starsBack_ = std::make_shared<platform::Scale9Image>(DialogParts::texture("panels/starsBack"), grid);
+    addChild(starsBack_);
+    LayoutManager::apply(starsBack_.get(), Value(p + "starsBack"));
+
+    closeButton_ = DialogParts::button(*this, "panels/closeButton", p + "closeButton", "", [this] { onClose(); });
+    txtTitle_ = DialogParts::text(*this, p + "txtTitle",
+                                  Context::getLang(win ? "panel_levelComplete_level" : "panel_levelFailed_level",
+                                                   {result_.levelNo}));
+    for (int i = 1; i <= 3; ++i)
+        stars_.push_back(picture(i <= result_.stars ? "fullStar" : "emptyStar", "LevelStartPanel.star" + std::to_string(i)));
+
+    scoreShadow_ = picture("bars/coinShadow", p + "starShadow");
+    pointsSymbol_ = picture("bars/pointsSymbol", p + "pointsSymbol");
+    txtScore_ = DialogParts::text(*this, p + "txtScore", core::StringUtil::addDigitSeparators(result_.score));
+    if (result_.prize > 0) {
+        // The text style moves its field by its own offsets; with a coin row the score keeps its place.
+        if (auto offset = LayoutManager::askPoint(p + "txtScore.offsets"))
+            txtScore_->setPosition(txtScore_->x() - offset->x, txtScore_->y() - offset->y);
+        coinShadow_ = picture("bars/coinShadow", p + "coinShadow");
+        coin_ = picture("bars/coinBig", p + "coinsSymbol");
+        txtGold_ = DialogParts::text(*this, p + "txtGoldWon", core::StringUtil::addDigitSeparators(result_.prize));
+    } else {
+        // The score row stands alone (its text style has moved the text already).
+        shiftBy(scoreShadow_.get(), p + "starShadow.offsets");
+        shiftBy(pointsSymbol_.get(), p + "pointsSymbol.offsets");
+    }
+
+    goals_ = std::make_shared<Goals>(result_);
+    addChild(goals_);
+    LayoutManager::position(goals_.get(), Value(p + "goals"));
+
+    std::string label = "button_tryAgain";
+    if (win)
+        label = Context::isOnline() && Context::isFBConnected() ? "button_share" : "button_continue";
+    mainButton_ = DialogParts::button(*this, "panels/playButton", p + "tryAgainButton", label, [this, win] {
+        if (win)
+            onContinue();
+        else
+            onTryAgain();
+    });
+    if (win) {
+        boy_ = picture("panels/boyHappy", p + "boyHappy");
+        girl_ = picture("panels/girlHappy", p + "girlHappy");
+    } else {
+        boy_ = picture("panels/boySad", p + "boySad");
+        girl_ = picture("panels/girlSad", p + "girlSad");
+        skull_ = picture("panels/skull", p + "skull");
+    }
+    // The friends' scores strip belongs to the social panels; it joins at "highScores" with them.
+    if (result_.levelNo == 1) {
+        const platform::Point at(mainButton_->x() + mainButton_->width(),
+                                 std::round(mainButton_->y() + mainButton_->height() - mainButton_->height() / 2));
+        arrow_ = core::DisplayUtil::showArrow(DialogParts::texture("mapArrow"), at, 0);
+        if (arrow_) {
+            arrow_->setTouchable(false);
+            addChild(arrow_);
+        }
+    }
+    Panel::createChildren();
+}
+
+void LevelFailedPanel::onContinue()
+{
+    if (acted_ || isClosing())
+        return;
+    if (CallsMap* calls = Context::callsMap()) {
+        calls->shareLevelComplete(result_.levelNo, result_.score, result_.stars);
+        if (result_.betterScore)
+            if (const UserModel* user = Context::userModel())
+                calls->shareHighscore(user->userId().value_or(""), result_.score);
+    }
+    runWinChain();
+}
+
+void LevelFailedPanel::onClose()
+{
+    if (acted_ || isClosing())
+        return;
+    if (isWin()) {
+        runWinChain();
+        return;
+    }
+    acted_ = true;
+    close();
+}
+
+void LevelFailedPanel::runWinChain()
+{
+    ChainFacts facts = currentFacts(result_);
+    auto requests = winChain(result_, facts);
+    closeThenSend(std::move(requests));
+}
+
+void LevelFailedPanel::onTryAgain()
+{
+    if (acted_ || isClosing())
+        return;
+    const LivesModel* lives = Context::livesModel();
+    closeThenSend({tryAgainRequest(result_, lives ? lives->fullLives() : 0)});
+}
+
+void LevelFailedPanel::closeThenSend(std::vector<Request> requests)
+{
+    acted_ = true;
+    close([requests = std::move(requests)] {
+        platform::EventDispatcher* d = Context::dispatcher();
+        if (!d)
+            return;
+        for (const auto& [type, init] : requests) {
+            Value data = Value::object();
+            if (!init.isUndefined())
+                data.set("initObj", init);
+            if (type == OpenAlertEvent::NO_LIVES_ALERT) {
+                OpenAlertEvent e(type, data);
+                d->dispatchEvent(e);
+            } else {
+                OpenPanelEvent e(type, data);
+                d->dispatchEvent(e);
+            }
+        }
+    });
+}
+
+void LevelFailedPanel::dispose()
+{
+    if (isDisposed())
+        return;
+    if (arrow_)
+        platform::Juggler::main().removeTweens(arrow_.get());
+    back_.reset(), starsBack_.reset(), scoreShadow_.reset(), pointsSymbol_.reset(), coinShadow_.reset();
+    coin_.reset(), boy_.reset(), girl_.reset(), skull_.reset(), arrow_.reset();
+    txtTitle_.reset(), txtScore_.reset(), txtGold_.reset();
+    stars_.clear();
+    closeButton_.reset(), mainButton_.reset();
+    goals_.reset();
+    Panel::dispose();
+}
+
+} // namespace game

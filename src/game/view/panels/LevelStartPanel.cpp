@@ -1,0 +1,241 @@
+#include "game/view/panels/LevelStartPanel.h"
+
+#include "core/events/PanelEvent.h"
+#include "core/events/ScreenEvent.h"
+#include "core/managers/LayoutManager.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/DisplayUtil.h"
+#include "game/controller/Context.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/events/TutorialEvent.h"
+#include "game/model/GameModel.h"
+#include "game/model/LevelsModel.h"
+#include "game/model/LivesModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/GameApp.h"
+#include "game/view/components/DialogParts.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Scale9Image.h"
+#include "platform/event/EventDispatcher.h"
+
+#include <cmath>
+
+namespace game {
+
+using core::LayoutManager;
+using platform::Value;
+
+namespace {
+
+void send(platform::Event& e)
+{
+    if (auto* d = Context::dispatcher())
+        d->dispatchEvent(e);
+}
+
+void closeTutorial()
+{
+    TutorialEvent e(TutorialEvent::CLOSE_TUTORIAL);
+    send(e);
+}
+
+void alert(const char* type, const Value& initObj = {})
+{
+    Value data = Value::object();
+    if (!initObj.isUndefined())
+        data.set("initObj", initObj);
+    OpenAlertEvent e(type, data);
+    send(e);
+}
+
+} // namespace
+
+void LevelStartPanel::createChildren()
+{
+    levelNo_ = initObj.isNumber() ? initObj.toInt32() : initObj.get("levelNo").toInt32();
+    const UserModel* user = Context::userModel();
+    const LevelsModel* levels = Context::levelsModel();
+
+    support_ = DialogParts::image(*this, "panels/startLevelPanelBack", "LevelStartPanel.support");
+    if (auto texture = DialogParts::texture("panels/starsBack")) {
+        const auto grid = LayoutManager::askRectangle("LevelStartPanel.starsBack.grid");
+        auto back = std::make_shared<platform::Scale9Image>(texture, grid.value_or(platform::Rectangle(40, 40, 40, 40)));
+        addChild(back);
+        LayoutManager::apply(back.get(), Value("LevelStartPanel.starsBack"));
+        starsBack_ = back;
+    }
+    txtLevel_ = DialogParts::text(*this, "LevelStartPanel.txtLevel",
+                                  Context::getLang("panel_levelStart_level", {Value(levelNo_)}));
+    close_ = DialogParts::button(*this, "panels/closeButton", "LevelStartPanel.closeButton", "", [this] { close(); });
+    const int held = user ? user->getLevelStars(levelNo_) : 0;
+    for (int i = 1; i <= 3; ++i) {
+        auto star = DialogParts::image(*this, i <= held ? "fullStar" : "emptyStar", "LevelStartPanel.star" + std::to_string(i));
+        star->setTouchable(false);
+        stars_.push_back(star);
+    }
+    goalHolder_ = std::make_shared<GoalHolder>();
+    addChild(goalHolder_);
+    LayoutManager::apply(goalHolder_.get(), Value("LevelStartPanel.goalHolder"));
+    txtGoal_ = DialogParts::text(*this, "LevelStartPanel.txtGoal", levels ? levels->getGoalDescription(levelNo_) : "");
+    if (auto texture = DialogParts::texture(levels ? levels->getModeTexture(levelNo_) : "")) {
+        modeIcon_ = std::make_shared<platform::Image>(texture);
+        modeIcon_->setTouchable(false);
+        addChild(modeIcon_);
+        if (auto rect = LayoutManager::askRectangle("LevelStartPanel.gameMode")) {
+            core::AlignUtil::fit(*rect, modeIcon_, true);
+            core::AlignUtil::centerMiddle(*rect, modeIcon_);
+        }
+    }
+    selector_ = std::make_shared<BoostersSelector>(levelNo_);
+    addChild(selector_);
+    LayoutManager::position(selector_.get(), Value("LevelStartPanel.boosters"));
+    play_ = DialogParts::button(*this, "panels/playButton", "LevelStartPanel.playButton", "button_play", [this] { onPlay(); });
+    boy_ = DialogParts::image(*this, "panels/boy", "LevelStartPanel.boy");
+    boy_->setTouchable(false);
+    girl_ = DialogParts::image(*this, "panels/girl", "LevelStartPanel.girl");
+    girl_->setTouchable(false);
+    if (makeHighScores)
+        highScores_ = makeHighScores(levelNo_);
+    if (highScores_) {
+        addChild(highScores_);
+        LayoutManager::position(highScores_.get(), Value("LevelStartPanel.highScores"));
+    }
+    if (levelNo_ == 2) {
+        const platform::Point at{play_->x() + play_->width(), play_->y() + play_->height() / 2};
+        arrow_ = core::DisplayUtil::showArrow(DialogParts::texture("mapArrow"), at, 0);
+        if (arrow_) {
+            arrow_->setTouchable(false);
+            addChild(arrow_);
+        }
+    }
+    if (registerOrigin)
+        registerOrigin("levelStartPanel", this);
+    addEventListener(core::PanelEvent::ON_OPEN_TRANSITION_COMPLETE, [this](platform::Event&) {
+        Value data = Value::object();
+        data.set("trigger", "levelStartPanel");
+        data.set("triggerValue", levelNo_);
+        TutorialEvent e(TutorialEvent::TRIGGER_TUTORIAL, data);
+        send(e);
+    }, this);
+    Panel::createChildren();
+}
+
+void LevelStartPanel::onPlay()
+{
+    if (startingGame_ || isClosing())
+        return;
+    closeTutorial();
+    const UserModel* user = Context::userModel();
+    if (user && user->coins() < 0) {
+        alert(OpenAlertEvent::NO_CURRENCY_ALERT, Value(UserModel::COINS_CURRENCY));
+        return;
+    }
+    LivesModel* lives = Context::livesModel();
+    if (lives && lives->fullLives() > 0) {
+        startingGame_ = true;
+        lives->removeLife();
+        flyLife();
+        return;
+    }
+    alert(OpenAlertEvent::NO_LIVES_ALERT);
+    close();
+}
+
+void LevelStartPanel::flyLife()
+{
+    life_ = std::make_shared<platform::Image>(DialogParts::texture("bars/life"));
+    life_->setTouchable(false);
+    const GameModel* model = Context::gameModel();
+    const platform::Point from = globalToLocal(model ? model->livesBarPos() : platform::Point{0, 0});
+    life_->setPosition(std::round(from.x), std::round(from.y));
+    addChild(life_);
+    const platform::Point to{play_->x() + (play_->width() - life_->width()) / 2, play_->y() - life_->height() / 2};
+    const int level = levelNo_;
+    const int cost = selector_ ? selector_->boostersCost() : 0;
+    std::weak_ptr<LevelStartPanel> weak = std::static_pointer_cast<LevelStartPanel>(shared_from_this());
+    core::AlignUtil::flyPath(life_, to, 1, [weak, level, cost] {
+        auto self = weak.lock();
+        if (!self || self->isDisposed())
+            return;
+        if (self->life_)
+            self->life_->removeFromParent();
+        self->life_.reset();
+        std::vector<std::string> boosters = BoostersSelector::selectedBoosters();
+        self->core::Panel::close([level, cost, boosters] { startGame(level, cost, boosters); });
+    });
+}
+
+void LevelStartPanel::startGame(int levelNo, int cost, std::vector<std::string> boosters)
+{
+    UserModel* user = Context::userModel();
+    if (cost != 0 && user)
+        user->alterCoins(cost);
+    if (!user || user->removeCoins(cost)) {
+        Value list = Value::array();
+        for (const auto& id : boosters)
+            list.push(id);
+        Value init = Value::object();
+        init.set("level", levelNo);
+        init.set("boosters", list);
+        Value data = Value::object();
+        data.set("screenName", GameApp::GAME_SCREEN);
+        data.set("initObj", init);
+        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+        send(e);
+        return;
+    }
+    if (LivesModel* lives = Context::livesModel())
+        lives->addLife();
+    alert(OpenAlertEvent::NO_CURRENCY_ALERT, Value(UserModel::COINS_CURRENCY));
+}
+
+void LevelStartPanel::refund(int cost)
+{
+    if (cost == 0)
+        return;
+    if (UserModel* user = Context::userModel())
+        user->alterCoins(cost);
+}
+
+void LevelStartPanel::close(std::function<void()> onClose)
+{
+    if (onClose) {
+        Panel::close(std::move(onClose));
+        return;
+    }
+    if (startingGame_ || isClosing())
+        return;
+    const int cost = selector_ ? selector_->boostersCost() : 0;
+    Panel::close([cost] { refund(cost); });
+}
+
+void LevelStartPanel::dispose()
+{
+    if (isDisposed())
+        return;
+    removeListenersOf(this);
+    if (arrow_)
+        platform::Juggler::main().removeTweens(arrow_.get());
+    if (life_)
+        platform::Juggler::main().removeTweens(life_.get());
+    if (selector_)
+        selector_->dispose();
+    support_.reset();
+    modeIcon_.reset();
+    boy_.reset();
+    girl_.reset();
+    arrow_.reset();
+    life_.reset();
+    starsBack_.reset();
+    highScores_.reset();
+    stars_.clear();
+    txtLevel_.reset();
+    txtGoal_.reset();
+    goalHolder_.reset();
+    selector_.reset();
+    play_.reset();
+    close_.reset();
+    Panel::dispose();
+}
+
+} // namespace game

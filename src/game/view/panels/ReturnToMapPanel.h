@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/ui/Panel.h"
+
+namespace game {
+
+// A celebration or prompt panel over the map: however it is closed, it tells the tutorials that
+// the player is back on the map, with the player's next level.
+class ReturnToMapPanel : public core::Panel {
+public:
+    void close(std::function<void()> onClose = {}) override;
+
+private:
+    bool sent_ = false;
+};
+
+} // namespace game

@@ -1,0 +1,478 @@
+#include "game/view/panels/TutorialPanel.h"
+
+#include "core/managers/AnimationsManager.h"
+#include "core/managers/LayoutManager.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/DisplayUtil.h"
+#include "core/utils/ObjectUtil.h"
+#include "game/controller/CallsMap.h"
+#include "game/controller/Context.h"
+#include "game/events/TutorialEvent.h"
+#include "game/model/TutorialsModel.h"
+#include "game/view/GameApp.h"
+#include "game/view/components/DialogParts.h"
+#include "game/view/game/Item.h"
+#include "game/view/screens/StartScreen.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Scale9Image.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/event/EventDispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace game {
+
+using platform::Point;
+using platform::Value;
+
+namespace {
+
+double num(const Value& v) { return v.isNumber() || v.isString() ? (std::isnan(v.toNumber()) ? 0 : v.toNumber()) : 0; }
+
+bool isBoardCell(const Value& b) { return b.isObject() && b.get("boardBubble").toBoolean() && num(b.get("width")) == 1; }
+
+// Empty as ObjectUtil counts it: missing, 0, false or "".
+bool missing(const Value& v)
+{
+    return v.isNullish() || (v.isNumber() && v.toNumber() == 0) || (v.isBool() && !v.asBool()) ||
+           (v.isString() && v.asString().empty());
+}
+
+void dispatch(platform::Event& e)
+{
+    if (auto* d = Context::dispatcher())
+        d->dispatchEvent(e);
+}
+
+} // namespace
+
+TutorialPanel::TutorialPanel(TutorialsModel* model) : model_(model) {}
+
+TutorialsModel& TutorialPanel::model() const
+{
+    if (model_)
+        return *model_;
+    static TutorialsModel none;
+    TutorialsModel* m = Context::tutorialsModel();
+    return m ? *m : none;
+}
+
+bool TutorialPanel::isSimpleClick() const
+{
+    return initObj.get("type").toString() == TutorialsModel::SIMPLE_CLICK_TUTORIAL;
+}
+
+std::vector<Value> TutorialPanel::joinBoardCells(const Value& bubbles)
+{
+    std::vector<Value> holes;
+    Value strip;
+    Value previous;
+    for (size_t i = 0; bubbles.isArray() && i < bubbles.length(); ++i) {
+        const Value b = bubbles.get(i);
+        if (!isBoardCell(b)) {
+            if (b.isObject())
+                holes.push_back(b.clone());
+            continue;
+        }
+        if (strip.isObject() && previous.isObject()) {
+            const double dx = num(b.get("x")) - num(previous.get("x"));
+            const double dy = num(b.get("y")) - num(previous.get("y"));
+            const double w = num(strip.get("width")), h = num(strip.get("height"));
+            if ((dx == 1 || dx == -1) && dy == 0 && h == 1) {
+                if (dx == -1) {
+                    strip = b.clone();
+                    strip.set("height", h);
+                }
+                strip.set("width", w + 1);
+            } else if ((dy == 1 || dy == -1) && dx == 0 && w == 1) {
+                if (dy == -1) {
+                    strip = b.clone();
+                    strip.set("width", w);
+                }
+                strip.set("height", h + 1);
+            } else {
+                holes.push_back(strip);
+                strip = b.clone();
+            }
+        } else {
+            strip = b.clone();
+        }
+        previous = b;
+    }
+    if (strip.isObject())
+        holes.push_back(strip);
+    return holes;
+}
+
+void TutorialPanel::createChildren()
+{
+    TutorialsModel& m = model();
+    const bool simple = isSimpleClick();
+    const Value overlayAlpha = core::LayoutManager::ask("TutorialPanel.overlay.alpha");
+    buildDimming(initObj.get("invisibleBubble").toBoolean() ? 0.0f
+                                                            : static_cast<float>(overlayAlpha.isNumber() ? overlayAlpha.toNumber() : 0.7));
+
+    content_ = std::make_shared<platform::Sprite>();
+    disabler_ = std::make_shared<TutorialScreen>(nullptr);
+    if (auto* root = Context::root())
+        if (const auto& start = root->startScreen())
+            content_->setPosition(start->x(), start->y());
+    addChild(content_);
+
+    // Bubbles: resolved now, in the orientation of this moment.
+    Value bubbles = initObj.get("bubbles");
+    Value list = Value::array();
+    if (!bubbles.isNullish()) {
+        const Value raw = bubbles.isArray() ? bubbles : Value::array({bubbles});
+        for (size_t i = 0; i < raw.length(); ++i) {
+            Value b = m.processBubble(raw.get(i));
+            if (b.isObject())
+                list.push(b);
+        }
+    }
+    initObj.set("bubbles", list);
+    m.offsetBubble(initObj);
+    list = initObj.get("bubbles");
+    const bool hasBubbles = list.length() > 0;
+    if (hasBubbles) {
+        marks_ = list.clone();
+        holes_ = joinBoardCells(list);
+        Value pixels = Value::array();
+        for (size_t i = 0; i < list.length(); ++i)
+            pixels.push(m.transformBoardBubble(list.get(i)));
+        initObj.set("bubbles", pixels);
+        list = pixels;
+        disabler_->setBubbles(simple ? Value::null() : pixels.clone());
+        disabler_->setOffset({content_->x(), content_->y()});
+        for (auto& hole : holes_) {
+            hole = m.transformBoardBubble(hole);
+            cutHole(hole, {content_->x(), content_->y()});
+        }
+        box_ = TutorialsModel::getBubblesBoundingBox(list);
+    }
+    {
+        // The blocker takes its pass areas with it onto the finished dimming.
+        const Value pass = disabler_->bubbles();
+        showDimming();
+        disabler_->setBubbles(pass);
+        disabler_->setOffset({content_->x(), content_->y()});
+    }
+    buildTextPanel(hasBubbles);
+    buildAnimation(list);
+    buildArrow();
+    if (initObj.get("skipButton").toBoolean())
+        buildSkipButton();
+    on<platform::TouchEvent>(platform::DisplayEvents::TOUCH, this, [this](platform::TouchEvent& e) {
+        if (isSimpleClick() && e.getTouch(this, platform::TouchPhase::Began)) {
+            TutorialEvent close(TutorialEvent::CLOSE_TUTORIAL);
+            dispatch(close);
+        }
+    });
+    sendFunnel();
+    Panel::createChildren();
+}
+
+void TutorialPanel::buildDimming(float alpha)
+{
+    // Half the stage's resolution: the dimming has no detail but the holes' edges.
+    dimW_ = std::clamp((core::AlignUtil::STAGE_WIDTH + 1) / DIMMING_SCALE, 1, 2048);
+    dimH_ = std::clamp((core::AlignUtil::STAGE_HEIGHT + 1) / DIMMING_SCALE, 1, 2048);
+    dimAlpha_ = std::clamp(alpha, 0.0f, 1.0f);
+    dimPixels_.assign(static_cast<size_t>(dimW_) * dimH_, static_cast<uint32_t>(std::lround(dimAlpha_ * 255)) << 24);
+}
+
+// The hole's shape is cut out of the dimming on the CPU, its edge smoothed over one pixel.
+void TutorialPanel::cutHole(const Value& hole, Point at)
+{
+    const double k = DIMMING_SCALE;
+    const double x = (num(hole.get("x")) + at.x) / k, y = (num(hole.get("y")) + at.y) / k;
+    const double w = num(hole.get("width")) / k, h = num(hole.get("height")) / k;
+    if (w <= 0 || h <= 0 || dimPixels_.empty())
+        return;
+    const std::string type = hole.get("type").toString();
+    const bool ellipse = type == TutorialsModel::TUTORIAL_BUBBLE_ELLIPSE;
+    double r = 0;
+    if (type == TutorialsModel::TUTORIAL_BUBBLE_ROUND_RECT) {
+        r = num(hole.get("rectRadius"));
+        if (r <= 0)
+            r = DEFAULT_RECT_RADIUS;
+        r = std::min({r / k, w / 2, h / 2});
+    }
+    const double cx = x + w / 2, cy = y + h / 2, hw = w / 2, hh = h / 2;
+    const int x0 = std::max(0, static_cast<int>(std::floor(x)) - 1), x1 = std::min(dimW_, static_cast<int>(std::ceil(x + w)) + 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(y)) - 1), y1 = std::min(dimH_, static_cast<int>(std::ceil(y + h)) + 1);
+    for (int py = y0; py < y1; ++py)
+        for (int px = x0; px < x1; ++px) {
+            const double dx = std::abs(px + 0.5 - cx), dy = std::abs(py + 0.5 - cy);
+            double sd;
+            if (ellipse) {
+                const double k = std::sqrt((dx * dx) / (hw * hw) + (dy * dy) / (hh * hh));
+                sd = (k - 1) * std::min(hw, hh);
+            } else {
+                const double qx = dx - (hw - r), qy = dy - (hh - r);
+                const double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
+                sd = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0) - r;
+            }
+            const double cover = std::clamp(0.5 - sd, 0.0, 1.0);
+            if (cover <= 0)
+                continue;
+            uint32_t& p = dimPixels_[static_cast<size_t>(py) * dimW_ + px];
+            const double a = (p >> 24) * (1 - cover);
+            p = static_cast<uint32_t>(std::lround(a)) << 24;
+        }
+}
+
+void TutorialPanel::showDimming()
+{
+    disabler_ = std::make_shared<TutorialScreen>(platform::Texture::fromPixels(dimW_, dimH_, dimPixels_));
+    disabler_->setScale(static_cast<float>(DIMMING_SCALE));
+    dimPixels_.clear();
+    dimPixels_.shrink_to_fit();
+    addChildAt(disabler_, 0);
+}
+
+void TutorialPanel::buildTextPanel(bool hasBubbles)
+{
+    TutorialsModel& m = model();
+    const Value stepPanel = initObj.get("panel");
+    Value rec = stepPanel.isNullish() ? Value::object() : m.processPanel(stepPanel);
+    if (!rec.isObject())
+        rec = Value::object();
+    const Value defaults = core::LayoutManager::ask("TutorialPanel.defaultPanelSize");
+    for (const std::string& key : defaults.keys())
+        if (missing(rec.get(key)))
+            rec.set(key, defaults.get(key));
+    const float w = static_cast<float>(num(rec.get("width"))), h = static_cast<float>(num(rec.get("height")));
+
+    textPanel_ = std::make_shared<platform::Sprite>();
+    textPanel_->setTouchable(false);
+    content_->addChild(textPanel_);
+    const auto grid = core::LayoutManager::askRectangle("TutorialPanel.defaultPanelSize.grid");
+    auto support = std::make_shared<platform::Scale9Image>(DialogParts::texture("tutorialPanel"),
+                                                           grid.value_or(platform::Rectangle{40, 40, 40, 40}));
+    support->setWidth(w);
+    support->setHeight(h);
+    support_ = support;
+    textPanel_->addChild(support_);
+
+    const Value padding = core::LayoutManager::ask("TutorialPanel.txtTutorial.padding");
+    Value sizes = Value::object();
+    sizes.set("width", static_cast<int>(w - num(padding.get("x"))));
+    sizes.set("height", static_cast<int>(h - num(padding.get("y"))));
+    txt_ = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("TutorialPanel.txtTutorial", sizes));
+    txt_->setText(Context::getLang(initObj.get("text").toString()));
+    textPanel_->addChild(txt_);
+    Point shift{0, 0};
+    if (isSimpleClick())
+        shift = core::LayoutManager::askPoint("TutorialPanel.txtTutorial.offset").value_or(Point{0, 0});
+    txt_->setPosition(std::round((w - txt_->width()) / 2 + shift.x), std::round((h - txt_->height()) / 2 + shift.y));
+
+    const double x = num(rec.get("x")), y = num(rec.get("y"));
+    const Value offsets = rec.get("offsets");
+    if (x != 0 && y != 0) {
+        textPanel_->setPosition(static_cast<float>(x), static_cast<float>(y));
+    } else if (hasBubbles) {
+        const Point gap = offsets.isObject() ? Point{static_cast<float>(num(offsets.get("x"))),
+                                                     static_cast<float>(num(offsets.get("y")))}
+                                             : DEFAULT_PANEL_OFFSETS;
+        core::AlignUtil::placeAround(box_, textPanel_.get(), gap, {10, 10});
+    } else {
+        // The board's area while the board shows; the stage anywhere else.
+        const TutorialServices& s = m.services();
+        const bool board = !s.boardShown || s.boardShown();
+        platform::Rectangle area = core::AlignUtil::stageRect();
+        if (board && s.boardPos) {
+            const float side = 9.0f * Item::SLOT_SIZE;
+            area = {s.boardPos().x, s.boardPos().y, side, side};
+        }
+        const Point off = offsets.isObject() ? Point{static_cast<float>(num(offsets.get("x"))),
+                                                     static_cast<float>(num(offsets.get("y")))}
+                                             : Point{0, 0};
+        textPanel_->setPosition(std::round(area.x + (area.width - w) / 2 + off.x),
+                                std::round(area.y + (area.height - h) / 2 + off.y));
+    }
+    placeMascot(hasBubbles);
+    if (isSimpleClick()) {
+        closeIcon_ = std::make_shared<platform::MovieClip>(
+            Context::assetsManager() ? Context::assetsManager()->getTextures("closeTutorial") : std::vector<platform::spTexture>{},
+            static_cast<float>(DEFAULT_CLOSE_ICON_FPS));
+        closeIcon_->setCurrentFrame(0);
+        closeIcon_->setLoop(true);
+        closeIcon_->play();
+        closeIcon_->setTouchable(false);
+        core::LayoutManager::position(closeIcon_.get(), Value("TutorialPanel.closeTutorial"));
+        textPanel_->addChild(closeIcon_);
+    }
+}
+
+void TutorialPanel::placeMascot(bool hasBubbles)
+{
+    gnome_ = std::make_shared<GnomeAnimation>();
+    gnome_->setTouchable(false);
+    textPanel_->addChild(gnome_);
+    const float w = support_->width(), h = support_->height();
+    const float gh = gnome_->clip() ? gnome_->clip()->height() : 0;
+    const float top = textPanel_->y();
+    if (hasBubbles && top < box_.bottom() && top >= gh) {
+        gnome_->setPosition(std::floor(w / 2), -40);
+    } else {
+        const bool right = hasBubbles && textPanel_->x() > box_.x;
+        gnome_->setPosition(right ? w + 70 : -70, std::round(h / 2));
+    }
+}
+
+void TutorialPanel::buildAnimation(const Value& bubbles)
+{
+    const std::string anim = initObj.get("animation").toString();
+    if (anim == "arrow") {
+        if (bubbles.length() < 2)
+            return;
+        std::vector<Point> tiles;
+        for (size_t i = 0; i < bubbles.length(); ++i)
+            tiles.push_back({static_cast<float>(num(bubbles.get(i).get("x"))), static_cast<float>(num(bubbles.get(i).get("y")))});
+        pathArrow_ = TutorialArrow::create(content_.get(), std::move(tiles));
+        pathArrow_->play();
+    } else if (anim == "hint1Anim" || anim == "hint2Anim") {
+        core::AnimationsManager* anims = Context::animationsManager();
+        hint_ = anims ? anims->createArmature(anim, "common") : nullptr;
+        if (!hint_)
+            return;
+        hint_->display()->setTouchable(false);
+        if (bubbles.length() > 0)
+            hint_->display()->setPosition(box_.x, box_.y);
+        content_->addChild(hint_->display());
+        hint_->addEventListener(platform::Armature::LOOP_COMPLETE, [this](platform::Event&) { startMarks(); }, this);
+        hint_->play("start", 9999);
+        startMarks();
+    }
+}
+
+void TutorialPanel::startMarks()
+{
+    cancelMarks();
+    if (!marks_.isArray() || marks_.length() == 0)
+        return;
+    for (size_t i = 0; i < marks_.length(); ++i)
+        sendMark(marks_.get(i), false);
+    platform::Juggler& j = Context::juggler();
+    for (size_t i = 0; i < marks_.length(); ++i) {
+        const double frames = MARK_FIRST_FRAME + MARK_FRAME_STEP * static_cast<double>(i);
+        const Value b = marks_.get(i);
+        markCalls_.push_back(j.delayCall(this, frames / 30.0, [this, b] { sendMark(b, true); }));
+    }
+}
+
+void TutorialPanel::cancelMarks()
+{
+    for (auto& c : markCalls_)
+        if (c)
+            c->cancel();
+    markCalls_.clear();
+}
+
+void TutorialPanel::sendMark(const Value& bubble, bool selected)
+{
+    Value data = Value::object();
+    data.set("row", static_cast<int>(num(bubble.get("y"))));
+    data.set("column", static_cast<int>(num(bubble.get("x"))));
+    data.set("isSelected", selected);
+    TutorialEvent e(TutorialEvent::SELECT_TILE_TUTORIAL, data);
+    dispatch(e);
+}
+
+void TutorialPanel::buildArrow()
+{
+    TutorialsModel& m = model();
+    const Value raw = initObj.get("arrow");
+    if (raw.isNullish())
+        return;
+    Value a = m.processArrow(raw);
+    if (!a.isObject())
+        return;
+    if (!a.get("direction").isNullish())
+        a = TutorialsModel::determineArrowByDirection(a, box_);
+    if (!a.has("x") || !a.has("y"))
+        return;
+    arrow_ = core::DisplayUtil::showArrow(DialogParts::texture("tutorialArrow"),
+                                          {static_cast<float>(num(a.get("x"))), static_cast<float>(num(a.get("y")))},
+                                          num(a.get("rotation")));
+    content_->addChild(arrow_);
+}
+
+void TutorialPanel::buildSkipButton()
+{
+    const Value label = core::LayoutManager::ask("TutorialPanel.skipButton.label");
+    skipButton_ = core::Button::createButton(
+        DialogParts::texture("panels/skipTutorialButton"),
+        [](const auto&) {
+            TutorialEvent close(TutorialEvent::CLOSE_TUTORIAL);
+            dispatch(close);
+        },
+        Context::getLang("button_skipTutorial"), label.isObject() ? core::LabelStyle(label) : core::LabelStyle());
+    content_->addChild(skipButton_);
+    const Point off = core::LayoutManager::askPoint("TutorialPanel.skipButton.buttonOffset").value_or(Point{0, 0});
+    skipButton_->setPosition(std::round(core::AlignUtil::STAGE_WIDTH - skipButton_->width() + off.x - content_->x()),
+                             std::round(core::AlignUtil::STAGE_HEIGHT - skipButton_->height() + off.y - content_->y()));
+}
+
+void TutorialPanel::sendFunnel()
+{
+    const std::string id = initObj.get("id").toString();
+    const auto cut = id.find('_');
+    if (cut == std::string::npos)
+        return;
+    std::string level = id.substr(0, cut);
+    if (level.rfind("level", 0) == 0)
+        level = level.substr(5);
+    const auto next = id.find('_', cut + 1);
+    const std::string part = id.substr(cut + 1, next == std::string::npos ? std::string::npos : next - cut - 1);
+    if (const auto& send = model().services().sendFunnelStats)
+        send("tutorial" + level + "_" + part);
+}
+
+void TutorialPanel::dispose()
+{
+    if (isDisposed())
+        return;
+    removeListenersOf(this);
+    if (pathArrow_) {
+        pathArrow_->removeFromParent();
+        pathArrow_->dispose();
+    }
+    pathArrow_.reset();
+    cancelMarks();
+    Context::juggler().removeByOwner(this);
+    if (hint_) {
+        hint_->removeListenersOf(this);
+        hint_->stop();
+        hint_->display()->removeFromParent();
+        if (auto* anims = Context::animationsManager())
+            anims->disposeArmature(hint_);
+    }
+    hint_.reset();
+    if (closeIcon_) {
+        closeIcon_->stop();
+        closeIcon_->setAutoAdvance(false);
+    }
+    if (gnome_)
+        gnome_->dispose();
+    gnome_.reset();
+    if (arrow_)
+        platform::Juggler::main().removeTweens(arrow_.get());
+    Panel::dispose();
+    removeChildren();
+    disabler_.reset();
+    content_.reset();
+    textPanel_.reset();
+    support_.reset();
+    txt_.reset();
+    closeIcon_.reset();
+    arrow_.reset();
+    skipButton_.reset();
+    dimPixels_.clear();
+}
+
+} // namespace game

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/ui/Button.h"
+#include "core/ui/Panel.h"
+#include "game/view/components/TutorialScreen.h"
+#include "game/view/effects/GnomeAnimation.h"
+#include "game/view/effects/TutorialArrow.h"
+#include "platform/anim/DelayedCall.h"
+#include "platform/display/Image.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "platform/skeleton/Armature.h"
+
+#include <vector>
+
+namespace game {
+
+class TutorialsModel;
+
+// The overlay of one tutorial step: it dims the stage with the step's bubbles cut out, lets
+// touches through the bubbles only, and shows the text panel with the mascot, the path arrow or
+// hint animation, the bouncing arrow and the skip button. Its initObj is a copy of the step.
+class TutorialPanel : public core::Panel {
+public:
+    static constexpr float DEFAULT_RECT_RADIUS = 8;
+    static inline const platform::Point DEFAULT_PANEL_OFFSETS{10, 10};
+    static constexpr int DEFAULT_CLOSE_ICON_FPS = 2;
+    static constexpr int MARK_FIRST_FRAME = 24;
+    static constexpr int MARK_FRAME_STEP = 11;
+    static constexpr int DIMMING_SCALE = 2;
+
+    // The engine whose geometry places the step; the locator's when null.
+    explicit TutorialPanel(TutorialsModel* model = nullptr);
+
+    const spTutorialScreen& disabler() const { return disabler_; }
+    const platform::spSprite& content() const { return content_; }
+    const platform::spSprite& textPanel() const { return textPanel_; }
+    const platform::spTextField& text() const { return txt_; }
+    const spGnomeAnimation& mascot() const { return gnome_; }
+    const spTutorialArrow& pathArrow() const { return pathArrow_; }
+    const platform::spImage& arrow() const { return arrow_; }
+    const core::spButton& skipButton() const { return skipButton_; }
+    const platform::spMovieClip& closeIcon() const { return closeIcon_; }
+    const platform::spArmature& hint() const { return hint_; }
+    // The holes cut into the dimming, in pixels of the content layer.
+    const std::vector<platform::Value>& holes() const { return holes_; }
+    const platform::Value& marks() const { return marks_; }
+    platform::Rectangle bubblesBox() const { return box_; }
+
+    // Boards cells in one row or column joined into strips; other bubbles as they are.
+    static std::vector<platform::Value> joinBoardCells(const platform::Value& bubbles);
+
+    void dispose() override;
+
+protected:
+    void createChildren() override;
+
+private:
+    TutorialsModel* model_;
+    std::vector<uint32_t> dimPixels_;
+    int dimW_ = 0, dimH_ = 0;
+    float dimAlpha_ = 0;
+    spTutorialScreen disabler_;
+    platform::spSprite content_;
+    platform::spSprite textPanel_;
+    platform::spImage support_;
+    platform::spTextField txt_;
+    spGnomeAnimation gnome_;
+    platform::spMovieClip closeIcon_;
+    spTutorialArrow pathArrow_;
+    platform::spArmature hint_;
+    platform::spImage arrow_;
+    core::spButton skipButton_;
+    std::vector<platform::Value> holes_;
+    platform::Value marks_ = nullptr;
+    platform::Rectangle box_;
+    std::vector<platform::DelayedCallPtr> markCalls_;
+
+    TutorialsModel& model() const;
+    bool isSimpleClick() const;
+    void buildDimming(float alpha);
+    void cutHole(const platform::Value& hole, platform::Point at);
+    void showDimming();
+    void buildTextPanel(bool hasBubbles);
+    void placeMascot(bool hasBubbles);
+    void buildAnimation(const platform::Value& bubbles);
+    void buildArrow();
+    void buildSkipButton();
+    void startMarks();
+    void cancelMarks();
+    void sendMark(const platform::Value& bubble, bool selected);
+    void sendFunnel();
+};
+
+using spTutorialPanel = std::shared_ptr<TutorialPanel>;
+
+} // namespace game

@@ -1,0 +1,104 @@
+#include "game/view/panels/UnlockBoosterPanel.h"
+
+#include "core/managers/LayoutManager.h"
+#include "core/utils/AlignUtil.h"
+#include "game/controller/CallsMap.h"
+#include "game/controller/Context.h"
+#include "game/view/components/DialogParts.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/DisplayEvents.h"
+
+#include <algorithm>
+
+namespace game {
+
+void UnlockBoosterPanel::createChildren()
+{
+    const std::string helper = initObj.get("helperId").toString();
+    const std::string name = Context::getLang("helper_" + helper);
+    support_ = DialogParts::image(*this, "panels/alertBack", "UnlockBoosterPanel.support");
+    txtTitle_ = DialogParts::text(*this, "UnlockBoosterPanel.txtTitle", Context::getLang("panel_unlock_booster_title"));
+    picture_ = DialogParts::image(*this, "panels/boyAndGirl", "UnlockBoosterPanel.picture");
+    frame_ = DialogParts::image(*this, "panels/giftItem", "UnlockBoosterPanel.boosterFrame");
+    txtName_ = DialogParts::text(*this, "UnlockBoosterPanel.txtName", name);
+    if (auto texture = DialogParts::texture("helpers/" + helper + "2x")) {
+        icon_ = std::make_shared<platform::Image>(texture);
+        addChild(icon_);
+        if (auto rect = core::LayoutManager::askRectangle("UnlockBoosterPanel.boosterIcon"))
+            core::AlignUtil::fit(*rect, icon_.get(), false);
+        platform::ColorEffect grey;
+        grey.saturation = -1;
+        icon_->setColorEffect(grey);
+        fadeCall_ = Context::juggler().delayCall(this, FADE_DELAY, [this] { startFading(); });
+    }
+    txtBody_ = DialogParts::text(*this, "UnlockBoosterPanel.txtBody",
+                                 Context::getLang("panel_unlock_booster_body", {platform::Value(name)}));
+    shareButton_ = DialogParts::button(*this, "panels/okButton", "UnlockBoosterPanel.shareButton", "button_share",
+                                       [this] { onShare(); });
+    closeButton_ = DialogParts::button(*this, "panels/closeButton", "UnlockBoosterPanel.closeButton", "",
+                                       [this] { close(); });
+    ReturnToMapPanel::createChildren();
+}
+
+void UnlockBoosterPanel::startFading()
+{
+    fadeCall_.reset();
+    if (!icon_ || isDisposed() || isClosing())
+        return;
+    fading_ = true;
+    on<platform::EnterFrameEvent>(platform::DisplayEvents::ENTER_FRAME, this,
+                                  [this](platform::EnterFrameEvent&) { stepSaturation(); });
+}
+
+void UnlockBoosterPanel::stepSaturation()
+{
+    if (!fading_ || !icon_ || !stage())
+        return;
+    saturation_ += SATURATION_STEP;
+    platform::ColorEffect e;
+    e.saturation = static_cast<float>(std::min(saturation_, 0.0));
+    icon_->setColorEffect(e);
+    if (saturation_ >= 0)
+        stopFading();
+}
+
+void UnlockBoosterPanel::stopFading()
+{
+    if (fadeCall_)
+        fadeCall_->cancel();
+    fadeCall_.reset();
+    if (fading_)
+        removeEventListener(platform::DisplayEvents::ENTER_FRAME, this);
+    fading_ = false;
+}
+
+void UnlockBoosterPanel::close(std::function<void()> onClose)
+{
+    stopFading();
+    ReturnToMapPanel::close(std::move(onClose));
+}
+
+void UnlockBoosterPanel::onShare()
+{
+    if (CallsMap* calls = Context::callsMap())
+        calls->shareUnlockBooster(initObj.get("helperId").toString());
+    close();
+}
+
+void UnlockBoosterPanel::dispose()
+{
+    stopFading();
+    Context::juggler().removeByOwner(this);
+    support_.reset();
+    frame_.reset();
+    icon_.reset();
+    picture_.reset();
+    txtTitle_.reset();
+    txtBody_.reset();
+    txtName_.reset();
+    shareButton_.reset();
+    closeButton_.reset();
+    ReturnToMapPanel::dispose();
+}
+
+} // namespace game

@@ -1,0 +1,408 @@
+// The game screen's pre-level boosters, its success finale and its background loads.
+#include "core/managers/AnimationsManager.h"
+#include "core/managers/AssetsManager.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/Random.h"
+#include "game/controller/CallsMap.h"
+#include "game/controller/Context.h"
+#include "game/controller/SetupMap.h"
+#include "game/controller/SoundsMap.h"
+#include "game/events/BoardEvent.h"
+#include "game/events/GameEvent.h"
+#include "game/events/HelperEvent.h"
+#include "game/events/ScoreEvent.h"
+#include "game/model/DictionaryModel.h"
+#include "game/model/GameModel.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/components/DialogParts.h"
+#include "game/view/game/Item.h"
+#include "game/view/screens/GameScreen.h"
+#include "platform/anim/Juggler.h"
+#include "platform/event/EventDispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+using platform::Point;
+using platform::Value;
+
+namespace {
+
+const char* const FINALE_BOMBS[] = {"crossBomb", "wrappedBomb", "columnBomb", "rowBomb", "crossLineBomb"};
+
+std::vector<std::string> split(const std::string& text, char sep)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = text.find(sep, start);
+        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!part.empty())
+            out.push_back(part);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return out;
+}
+
+size_t randomIndex(size_t size)
+{
+    return std::min(static_cast<size_t>(std::floor(core::Random::next() * static_cast<double>(size))), size - 1);
+}
+
+std::weak_ptr<Item> weakTile(Item* tile)
+{
+    if (!tile)
+        return {};
+    return std::static_pointer_cast<Item>(tile->shared_from_this());
+}
+
+} // namespace
+
+std::vector<std::string> GameScreen::finaleKinds(int n)
+{
+    std::vector<std::string> kinds = {"crossBomb", "wrappedBomb"};
+    if (n > 3) {
+        kinds.push_back("columnBomb");
+        kinds.push_back("rowBomb");
+    }
+    if (n > 6)
+        kinds.push_back("crossLineBomb");
+    return kinds;
+}
+
+Point GameScreen::tileCentre(Item* tile)
+{
+    const Point global = tile->pos();
+    const float half = Item::SLOT_SIZE * 0.5f;
+    return globalToLocal({global.x + half, global.y + half});
+}
+
+void GameScreen::flyIcon(const std::string& texture, Point from, Point to, double duration, double delay,
+                         std::function<void()> landing)
+{
+    auto icon = std::make_shared<platform::Image>(DialogParts::texture(texture));
+    icon->setTouchable(false);
+    icon->setPivotX(std::round(icon->width() / 2));
+    icon->setPivotY(std::round(icon->height() / 2));
+    icon->setPosition(from.x, from.y);
+    icon->setVisible(delay <= 0);
+    addChild(icon);
+    std::weak_ptr<platform::Image> weak = icon;
+    auto tween = core::AlignUtil::flyPath(icon, to, 1, {}, duration, delay);
+    auto land = [weak, landing = std::move(landing)] {
+        auto img = weak.lock();
+        if (!img || img->isDisposed())
+            return;
+        img->removeFromParent(true);
+        if (landing)
+            landing();
+    };
+    if (tween)
+        tween->onComplete(land);
+    else
+        land();
+}
+
+void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
+{
+    const unsigned run = sequence_;
+    const spBoard board = game_ ? game_->board() : spBoard();
+    std::weak_ptr<Board> weakBoard = board;
+    auto boardAlive = [weakBoard] {
+        auto b = weakBoard.lock();
+        return b && !b->isBoardDisposed() ? b : spBoard();
+    };
+    for (const auto& id : boosters) {
+        Value params;
+        if (boosterParams_) {
+            params = boosterParams_(id);
+        } else if (const HelpersModel* helpers = Context::helpersModel()) {
+            if (auto helper = helpers->getHelper(id))
+                params = helper->params;
+        }
+        const int tilesNo = params.isObject() ? params.get("tilesNo").toInt32() : 0;
+        if (id == BONUS_TILE || id == WILDCARD_TILE || id == ADD_VOWEL) {
+            if (!board)
+                continue;
+            const std::vector<Item*> targets =
+                board->getCandidates(tilesNo, {Value(id == ADD_VOWEL ? Item::NORMAL_CONSONTANT_TYPE : Item::NORMAL_TYPE)});
+            const std::vector<std::string> kinds =
+                id == BONUS_TILE ? split(params.get("types").isNullish() ? std::string() : params.get("types").toString(), ',')
+                                 : std::vector<std::string>{};
+            std::vector<std::string> bag;
+            for (size_t j = 0; j < targets.size(); ++j) {
+                Item* tile = targets[j];
+                if (!tile)
+                    continue;
+                std::string texture, kind;
+                spLetterModel vowel;
+                if (id == BONUS_TILE) {
+                    if (kinds.empty())
+                        continue;
+                    // Every kind once per cycle of targets, in random order.
+                    if (bag.empty())
+                        bag = kinds;
+                    const size_t k = randomIndex(bag.size());
+                    kind = bag[k];
+                    bag.erase(bag.begin() + static_cast<long>(k));
+                    texture = "gems/" + kind;
+                } else if (id == WILDCARD_TILE) {
+                    kind = Item::WILDCARD_LETTER_TYPE;
+                    texture = "helpers/wildcardTile";
+                } else {
+                    vowel = DictionaryModel::getRandomVowel();
+                    if (!vowel)
+                        continue;
+                    texture = "alphabet/char" + vowel->getChar();
+                }
+                std::weak_ptr<Item> weak = weakTile(tile);
+                flyIcon(texture, {0, 0}, tileCentre(tile), 1.5, static_cast<double>(j) * 0.5,
+                        [boardAlive, weak, kind, vowel] {
+                            auto b = boardAlive();
+                            auto t = weak.lock();
+                            if (!b || !t || t->isDisposed() || t->removed())
+                                return;
+                            b->transformItem(t.get(), kind, vowel);
+                        });
+            }
+        } else if (id == ADDITIONAL_MOVES || id == ADDITIONAL_TIME) {
+            const bool moves = id == ADDITIONAL_MOVES;
+            platform::DisplayObject* bar = moves ? static_cast<platform::DisplayObject*>(movesLeftBar_.get())
+                                                 : static_cast<platform::DisplayObject*>(timeLeftBar_.get());
+            if (!bar)
+                continue;
+            const Point receiver = moves ? movesLeftBar_->extraMovesReceiver() : timeLeftBar_->extraTimeReceiver();
+            const Point to = globalToLocal(bar->localToGlobal(receiver));
+            flyIcon(moves ? "helpers/moves" : "helpers/time", {0, 0}, to, 1, 1, [id] {
+                if (auto* d = Context::dispatcher()) {
+                    Value data = Value::object();
+                    data.set("helper", id);
+                    HelperEvent e(HelperEvent::EXECUTE_HELPER, data);
+                    d->dispatchEvent(e);
+                }
+            });
+        }
+    }
+    Context::juggler().delayCall(this, BOOSTERS_STEP_MS / 1000, [this, run] {
+        if (run == sequence_ && levelStartQueue_)
+            levelStartQueue_->executeNext();
+    });
+}
+
+void GameScreen::sendScoreUpdate()
+{
+    if (auto* d = Context::dispatcher()) {
+        Value data = Value::object();
+        data.set("score", 0);
+        ScoreEvent e(ScoreEvent::SCORE_UPDATE, data);
+        d->dispatchEvent(e);
+    }
+}
+
+void GameScreen::onGameComplete()
+{
+    GameModel* model = Context::gameModel();
+    if (!levelCompleteQueue_ || !model)
+        return;
+    const unsigned run = sequence_;
+    levelCompleteQueue_->clearActions();
+    model->setPlaying(false);
+    if (wordStatusBar_)
+        wordStatusBar_->reset();
+    if (model->mode() == GameModel::COLLECT_MODE)
+        Context::juggler().delayCall(this, 2, [this, run] { startFinale(run); });
+    else
+        startFinale(run);
+}
+
+void GameScreen::startFinale(unsigned run)
+{
+    GameModel* model = Context::gameModel();
+    if (run != sequence_ || !model || !levelCompleteQueue_)
+        return;
+    const int m = model->movesLeft();
+    CallsMap::movesLeftAtEnding = m;
+    if (m > 0)
+        levelCompleteQueue_->pushAction([this, run] { launchBonusBombs(run); });
+    else
+        levelCompleteQueue_->pushAction([this, run] { detonate(run); });
+    levelCompleteQueue_->pushAction([run, this] {
+        if (run != sequence_)
+            return;
+        if (GameModel* gm = Context::gameModel())
+            gm->endGame(GameModel::END_SUCCESS);
+    });
+    levelCompleteQueue_->executeFirst();
+}
+
+void GameScreen::launchBonusBombs(unsigned run)
+{
+    GameModel* model = Context::gameModel();
+    const spBoard board = game_ ? game_->board() : spBoard();
+    if (run != sequence_ || !model)
+        return;
+    if (!board) {
+        levelCompleteQueue_->executeNext();
+        return;
+    }
+    const int m = model->movesLeft();
+    const Value cap = Context::config().get("MOVES_TO_BOMBS_MAX");
+    const int n = cap.isNullish() ? m : std::max(0, std::min(m, cap.toInt32()));
+    if (model->movesLeft() != n) {
+        model->setMovesLeft(n);
+        sendScoreUpdate();
+    }
+    std::vector<Value> bombKinds;
+    for (const char* k : FINALE_BOMBS)
+        bombKinds.emplace_back(k);
+    launchNextBomb(run, board->getCandidates(n, {Value(Item::NORMAL_TYPE)}), board->getCandidates(100, bombKinds),
+                   finaleKinds(n));
+}
+
+void GameScreen::launchNextBomb(unsigned run, std::vector<Item*> targets, std::vector<Item*> bombs,
+                                std::vector<std::string> kinds)
+{
+    GameModel* model = Context::gameModel();
+    const spBoard board = game_ ? game_->board() : spBoard();
+    if (run != sequence_ || !model || !board || board->isBoardDisposed())
+        return;
+    if (targets.empty()) {
+        listenForStableBoard(true);
+        std::weak_ptr<Board> weakBoard = board;
+        Context::juggler().delayCall(this, 1.5, [this, run, weakBoard, bombs] {
+            auto b = weakBoard.lock();
+            if (run != sequence_ || !b || b->isBoardDisposed())
+                return;
+            // Weak entries of tiles gone meanwhile keep their place as empty ones.
+            b->explodeBombs(bombs, 0.3);
+        });
+        return;
+    }
+    Item* tile = targets.back();
+    targets.pop_back();
+    if (tile) {
+        const std::string kind = kinds[randomIndex(kinds.size())];
+        Point from = core::AlignUtil::screenCenter();
+        if (movesLeftBar_) {
+            const platform::Rectangle r = movesLeftBar_->getBounds(this);
+            from = {r.x + r.width / 2, r.y + r.height / 2};
+        }
+        std::weak_ptr<Board> weakBoard = board;
+        std::weak_ptr<Item> weak = weakTile(tile);
+        flyIcon("gems/" + kind, from, tileCentre(tile), 1, 0, [weakBoard, weak, kind] {
+            auto b = weakBoard.lock();
+            auto t = weak.lock();
+            if (!b || b->isBoardDisposed() || !t || t->isDisposed() || t->removed())
+                return;
+            b->transformItem(t.get(), kind);
+        });
+    }
+    model->setMovesLeft(model->movesLeft() - 1);
+    sendScoreUpdate();
+    bombs.push_back(tile);
+    Context::juggler().delayCall(this, 0.3, [this, run, targets, bombs, kinds] {
+        launchNextBomb(run, targets, bombs, kinds);
+    });
+}
+
+void GameScreen::detonate(unsigned run)
+{
+    const spBoard board = game_ ? game_->board() : spBoard();
+    if (run != sequence_)
+        return;
+    const int set = board ? board->explodeBombs() : 0;
+    if (set > 0)
+        Context::juggler().delayCall(this, 3, [this, run] {
+            if (run == sequence_ && levelCompleteQueue_)
+                levelCompleteQueue_->executeNext();
+        });
+    else if (levelCompleteQueue_)
+        levelCompleteQueue_->executeNext();
+}
+
+void GameScreen::listenForStableBoard(bool on)
+{
+    platform::EventDispatcher* d = Context::dispatcher();
+    if (!d)
+        return;
+    if (waitingForStable_)
+        d->removeEventListener(BoardEvent::STABLE_BOARD, this);
+    waitingForStable_ = on;
+    if (on)
+        d->addEventListener(BoardEvent::STABLE_BOARD, [this](platform::Event&) { onStableBoard(); }, this);
+}
+
+void GameScreen::onStableBoard()
+{
+    listenForStableBoard(false);
+    const GameModel* model = Context::gameModel();
+    if (!model || model->playing())
+        return;
+    const unsigned run = sequence_;
+    Context::juggler().delayCall(this, 0.8, [this, run] {
+        if (run == sequence_ && levelCompleteQueue_)
+            levelCompleteQueue_->executeNext();
+    });
+}
+
+void GameScreen::loadAdditionalAssets()
+{
+    const UserModel* user = Context::userModel();
+    core::AssetsManager* assets = Context::assetsManager();
+    SetupMap* setup = Context::setupMap();
+    if (!user || !user->isNew() || !assets || !setup)
+        return;
+    for (const auto& atlases : {setup->commonAtlases(), setup->gameAtlases()})
+        if (!assets->hasAtlases(atlases))
+            assets->enqueueAtlases(atlases);
+    if (assets->numQueuedAssets() == 0)
+        return;
+    std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+    assets->loadQueue([weak](double progress) {
+        if (progress < 1)
+            return;
+        auto self = std::static_pointer_cast<GameScreen>(weak.lock());
+        core::AssetsManager* a = Context::assetsManager();
+        core::AnimationsManager* anims = Context::animationsManager();
+        SetupMap* s = Context::setupMap();
+        if (a && anims && s && a->hasAtlases(s->commonAtlases()) &&
+            !anims->hasTextureAtlases(std::vector<std::string>{"common"}))
+            anims->addTextureAtlases(std::vector<std::string>{"common"});
+        if (auto* d = Context::dispatcher()) {
+            GameEvent e(GameEvent::COMMON_ASSETS_LOADED);
+            d->dispatchEvent(e);
+        }
+        if (self)
+            self->loadAdditionalAssets2();
+    });
+}
+
+void GameScreen::loadAdditionalAssets2()
+{
+    const UserModel* user = Context::userModel();
+    core::AssetsManager* assets = Context::assetsManager();
+    SetupMap* setup = Context::setupMap();
+    if (!user || !user->isNew() || !assets || !setup)
+        return;
+    for (const auto& atlases : {setup->gameAtlases(), setup->characterAtlases()})
+        if (!assets->hasAtlases(atlases))
+            assets->enqueueAtlases(atlases);
+    if (assets->numQueuedAssets() == 0)
+        return;
+    assets->loadQueue([](double progress) {
+        if (progress < 1)
+            return;
+        core::AnimationsManager* anims = Context::animationsManager();
+        if (anims && !anims->hasTextureAtlases(std::vector<std::string>{"game"}))
+            anims->addTextureAtlases(std::vector<std::string>{"game"});
+        if (SoundsMap* sounds = Context::soundsMap())
+            sounds->loadSounds();
+    });
+}
+
+} // namespace game

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "shell/ShellFixture.h"
+
+#include "core/managers/StorageManager.h"
+#include "core/events/ScreenEvent.h"
+#include "core/service/LogUtil.h"
+#include "core/service/RemoteService.h"
+#include "game/controller/BuildKeys.h"
+#include "game/controller/CallsMap.h"
+#include "game/controller/MobileLoadController.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/LivesModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/screens/StartScreen.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/TextField.h"
+#include "platform/device/SimulatedSocialBridge.h"
+#include "platform/net/HttpClient.h"
+#include "support/DevServerProcess.h"
+
+#include <algorithm>
+#include <fstream>
+
+
+// The packaged assets with a configuration that points at the test's dev server (written, as the
+// packaged one is, with a trailing slash).
+inline std::filesystem::path assetsFor(const std::string& apiPath)
+{
+    const std::filesystem::path built = std::filesystem::path(WORDGAME_BINARY_DIR) / "assets";
+    const std::filesystem::path dir = testsupport::makeTempDir("chainapp-");
+    for (const auto& entry : std::filesystem::directory_iterator(built))
+        if (entry.path().filename() != "config.json")
+            std::filesystem::create_symlink(entry.path(), dir / entry.path().filename());
+    std::ofstream(dir / "config.json") << "{\"apiPath\": \"" << apiPath << "/"
+                                       << "\", \"dataRev\": 45, \"contactUsMail\": \"help@example.com\"}";
+    return dir;
+}
+
+// Every text shown under a display object.
+inline void collectTexts(const platform::DisplayObject* o, std::vector<std::string>& out)
+{
+    if (auto* t = dynamic_cast<const platform::TextField*>(o))
+        out.push_back(t->text());
+    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(o))
+        for (const auto& child : c->children())
+            collectTexts(child.get(), out);
+}
+
+
+class LoadChainAppTest : public ShellFixture {
+protected:
+    std::filesystem::path assets;
+
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        // The locator's settings outlive it; the dispatcher they name is gone.
+        core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
+        core::RemoteService::GUEST_GETTER = nullptr;
+        core::RemoteService::SERVICES_GATEWAY.reset();
+        game::CallsMap::STATS_ENDPOINT.reset();
+        // The login reply named the test server's log endpoint.
+        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
+        core::RemoteService::USERNAME.reset();
+        core::RemoteService::PASSWORD.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(assets, ec);
+    }
+
+    template <typename Pred>
+    bool run(Pred done, int frames = 3000)
+    {
+        for (int i = 0; i < frames && !done(); ++i) {
+            platform::HttpClient::shared().waitAndPoll(2);
+            step(1.0 / 30);
+        }
+        return done();
+    }
+};
+
+class SocialLoginAppTest : public LoadChainAppTest {
+protected:
+    platform::SimulatedSocialBridge social{game::BuildKeys::DEV_TEST_FBID, game::BuildKeys::DEV_TEST_TOKEN,
+                                           platform::Juggler::main()};
+    std::vector<std::string> screenChanges;
+    std::vector<platform::Value> alerts;
+    std::vector<std::string> restored;
+
+    SocialLoginAppTest()
+    {
+        machineSetup = [this](game::Context::Machine& m) {
+            m.social = &social;
+            m.networkSwitch = true;
+            // As the simulator keeps it: the network still holds the login of the test account.
+            m.restoreSocialSession = [this](const std::string& id) {
+                restored.push_back(id);
+                social.setSessionValid(id == game::BuildKeys::DEV_TEST_FBID);
+            };
+        };
+    }
+
+    game::MobileLoadController& startChain()
+    {
+        auto* d = game::Context::dispatcher();
+        d->on<core::ScreenEvent>(core::ScreenEvent::CHANGE_SCREEN, this, [this](core::ScreenEvent& e) {
+            screenChanges.push_back(e.screenName.value_or(""));
+        });
+        d->on<game::OpenAlertEvent>(game::OpenAlertEvent::SERVER_ERROR_ALERT, this,
+                                    [this](game::OpenAlertEvent& e) { alerts.push_back(e.initObj); });
+        auto* loader = dynamic_cast<game::MobileLoadController*>(game::Context::loadController());
+        loader->initLoadingChain();
+        return *loader;
+    }
+};
+
