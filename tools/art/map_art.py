@@ -300,17 +300,6 @@ def friend_frame():
     return M.svg(w, h, body)
 
 
-def anonymous():
-    w = h = 72
-    body = ('<rect width="72" height="72" rx="6" fill="#9FD3F7"/>'
-            '<circle cx="36" cy="28" r="14" fill="#FFD9B8" stroke="#C98D62" stroke-width="2"/>'
-            '<path d="M22,22 Q24,10 36,11 Q48,10 50,22 Q44,16 36,17 Q28,16 22,22 Z" fill="#6B3E1E"/>'
-            '<path d="M12,72 Q14,46 36,46 Q58,46 60,72 Z" fill="#2F7FE0"/>'
-            '<circle cx="31" cy="28" r="2" fill="#4B2C12"/><circle cx="41" cy="28" r="2" fill="#4B2C12"/>'
-            '<path d="M31,34 Q36,38 41,34" stroke="#4B2C12" stroke-width="2" fill="none" stroke-linecap="round"/>')
-    return M.svg(w, h, body)
-
-
 def side_button(colour, kind):
     return M.round_button(112, colour, M.icon_glyph(56, 52, 62, kind))
 
@@ -329,7 +318,6 @@ def atlases():
     a2["lock"] = padlock()
     a2["moreLevels"] = more_levels()
     a2["mapFriend"] = friend_frame()
-    a2["anonymous"] = anonymous()
     a2["sendLifeButton"] = M.round_button(44, "red", f'<path d="{M.heart_d(22, 22, 11)}" fill="#fff"/>')
     a3["giftsButton"] = side_button("pink", "gift")
     a3["storyButton"] = side_button("orange", "book")
