@@ -149,7 +149,8 @@ void GameBase::onDeactivate()
     if (Context::hasInstance()) {
         if (auto* sounds = Context::soundsManager())
             sounds->muteSound(true);
-        // The active-play timer stops here once the user model keeps one.
+        if (auto* user = Context::userModel())
+            user->stopActiveTimer();
     }
     clearExitTimer();
     exitTimerSet_ = true;

@@ -120,8 +120,8 @@ TEST_F(LevelEndFlow, AWonLevelPlaysItsFinaleThenTheWinAnimationThenTheResult)
     EXPECT_EQ(model().lastResult().prize, game::GameModel::starPrize(game::Context::config().get("STAR_COINS"), 0, stars));
     EXPECT_EQ(result->coinsText()->text(), std::to_string(model().lastResult().prize));
     EXPECT_FLOAT_EQ(result->scoreText()->x(), core::LayoutManager::askStyle("LevelFailedPanel.txtScore").x);
-    // No map screen in this build: the player waits on the start screen, never on a dark one.
-    EXPECT_EQ(screenName(), game::GameApp::START_SCREEN);
+    // The level's end leads back to the map, the screen between levels.
+    EXPECT_EQ(screenName(), game::GameApp::MAP_SCREEN);
 }
 
 TEST_F(LevelEndFlow, OutOfMovesDeclinedEndsTheLevelAsLostAndOffersAnotherTry)

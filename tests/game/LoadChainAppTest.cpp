@@ -1,6 +1,10 @@
 #include "SocialAppFixture.h"
 
 #include "core/utils/DisplayUtil.h"
+#include "core/managers/MobileStorageManager.h"
+#include "core/managers/ScreensManager.h"
+#include "game/view/screens/MapScreen.h"
+#include "platform/storage/MemoryProtectedStore.h"
 
 TEST_F(LoadChainAppTest, NewPlayerIsLoggedInAsAGuestAndSeesTheStartScreensButtons)
 {
@@ -165,4 +169,99 @@ TEST_F(SocialLoginAppTest, AStoredSocialPlayerWithAKeptLoginGoesOnAsThatUserWith
     EXPECT_EQ(server.posts("/initMobi").at(0)["userId"], game::BuildKeys::DEV_TEST_FBID);
     EXPECT_EQ(game::Context::userModel()->token(), core::OptString(game::BuildKeys::DEV_TEST_TOKEN));
     EXPECT_TRUE(game::Context::isFBConnected());
+}
+
+// Two runs of the app over one storage folder: the first as a new guest who finishes level 1 and
+// quits, the second as that returning player, online or without a network.
+class ReturningPlayerAppTest : public LoadChainAppTest {
+protected:
+    std::filesystem::path storeDir = testsupport::makeTempDir("returning-");
+    std::shared_ptr<platform::MemoryProtectedStore> secrets = std::make_shared<platform::MemoryProtectedStore>();
+    bool online = true;
+
+    ReturningPlayerAppTest()
+    {
+        machineSetup = [this](game::Context::Machine& m) {
+            m.makeStorage = [this] {
+                auto s = std::make_unique<core::MobileStorageManager>(game::SetupMap::STORAGE_NAME, storeDir, secrets);
+                storage = s.get();
+                return s;
+            };
+            m.reachability = [this] { return online; };
+            // As the simulator's network switch turns it: the views see the network gone too.
+            m.networkSwitch = true;
+        };
+    }
+    ~ReturningPlayerAppTest() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(storeDir, ec);
+    }
+
+    void restartApp()
+    {
+        ShellFixture::TearDown();
+        platform::Juggler::main().purge();
+        start(768, 1024);
+    }
+
+    // From the loading chain to the start screen's Play button, and Play.
+    void playFromTheStart()
+    {
+        game::Context::loadController()->initLoadingChain();
+        auto screen = [] { return game::Context::root()->startScreen(); };
+        ASSERT_TRUE(run([&] {
+            return screen() && game::Context::userModel()->user() &&
+                   (game::Context::screensManager()->currentScreenName() == std::optional<std::string>("mapScreen") ||
+                    (screen()->playButton() && screen()->playButton()->visible()));
+        }));
+        if (game::Context::screensManager()->currentScreenName() != std::optional<std::string>("mapScreen"))
+            screen()->onPlay();
+    }
+
+    bool mapShown()
+    {
+        return run([] {
+            auto* mapScreen = game::Context::root()->mapScreen().get();
+            return game::Context::screensManager()->currentScreenName() == std::optional<std::string>("mapScreen") &&
+                   mapScreen && mapScreen->map() && mapScreen->map()->visible();
+        });
+    }
+};
+
+TEST_F(ReturningPlayerAppTest, PlayAndAnOfflineStartBothLandOnTheMapAtTheNextLevel)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_TRUE(server.running());
+    assets = assetsFor(server.base());
+    core::AssetsManager::ASSETS_ROOT = assets.string();
+    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+
+    // A new guest: Play leads into level 1 (through the language panel); the level is won.
+    game::Context::loadController()->initLoadingChain();
+    ASSERT_TRUE(run([] { return game::Context::root()->startScreen() && game::Context::root()->startScreen()->playButton() &&
+                               game::Context::userModel()->user(); }));
+    game::UserModel& first = *game::Context::userModel();
+    ASSERT_TRUE(first.isNew());
+    first.setCurrentLevel(1);
+    first.saveUserScore(900, 2, 0);
+    ASSERT_TRUE(run([&] { return !server.calls(*first.userId()).empty(); }));
+
+    // The returning player online: Play shows the map with the marker on level 2.
+    restartApp();
+    playFromTheStart();
+    ASSERT_TRUE(mapShown());
+    game::MapScreen& map = *game::Context::root()->mapScreen();
+    EXPECT_FALSE(game::Context::userModel()->isNew());
+    EXPECT_EQ(map.map()->currentLevel(), map.map()->mapLevels().at(2).get());
+    EXPECT_TRUE(map.map()->mapLevels().at(1)->stars());
+    EXPECT_FALSE(map.map()->mapLevels().at(3)->active());
+
+    // Without a network the known player goes straight on to the same map.
+    online = false;
+    restartApp();
+    playFromTheStart();
+    ASSERT_TRUE(mapShown());
+    EXPECT_EQ(game::Context::userModel()->nextLevel(), 2);
+    EXPECT_TRUE(game::Context::root()->mapScreen()->offlineIcon()->visible());
 }

@@ -21,7 +21,7 @@ const fs::path kData = fs::path(WORDGAME_SOURCE_DIR) / "data" / "gamedata";
 const fs::path kAssets = fs::path(WORDGAME_BINARY_DIR) / "assets";
 const fs::path kGraphics = kAssets / "graphics" / "mobile";
 const std::vector<std::string> kLanguages = {"en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"};
-const std::vector<std::string> kAtlases = {"startup", "common", "fairyAnim", "game", "story", "map1"};
+const std::vector<std::string> kAtlases = {"startup", "common", "fairyAnim", "game", "story", "map1", "map2", "map3", "map4"};
 
 json section(const std::string& name)
 {

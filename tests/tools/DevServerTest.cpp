@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 #include <cmath>
+#include <fstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -40,20 +41,21 @@ struct DevServerTest : ::testing::Test {
     testsupport::DevServerProcess server;
 
     json postJson(const std::string& path, const std::vector<std::pair<std::string, std::string>>& form,
-                  long expectStatus = 200)
+                  long expectStatus = 200, testsupport::DevServerProcess* on = nullptr)
     {
-        auto r = server.request("POST", path, form);
+        auto r = (on ? *on : server).request("POST", path, form);
         EXPECT_EQ(r.status, expectStatus) << path << ": " << r.body;
         return json::parse(r.body, nullptr, false);
     }
-    json guestLogin(const std::string& id = "")
+    json guestLogin(const std::string& id = "", testsupport::DevServerProcess* on = nullptr)
     {
         return postJson("/initMobiGuest", {{"userId", id}, {"platform", "OtherOS"}, {"mac", ""}, {"ver", "v1.2.4"},
-                                           {"hash", md5(kKey)}, {"os", ""}, {"manufacturer", ""}, {"model", ""}});
+                                           {"hash", md5(kKey)}, {"os", ""}, {"manufacturer", ""}, {"model", ""}},
+                        200, on);
     }
     // One gateway request with the identity header; returns the reply message.
     platform::RemotingMessage call(const std::string& target, Value args, const std::string& user,
-                                   const std::string& password)
+                                   const std::string& password, testsupport::DevServerProcess* on = nullptr)
     {
         platform::RemotingPacket p;
         Value h = Value::object();
@@ -64,7 +66,7 @@ struct DevServerTest : ::testing::Test {
         p.messages.push_back({target, "/1", args});
         auto bytes = platform::encodeRemoting(p);
         platform::HttpRequest req;
-        req.url = server.gateway();
+        req.url = (on ? *on : server).gateway();
         req.method = "POST";
         req.body.assign(bytes.begin(), bytes.end());
         platform::HttpClient client;
@@ -369,6 +371,25 @@ TEST_F(DevServerTest, FaultSwitchesCountDown)
     EXPECT_FALSE(server.request("GET", "/xpromo").transportOk());
     EXPECT_EQ(server.request("GET", "/xpromoApi/android").status, 200);
     EXPECT_EQ(server.request("GET", "/assets/mobileData.bin").status, 404); // none configured
+}
+
+TEST_F(DevServerTest, TheActivePlayAwardIsTheServedGameDatasBonus)
+{
+    testsupport::DevServerProcess served({"--game-data", std::string(WORDGAME_BINARY_DIR) + "/assets/mobileData.bin"});
+    std::ifstream in(std::string(WORDGAME_SOURCE_DIR) + "/data/gamedata/CONFIG.json");
+    const int bonus = json::parse(in)["FREE_COINS_VALUE"].get<int>();
+    ASSERT_NE(bonus, 10) << "the test tells the CONFIG bonus from the server's own fallback";
+    struct Case { testsupport::DevServerProcess* on; int award; };
+    for (const Case c : {Case{&served, bonus}, Case{nullptr, 10}}) {
+        json login = guestLogin("", c.on);
+        std::string id = login["userId"], pw = login["servicesHash"];
+        auto before = call("InitService.initGame", Value::array({Value::null()}), id, pw, c.on);
+        auto award = call("UserService.awardActiveTimeBonus", Value::array({Value::null()}), id, pw, c.on);
+        EXPECT_EQ(award.body.get("status").toString(), "ok");
+        auto after = call("InitService.initGame", Value::array({Value::null()}), id, pw, c.on);
+        EXPECT_EQ(after.body.get("userData").get("coins").toInt32() - before.body.get("userData").get("coins").toInt32(),
+                  c.award);
+    }
 }
 
 TEST_F(DevServerTest, BoosterCallsBookOnThePlayerAndRefuseBadAmounts)

@@ -74,11 +74,11 @@ TEST(GameDataCompiler, MalformedSectionWritesNothing)
         std::ifstream in(kData / (name + ".json"));
         sections[name] = nlohmann::json::parse(in);
     }
-    sections["LEVELS"].push_back({99, "score", {40, 70}, {{"score", 100}}, ". . .", "", "0,0", 1});
+    sections["LEVELS"].push_back({999, "score", {40, 70}, {{"score", 100}}, ". . .", "", "0,0", 1});
     auto r = GameDataCompiler().compileSections(sections);
     ASSERT_EQ(r.errors.size(), 1u) << errorsOf(r);
     EXPECT_EQ(r.errors[0].file, "LEVELS.json");
-    EXPECT_EQ(r.errors[0].row, std::to_string(sections["LEVELS"].size() - 1) + " (level 99)");
+    EXPECT_EQ(r.errors[0].row, std::to_string(sections["LEVELS"].size() - 1) + " (level 999)");
     EXPECT_NE(r.errors[0].reason.find("moves"), std::string::npos);
     EXPECT_TRUE(r.compressed.empty());
 

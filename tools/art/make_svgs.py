@@ -875,44 +875,20 @@ def story():
     return a
 
 
-def map1():
-    a = {}
-    a["map/levelButton"] = round_button(84, "blue", "")
-    a["map/levelButtonDone"] = round_button(84, "green", "")
-    a["map/levelButtonLocked"] = round_button(84, "grey", icon_glyph(42, 42, 40, "key"))
-    a["map/lock"] = round_button(120, "gold", icon_glyph(60, 60, 60, "key"))
-    a["map/star"] = star(30, 30)
-    return a
-
-
 def pictures():
     """Single pictures: map ground sections, story pages, splash and the backdrop pattern."""
     a = {}
-    for i in range(1, 16):
-        a[f"map1-{i}"] = map_section(i)
+    import map_art
+    # The map's ids come from a counter of their own, so the other pictures keep theirs.
+    kept = _uid[0]
+    a.update(map_art.sections(ROOT))
+    _uid[0] = kept
     for i in range(1, 6):
         a[f"storyScreen{i}"] = story_page(i)
     a["SplashScreen"] = title_scene(768, 1024)
     a["bgPattern"] = svg(128, 128, f'<rect width="128" height="128" fill="#4D3870"/><path d="{star_path(32, 32, 10, 4)}" fill="#6A55A0"/><path d="{star_path(96, 96, 10, 4)}" fill="#6A55A0"/>'
                                    f'<circle cx="96" cy="32" r="4" fill="#6A55A0"/><circle cx="32" cy="96" r="4" fill="#6A55A0"/>')
     return a
-
-
-def map_section(i):
-    W, H = 1024, 768
-    hue = ["#8EDB6A", "#7FD08A", "#A6D96A", "#6CC2A0"][i % 4]
-    defs = lin("g", hue, "#3F8E3A") + lin("s", "#A6E4FF", "#E8F8FF")
-    body = [f'<rect width="{W}" height="{H}" fill="url(#g)"/>']
-    for k in range(9):
-        x = (k * 131 + i * 57) % W
-        y = (k * 89 + i * 41) % H
-        body.append(f'<circle cx="{x}" cy="{y}" r="{26 + (k % 3) * 8}" fill="#2F7A2E" opacity="0.35"/>'
-                    f'<circle cx="{x - 6}" cy="{y - 8}" r="{18 + (k % 3) * 6}" fill="#5FB84A"/>')
-    y0 = 384 + 120 * math.sin(i)
-    y1 = 384 + 120 * math.sin(i + 1)
-    body.append(f'<path d="M0,{y0} C340,{y0 - 200} 680,{y1 + 200} 1024,{y1}" stroke="#E8C88A" stroke-width="70" fill="none"/>'
-                f'<path d="M0,{y0} C340,{y0 - 200} 680,{y1 + 200} 1024,{y1}" stroke="#D4A964" stroke-width="70" fill="none" stroke-dasharray="2 26" opacity="0.6"/>')
-    return svg(W, H, "".join(body), defs)
 
 
 def story_page(i):
@@ -1021,7 +997,12 @@ def main():
     write("game", game(letters))
     write("fairyAnim", fairy_anim())
     write("story", story())
-    write("map1", map1())
+    import map_art
+    kept = _uid[0]
+    for atlas, items in map_art.atlases().items():
+        write(atlas, items)
+    # As many ids as the map atlas's pictures took before they had a module of their own.
+    _uid[0] = kept + 5
     write("pictures", pictures())
     write("game", star_markers())
     write("game", backdrop())

@@ -3,6 +3,7 @@
 #include "devserver/Amounts.h"
 #include "devserver/BoosterCalls.h"
 #include "devserver/DailyBonus.h"
+#include "devserver/GameConfig.h"
 
 #include "platform/value/Amf3.h"
 #include "platform/value/Json.h"
@@ -238,7 +239,10 @@ std::string Gateway::handle(const std::string& body)
                 }
             } else if (m.target == "UserService.awardActiveTimeBonus") {
                 json state = user->state.contains("userData") ? user->state : defaultState(userId);
-                state["userData"]["coins"] = Amounts::add(Amounts::stored(state["userData"], "coins"), 10);
+                // The bonus the game's CONFIG promises; 10 when the server hands out no game data.
+                const double award = GameConfig::number(config_.gameDataFile, "FREE_COINS_VALUE", 10);
+                state["userData"]["coins"] = Amounts::add(Amounts::stored(state["userData"], "coins"),
+                                                          static_cast<int>(std::clamp(award, 0.0, 1e6)));
                 user->state = state;
                 db_.saveUser(*user);
                 reply = okReply();

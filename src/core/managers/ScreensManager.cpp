@@ -75,8 +75,14 @@ std::optional<std::string> ScreensManager::currentScreenName() const
 
 void ScreensManager::push(const std::string& name, const platform::Value& initObj, bool fading)
 {
+    // An unknown name would leave no screen shown: the player stays where they are.
+    spScreen next = getScreen(name);
+    if (!next) {
+        LogUtil::debugLine("No such screen '" + name + "'; staying on the current one");
+        return;
+    }
     stack_.push_back(name);
-    switchTo(name, initObj, fading);
+    switchTo(next, initObj, fading);
 }
 
 void ScreensManager::pop(bool fading)
@@ -85,12 +91,20 @@ void ScreensManager::pop(bool fading)
         LogUtil::debugLine("Trying to pop empty ScreensManager.");
         return;
     }
+    const std::string leaving = stack_.back();
     stack_.pop_back();
-    if (!stack_.empty())
-        switchTo(stack_.back(), platform::Value(), fading);
+    if (stack_.empty())
+        return;
+    spScreen next = getScreen(stack_.back());
+    if (!next) {
+        LogUtil::debugLine("No such screen '" + stack_.back() + "'; staying on the current one");
+        stack_.push_back(leaving);
+        return;
+    }
+    switchTo(next, platform::Value(), fading);
 }
 
-void ScreensManager::switchTo(const std::string& name, const platform::Value& initObj, bool fading)
+void ScreensManager::switchTo(const spScreen& next, const platform::Value& initObj, bool fading)
 {
     auto& juggler = platform::Juggler::main();
     if (current_) {
@@ -115,11 +129,6 @@ void ScreensManager::switchTo(const std::string& name, const platform::Value& in
     }
     current_.reset();
 
-    spScreen next = getScreen(name);
-    if (!next) {
-        LogUtil::debugLine("No such screen '" + name + "'");
-        return;
-    }
     // A screen still fading out is hidden now, so its hide comes before this show.
     juggler.completeTweens(next.get());
     current_ = next;

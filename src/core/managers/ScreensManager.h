@@ -65,7 +65,7 @@ private:
     std::map<std::string, ScreenClass> classes_;
     std::vector<std::weak_ptr<Screen>> fadingOut_;
 
-    void switchTo(const std::string& name, const platform::Value& initObj, bool fading);
+    void switchTo(const spScreen& next, const platform::Value& initObj, bool fading);
     void showScreen(const spScreen& screen, const platform::Value& initObj);
     void hideScreen(const spScreen& screen);
     void notify(const char* type, Screen* screen);

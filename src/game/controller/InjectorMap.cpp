@@ -8,6 +8,7 @@
 #include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
+#include "core/service/AsyncToken.h"
 #include "core/service/LogManager.h"
 #include "core/service/RemoteService.h"
 #include "core/service/ServerQueue.h"
@@ -41,6 +42,8 @@
 #include "game/view/components/HighScores.h"
 #include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
+#include "platform/display/DisplayEvents.h"
+#include "platform/display/TouchEvent.h"
 #include "game/view/game/SelectionOutline.h"
 #include "game/view/panels/BeatBossPanel.h"
 #include "game/view/panels/TutorialPanel.h"
@@ -101,6 +104,43 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
     registry.add<LoadController>(std::make_shared<MobileLoadController>());
 }
 
+// The active-play coin bonus: its award call, alert, sound, CONFIG and the touch watch on the root.
+void InjectorMap::wireActivePlay(UserModel& user)
+{
+    ActivePlayServices play;
+    play.dispatcher = Context::dispatcher();
+    auto service = std::make_shared<std::unique_ptr<core::RemoteService>>();
+    play.award = [service](ActivePlayServices::Handler onResult, ActivePlayServices::Handler onFault) {
+        // Made at the first call, once the game servers are known.
+        if (!*service)
+            *service = std::make_unique<core::RemoteService>(UserModel::SERVICE);
+        core::AsyncToken::multiWatch((*service)->call("awardActiveTimeBonus"), {std::move(onResult)}, {std::move(onFault)});
+    };
+    play.requestAlert = [] {
+        if (auto* d = Context::dispatcher()) {
+            OpenAlertEvent e(OpenAlertEvent::TIME_BONUS_COINS_ALERT);
+            d->dispatchEvent(e);
+        }
+    };
+    play.playSound = [](const std::string& id) {
+        if (auto* sounds = Context::soundsManager())
+            sounds->playSound(id);
+    };
+    play.config = [](const std::string& key) {
+        const platform::Value v = Context::config().get(key);
+        return v.isNumber() ? v.toNumber() : 0.0;
+    };
+    UserModel* model = &user;
+    play.nextLevel = [model] { return model->nextLevel(); };
+    play.credit = [model](int coins) { model->alterCoins(coins); };
+    play.watchTouches = [](std::function<void()> onTouch) {
+        if (GameApp* root = Context::root())
+            root->on<platform::TouchEvent>(platform::DisplayEvents::TOUCH, Context::userModel(),
+                                           [onTouch](platform::TouchEvent&) { onTouch(); });
+    };
+    user.setActivePlay(Context::juggler(), std::move(play));
+}
+
 // The friends model's reach: the shared dispatcher and queue, the player, the cooldown ticker on
 // the app's juggler, the CONFIG cooldown, the life-gift switch and the social gift request.
 FriendsServices InjectorMap::friendsServices()
@@ -140,6 +180,7 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
 
     auto user = std::make_shared<UserModel>(services);
     registry.add(user);
+    wireActivePlay(*user);
     auto friends = std::make_shared<FriendsModel>(friendsServices());
     registry.add(friends);
     auto lives = std::make_shared<LivesModel>(&Context::juggler());

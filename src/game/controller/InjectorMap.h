@@ -23,6 +23,7 @@ private:
     static void mapCore(Context& context, Context::Registry& registry);
     static void mapModel(Context& context, Context::Registry& registry);
     static std::shared_ptr<DailyBonusModel> makeDailyBonusModel(UserModel& user, FriendsModel& friends);
+    static void wireActivePlay(UserModel& user);
     static FriendsServices friendsServices();
     static void wireBoosterTutorials();
     static void mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,

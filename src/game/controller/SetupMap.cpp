@@ -25,6 +25,8 @@
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/SocialLogin.h"
 #include "game/controller/SoundsMap.h"
+#include "game/view/map/Map.h"
+#include "game/view/screens/MapScreen.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/model/DailyBonusModel.h"
 #include "game/model/DictionaryModel.h"
@@ -158,6 +160,17 @@ SetupMap::SetupMap()
     DailyBonusModel::SPIN_COST_CURRENCY = UserModel::COINS_CURRENCY;
     EventsMap::registerDialogClass<DailyBonusPanel>("DailyBonusPanel");
     NoLivesAlert::shouldShowPromotion = [] { return NoLivesPromotionScreen::shouldDisplay(); };
+    // The map screen's parts.
+    MapScreen::ENABLE_COINS = true;
+    MapScreen::ENABLE_GIFTS = true;
+    MapScreen::ENABLE_STORY = true;
+    MapScreen::ENABLE_DAILY_BONUS = false;
+    MapScreen::ENABLE_CASH = false;
+    MapScreen::ENABLE_EXPERIENCE = false;
+    MapScreen::ENABLE_TOTAL_SCORE = false;
+    MapScreen::ENABLE_PROFILE = false;
+    MapScreen::ENABLE_PERMANENT_HELPERS = false;
+    Map::ENABLE_LOCKS = true;
     GiftsPanel::ENABLE_LIFE_GIFT = true;
     // The social dialogs.
     EventsMap::registerDialogClass<GiftsPanel>("GiftsPanel");

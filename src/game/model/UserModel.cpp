@@ -81,6 +81,31 @@ void UserModel::loadUserData(const Value& data)
     user_ = std::move(user);
     updateSO();
     changed();
+    if (activePlay_)
+        activePlay_->restart();
+}
+
+void UserModel::setActivePlay(platform::Juggler& juggler, ActivePlayServices services)
+{
+    activePlay_ = std::make_unique<ActivePlayTimer>(juggler, std::move(services));
+}
+
+void UserModel::stopActiveTimer()
+{
+    if (activePlay_)
+        activePlay_->stop();
+}
+
+void UserModel::awardActiveTimeBonus(ActivePlayTimer::Handler onResult, ActivePlayTimer::Handler onFault)
+{
+    if (activePlay_)
+        activePlay_->awardActiveTimeBonus(std::move(onResult), std::move(onFault));
+}
+
+void UserModel::collectTimeBonus()
+{
+    if (activePlay_)
+        activePlay_->collectTimeBonus();
 }
 
 int UserModel::getBestScore(int level) const

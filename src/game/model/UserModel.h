@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/model/ActivePlayTimer.h"
 #include "game/model/ModelServices.h"
 #include "game/model/vos/UserVO.h"
 #include "platform/value/Value.h"
@@ -100,7 +101,17 @@ public:
     bool rateGame();
     void setLocale(const std::string& code);
 
+    // The active-play coin bonus; absent until the locator (or a test) hands in its services.
+    void setActivePlay(platform::Juggler& juggler, ActivePlayServices services);
+    ActivePlayTimer* activePlay() const { return activePlay_.get(); }
+    void stopActiveTimer();
+    bool coinsTimerRunning() const { return activePlay_ && activePlay_->running(); }
+    int timeToNextCoins() const { return activePlay_ ? activePlay_->timeToNextCoins() : 0; }
+    void awardActiveTimeBonus(ActivePlayTimer::Handler onResult = {}, ActivePlayTimer::Handler onFault = {});
+    void collectTimeBonus();
+
 private:
+    std::unique_ptr<ActivePlayTimer> activePlay_;
     ModelServices services_;
     std::shared_ptr<UserVO> user_;
     int currentLevel_ = 0;

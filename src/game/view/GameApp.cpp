@@ -3,15 +3,21 @@
 #include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/ui/Button.h"
+#include "core/ui/CustomCursor.h"
+#include "core/ui/ToolTip.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/SetupMap.h"
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/SettingsBar.h"
+#include "game/view/components/NotificationBubble.h"
 #include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
+#include "game/view/alerts/TimeBonusAlert.h"
+#include "game/view/panels/UnlockZonePanel.h"
 #include "game/view/screens/GameScreen.h"
 #include "game/view/screens/NoLivesPromotionScreen.h"
 #include "game/view/screens/PromotionScreen.h"
+#include "game/view/screens/MapScreen.h"
 #include "game/view/screens/StartScreen.h"
 #include "game/view/screens/StoryScreen.h"
 #include "platform/display/DisplayEvents.h"
@@ -61,11 +67,11 @@ void GameApp::createScreens()
         screens->registerScreen(PROMO_SCREEN, promoScreen_);
         screens->registerScreen(NO_LIVES_PROMO_SCREEN, noLivesPromoScreen_);
     }
-    for (const char* name : {MAP_SCREEN}) {
-        missing_.push_back(name);
-        if (EventsMap::debugLog)
-            EventsMap::debugLog(std::string("GameApp: no screen class for \"") + name + "\" yet");
-    }
+    mapScreen_ = std::make_shared<MapScreen>();
+    if (screens)
+        screens->registerScreen(MAP_SCREEN, mapScreen_);
+    EventsMap::registerDialogClass<UnlockZonePanel>("UnlockZonePanel");
+    EventsMap::registerDialogClass<TimeBonusAlert>("TimeBonusAlert");
 }
 
 void GameApp::showLoading() { loading_->show(); }
@@ -90,6 +96,8 @@ void GameApp::dispose()
     // The promotion lists belong to this run.
     PromotionScreen::clearData();
     NoLivesPromotionScreen::clearData();
+    if (mapScreen_)
+        mapScreen_->dispose();
     removeChildren();
     // The shared panel and the views' lookups point into the locator: let go of them before it goes,
     // not at exit, when the clocks they use are gone.
@@ -103,6 +111,15 @@ void GameApp::dispose()
         if (core::Button::DEFAULT_SOUNDS_MANAGER == Context::soundsManager())
             core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
         BarServices::shared() = BarServices{};
+        // The build configuration handed these the locator's managers and layers; they go with it.
+        if (core::Button::DEFAULT_SOUNDS_MANAGER == Context::soundsManager())
+            core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
+        if (core::PopUpManager::SOUNDS_MANAGER == Context::soundsManager())
+            core::PopUpManager::SOUNDS_MANAGER = nullptr;
+        core::ToolTip::DEFAULT_PARENT = nullptr;
+        core::CustomCursor::CURSORS_LAYER = nullptr;
+        NotificationBubble::FREE_SPIN_COUNT = nullptr;
+        NotificationBubble::GIFTS_COUNT = nullptr;
     }
     context_.reset();
     startScreen_.reset();
@@ -110,6 +127,7 @@ void GameApp::dispose()
     storyScreen_.reset();
     promoScreen_.reset();
     noLivesPromoScreen_.reset();
+    mapScreen_.reset();
     loading_.reset();
     Sprite::dispose();
 }

@@ -13,6 +13,7 @@ namespace game {
 class GameScreen;
 class NoLivesPromotionScreen;
 class PromotionScreen;
+class MapScreen;
 class StartScreen;
 class StoryScreen;
 
@@ -39,6 +40,7 @@ public:
     const std::shared_ptr<StoryScreen>& storyScreen() const { return storyScreen_; }
     const std::shared_ptr<PromotionScreen>& promoScreen() const { return promoScreen_; }
     const std::shared_ptr<NoLivesPromotionScreen>& noLivesPromoScreen() const { return noLivesPromoScreen_; }
+    const std::shared_ptr<MapScreen>& mapScreen() const { return mapScreen_; }
     const spLoadingIndicator& loadingIndicator() const { return loading_; }
     Context* context() const { return context_.get(); }
     // Screen names whose class is not in the app yet; nothing is registered under them.
@@ -54,6 +56,7 @@ private:
     std::shared_ptr<StoryScreen> storyScreen_;
     std::shared_ptr<PromotionScreen> promoScreen_;
     std::shared_ptr<NoLivesPromotionScreen> noLivesPromoScreen_;
+    std::shared_ptr<MapScreen> mapScreen_;
     std::vector<std::string> missing_;
     bool screensMade_ = false;
 

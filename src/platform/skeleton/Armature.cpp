@@ -120,7 +120,10 @@ void Armature::advanceTime(double dt)
     for (auto& b : bones_)
         if (b->child_)
             b->child_->advanceTime(dt);
-    std::vector<std::string> events;
+    // Counted, not listed: a looping animation passes its end on many frames, which must not
+    // allocate.
+    int loops = 0;
+    bool completed = false;
     if (playing_ && animation_) {
         double duration = animation_->duration;
         time_ += dt;
@@ -128,32 +131,33 @@ void Armature::advanceTime(double dt)
             playing_ = false;
             complete_ = true;
             time_ = 0;
-            events = {LOOP_COMPLETE, COMPLETE};
+            loops = 1;
+            completed = true;
         }
         while (playing_ && time_ >= duration) {
             ++passes_;
-            events.push_back(LOOP_COMPLETE);
+            ++loops;
             if (times_ > 0 && passes_ >= times_) {
                 time_ = duration;
                 playing_ = false;
                 complete_ = true;
-                events.push_back(COMPLETE);
+                completed = true;
                 break;
             }
             time_ -= duration;
-            if (static_cast<int>(events.size()) >= MAX_PASSES_PER_ADVANCE)
+            if (loops >= MAX_PASSES_PER_ADVANCE)
                 time_ = std::fmod(time_, duration);
         }
-        applyPose();
+    applyPose();
     }
     updateDisplay();
     // A handler may play, stop or dispose: what it set up stands and the rest is not sent.
     unsigned long long gen = generation_;
     std::string label = label_;
-    for (const auto& type : events) {
+    for (int i = 0; i < loops + (completed ? 1 : 0); ++i) {
         if (disposed_ || gen != generation_)
             break;
-        ArmatureEvent e(type, label);
+        ArmatureEvent e(i < loops ? LOOP_COMPLETE : COMPLETE, label);
         dispatchEvent(e);
     }
 }

@@ -25,10 +25,17 @@ bool WorldClock::contains(const Armature* armature) const
 
 void WorldClock::advanceTime(double dt)
 {
-    std::vector<spArmature> step = armatures_;
+    // The copy lives in a kept buffer, so a steady frame allocates nothing; a nested advance
+    // finds the buffer taken and makes its own.
+    std::vector<spArmature> step;
+    step.swap(scratch_);
+    step.assign(armatures_.begin(), armatures_.end());
     for (auto& a : step)
         if (contains(a.get()))
             a->advanceTime(dt);
+    step.clear();
+    if (scratch_.capacity() < step.capacity())
+        scratch_.swap(step);
 }
 
 void WorldClock::attach(Juggler& juggler)

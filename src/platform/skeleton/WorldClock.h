@@ -30,6 +30,7 @@ public:
 
 private:
     std::vector<spArmature> armatures_;
+    std::vector<spArmature> scratch_;
     TickerPtr ticker_;
 };
 

@@ -174,12 +174,15 @@ TEST_F(ScreensFixture, PushingTheCurrentScreenShowsItAgain)
 TEST_F(ScreensFixture, UnregisteredNamesAndPops)
 {
     screens->push("startScreen");
+    // An unknown name never leaves the player on no screen: the current one stays shown.
     screens->push("nowhere");
-    EXPECT_EQ(screens->currentScreen(), nullptr);
-    EXPECT_FALSE(screens->currentScreenName());
-    EXPECT_EQ(screens->stack().back(), "nowhere");
-    EXPECT_EQ(debugLines, (std::vector<std::string>{"No such screen 'nowhere'"}));
+    EXPECT_EQ(screens->currentScreen(), start);
+    EXPECT_EQ(screens->currentScreenName(), std::optional<std::string>("startScreen"));
+    EXPECT_EQ(screens->stack(), (std::vector<std::string>{"startScreen"}));
+    EXPECT_EQ(log.back(), "show start as startScreen");
+    EXPECT_EQ(debugLines, (std::vector<std::string>{"No such screen 'nowhere'; staying on the current one"}));
 
+    screens->push("mapScreen");
     screens->pop(); // back to the start screen
     EXPECT_EQ(screens->currentScreen(), start);
     EXPECT_EQ(log.back(), "show start as startScreen");

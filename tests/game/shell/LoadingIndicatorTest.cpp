@@ -88,10 +88,10 @@ TEST_F(LoadingIndicatorTest, TheRootDisposesWithoutScreensAndOnceScreensExist)
     app->createScreens();
     app->createScreens();
     ASSERT_TRUE(app->startScreen());
-    // The game, story and promotion screens are registered; only the map may still be to come.
-    for (const auto& name : app->missingScreens())
-        EXPECT_EQ(name, "mapScreen");
+    // Every screen the app names is registered.
+    EXPECT_TRUE(app->missingScreens().empty());
     EXPECT_TRUE(app->gameScreen());
+    EXPECT_TRUE(app->mapScreen());
     EXPECT_TRUE(app->storyScreen());
     EXPECT_TRUE(app->promoScreen());
     EXPECT_TRUE(app->noLivesPromoScreen());

@@ -1,0 +1,108 @@
+#include "game/view/bars/CurrencyBar.h"
+
+#include "core/managers/AnimationsManager.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayoutManager.h"
+#include "core/utils/DisplayUtil.h"
+#include "core/utils/StringUtil.h"
+#include "game/controller/Context.h"
+#include "game/controller/SetupMap.h"
+#include "game/events/CoinsEvent.h"
+#include "game/events/UserEvent.h"
+#include "game/model/UserModel.h"
+#include "game/view/components/DialogParts.h"
+#include "platform/event/EventDispatcher.h"
+
+namespace game {
+
+using core::LayoutManager;
+
+CurrencyBar::CurrencyBar()
+{
+    support_ = std::make_shared<platform::Image>(DialogParts::texture("bars/coinsBar"));
+    LayoutManager::apply(support_.get(), "CurrencyBar.support");
+    addChild(support_);
+    coin_ = std::make_shared<platform::Image>(DialogParts::texture("bars/coinBig"));
+    LayoutManager::apply(coin_.get(), "CurrencyBar.coin");
+    addChild(coin_);
+    meter_ = std::make_shared<core::LinearProgress>(DialogParts::texture("bars/freeCoinMeterBg"), DialogParts::texture("bars/freeCoinMeter"),
+                                                    platform::Point{0, 0}, true);
+    meter_->setLimits(0, 1, 0);
+    LayoutManager::position(meter_.get(), platform::Value("CurrencyBar.meter"));
+    addChild(meter_);
+    const core::TextStyle timeStyle = LayoutManager::askStyle("CurrencyBar.txtTime");
+    timeColor_ = timeStyle.color;
+    txtTime_ = core::DisplayUtil::createTextFieldFromStyle(timeStyle);
+    addChild(txtTime_);
+    txtCoins_ = core::DisplayUtil::createTextFieldFromStyle(LayoutManager::askStyle("CurrencyBar.txtCoins"));
+    addChild(txtCoins_);
+    if (auto* d = Context::dispatcher()) {
+        d->addEventListener(UserEvent::USER_DATA_CHANGE, [this](platform::Event&) { updateCoins(); }, this);
+        d->addEventListener(CoinsEvent::COINS_TICK, [this](platform::Event&) { updateCountdown(); }, this);
+        d->addEventListener(CoinsEvent::COINS_DROP, [this](platform::Event&) { onCoinsDrop(); }, this);
+    }
+    updateCoins();
+}
+
+CurrencyBar::~CurrencyBar()
+{
+    if (!isDisposed())
+        dispose();
+}
+
+void CurrencyBar::updateCoins()
+{
+    const UserModel* user = Context::userModel();
+    txtCoins_->setText(core::StringUtil::addDigitSeparators(platform::Value(user ? user->coins() : 0)));
+    updateCountdown();
+}
+
+void CurrencyBar::updateCountdown()
+{
+    const UserModel* user = Context::userModel();
+    const int left = user ? user->timeToNextCoins() : 0;
+    txtTime_->setText(core::StringUtil::mmssFormatTime(left));
+    const bool paused = user && !user->coinsTimerRunning() && left > 0;
+    txtTime_->setColor(paused ? PAUSED_COLOR : timeColor_);
+    const platform::Value period = Context::config().get("FREE_COINS_TIME");
+    const double total = period.isNumber() ? period.toNumber() : 0;
+    // Without a positive period the meter stays empty rather than dividing by zero.
+    meter_->setValue(total > 0 ? (total - left) / total : 0.0);
+}
+
+void CurrencyBar::onCoinsDrop()
+{
+    if (!drop_) {
+        core::AnimationsManager* anims = Context::animationsManager();
+        core::AssetsManager* assets = Context::assetsManager();
+        SetupMap* setup = Context::setupMap();
+        if (anims && assets && setup && assets->hasAtlases(setup->commonAtlases()) && anims->hasArmature(DROP_ARMATURE))
+            drop_ = anims->createArmature(DROP_ARMATURE, "common");
+    }
+    if (!drop_)
+        return;
+    const auto& d = drop_->display();
+    d->setTouchable(false);
+    d->setPosition(txtTime_->x() + txtTime_->width() / 2, txtTime_->y() + txtTime_->height());
+    addChild(d);
+    drop_->play("start", 1);
+}
+
+void CurrencyBar::dispose()
+{
+    if (isDisposed())
+        return;
+    if (Context::hasInstance()) {
+        if (auto* d = Context::dispatcher())
+            d->removeListenersOf(this);
+        if (drop_) {
+            drop_->stop();
+            if (auto* anims = Context::animationsManager())
+                anims->disposeArmature(drop_);
+        }
+    }
+    drop_.reset();
+    Sprite::dispose();
+}
+
+} // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+
+#include <string>
+
+namespace game {
+
+// The lives with the countdown to the next one, or how long unlimited lives still run.
+class LivesBar : public platform::Sprite {
+public:
+    static constexpr const char* NORMAL_STATE = "normal";
+    static constexpr const char* INFINITE_LIVES_STATE = "infiniteLives";
+    static constexpr const char* FULL_TEXT = "--:--";
+
+    LivesBar();
+    ~LivesBar() override;
+    void dispose() override;
+
+    const std::string& state() const { return state_; }
+    const platform::spTextField& livesText() const { return txtLives_; }
+    const platform::spTextField& countdownText() const { return txtTime_; }
+    const platform::spTextField& timeLeftText() const { return txtTimeLeft_; }
+
+    void onLivesChange();
+    void updateTime();
+
+private:
+    std::string state_;
+    platform::spSprite normal_, infinite_;
+    platform::spTextField txtLives_, txtTime_, txtTimeLeft_;
+
+    void setState(const std::string& state);
+};
+
+} // namespace game

@@ -1,0 +1,72 @@
+#include "game/view/components/NotificationBubble.h"
+
+#include "core/managers/LayoutManager.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/DisplayUtil.h"
+#include "game/controller/Context.h"
+#include "game/view/components/DialogParts.h"
+#include "platform/anim/Juggler.h"
+#include "platform/event/EventDispatcher.h"
+
+namespace game {
+
+NotificationBubble::NotificationBubble(int type) : type_(type)
+{
+    support_ = DialogParts::image(*this, "bars/notificationBubble", "NotificationBubble.support");
+    label_ = DialogParts::text(*this, "NotificationBubble.label", "");
+    if (auto* d = Context::dispatcher()) {
+        // "freeSpinUsed" and "acceptGift": the events that lower the counts.
+        d->addEventListener(type_ == DAILY_BONUS_TYPE ? "freeSpinUsed" : "acceptGift",
+                            [this](platform::Event&) { updateCount(); }, this);
+    }
+    label_->setText(std::to_string(count()));
+    // A badge made at 0 goes as soon as it stands on its own.
+    if (count() <= 0)
+        platform::Juggler::main().delayCall(this, 0, [this] { updateCount(); });
+}
+
+NotificationBubble::~NotificationBubble()
+{
+    if (!isDisposed())
+        dispose();
+}
+
+int NotificationBubble::count() const
+{
+    if (type_ == DAILY_BONUS_TYPE)
+        return FREE_SPIN_COUNT ? FREE_SPIN_COUNT() : 0;
+    if (type_ == FRIEND_GIFT_TYPE)
+        return GIFTS_COUNT ? GIFTS_COUNT() : 0;
+    return 0;
+}
+
+void NotificationBubble::updateCount()
+{
+    const int n = count();
+    label_->setText(std::to_string(n));
+    if (n > 0 || leaving_)
+        return;
+    leaving_ = true;
+    core::AlignUtil::pivotCenter(this, true);
+    auto self = std::static_pointer_cast<NotificationBubble>(shared_from_this());
+    auto t = platform::Juggler::main().tween(self, SHRINK_TIME, platform::ease::backIn);
+    t->to(platform::property<&platform::DisplayObject::scaleX, &platform::DisplayObject::setScaleX>(*this), 0)
+        .to(platform::property<&platform::DisplayObject::scaleY, &platform::DisplayObject::setScaleY>(*this), 0)
+        .onComplete([this] { removeFromParent(true); });
+}
+
+void NotificationBubble::dispose()
+{
+    if (isDisposed())
+        return;
+    if (Context::hasInstance())
+        if (auto* d = Context::dispatcher())
+            d->removeListenersOf(this);
+    platform::Juggler::main().removeDelayedCalls(this);
+    platform::Juggler::main().removeTweens(this);
+    support_.reset();
+    label_.reset();
+    Sprite::dispose();
+}
+
+} // namespace game

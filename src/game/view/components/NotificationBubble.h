@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+
+#include <functional>
+
+namespace game {
+
+// The counter badge of the free daily spin or of the gifts not yet accepted; it shrinks away when
+// its count reaches 0.
+class NotificationBubble : public platform::Sprite {
+public:
+    static constexpr int DAILY_BONUS_TYPE = 0;
+    static constexpr int FRIEND_GIFT_TYPE = 1;
+    static constexpr double SHRINK_TIME = 1;
+    // What each kind counts; the gifts inbox and the daily bonus set these when they exist, and
+    // until then both count 0.
+    static inline std::function<int()> FREE_SPIN_COUNT;
+    static inline std::function<int()> GIFTS_COUNT;
+
+    explicit NotificationBubble(int type);
+    ~NotificationBubble() override;
+    void dispose() override;
+
+    int type() const { return type_; }
+    int count() const;
+    const platform::spTextField& label() const { return label_; }
+    // Shows the count; at 0 the badge shrinks away and goes.
+    void updateCount();
+
+private:
+    int type_;
+    platform::spImage support_;
+    platform::spTextField label_;
+    bool leaving_ = false;
+};
+
+} // namespace game

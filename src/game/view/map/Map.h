@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/ui/TouchSheet.h"
+#include "game/view/map/MapLevel.h"
+#include "game/view/map/MapLock.h"
+#include "game/view/map/MapSection.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Sprite.h"
+#include "platform/value/Value.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+// The level map: ground sections streamed around the scroll position, a button per level, the
+// zone locks, the player's marker; refreshed from the player's progress. Pending events are
+// records {type, data} sent on the shared dispatcher half a second after a refresh.
+class Map : public platform::Sprite {
+public:
+    static constexpr float SECTION_SIZE = 1024;
+    static constexpr int SECTIONS_AROUND = 2;
+    static constexpr const char* SECTION_PREFIX = "map1-";
+    static constexpr double PENDING_EVENTS_DELAY = 0.5;
+    static constexpr double JOINED_LOAD_RETRY = 0.1;
+    static inline bool ENABLE_LOCKS = false;
+    // The player's next level at the last refresh that changed it, and the level carrying the
+    // marker; both kept for the run across rebuilds.
+    static inline int _maxLevelNo = 0;
+    static inline int _currentLevelNo = 0;
+
+    // First and last section index (0-based, inclusive) shown around the centre; the window is
+    // widened when the view spans more sections than it holds. Empty (first > last) for no sections.
+    static std::pair<int, int> sectionWindow(int count, int centre, double viewSections = 0);
+    // The centre index for a scroll ratio: count x ratio to the nearest whole, halves up.
+    static int centreFor(int count, double ratio);
+
+    Map();
+    ~Map() override;
+    void dispose() override;
+
+    void changeMap(int mapNo, const platform::Value& pendingEvents = {});
+    void update(int mapNo, const platform::Value& pendingEvents = {});
+    void updateSections(double scrollRatio);
+    // How many sections wide the viewport is, in the map's own units.
+    void setViewSections(double sections) { viewSections_ = sections; }
+    // The sheet that holds the map; it centres the current level on every refresh.
+    void setSheet(const std::shared_ptr<core::TouchSheet>& sheet) { sheet_ = sheet; }
+
+    platform::Point currentLevelPos() const;
+    MapLevel* currentLevel() const { return currentLevel_.get(); }
+    int currentMap() const { return currentMap_; }
+
+    // Only the ground counts: pictures reaching past it never widen the scroll range.
+    platform::Rectangle getBounds(const platform::DisplayObject* targetSpace) override;
+
+    const std::vector<spMapSection>& mapSections() const { return mapSections_; }
+    const std::vector<spMapLevel>& mapLevels() const { return mapLevels_; }
+    const std::vector<spMapLock>& mapLocks() const { return mapLocks_; }
+    const std::vector<std::string>& loadQueue() const { return loadQueue_; }
+    int centralSection() const { return centralSection_; }
+    bool indicatorShown() const { return indicator_; }
+    MapLevel* maxLevel() const { return maxLevel_.get(); }
+    const platform::spImage& moreLevelsSign() const { return moreLevels_; }
+    // How often each section file was asked for while this map lived.
+    const std::map<std::string, int>& sectionRequests() const { return requests_; }
+    int displayedSections() const;
+
+private:
+    std::vector<spMapSection> mapSections_;
+    std::vector<spMapLevel> mapLevels_;
+    std::vector<spMapLock> mapLocks_;
+    std::vector<std::string> loadQueue_;
+    std::map<std::string, int> requests_;
+    int centralSection_ = 0;
+    int currentMap_ = 0;
+    bool indicator_ = false;
+    bool built_ = false;
+    double viewSections_ = 0;
+    spMapLevel maxLevel_, currentLevel_;
+    platform::spSprite ground_, levelLayer_, labelLayer_;
+    std::shared_ptr<platform::Sprite> friendsLayer_;
+    platform::spQuad groundBack_;
+    platform::spImage moreLevels_;
+    std::weak_ptr<core::TouchSheet> sheet_;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+
+    void build(int mapNo);
+    void teardown();
+    void refresh(const platform::Value& pendingEvents);
+    void showCurrentSections();
+    void onSectionsLoaded();
+    void startJoinedLoad();
+    void onLevelStart(int level);
+    spMapLevel levelButton(int level) const;
+    static void executePendingEvents(const platform::Value& events);
+};
+
+using spMap = std::shared_ptr<Map>;
+
+} // namespace game

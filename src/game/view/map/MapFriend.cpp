@@ -1,0 +1,92 @@
+#include "game/view/map/MapFriend.h"
+
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayoutManager.h"
+#include "game/controller/Context.h"
+#include "game/events/MapEvent.h"
+#include "game/events/UserEvent.h"
+#include "game/model/UserModel.h"
+#include "game/view/components/DialogParts.h"
+#include "platform/event/EventDispatcher.h"
+
+#include <algorithm>
+
+namespace game {
+
+MapFriend::MapFriend(std::shared_ptr<FriendVO> person) : friendVO_(std::move(person))
+{
+    container_ = std::make_shared<platform::Image>(DialogParts::texture("mapFriend"));
+    picture_ = std::make_shared<platform::Image>(DialogParts::texture("anonymous"));
+    picture_->setTouchable(false);
+    // The photo lies beneath the frame, shrunk to the frame's inner part.
+    addChild(picture_);
+    addChild(container_);
+    const double fit = core::LayoutManager::ask("MapFriend.picture.fit").toNumber();
+    const float ratio = fit > 0 ? static_cast<float>(fit) : 0.8f;
+    const float fw = container_->width() * ratio, fh = container_->height() * ratio;
+    const float pw = picture_->width(), ph = picture_->height();
+    if (pw > 0 && ph > 0) {
+        const float s = std::min(1.0f, std::min(fw / pw, fh / ph));
+        picture_->setScale(s);
+        picture_->setPosition((container_->width() - pw * s) / 2, (container_->height() - ph * s) / 2);
+    }
+    const UserModel* user = Context::userModel();
+    const bool mine = !friendVO_ || !user || (user->userId() && friendVO_->userId == user->userId());
+    if (!mine) {
+        sendLifeButton_ = core::Button::createButton(DialogParts::texture("sendLifeButton"), [this](const auto&) {
+            // No friends model for lives yet: nothing is sent, the button keeps its state.
+            sendFlatten();
+        });
+        sendLifeButton_->setPosition(container_->width() - sendLifeButton_->width() / 2, container_->height() - sendLifeButton_->height() / 2);
+        addChild(sendLifeButton_);
+        updateSendLife();
+        if (auto* d = Context::dispatcher())
+            d->addEventListener(UserEvent::FRIENDS_LIVES_SENT, [this](platform::Event&) {
+                updateSendLife();
+                sendFlatten();
+            }, this);
+    }
+    // Only addresses are downloaded; "anonymous" and other names stay the placeholder picture.
+    const std::string photo = friendVO_ && friendVO_->photoPath ? *friendVO_->photoPath : std::string();
+    if (Context::isFBConnected() && (photo.rfind("http://", 0) == 0 || photo.rfind("https://", 0) == 0))
+        if (core::AssetsManager* assets = Context::assetsManager())
+            assets->loadPhoto(*friendVO_->photoPath, picture_);
+}
+
+MapFriend::~MapFriend()
+{
+    if (!isDisposed())
+        dispose();
+}
+
+void MapFriend::updateSendLife()
+{
+    // Until friends' cooldowns exist every kept friend may be sent a life.
+    if (sendLifeButton_)
+        sendLifeButton_->setVisible(Context::isFBConnected());
+}
+
+void MapFriend::sendFlatten()
+{
+    if (auto* d = Context::dispatcher()) {
+        platform::Value data = platform::Value::object();
+        data.set("instantFlatten", true);
+        MapEvent e(MapEvent::UPDATE_FLATTEN, data);
+        d->dispatchEvent(e);
+    }
+}
+
+void MapFriend::dispose()
+{
+    if (isDisposed())
+        return;
+    if (Context::hasInstance())
+        if (auto* d = Context::dispatcher())
+            d->removeListenersOf(this);
+    container_.reset();
+    picture_.reset();
+    sendLifeButton_.reset();
+    Sprite::dispose();
+}
+
+} // namespace game

@@ -1,0 +1,198 @@
+#include "game/view/map/MapLevel.h"
+
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayoutManager.h"
+#include "core/utils/DisplayUtil.h"
+#include "game/controller/CallsMap.h"
+#include "game/controller/Context.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/events/OpenPanelEvent.h"
+#include "game/events/TutorialEvent.h"
+#include "game/model/LivesModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/components/DialogParts.h"
+#include "platform/anim/Juggler.h"
+#include "platform/event/EventDispatcher.h"
+
+#include <cmath>
+
+namespace game {
+
+using platform::Point;
+
+std::string MapLevel::pictureFor(const std::string& mode)
+{
+    if (mode == "jelly")
+        return "mapLevelJelly";
+    if (mode == "time")
+        return "mapLevelTime";
+    if (mode == "collect")
+        return "mapLevelCollect";
+    if (mode == "tasks")
+        return "mapLevelTasks";
+    if (mode == "items")
+        return "mapLevelItems";
+    if (mode == "boss")
+        return "mapLevelBoss";
+    return "mapLevelScore";
+}
+
+Point MapLevel::placeOf(Point recordPos, int level)
+{
+    return {recordPos.x + (level >= FAR_LEVELS_FROM ? FAR_LEVELS_SHIFT : 0.0f), recordPos.y};
+}
+
+MapLevel::MapLevel(std::shared_ptr<LevelVO> levelVO, std::weak_ptr<platform::DisplayObjectContainer> friendsHolder,
+                   std::shared_ptr<platform::DisplayObjectContainer> labelsHolder)
+    : levelVO_(std::move(levelVO)), friendsHolder_(std::move(friendsHolder))
+{
+    const std::string picture = pictureFor(levelVO_ && levelVO_->mode ? *levelVO_->mode : std::string());
+    const platform::Value labelEntry = core::LayoutManager::ask("MapLevel.label");
+    level_ = core::Button::createButton(DialogParts::texture(picture), [this](const auto&) { onTap(); },
+                                        labelsHolder ? std::string() : std::to_string(number()),
+                                        labelEntry.isObject() ? core::LabelStyle(labelEntry) : core::LabelStyle());
+    level_->setDisabledSkin(DialogParts::texture(picture + "Locked"));
+    // The locked picture is the whole disabled look.
+    core::ButtonEffect plain;
+    level_->setDisabledEffect(std::make_shared<const core::ButtonEffect>(plain));
+    level_->setPosition(-std::floor(level_->width() / 2), -std::floor(level_->height() / 2));
+    addChild(level_);
+    tapGuard_.watch(*level_);
+    const Point at = placeOf(levelVO_ ? levelVO_->pos : Point{}, number());
+    setPosition(at.x, at.y);
+    if (labelsHolder) {
+        label_ = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("MapLevel.label"));
+        label_->setText(std::to_string(number()));
+        label_->setTouchable(false);
+        label_->setPosition(at.x + level_->x() + label_->x(), at.y + level_->y() + label_->y());
+        labelsHolder->addChild(label_);
+    }
+    updateLevelStars();
+}
+
+MapLevel::~MapLevel()
+{
+    if (!isDisposed())
+        dispose();
+}
+
+void MapLevel::onTap()
+{
+    if (!tapGuard_.wasTap() || !active_)
+        return;
+    if (CallsMap* calls = Context::callsMap())
+        calls->sendFunnelStats("clickLevel" + std::to_string(number()));
+    platform::EventDispatcher* d = Context::dispatcher();
+    if (!d)
+        return;
+    const LivesModel* lives = Context::livesModel();
+    if (lives && lives->fullLives() > 0) {
+        platform::Value data = platform::Value::object();
+        data.set("initObj", number());
+        OpenPanelEvent e(OpenPanelEvent::LEVEL_START_PANEL, data);
+        d->dispatchEvent(e);
+    } else {
+        OpenAlertEvent e(OpenAlertEvent::NO_LIVES_ALERT);
+        d->dispatchEvent(e);
+    }
+    TutorialEvent close(TutorialEvent::CLOSE_TUTORIAL);
+    d->dispatchEvent(close);
+}
+
+void MapLevel::isActiveLevel(bool active)
+{
+    active_ = active;
+    level_->setEnabled(active);
+    if (stars_)
+        stars_->setVisible(active);
+}
+
+void MapLevel::updateLevelStars()
+{
+    if (stars_) {
+        stars_->removeFromParent(true);
+        stars_.reset();
+    }
+    const UserModel* user = Context::userModel();
+    const int s = user ? user->getLevelStars(number()) : 0;
+    if (s < 1 || s > 3)
+        return;
+    const std::string n = std::to_string(s);
+    stars_ = std::make_shared<platform::Image>(DialogParts::texture("levelStars" + n));
+    stars_->setTouchable(false);
+    core::LayoutManager::position(stars_.get(), platform::Value("MapLevel.stars" + n));
+    stars_->setVisible(active_);
+    addChild(stars_);
+}
+
+void MapLevel::updateMapFriends()
+{
+    for (auto& f : friends_)
+        f->removeFromParent(true);
+    friends_.clear();
+    // Friends' progress comes with the social data; until the friends list carries it none stop
+    // on a level.
+}
+
+void MapLevel::showMyself(std::optional<Point> from)
+{
+    hideMyself();
+    auto holder = friendsHolder_.lock();
+    if (!holder)
+        return;
+    auto me = std::make_shared<FriendVO>();
+    if (const UserModel* user = Context::userModel()) {
+        me->userId = user->userId();
+        me->username = user->username();
+        me->photoPath = user->photoPath();
+    }
+    myself_ = std::make_shared<MapFriend>(me);
+    myself_->setTouchable(false);
+    const float x = this->x() - std::floor(level_->width() / 2) - myself_->width() + 12;
+    const float y = this->y() - std::floor(myself_->height() / 2);
+    myself_->targetPos = {x, y};
+    holder->addChild(myself_);
+    if (from) {
+        myself_->setPosition(from->x, from->y);
+        auto& j = platform::Juggler::main();
+        auto t = j.tween(myself_, MARKER_GLIDE_TIME, platform::ease::cubicInOut);
+        t->to(platform::property<&platform::DisplayObject::x, &platform::DisplayObject::setX>(*myself_), x)
+            .to(platform::property<&platform::DisplayObject::y, &platform::DisplayObject::setY>(*myself_), y);
+    } else {
+        myself_->setPosition(x, y);
+    }
+}
+
+void MapLevel::hideMyself()
+{
+    if (!myself_)
+        return;
+    platform::Juggler::main().completeTweens(myself_.get());
+    myself_->removeFromParent(true);
+    myself_.reset();
+}
+
+std::optional<Point> MapLevel::myselfGlobalPos()
+{
+    if (!myself_)
+        return std::nullopt;
+    return Point{myself_->x(), myself_->y()};
+}
+
+void MapLevel::dispose()
+{
+    if (isDisposed())
+        return;
+    hideMyself();
+    for (auto& f : friends_)
+        f->removeFromParent(true);
+    friends_.clear();
+    if (label_)
+        label_->removeFromParent(true);
+    label_.reset();
+    level_.reset();
+    stars_.reset();
+    Sprite::dispose();
+}
+
+} // namespace game

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/ui/Button.h"
+#include "core/ui/Screen.h"
+#include "core/ui/TouchSheet.h"
+#include "game/view/bars/CurrencyBar.h"
+#include "game/view/bars/LivesBar.h"
+#include "game/view/bars/SettingsBar.h"
+#include "game/view/map/Map.h"
+#include "platform/skeleton/Armature.h"
+#include "platform/value/Value.h"
+
+#include <memory>
+#include <string>
+
+namespace game {
+
+// The screen between levels: the level map in its drag sheet, the coin and lives bars, the
+// settings bar and the side buttons. Its children are built at each show and freed at each hide.
+class MapScreen : public core::Screen {
+public:
+    static inline bool ENABLE_COINS = true;
+    static inline bool ENABLE_GIFTS = true;
+    static inline bool ENABLE_STORY = true;
+    static inline bool ENABLE_DAILY_BONUS = true;
+    static inline bool ENABLE_CASH = false;
+    static inline bool ENABLE_EXPERIENCE = false;
+    static inline bool ENABLE_TOTAL_SCORE = false;
+    static inline bool ENABLE_PROFILE = false;
+    static inline bool ENABLE_PERMANENT_HELPERS = false;
+    static constexpr int SECTIONS = 15;
+
+    MapScreen();
+    ~MapScreen() override;
+
+    void show(const platform::Value& initObj = platform::Value()) override;
+    void hide() override;
+    void dispose() override;
+    void updateButtons();
+    void layout();
+
+    bool built() const { return created; }
+    bool welcomePanelDisplayed() const { return welcomePanelDisplayed_; }
+    const spMap& map() const { return map_; }
+    const core::spTouchSheet& sheet() const { return sheet_; }
+    const std::shared_ptr<CurrencyBar>& currencyBar() const { return currencyBar_; }
+    const std::shared_ptr<LivesBar>& livesBar() const { return livesBar_; }
+    const std::shared_ptr<SettingsBar>& settingsBar() const { return settingsBar_; }
+    const core::spButton& giftsButton() const { return giftsButton_; }
+    const core::spButton& storyButton() const { return storyButton_; }
+    const core::spButton& moreGamesButton() const { return moreGamesButton_; }
+    const core::spButton& dailyBonusButton() const { return dailyBonusButton_; }
+    const core::spButton& offlineIcon() const { return offlineIcon_; }
+    const core::spButton& fbButton() const { return fbButton_; }
+    const core::spButton& fbEarnButton() const { return fbEarnButton_; }
+    const core::spButton& contactButton() const { return contactButton_; }
+
+private:
+    spMap map_;
+    core::spTouchSheet sheet_;
+    std::shared_ptr<CurrencyBar> currencyBar_;
+    std::shared_ptr<LivesBar> livesBar_;
+    std::shared_ptr<SettingsBar> settingsBar_;
+    core::spButton giftsButton_, storyButton_, moreGamesButton_, dailyBonusButton_, offlineIcon_, fbButton_,
+        fbEarnButton_, contactButton_;
+    platform::spArmature spider_;
+    std::shared_ptr<platform::DisplayObject> giftsBadge_;
+    bool welcomePanelDisplayed_ = false;
+
+    std::string view() const;
+    void build();
+    void freeChildren();
+    core::spButton sideButton(const std::string& textureName, const std::string& labelKey,
+                              const std::vector<platform::Value>& params, std::function<void()> action);
+    void anchorRight(platform::DisplayObject* part, const std::string& key, bool bottom);
+    void addGiftsBadge();
+    void onPlayerReload();
+    void onZoneUnlocked();
+    void onLocaleChange();
+    void onSocialLogin();
+    void request(const std::string& type, bool alert, const platform::Value& initObj = {});
+    void changeScreen(const std::string& name);
+};
+
+} // namespace game
