@@ -415,7 +415,7 @@ TEST_F(LevelEndFlow, AGameAtlasThatCannotLoadIsReportedOnceAndThePlayerGoesBack)
     core::LogUtil::setDebugSink(nullptr);
     core::AssetsManager::ASSETS_ROOT = root;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "GameScreen: the game atlas could not be loaded"), 1);
-    EXPECT_EQ(screenName(), game::GameApp::START_SCREEN);
+    EXPECT_EQ(screenName(), game::GameApp::MAP_SCREEN);
     EXPECT_FALSE(screen().built());
     EXPECT_FALSE(model().started());
 }

@@ -177,10 +177,6 @@ SetupMap::SetupMap()
     EventsMap::registerDialogClass<InviteFriendsPanel>("InviteFriendsPanel");
     EventsMap::registerDialogClass<RatePanel>("RatePanel");
     EventsMap::registerDialogClass<PassedFriendPanel>("PassedFriendPanel");
-    LevelStartPanel::makeHighScores = [](int levelNo) -> platform::spDisplayObject {
-        return std::make_shared<HighScores>(levelNo);
-    };
-
     wireDictionary();
 
     ATLASES = {{"startup", {"startup"}}, {"common", {"common"}}, {"character", {"fairyAnim"}},

@@ -103,8 +103,8 @@ TEST_F(LevelEndRun, AWonLevelShowsItsFinaleTheWinAnimationAndTheResultInBothOrie
                  "resize 540 960\nwait 300\n" + shot("win_result_portrait"));
     expectPictures({"win_finale_portrait", "win_finale_landscape", "win_animation_landscape", "win_result_landscape",
                     "win_result_portrait"});
-    // With no map screen yet the player waits on the start screen under the result panel.
-    EXPECT_NE(out.find("LevelEndPanel: no map screen yet"), std::string::npos) << out;
+    // The map is in the app: the player goes back to it, never to the start screen.
+    EXPECT_EQ(out.find("LevelEndPanel: no map screen yet"), std::string::npos) << out;
     // The play reached the server's queue: the score, then the life given back.
     EXPECT_NE(out.find("saveUserData"), std::string::npos);
 }
@@ -123,7 +123,7 @@ TEST_F(LevelEndRun, ALostLevelShowsTheContinueDialogTheLoseAnimationAndTheFailed
                  "resize 960 540\nwait 300\n" + shot("lose_result_landscape"));
     expectPictures({"lose_outOfMoves_portrait", "lose_outOfMoves_landscape", "lose_outOfMoves_alone", "lose_animation_portrait",
                     "lose_result_portrait", "lose_result_landscape"});
-    EXPECT_NE(out.find("LevelEndPanel: no map screen yet"), std::string::npos) << out;
+    EXPECT_EQ(out.find("LevelEndPanel: no map screen yet"), std::string::npos) << out;
 }
 
 TEST_F(LevelEndRun, TheExitDialogOfTheSettingsPanelLeavesARunningLevel)
@@ -138,7 +138,7 @@ TEST_F(LevelEndRun, TheExitDialogOfTheSettingsPanelLeavesARunningLevel)
                  shot("exit_dialog_portrait") + "resize 960 540\nwait 400\n" + shot("exit_dialog_landscape") +
                  "resize 540 960\nwait 400\ntap 513 821\nwait 6000\n" + shot("exit_result_portrait"));
     expectPictures({"exit_dialog_portrait", "exit_dialog_landscape", "exit_result_portrait"});
-    EXPECT_NE(out.find("LevelEndPanel: no map screen yet"), std::string::npos) << out;
+    EXPECT_EQ(out.find("LevelEndPanel: no map screen yet"), std::string::npos) << out;
 }
 
 } // namespace

@@ -214,13 +214,13 @@ TEST_F(MapScreenTest, HidingReleasesTheSectionsAndAnotherScreenRequestNeverLeave
     step(1);
     auto* assets = game::Context::assetsManager();
     EXPECT_TRUE(assets->hasTexture("map1-1"));
-    // The story screen is not in this build: the map stays.
+    // A screen the app does not have: the map stays.
     platform::Value data = platform::Value::object();
-    data.set("screenName", "storyScreen");
+    data.set("screenName", "noSuchScreen");
     core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
     app->dispatchEvent(e);
     EXPECT_EQ(game::Context::screensManager()->currentScreenName(), std::optional<std::string>("mapScreen"));
-    EXPECT_FALSE(screen().storyButton()) << "no button leads to a screen that is not built";
+    EXPECT_TRUE(screen().storyButton()) << "the story screen is built, so its button shows";
     data.set("screenName", "startScreen");
     core::ScreenEvent back(core::ScreenEvent::CHANGE_SCREEN, data);
     app->dispatchEvent(back);
