@@ -146,7 +146,6 @@ SetupMap::SetupMap()
     UserModel::STARS_CURRECY = UserModel::COINS_CURRENCY;
     UserModel::RATE_GAME_CURRENCY = UserModel::COINS_CURRENCY;
     UserModel::MERGE_GUEST_CURRENCY = UserModel::COINS_CURRENCY;
-    Gem::GEM_SLOT_SIZE = platform::Point{Item::SLOT_SIZE, Item::SLOT_SIZE};
     TutorialsModel::TUTORIALS_ENABLED = true;
     SettingsPanel::ENABLE_HELP = true;
     SettingsPanel::ENABLE_LOCALES = true;
