@@ -33,7 +33,6 @@
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
-#include "game/view/game/Gem.h"
 #include "game/view/panels/GiftsPanel.h"
 #include "game/view/panels/InviteFriendsPanel.h"
 #include "game/view/panels/PassedFriendPanel.h"
