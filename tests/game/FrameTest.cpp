@@ -38,13 +38,8 @@ bool has(const std::vector<Frame::Piece>& pieces, const Frame::Piece& piece)
     return std::find(pieces.begin(), pieces.end(), piece) != pieces.end();
 }
 
-// The frame is laid out in the slot size the start-up sets, not the class default.
-class FrameTest : public ::testing::Test {
-protected:
-    platform::Point saved = game::Gem::GEM_SLOT_SIZE;
-    void SetUp() override { game::Gem::GEM_SLOT_SIZE = platform::Point{78, 78}; }
-    void TearDown() override { game::Gem::GEM_SLOT_SIZE = saved; }
-};
+// The frame is laid out in the board's slot size.
+class FrameTest : public ::testing::Test {};
 
 } // namespace
 

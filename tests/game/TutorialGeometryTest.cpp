@@ -28,14 +28,12 @@ protected:
     game::TutorialsModel model;
     bool landscape = true;
     bool boardShown = true;
-    platform::Point savedSlot = game::Gem::GEM_SLOT_SIZE;
     int savedW = core::AlignUtil::STAGE_WIDTH, savedH = core::AlignUtil::STAGE_HEIGHT;
 
     std::optional<platform::Point> savedDesign = core::LayoutManager::DEFAULT_LAYOUT_SIZE;
 
     void SetUp() override
     {
-        game::Gem::GEM_SLOT_SIZE = {78, 78};
         core::LayoutManager::DEFAULT_LAYOUT_SIZE = platform::Point{1024, 768};
         core::LayoutManager::resetInvertedSize();
         core::LayoutManager::LAYOUT_DATA = json(R"({
@@ -51,7 +49,6 @@ protected:
     }
     void TearDown() override
     {
-        game::Gem::GEM_SLOT_SIZE = savedSlot;
         core::AlignUtil::STAGE_WIDTH = savedW;
         core::AlignUtil::STAGE_HEIGHT = savedH;
         core::LayoutManager::LAYOUT_DATA = Value();

@@ -1,9 +1,9 @@
 #include "core/managers/AnimationsManager.h"
+#include "core/service/LogUtil.h"
 
 #include "platform/app/NativeStage.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace core {
 
@@ -26,7 +26,7 @@ void AnimationsManager::addSkeletonData(const platform::Value& raw)
         factory_.addSkeletonData(data, data->name);
         names_.push_back(data->name);
     } catch (const platform::SkeletonError& e) {
-        std::cerr << "Skeleton left out: " << e.what() << '\n';
+        LogUtil::debugLine(std::string("Skeleton left out: ") + e.what());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "core/managers/AssetsManager.h"
+#include "core/service/LogUtil.h"
 
 #include "platform/display/RenderTexture.h"
 #include "platform/net/HttpClient.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <set>
 
 namespace core {
@@ -120,7 +120,7 @@ void AssetsManager::log(const std::string& line) const
     if (debugLog)
         debugLog(line);
     else
-        std::cerr << line << '\n';
+        LogUtil::debugLine(line);
 }
 
 std::string AssetsManager::completePath(const std::string& path, const std::string& base, int rev)

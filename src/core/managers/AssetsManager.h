@@ -33,7 +33,7 @@ public:
     static inline size_t MAX_PHOTO_BYTES = 8u << 20;
     static inline long FETCH_TIMEOUT_MS = 30000;
     static inline const std::string TEXTURES_RESTORED = "texturesRestored";
-    // Where the load lines go; stderr when unset.
+    // Where the load lines go; LogUtil::debugLine when unset.
     static inline std::function<void(const std::string&)> debugLog;
 
     struct AtlasDescriptor {

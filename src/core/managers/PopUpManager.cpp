@@ -339,10 +339,10 @@ void PopUpManager::assignToolTip(ToolTipText text, DisplayObject* target, std::o
         }
     if (!bubble)
         bubble = std::make_shared<ToolTip>(std::move(text), style, fixedWidth, padding, std::move(texture));
-    assignCutomToolTip(bubble, target, std::move(align), offset, parent);
+    assignCustomToolTip(bubble, target, std::move(align), offset, parent);
 }
 
-void PopUpManager::assignCutomToolTip(const platform::spDisplayObject& bubble, DisplayObject* target,
+void PopUpManager::assignCustomToolTip(const platform::spDisplayObject& bubble, DisplayObject* target,
                                       std::optional<std::string> align, std::optional<platform::Point> offset,
                                       platform::DisplayObjectContainer* parent)
 {

@@ -102,7 +102,7 @@ public:
                        const platform::Value& style = {}, int padding = 0,
                        std::optional<Scale9Texture> texture = std::nullopt,
                        platform::DisplayObjectContainer* parent = nullptr);
-    void assignCutomToolTip(const platform::spDisplayObject& bubble, platform::DisplayObject* target,
+    void assignCustomToolTip(const platform::spDisplayObject& bubble, platform::DisplayObject* target,
                             std::optional<std::string> align = std::nullopt,
                             std::optional<platform::Point> offset = std::nullopt,
                             platform::DisplayObjectContainer* parent = nullptr);

@@ -1,11 +1,11 @@
 #include "core/managers/SoundsManager.h"
+#include "core/service/LogUtil.h"
 
 #include "core/managers/AssetsManager.h"
 #include "platform/value/Json.h"
 
 #include <algorithm>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 namespace core {
@@ -52,7 +52,7 @@ void SoundsManager::log(const std::string& line) const
     if (debugLog)
         debugLog(line);
     else
-        std::cerr << line << '\n';
+        LogUtil::debugLine(line);
 }
 
 bool SoundsManager::storeSound(const std::string& id, GameSound record)

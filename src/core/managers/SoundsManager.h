@@ -24,7 +24,7 @@ public:
     static inline const std::string SOUNDS_CATEGORY = "allSounds";
     static inline const std::string MUSIC_CATEGORY = "allMusic";
     static inline const std::string BUTTON_SOUND = "buttonSound";
-    // Where the lines "Sound IO Error" and the like go; stderr when unset.
+    // Where the lines "Sound IO Error" and the like go; LogUtil::debugLine when unset.
     static inline std::function<void(const std::string&)> debugLog;
 
     explicit SoundsManager(platform::AudioBackend& backend, platform::Juggler& juggler = platform::Juggler::main());

@@ -75,7 +75,7 @@ void ToolTip::setText(ToolTipText text)
     update();
 }
 
-void ToolTip::setTextSyle(const Value& style)
+void ToolTip::setTextStyle(const Value& style)
 {
     Value defaults = DEFAULT_STYLE.isObject() ? DEFAULT_STYLE.clone() : Value::object();
     defaults.set("autoScale", false);

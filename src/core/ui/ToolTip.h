@@ -61,8 +61,8 @@ public:
 
     const ToolTipText& text() const { return text_; }
     void setText(ToolTipText text);
-    const TextStyle& textSyle() const { return style_; }
-    void setTextSyle(const platform::Value& style);
+    const TextStyle& textStyle() const { return style_; }
+    void setTextStyle(const platform::Value& style);
     int fixedWidth() const { return fixedWidth_; }
     void setFixedWidth(int width);
     int padding() const { return padding_; }

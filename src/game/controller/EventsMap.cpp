@@ -1,4 +1,5 @@
 #include "game/controller/EventsMap.h"
+#include "core/service/LogUtil.h"
 
 #include "core/events/PanelEvent.h"
 #include "core/events/ScreenEvent.h"
@@ -18,7 +19,6 @@
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
-#include <iostream>
 #include <stdexcept>
 
 namespace game {
@@ -113,7 +113,7 @@ void EventsMap::log(const std::string& line)
     if (debugLog)
         debugLog(line);
     else
-        std::cerr << line << '\n';
+        core::LogUtil::debugLine(line);
 }
 
 void EventsMap::setListeners(bool add)

@@ -35,7 +35,6 @@
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
-#include "game/view/game/Gem.h"
 #include "game/view/panels/GiftsPanel.h"
 #include "game/view/panels/LevelStartPanel.h"
 #include "game/view/components/HighScores.h"
@@ -150,7 +149,6 @@ SetupMap::SetupMap()
     UserModel::STARS_CURRECY = UserModel::COINS_CURRENCY;
     UserModel::RATE_GAME_CURRENCY = UserModel::COINS_CURRENCY;
     UserModel::MERGE_GUEST_CURRENCY = UserModel::COINS_CURRENCY;
-    Gem::GEM_SLOT_SIZE = platform::Point{Item::SLOT_SIZE, Item::SLOT_SIZE};
     TutorialsModel::TUTORIALS_ENABLED = true;
     SettingsPanel::ENABLE_HELP = true;
     SettingsPanel::ENABLE_LOCALES = true;

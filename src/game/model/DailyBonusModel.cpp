@@ -1,4 +1,5 @@
 #include "game/model/DailyBonusModel.h"
+#include "core/service/LogUtil.h"
 
 #include "core/service/RemoteService.h"
 #include "game/events/SlotsEvent.h"
@@ -10,7 +11,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 
 namespace game {
 
@@ -52,7 +52,7 @@ void DailyBonusModel::setTables(const Value& section)
         }
         if (!ok) {
             // A short combination would leave a reel without a symbol to stop on.
-            std::cerr << "DAILY_BONUS: pay-table row " << i << " refused (prize and three symbols needed)\n";
+            core::LogUtil::debugLine("DAILY_BONUS: pay-table row " + std::to_string(i) + " refused (prize and three symbols needed)");
             continue;
         }
         PAY_TABLE.push_back(std::move(row));

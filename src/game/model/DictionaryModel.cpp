@@ -1,4 +1,5 @@
 #include "game/model/DictionaryModel.h"
+#include "core/service/LogUtil.h"
 
 #include "core/utils/Random.h"
 #include "game/model/DictionaryFile.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
@@ -170,7 +170,7 @@ void DictionaryModel::log(const std::string& line)
     if (state().logger)
         state().logger(line);
     else
-        std::fprintf(stderr, "DictionaryModel: %s\n", line.c_str());
+        core::LogUtil::debugLine("DictionaryModel: " + line);
 }
 
 void DictionaryModel::takeAlphabet()

@@ -1,4 +1,5 @@
 #include "game/model/GameModel.h"
+#include "core/service/LogUtil.h"
 
 #include "game/events/GameEvent.h"
 #include "game/events/ScoreEvent.h"
@@ -9,7 +10,6 @@
 #include "game/model/UserModel.h"
 #include "game/view/game/Serializer.h"
 
-#include <iostream>
 
 namespace game {
 
@@ -58,7 +58,7 @@ void GameModel::startGame(int level, const std::vector<std::string>& boosters)
         return;
     auto record = levels_.getLevel(level);
     if (!record) {
-        std::cerr << "GameModel: level " << level << " is not in the level table\n";
+        core::LogUtil::debugLine("GameModel: level " + std::to_string(level) + " is not in the level table");
         return;
     }
     record_ = record;

@@ -4,8 +4,8 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/ProfileModel.h"
 #include "game/model/UserModel.h"
+#include "core/service/LogUtil.h"
 
-#include <iostream>
 
 namespace game {
 
@@ -39,7 +39,7 @@ void GameModel::endGame(const std::string& endType)
         return;
     // A reached goal is a win: a dialog still open when it was reached cannot make it a loss.
     if (complete_ && endType != END_SUCCESS) {
-        std::cerr << "GameModel: \"" << endType << "\" ignored, level " << level_ << " is already won\n";
+        core::LogUtil::debugLine("GameModel: \"" + endType + "\" ignored, level " + std::to_string(level_) + " is already won");
         return;
     }
     const int levelNo = user_.currentLevel();

@@ -1,11 +1,11 @@
 #include "game/model/LevelsModel.h"
+#include "core/service/LogUtil.h"
 
 #include "game/model/UserModel.h"
 #include "game/view/game/Serializer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <limits>
 
 namespace game {
@@ -160,7 +160,7 @@ void LevelsModel::log(const std::string& line) const
     if (logger_)
         logger_("LevelsModel: " + line);
     else
-        std::cerr << "LevelsModel: " << line << '\n';
+        core::LogUtil::debugLine("LevelsModel: " + line);
 }
 
 void LevelsModel::skip(const char* section, size_t index, const std::string& why) const

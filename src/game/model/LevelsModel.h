@@ -38,7 +38,7 @@ public:
     explicit LevelsModel(const UserModel& user);
 
     void setTextLookup(TextLookup lookup) { lookup_ = std::move(lookup); }
-    // Where the lines about skipped rows go (standard error by default).
+    // Where the lines about skipped rows go (LogUtil::debugLine by default).
     void setLogger(Logger logger) { logger_ = std::move(logger); }
 
     // Each fills its table from the rows of its section, replacing what an earlier call read.

@@ -1,4 +1,5 @@
 #include "game/view/game/GameAssets.h"
+#include "core/service/LogUtil.h"
 
 #include "core/managers/AnimationsManager.h"
 #include "core/managers/AssetsManager.h"
@@ -11,7 +12,6 @@
 #include "platform/display/Sprite.h"
 #include "platform/value/Json.h"
 
-#include <cstdio>
 
 namespace game {
 namespace {
@@ -143,7 +143,7 @@ void GameAssets::log(const std::string& line)
     if (hooks().logger)
         hooks().logger(line);
     else
-        std::fprintf(stderr, "%s\n", line.c_str());
+        core::LogUtil::debugLine(line);
 }
 
 void GameAssets::playClipOnce(platform::Juggler& juggler, const platform::spMovieClip& clip,

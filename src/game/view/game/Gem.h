@@ -5,11 +5,11 @@
 
 namespace game {
 
-// Two class-wide values other views read: the size of a cell (written by the build
-// configuration at start-up) and the type of a plain letter tile.
+// Two class-wide values other views read: the size of a cell (the board's slot, Item::SLOT_SIZE,
+// so the two never disagree) and the type of a plain letter tile.
 class Gem {
 public:
-    static inline platform::Point GEM_SLOT_SIZE{72, 62};
+    static inline const platform::Point GEM_SLOT_SIZE{Item::SLOT_SIZE, Item::SLOT_SIZE};
     static constexpr const char* NORMAL_TYPE = Item::NORMAL_TYPE;
 };
 

@@ -1,4 +1,5 @@
 #include "game/view/screens/PromotionScreen.h"
+#include "core/service/LogUtil.h"
 
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
@@ -17,7 +18,6 @@
 #include "platform/display/Quad.h"
 
 #include <cmath>
-#include <iostream>
 
 namespace game {
 
@@ -51,7 +51,7 @@ void PromotionScreen::registerData(const Value& list)
         if (key.isString() && games.isObject() && games.get(key.toString()).isObject())
             order.push(key);
         else
-            std::cerr << "PromotionScreen: order entry " << i << " names no game; skipped\n";
+            core::LogUtil::debugLine("PromotionScreen: order entry " + std::to_string(i) + " names no game; skipped");
     }
     data.set("gamesOrder", order);
     promotionsData_ = data;
@@ -146,7 +146,7 @@ bool PromotionScreen::openStorePage(const std::string& url)
     if (!links || url.empty())
         return false;
     if (!links->openStorePage(url)) {
-        std::cerr << "PromotionScreen: store page refused or not opened\n";
+        core::LogUtil::debugLine("PromotionScreen: store page refused or not opened");
         return false;
     }
     return true;
