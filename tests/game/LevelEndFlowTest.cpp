@@ -1,7 +1,9 @@
 #include "GameScreenFixture.h"
 #include "LevelRows.h"
 
+#include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
+#include "core/service/LogUtil.h"
 #include "core/managers/ScreensManager.h"
 #include "game/controller/CallsMap.h"
 #include "game/events/OpenAlertEvent.h"
@@ -396,6 +398,24 @@ TEST_F(LevelEndFlow, APreLevelMovesBoosterLandsOnTheMovesBarBeforeTheBoardOpens)
     // The bonus tiles have become bombs of the catalogue's kinds.
     const int tiles = game::Context::helpersModel()->getHelper("bonusTile")->param("tilesNo");
     EXPECT_EQ(model().bombsLeft(), tiles);
+}
+
+TEST_F(LevelEndFlow, AGameAtlasThatCannotLoadIsReportedOnceAndThePlayerGoesBack)
+{
+    open(768, 1024, false);
+    // The game atlas's files are not where the assets are looked for.
+    const std::string root = core::AssetsManager::ASSETS_ROOT;
+    core::AssetsManager::ASSETS_ROOT = std::string(WORDGAME_BINARY_DIR) + "/no-such-assets";
+    std::vector<std::string> lines;
+    core::LogUtil::setDebugSink([&lines](const std::string& line) { lines.push_back(line); });
+    playLevel(1);
+    step(3);
+    core::LogUtil::setDebugSink(nullptr);
+    core::AssetsManager::ASSETS_ROOT = root;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "GameScreen: the game atlas could not be loaded"), 1);
+    EXPECT_EQ(screenName(), game::GameApp::START_SCREEN);
+    EXPECT_FALSE(screen().built());
+    EXPECT_FALSE(model().started());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "SocialAppFixture.h"
 
+#include "core/utils/DisplayUtil.h"
+
 TEST_F(LoadChainAppTest, NewPlayerIsLoggedInAsAGuestAndSeesTheStartScreensButtons)
 {
     testsupport::DevServerProcess server;
@@ -20,6 +22,11 @@ TEST_F(LoadChainAppTest, NewPlayerIsLoggedInAsAGuestAndSeesTheStartScreensButton
     EXPECT_NE(*user.userId(), "unidentified");
     EXPECT_EQ(storage->activeUser(), *user.userId());
     EXPECT_EQ(server.posts("/initMobiGuest").size(), 1u);
+    // The login form carries the desktop stand-in's details.
+    const auto login = server.posts("/initMobiGuest").at(0);
+    EXPECT_FALSE(login["os"].get<std::string>().empty()) << login.dump();
+    EXPECT_EQ(login["manufacturer"], core::DisplayUtil::DESKTOP_MANUFACTURER);
+    EXPECT_EQ(login["model"], core::DisplayUtil::DESKTOP_MODEL);
     EXPECT_TRUE(loader.gameDataLoaded());
     EXPECT_TRUE(game::Context::config().isObject());
     EXPECT_EQ(user.coins(), 500);

@@ -1,6 +1,7 @@
 // Level 1's tutorial on the game screen with the packaged game data, in both orientations.
 #include "GameScreenFixture.h"
 #include "game/events/TutorialEvent.h"
+#include "game/model/HelpersModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/view/game/Letter.h"
 #include "game/view/panels/TutorialPanel.h"
@@ -49,3 +50,30 @@ TEST_P(TutorialLevelOneTest, TheFirstStepShowsOverTheBoardAndMarksTheWord)
 
 INSTANTIATE_TEST_SUITE_P(Orientations, TutorialLevelOneTest,
                          ::testing::Values(std::pair{768, 1024}, std::pair{1024, 768}));
+
+// The booster tutorial of level 8 with the shipped content and the real boosters model: the
+// booster is free while the tutorial runs; broken off at any step, its price comes back.
+TEST_F(GameScreenFixture, ABrokenOffBoosterTutorialGivesTheBoosterItsPriceBack)
+{
+    open(768, 1024);
+    auto moves = game::Context::helpersModel()->getHelper("moves");
+    ASSERT_NE(moves, nullptr);
+    const auto price = moves->cost;
+    ASSERT_GT(price, 0);
+    game::TutorialsModel& t = *game::Context::tutorialsModel();
+    platform::Value d = platform::Value::object();
+    d.set("trigger", "levelStartPanel");
+    d.set("triggerValue", 8);
+    game::TutorialEvent e(game::TutorialEvent::TRIGGER_TUTORIAL, d);
+    app->dispatchEvent(e);
+    ASSERT_TRUE(t.isTutorialDisplayed("level8_1_moves"));
+    EXPECT_EQ(moves->cost, 0);
+    game::TutorialEvent close(game::TutorialEvent::CLOSE_TUTORIAL);
+    app->dispatchEvent(close);
+    step(0.3);
+    ASSERT_TRUE(t.isTutorialDisplayed("level8_2_play"));
+    EXPECT_EQ(moves->cost, 0);
+    t.breakTutorial();
+    EXPECT_EQ(moves->cost, price);
+    EXPECT_FALSE(t.isPlaying());
+}

@@ -428,3 +428,37 @@ TEST_F(Content, LevelEndPanelsAndDialogsHaveTheirContent)
         EXPECT_TRUE(start) << name;
     }
 }
+
+TEST_F(Content, SocialViewsHaveTheirPicturesTextsAndLayout)
+{
+    for (const char* n : {"anonymous", "gift", "panels/highscoresBack", "panels/highScoreItem", "panels/pictureHolder",
+                          "panels/numBack", "panels/sendLifeButton", "panels/inviteButton", "panels/endGameButton",
+                          "panels/searchBox", "panels/scrollerTrack", "panels/selectAllButtonUnchecked",
+                          "panels/selectAllButtonChecked", "panels/friendItem", "panels/uncheckedBox", "panels/checkedBox",
+                          "panels/ratingStar", "panels/passArrow", "panels/winnerStars", "panels/giftsTab", "panels/giftsTabActive",
+                          "panels/receiveGiftsTab", "panels/receiveGiftsTabActive", "panels/giftItem", "panels/acceptButton",
+                          "panels/sendBackButton", "panels/maxReachedButton", "panels/cooldownButton", "helpers/life",
+                          "helpers/life2x"})
+        EXPECT_TRUE(hasTexture(n)) << n;
+    for (const char* k : {"highScores_facebook", "highScores_offline", "highScores_invite", "button_inviteAll", "button_sendGiftAll",
+                          "button_selectAll", "button_rate", "button_share", "button_sendGift", "button_accept", "button_sendBack",
+                          "button_maxReached", "panel_inviteFriends_title", "panel_sendGift_title", "panel_inviteFriends_search",
+                          "panel_info_rate_title", "panel_info_rate_body", "panel_info_passFriend_title",
+                          "panel_info_passFriend_body", "panel_gifts_sendTab", "panel_gifts_receivedTab", "panel_gifts_message",
+                          "panel_gifts_question", "panel_gifts_noMessages", "fbDialog_invite_title", "fbDialog_invite_message",
+                          "fbDialog_sendGift_title", "fbDialog_sendGift_message", "panel_connecting_cancelled_body",
+                          "panel_connecting_mergeError_body", "helper_life"})
+        EXPECT_TRUE(hasText(k)) << k;
+    for (const char* k : {"HighScores.support.grid", "HighScores.scroller", "HighScores.list.gap", "HighScores.inviteAllButton",
+                          "HighScores.facebookButton", "HighScores.txtFacebook", "HighScoresItem.picture", "HighScoresItem.txtRank",
+                          "HighScoresItem.txtScore", "HighScoresItem.txtName", "HighScoresItem.sendLifeButton",
+                          "InviteFriendsPanel.txtSearch.font", "InviteFriendsPanel.scrollContainer",
+                          "InviteFriendsPanel.friendsGroup.requestedColumns", "InviteFriendsPanel.listBack",
+                          "InviteFriendsPanel.selectAllButton", "InviteFriendsPanel.inviteButton.label", "InviteFriendItem.photo",
+                          "RatePanel.stars.gap", "RatePanel.rateButton.label", "LikePanel.characterGirl",
+                          "PassedFriendPanel.myPictureBg", "PassedFriendPanel.opponentPicture", "PassedFriendPanel.txtBody",
+                          "GiftsPanel.scroller", "GiftsPanel.giftsGroup.requestedColumns", "GiftsPanel.sendTab.label",
+                          "GiftsPanel.receiveTab.label", "GiftsPanel.notificationBubble", "GiftItem.helperIcon",
+                          "GiftItem.sendButton.label", "MessageItem.photo", "MessageItem.button.label"})
+        EXPECT_TRUE(hasLayout(k)) << k;
+}

@@ -994,6 +994,27 @@ def backdrop():
     return a
 
 
+def social():
+    """The placeholder picture of a person and the gift symbol of the friend picker."""
+    a = {}
+    g = uid("g")
+    a["anonymous"] = svg(96, 96,
+        f'<rect width="96" height="96" rx="10" fill="url(#{g})"/>'
+        '<circle cx="48" cy="38" r="18" fill="#F4F4F8"/>'
+        '<path d="M14,96 C16,70 30,60 48,60 C66,60 80,70 82,96 Z" fill="#F4F4F8"/>',
+        lin(g, PAL["grey"][1], PAL["grey"][2]))
+    light, mid, dark = PAL["red"]
+    b = uid("b")
+    a["gift"] = svg(100, 100,
+        f'<rect x="12" y="40" width="76" height="52" rx="6" fill="url(#{b})" stroke="{dark}" stroke-width="4"/>'
+        f'<rect x="6" y="28" width="88" height="18" rx="5" fill="{mid}" stroke="{dark}" stroke-width="4"/>'
+        f'<rect x="43" y="28" width="14" height="64" fill="{PAL["gold"][1]}" stroke="{PAL["gold"][2]}" stroke-width="3"/>'
+        f'<path d="M50,28 C38,6 18,12 26,24 C30,30 44,29 50,28 C56,29 70,30 74,24 C82,12 62,6 50,28 Z" '
+        f'fill="{PAL["gold"][1]}" stroke="{PAL["gold"][2]}" stroke-width="3"/>',
+        lin(b, light, mid))
+    return a
+
+
 def write(atlas, items):
     for name, content in items.items():
         path = os.path.join(OUT, atlas, name + ".svg")
@@ -1042,6 +1063,7 @@ def main():
     me = sys.modules[__name__]
     write("common", tutorial_art.common(me))
     write("fairyAnim", tutorial_art.fairy(me))
+    write("common", social())
 
 
 if __name__ == "__main__":

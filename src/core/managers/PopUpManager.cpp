@@ -229,8 +229,9 @@ void PopUpManager::closePanel(Panel* panel, bool remove)
         closing->restart();
         PanelEvent e(PanelEvent::ON_CLOSE_TRANSITION_START);
         panel->dispatchEvent(e);
-        if (!PANEL_CLOSE_SOUND.empty())
-            playSound(PANEL_CLOSE_SOUND);
+        // The panel's own closing sound when it names its sounds (none is silence).
+        playSound(panel->sounds ? (panel->sounds->size() > 1 ? (*panel->sounds)[1] : std::string())
+                                : PANEL_CLOSE_SOUND);
     } else if (auto open = panel->openTransition) {
         open->onComplete(finish);
         open->reverse();

@@ -264,7 +264,11 @@ SoundsManager::ChannelId SoundsManager::resumeSound(const std::string& id)
     if (it == sounds_.end())
         return 0;
     GameSound& s = it->second;
-    return playSoundRange(id, s.volume, s.position, s.end, s.loops);
+    // Goes on from the paused place; the sound's own start stays for its later loops.
+    const double ownStart = s.start;
+    ChannelId c = playSoundRange(id, s.volume, s.position, s.end, s.loops);
+    s.start = ownStart;
+    return c;
 }
 
 void SoundsManager::muteSound(bool flag, const std::string& idOrCategory)

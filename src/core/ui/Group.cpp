@@ -20,11 +20,14 @@ Group::Group(std::string layout, float gap, std::string align) : layout_(std::mo
 
 Group::~Group() { platform::Juggler::main().removeDelayedCalls(static_cast<const platform::DisplayObject*>(this)); }
 
+// A change of the child list lays out through onChildrenChanged; a call that changes nothing
+// lays out all the same.
 platform::spDisplayObject Group::addChild(platform::spDisplayObject child)
 {
     if (child)
         Sprite::addChild(child);
-    updateLayout();
+    else
+        updateLayout();
     return child;
 }
 
@@ -32,7 +35,8 @@ platform::spDisplayObject Group::addChildAt(platform::spDisplayObject child, int
 {
     if (child)
         Sprite::addChildAt(child, index);
-    updateLayout();
+    else
+        updateLayout();
     return child;
 }
 
@@ -40,7 +44,8 @@ platform::spDisplayObject Group::removeChild(const platform::spDisplayObject& ch
 {
     if (child && child->parent() == this)
         Sprite::removeChild(child.get(), dispose);
-    updateLayout();
+    else
+        updateLayout();
     return child;
 }
 
@@ -49,8 +54,15 @@ platform::spDisplayObject Group::removeChildAt(int index, bool dispose)
     platform::spDisplayObject removed;
     if (index >= 0 && index < numChildren())
         removed = Sprite::removeChildAt(index, dispose);
-    updateLayout();
+    else
+        updateLayout();
     return removed;
+}
+
+void Group::onChildrenChanged()
+{
+    if (!isDisposed())
+        updateLayout();
 }
 
 void Group::setLayout(const std::string& layout)

@@ -49,6 +49,10 @@ public:
     void move(float x, float y);
     void updateLayout();
 
+protected:
+    // Adds and removes through the base container lay out too.
+    void onChildrenChanged() override;
+
 private:
     std::string layout_;
     std::string align_;

@@ -44,7 +44,7 @@ void Panel::dispose()
     closeTransition.reset();
     auto cb = std::move(onClose_);
     onClose_ = nullptr;
-    if (cb)
+    if (cb && !destroying_)
         cb();
 }
 

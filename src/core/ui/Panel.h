@@ -45,9 +45,18 @@ public:
 protected:
     // Subclasses build first, then run this base step (at once or after a load).
     virtual void createChildren();
+    // A destructor that disposes calls this first: callbacks handed in by the opener are dropped,
+    // since their owner may be gone already when the panel is freed.
+    void beginDestruction()
+    {
+        destroying_ = true;
+        onClose_ = nullptr;
+    }
+    bool destroying() const { return destroying_; }
 
 private:
     friend class PopUpManager;
+    bool destroying_ = false;
     std::function<void()> onClose_;
     bool closing_ = false;
     bool holdsLock_ = false;

@@ -370,6 +370,12 @@ DeviceInfo DisplayUtil::getMobileDeviceInfo(bool isMobile)
             else if (name == "ro.build.version.release")
                 info.os = std::string(ANDROID_SYSTEM) + " " + value;
         }
+    } else if (isMobile && !env.isDevice()) {
+        // The desktop stand-in: its own system, named as the simulator it is.
+        info.os = env.osDescription();
+        info.manufacturer = DESKTOP_MANUFACTURER;
+        info.brand = DESKTOP_MANUFACTURER;
+        info.model = DESKTOP_MODEL;
     }
     return info;
 }

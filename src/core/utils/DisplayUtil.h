@@ -93,6 +93,9 @@ public:
     // Width and height in physical pixels.
     static std::string getMobileDeviceType(double width, double height);
     static std::string getPlatform(bool isMobile = true);
+    // On the desktop stand-in: its system's description and these names.
+    static constexpr const char* DESKTOP_MANUFACTURER = "Desktop";
+    static constexpr const char* DESKTOP_MODEL = "Simulator";
     static DeviceInfo getMobileDeviceInfo(bool isMobile = true);
     static std::string getMACAddress();
     // The density in use: the system's, or the default when it does not know.

@@ -11,7 +11,7 @@ namespace game {
 
 namespace {
 
-enum class Form { Hex32, Alnum31, Digits, Alnum, Url };
+enum class Form { Hex32, Alnum31, Digits, Alnum, Url, Flag };
 
 bool fits(const std::string& v, Form form)
 {
@@ -33,6 +33,8 @@ bool fits(const std::string& v, Form form)
         return !v.empty() && all(lowerAlnum);
     case Form::Url:
         return v.empty() || v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+    case Form::Flag:
+        return v.empty() || v == "true" || v == "false" || v == "1" || v == "0";
     }
     return false;
 }
@@ -56,6 +58,7 @@ const Entry kEntries[] = {
     {"detonatorObjectId", "WORDGAME_DETONATOR_OBJECT_ID", &BuildKeys::detonatorObjectId, Form::Digits},
     {"switchObjectId", "WORDGAME_SWITCH_OBJECT_ID", &BuildKeys::switchObjectId, Form::Digits},
     {"boosterLogEndpoint", "WORDGAME_BOOSTER_LOG_ENDPOINT", &BuildKeys::boosterLogEndpoint, Form::Url},
+    {"runAsDevice", "WORDGAME_RUN_AS_DEVICE", &BuildKeys::runAsDevice, Form::Flag},
 };
 
 } // namespace

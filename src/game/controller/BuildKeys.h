@@ -29,6 +29,10 @@ struct BuildKeys {
     std::string switchObjectId = "100000000000103";
     // Address of the booster-use log; empty logs nothing.
     std::string boosterLogEndpoint;
+    // "true": the desktop runs the device's roads (game data download, stored copy) instead of
+    // the simulator's packaged data.
+    std::string runAsDevice;
+    bool runsAsDevice() const { return runAsDevice == "true" || runAsDevice == "1"; }
 
     // Names of the settings still at their development value.
     std::vector<std::string> defaulted;

@@ -59,6 +59,8 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
     (void)context;
     platform::Juggler& juggler = Context::juggler();
     auto assets = std::make_shared<core::AssetsManager>(1, false, juggler);
+    // A lost graphics context (SDL's render reset events) has the textures uploaded again.
+    assets->watchSdlEvents();
     registry.add(assets);
     auto layers = std::make_shared<core::LayersManager>(Context::root());
     registry.add(layers);
@@ -196,6 +198,16 @@ void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& s
         if (done)
             done(ready);
     };
+    // A life sent back from the inbox goes through the friends model, cooldown and all.
+    links.sendLife = [](const std::vector<std::string>& ids, HelpersModel::SendDone done) {
+        std::vector<std::string> to = ids;
+        if (FriendsModel* friends = Context::friendsModel())
+            friends->sendLife(to);
+        else
+            to.clear();
+        if (done)
+            done(!to.empty());
+    };
     links.openAlert = [](const std::string& type, const platform::Value& data) {
         if (auto* d = Context::dispatcher()) {
             platform::Value request = platform::Value::object();
@@ -284,21 +296,9 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
     EventsMap::registerDialogClass<UnlockBoosterPanel>("UnlockBoosterPanel");
 }
 
-// The booster views and the booster prices follow the tutorials.
+// The booster views follow the tutorials (the engine frees and prices the boosters itself).
 void InjectorMap::wireBoosterTutorials()
 {
-    if (TutorialsModel* tutorials = Context::tutorialsModel()) {
-        TutorialServices services = tutorials->services();
-        services.makeZeroCost = [](const std::string& booster) {
-            if (HelpersModel* helpers = Context::helpersModel())
-                helpers->makeZeroCost(booster);
-        };
-        services.restoreNormalCost = [](const std::string& booster) {
-            if (HelpersModel* helpers = Context::helpersModel())
-                helpers->restoreNormalCost(booster);
-        };
-        tutorials->setServices(std::move(services));
-    }
     HelpersBar::isTutorialDisplayed = [](const std::string& step) {
         const TutorialsModel* t = Context::tutorialsModel();
         return t && t->isTutorialDisplayed(step);

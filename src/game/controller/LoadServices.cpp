@@ -138,7 +138,11 @@ LoadServices LoadServices::fromContext()
         if (auto* friends = Context::friendsModel())
             friends->registerFacebookFriends(list);
     };
-    s.setLifeGift = [](bool on) { GiftsPanel::ENABLE_LIFE_GIFT = on; };
+    s.setLifeGift = [](bool on) {
+        GiftsPanel::ENABLE_LIFE_GIFT = on;
+        if (auto* helpers = Context::helpersModel())
+            helpers->setLifeGiftEnabled(on);
+    };
 
     s.isUnidentified = [] { return Context::isUnidentified(); };
     s.isOnline = [] { return Context::isOnline(); };

@@ -1,4 +1,5 @@
 #include "game/controller/SetupMap.h"
+#include "platform/app/NativeStage.h"
 
 #include "core/managers/AnimationsManager.h"
 #include "core/managers/LayersManager.h"
@@ -32,6 +33,10 @@
 #include "game/view/GameApp.h"
 #include "game/view/game/Gem.h"
 #include "game/view/panels/GiftsPanel.h"
+#include "game/view/panels/InviteFriendsPanel.h"
+#include "game/view/panels/PassedFriendPanel.h"
+#include "game/view/panels/RatePanel.h"
+#include "game/controller/EventsMap.h"
 #include "game/view/panels/LocalesPanel.h"
 #include "game/view/panels/SettingsPanel.h"
 #include "platform/device/SocialBridge.h"
@@ -86,7 +91,8 @@ SetupMap::SetupMap()
     if (auto* assets = Context::assetsManager())
         assets->addEventListener(core::AssetsManager::TEXTURES_RESTORED,
                                  [this](platform::Event&) { onTexturesRestored(); }, this);
-    MOBILE_SIMULATOR_TESTING = PLATFORM == "OtherOS";
+    // The desktop is a simulator unless its settings ask it to run as a device.
+    MOBILE_SIMULATOR_TESTING = PLATFORM == "OtherOS" && !KEYS.runsAsDevice();
     SKIP_MAC_SENDING = PLATFORM == "iOS";
 
     Context::registerCallsMap(makeCallsMap());
@@ -121,6 +127,11 @@ SetupMap::SetupMap()
         screens->setMode(core::ScreensManager::DISPLAY_LIST_MODE);
     SoundsMap::MUSIC_VOLUME = 0.5;
     core::CustomCursor::CURSORS_LAYER = core::ToolTip::DEFAULT_PARENT;
+    // Looked up at each call: the hook never outlives the stage it reaches.
+    core::CustomCursor::setSystemPointerVisible = [](bool visible) {
+        if (platform::NativeStage* native = Context::machine().nativeStage)
+            native->setSystemPointerVisible(visible);
+    };
     core::AlignUtil::ROUND_COORDINATES = true;
     core::TouchSheet::ROUND_COORDINATES = true;
     core::TouchSheet::THROW_INERTIA_DELAY = 0.3;
@@ -135,6 +146,11 @@ SetupMap::SetupMap()
     SettingsPanel::ENABLE_LOCALES = true;
     LocalesPanel::SUPPORTED_LOCALES = LocalesPanel::defaultLocales();
     GiftsPanel::ENABLE_LIFE_GIFT = true;
+    // The social dialogs.
+    EventsMap::registerDialogClass<GiftsPanel>("GiftsPanel");
+    EventsMap::registerDialogClass<InviteFriendsPanel>("InviteFriendsPanel");
+    EventsMap::registerDialogClass<RatePanel>("RatePanel");
+    EventsMap::registerDialogClass<PassedFriendPanel>("PassedFriendPanel");
 
     wireDictionary();
 
@@ -224,6 +240,10 @@ std::shared_ptr<MobileCallsMap> SetupMap::makeCallsMap()
     };
     mobile.getLang = [](const std::string& key) { return Context::getLang(key); };
     mobile.macAddress = [] { return core::DisplayUtil::getMACAddress(); };
+    mobile.deviceInfo = [] {
+        const core::DeviceInfo info = core::DisplayUtil::getMobileDeviceInfo();
+        return MobileCallsServices::Device{info.os, info.manufacturer, info.model};
+    };
     return std::make_shared<MobileCallsMap>(std::move(calls), std::move(mobile));
 }
 
@@ -339,6 +359,7 @@ SetupMap::~SetupMap()
             user->socialLogin = nullptr;
             user->socialLogout = nullptr;
         }
+    core::CustomCursor::setSystemPointerVisible = nullptr;
 }
 
 void SetupMap::onTexturesRestored()

@@ -3,6 +3,7 @@
 #include "game/controller/CallsMap.h"
 #include "game/controller/Context.h"
 #include "game/model/GameModel.h"
+#include "game/model/HelpersModel.h"
 #include "game/model/TutorialsModel.h"
 
 namespace game {
@@ -20,6 +21,14 @@ TutorialServices TutorialServices::fromContext()
     s.resumeGame = [] {
         if (GameModel* m = Context::gameModel())
             m->resumeGame();
+    };
+    s.makeZeroCost = [](const std::string& booster) {
+        if (HelpersModel* h = Context::helpersModel())
+            h->makeZeroCost(booster);
+    };
+    s.restoreNormalCost = [](const std::string& booster) {
+        if (HelpersModel* h = Context::helpersModel())
+            h->restoreNormalCost(booster);
     };
     s.isLandscape = [] { return Context::isLandscape(); };
     s.boardPos = [] {

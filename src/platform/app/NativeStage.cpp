@@ -133,6 +133,13 @@ void NativeStage::onWindowResized(int w, int h)
     dispatchEventWith(RESIZE);
 }
 
+void NativeStage::setSystemPointerVisible(bool visible)
+{
+    systemPointerVisible_ = visible;
+    if (window_)
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void NativeStage::resizeWindow(int width, int height)
 {
     width = std::max(width, 1);

@@ -43,6 +43,9 @@ public:
     const spStage& stagePtr() const { return stage_; }
     const LaunchOptions& options() const { return options_; }
     bool isHeadless() const { return options_.headless; }
+    // The system's mouse pointer over the window (a custom cursor hides it); headless, only kept.
+    void setSystemPointerVisible(bool visible);
+    bool systemPointerVisible() const { return systemPointerVisible_; }
     bool isSoftware() const;
     int windowWidth() const { return winW_; }
     int windowHeight() const { return winH_; }
@@ -83,6 +86,7 @@ public:
     static void designSize(int windowW, int windowH, int& stageW, int& stageH);
 
 private:
+    bool systemPointerVisible_ = true;
     LaunchOptions options_;
     ManualClock clock_;
     Juggler& juggler_ = Juggler::main();

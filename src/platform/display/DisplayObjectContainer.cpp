@@ -43,6 +43,7 @@ spDisplayObject DisplayObjectContainer::addChildAt(spDisplayObject child, int in
         Event toStage(DisplayEvents::ADDED_TO_STAGE);
         broadcast(*child, toStage);
     }
+    onChildrenChanged();
     return child;
 }
 
@@ -68,6 +69,7 @@ spDisplayObject DisplayObjectContainer::removeChildAt(int index, bool dispose)
     if (it != children_.end()) {
         children_.erase(it);
         child->setParent(nullptr);
+        onChildrenChanged();
     }
     if (dispose)
         child->dispose();
@@ -117,6 +119,7 @@ void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index)
     spDisplayObject keep = children_[old];
     children_.erase(children_.begin() + old);
     children_.insert(children_.begin() + index, keep);
+    onChildrenChanged();
 }
 
 void DisplayObjectContainer::swapChildren(DisplayObject* a, DisplayObject* b)
@@ -132,11 +135,13 @@ void DisplayObjectContainer::swapChildrenAt(int i, int j)
     if (i < 0 || j < 0 || i >= numChildren() || j >= numChildren())
         throw std::out_of_range("child index out of range");
     std::swap(children_[i], children_[j]);
+    onChildrenChanged();
 }
 
 void DisplayObjectContainer::sortChildren(const std::function<bool(const spDisplayObject&, const spDisplayObject&)>& less)
 {
     std::stable_sort(children_.begin(), children_.end(), less);
+    onChildrenChanged();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* object) const

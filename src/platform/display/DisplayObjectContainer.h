@@ -59,6 +59,10 @@ public:
     // Sends the event to the object and everything below it (used for the stage events).
     static void broadcast(DisplayObject& object, Event& event);
 
+protected:
+    // After every change of the child list or its order, however it was made.
+    virtual void onChildrenChanged() {}
+
 private:
     std::vector<spDisplayObject> children_;
     std::optional<Rectangle> clipRect_;

@@ -343,11 +343,15 @@ TEST_F(PopUpFixture, WithoutTransitionShownAtOnceAndRemovedInsideClose)
 
 TEST_F(PopUpFixture, EmptySoundNamesAreSilence)
 {
-    auto p = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_FADE, Value(), std::nullopt, true, true, nullptr, true,
-                                           std::vector<std::string>{"", ""});
-    step(0.3);
-    p->close();
-    step(0.3);
+    // One transition played both ways, and one in two parts (its own closing tween).
+    const auto twoPart = PanelTransition::pairOf(core::DisplayValues{{"alpha", 0}}, core::DisplayValues{{"alpha", 0}});
+    for (const auto& transition : {PopUpManager::PANEL_FADE, twoPart}) {
+        auto p = popUps->createPanel<BoxPanel>(transition, Value(), std::nullopt, true, true, nullptr, true,
+                                               std::vector<std::string>{"", ""});
+        step(0.3);
+        p->close();
+        step(0.3);
+    }
     for (const auto& line : heardLog())
         EXPECT_EQ(line.rfind("sound", 0), std::string::npos) << line;
 }

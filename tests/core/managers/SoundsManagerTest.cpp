@@ -200,6 +200,14 @@ TEST_F(SoundsManagerTest, PauseKeepsThePlaceAndTheLoops)
     backend.clearLog();
     EXPECT_NE(sounds->resumeSound("s"), 0u);
     EXPECT_EQ(backend.log().front(), "play s from 750.00 x4 at 1.00");
+
+    // A range keeps its own start through a pause and resume.
+    sounds->stopSound("s");
+    sounds->playSoundRange("s", 0, 200, 900, 2);
+    advanceMs(300);
+    sounds->pauseSound("s");
+    sounds->resumeSound("s");
+    EXPECT_EQ(sounds->getSound("s")->start, 200);
 }
 
 TEST_F(SoundsManagerTest, GlobalMuteWorksOnTheMixerOnly)

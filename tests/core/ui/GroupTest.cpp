@@ -76,6 +76,24 @@ TEST(Group, RemovingAChildMovesTheOthersAtOnce)
     EXPECT_EQ(g.numChildren(), 2);
 }
 
+TEST(Group, ChangesThroughTheBaseContainerLayOutToo)
+{
+    auto g = std::make_shared<Group>(Group::HORIZONTAL_LAYOUT, 10);
+    platform::DisplayObjectContainer& base = *g;
+    auto a = base.addChild(box(50, 10));
+    auto b = base.addChildAt(box(20, 10), 0);
+    EXPECT_EQ(positions(*g), (std::vector<Point>{{0, 0}, {30, 0}}));
+    base.swapChildren(a.get(), b.get());
+    EXPECT_EQ(positions(*g), (std::vector<Point>{{0, 0}, {60, 0}}));
+    a->removeFromParent();
+    EXPECT_EQ(positions(*g), (std::vector<Point>{{0, 0}}));
+    // Taken away by another parent.
+    base.addChild(a);
+    platform::DisplayObjectContainer other;
+    other.addChild(b);
+    EXPECT_EQ(positions(*g), (std::vector<Point>{{0, 0}}));
+}
+
 TEST(Group, GridsFillRowsOrColumnsWhicheverWasWrittenLast)
 {
     auto held = filled(Group::TILE_LAYOUT, 7, 10);

@@ -98,8 +98,12 @@ TEST(DesktopDevice, NeverCountsAsAndroid)
     platform::DeviceEnvironment::setCurrent(nullptr);
     EXPECT_FALSE(platform::DeviceEnvironment::current().isDevice());
     EXPECT_EQ(DisplayUtil::getPlatform(), DisplayUtil::OTHER_SYSTEM);
+    // The login form still gets the stand-in's details.
     auto info = DisplayUtil::getMobileDeviceInfo();
-    EXPECT_EQ(info.os, "");
+    EXPECT_EQ(info.os, platform::DeviceEnvironment::current().osDescription());
+    EXPECT_FALSE(info.os.empty());
+    EXPECT_EQ(info.manufacturer, DisplayUtil::DESKTOP_MANUFACTURER);
+    EXPECT_EQ(info.model, DisplayUtil::DESKTOP_MODEL);
     EXPECT_GT(DisplayUtil::screenDpi(), 0);
     // Whatever the machine has, the answer is never the loopback's zeros.
     std::string mac = DisplayUtil::getMACAddress();

@@ -245,6 +245,7 @@ protected:
 
 TEST_F(EntryLogTest, AnEscapedErrorIsPostedWithTheCurrentPlayerOnceTheEndpointIsKnown)
 {
+    core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset(); // an earlier login in this process may have set it
     base->errorsHandler(std::make_exception_ptr(std::runtime_error("before the login reply")));
     EXPECT_EQ(client.activeCount(), 0u) << "swallowed while the endpoint is unknown";
 

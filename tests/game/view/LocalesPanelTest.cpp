@@ -206,6 +206,20 @@ TEST_F(LocalesFixture, OnCloseRunsExactlyOnceOnEveryPath)
     }
 }
 
+TEST_F(LocalesFixture, APanelFreedWithItsOwnerNeverCallsBack)
+{
+    // The owner goes first, as a screen or fixture torn down with the panel still open.
+    auto owner = std::make_unique<int>(0);
+    int* calls = owner.get();
+    auto p = std::make_shared<LocalesPanel>();
+    p->initCallback = [calls] { ++*calls; };
+    p->init();
+    EXPECT_EQ(*calls, 0);
+    owner.reset();
+    p.reset(); // its destructor disposes it: nothing may write through `calls` now (ASan checks)
+    platform::DisplayObject::flushDisposals();
+}
+
 TEST_F(LocalesFixture, PicturesMissingFromTheAtlasLeaveGapsNotFaults)
 {
     textures.clear();

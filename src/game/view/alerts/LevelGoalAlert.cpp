@@ -13,8 +13,9 @@ LevelGoalAlert::LevelGoalAlert(const BarServices& services) : services_(services
 
 LevelGoalAlert::~LevelGoalAlert()
 {
-    // An alert freed with the app, never disposed, must not leave its closing call on the clock.
+    // Freed without a dispose (its screen torn down): its timed close must not run on it.
     services_.jug().removeByOwner(this);
+    beginDestruction();
     restoreDuration();
 }
 

@@ -45,6 +45,22 @@ core::spButton DialogParts::button(platform::DisplayObjectContainer& parent, con
     return b;
 }
 
+platform::spImage DialogParts::sizedImage(platform::DisplayObjectContainer& parent, const std::string& textureName,
+                                          const std::string& entry)
+{
+    auto img = image(parent, textureName, entry);
+    core::LayoutManager::apply(img.get(), platform::Value(entry));
+    return img;
+}
+
+core::spButton DialogParts::sizedButton(platform::DisplayObjectContainer& parent, const std::string& textureName,
+                                        const std::string& entry, const std::string& labelKey, std::function<void()> action)
+{
+    auto b = button(parent, textureName, entry, labelKey, std::move(action));
+    core::LayoutManager::apply(b.get(), platform::Value(entry));
+    return b;
+}
+
 std::vector<platform::Value> DialogParts::params(const platform::Value& list)
 {
     std::vector<platform::Value> out;

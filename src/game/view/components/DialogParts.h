@@ -25,6 +25,11 @@ struct DialogParts {
     static core::spButton button(platform::DisplayObjectContainer& parent, const std::string& textureName,
                                  const std::string& entry, const std::string& labelKey, std::function<void()> action);
     static std::vector<platform::Value> params(const platform::Value& list);
+    // The same, with the entry's size and scale applied as well as its place.
+    static platform::spImage sizedImage(platform::DisplayObjectContainer& parent, const std::string& textureName,
+                                        const std::string& entry);
+    static core::spButton sizedButton(platform::DisplayObjectContainer& parent, const std::string& textureName,
+                                      const std::string& entry, const std::string& labelKey, std::function<void()> action);
 };
 
 } // namespace game

@@ -12,7 +12,9 @@ void BeatBossPanel::createChildren()
     header_ = DialogParts::image(*this, "panels/panelHeader", "BeatBossPanel.header");
     txtTitle_ = DialogParts::text(*this, "BeatBossPanel.txtTitle", Context::getLang("panel_beat_boss_title"));
     picture_ = DialogParts::image(*this, "defeatBully", "BeatBossPanel.picture");
-    txtBody_ = DialogParts::text(*this, "BeatBossPanel.txtBody", Context::getLang("panel_beat_boss_body"));
+    // The text names the level beaten.
+    txtBody_ = DialogParts::text(*this, "BeatBossPanel.txtBody",
+                                 Context::getLang("panel_beat_boss_body", {initObj.get("level")}));
     shareButton_ = DialogParts::button(*this, "panels/shareBonusButton", "BeatBossPanel.shareButton", "button_share",
                                        [this] { onShare(); });
     closeButton_ = DialogParts::button(*this, "panels/closeButton", "BeatBossPanel.closeButton", "", [this] { close(); });

@@ -15,7 +15,14 @@ ConnectingPanel::ConnectingPanel()
     if (auto* d = Context::dispatcher()) {
         listening_ = true;
         d->addEventListener(UserEvent::USER_LOADED, [this](platform::Event&) { close(); }, this);
-        d->addEventListener(UserEvent::USER_LOGIN_FAILED, [this](platform::Event&) { onLoginFailed(); }, this);
+        d->on<UserEvent>(UserEvent::USER_LOGIN_FAILED, this, [this](UserEvent& e) {
+            // The player learns why: a cancelled dialog and a failed merge have their own words.
+            const std::string reason = e.reason.value_or("");
+            errorBody_ = reason == "cancelled"     ? "panel_connecting_cancelled_body"
+                         : reason == "mergeFailed" ? "panel_connecting_mergeError_body"
+                                                   : "panel_connecting_error_body";
+            onLoginFailed();
+        });
     }
 }
 
@@ -67,7 +74,7 @@ void ConnectingPanel::showFailure()
 {
     txtTitle_->setText(Context::getLang("panel_connecting_error_title"));
     txtBody_->setHeight(ERROR_BODY_HEIGHT);
-    txtBody_->setText(Context::getLang("panel_connecting_error_body"));
+    txtBody_->setText(Context::getLang(errorBody_));
     if (turning_) {
         turning_->kill();
         turning_.reset();

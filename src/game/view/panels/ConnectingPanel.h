@@ -6,6 +6,8 @@
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 
+#include <string>
+
 namespace game {
 
 // Shows that a social login is under way: closes when the player's state has loaded again, and
@@ -24,6 +26,7 @@ public:
     const core::spButton& okButton() const { return okButton_; }
     const platform::spTextField& titleField() const { return txtTitle_; }
     const platform::spTextField& body() const { return txtBody_; }
+    const std::string& errorBody() const { return errorBody_; }
 
 protected:
     void createChildren() override;
@@ -36,6 +39,7 @@ private:
     bool built_ = false;
     bool failed_ = false;
     bool listening_ = false;
+    std::string errorBody_ = "panel_connecting_error_body";
 
     void onLoginFailed();
     void showFailure();

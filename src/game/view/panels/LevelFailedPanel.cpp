@@ -9,6 +9,7 @@
 #include "game/controller/Context.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
+#include "game/model/FriendsModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/HelpersModel.h"
 #include "game/model/LevelsModel.h"
@@ -126,6 +127,13 @@ LevelFailedPanel::ChainFacts LevelFailedPanel::currentFacts(const LevelResult& r
     f.invitePeriod = config.get("INVITE_PANEL_LEVELS").toInt32();
     f.maxAutoPlayLevel = config.get("MAX_AUTO_PLAY_LEVEL").toInt32();
     f.fbConnected = Context::isFBConnected();
+    if (const FriendsModel* friends = Context::friendsModel()) {
+        f.inviteShown = friends->shownAutomatically;
+        for (const auto& fr : friends->getLevelFriends(result.levelNo))
+            if (fr)
+                f.levelFriends.push_back({fr->username.value_or(""), fr->userId.value_or(""), fr->photoPath.value_or(""),
+                                          friends->getBestScore(fr->userId.value_or(""), result.levelNo)});
+    }
     if (const LivesModel* lives = Context::livesModel())
         f.fullLives = lives->fullLives();
     if (const HelpersModel* helpers = Context::helpersModel())
@@ -241,6 +249,9 @@ void LevelFailedPanel::runWinChain()
 {
     ChainFacts facts = currentFacts(result_);
     auto requests = winChain(result_, facts);
+    // The invite panel opens by itself once a run.
+    if (FriendsModel* friends = Context::friendsModel(); friends && facts.inviteShown)
+        friends->shownAutomatically = true;
     closeThenSend(std::move(requests));
 }
 

@@ -44,6 +44,9 @@ LocalesPanel::LocalesPanel() = default;
 
 LocalesPanel::~LocalesPanel()
 {
+    beginDestruction();
+    initCallback = nullptr;
+    onClose_ = nullptr;
     if (!isDisposed())
         LocalesPanel::dispose();
 }
@@ -146,7 +149,7 @@ void LocalesPanel::dispose()
     closeButton_.reset();
     selectButton_.reset();
     Panel::dispose();
-    if (leftOver)
+    if (leftOver && !destroying())
         leftOver();
 }
 

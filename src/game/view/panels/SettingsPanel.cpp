@@ -44,6 +44,7 @@ SettingsPanel::SettingsPanel()
 
 SettingsPanel::~SettingsPanel()
 {
+    beginDestruction();
     if (!isDisposed())
         SettingsPanel::dispose();
 }

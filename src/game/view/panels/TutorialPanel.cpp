@@ -319,8 +319,17 @@ void TutorialPanel::placeMascot(bool hasBubbles)
     if (hasBubbles && top < box_.bottom() && top >= gh) {
         gnome_->setPosition(std::floor(w / 2), -40);
     } else {
-        const bool right = hasBubbles && textPanel_->x() > box_.x;
+        bool right = hasBubbles && textPanel_->x() > box_.x;
+        // The mascot stays whole on the stage: beside the panel on the side where it fits.
+        const float gw = gnome_->clip() ? gnome_->clip()->width() : 0;
+        const float left = content_->x() + textPanel_->x();
+        if (!right && left - 70 - gw / 2 < 0)
+            right = true;
+        else if (right && left + w + 70 + gw / 2 > core::AlignUtil::STAGE_WIDTH)
+            right = false;
         gnome_->setPosition(right ? w + 70 : -70, std::round(h / 2));
+        if (left - 70 - gw / 2 < 0 && left + w + 70 + gw / 2 > core::AlignUtil::STAGE_WIDTH)
+            gnome_->setPosition(std::floor(w / 2), -40);
     }
 }
 

@@ -19,6 +19,7 @@ void UnlockBoosterPanel::createChildren()
     support_ = DialogParts::image(*this, "panels/alertBack", "UnlockBoosterPanel.support");
     txtTitle_ = DialogParts::text(*this, "UnlockBoosterPanel.txtTitle", Context::getLang("panel_unlock_booster_title"));
     picture_ = DialogParts::image(*this, "panels/boyAndGirl", "UnlockBoosterPanel.picture");
+    core::LayoutManager::apply(picture_.get(), platform::Value("UnlockBoosterPanel.picture"));
     frame_ = DialogParts::image(*this, "panels/giftItem", "UnlockBoosterPanel.boosterFrame");
     txtName_ = DialogParts::text(*this, "UnlockBoosterPanel.txtName", name);
     if (auto texture = DialogParts::texture("helpers/" + helper + "2x")) {

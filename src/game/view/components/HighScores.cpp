@@ -1,0 +1,134 @@
+#include "game/view/components/HighScores.h"
+
+#include "core/managers/LayoutManager.h"
+#include "core/ui/Panel.h"
+#include "core/utils/ArrayUtil.h"
+#include "game/controller/Context.h"
+#include "game/controller/LoadController.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/events/OpenPanelEvent.h"
+#include "game/events/UserEvent.h"
+#include "game/model/FriendsModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/alerts/ServerErrorAlert.h"
+#include "game/view/components/DialogParts.h"
+#include "platform/display/Scale9Image.h"
+#include "platform/event/EventDispatcher.h"
+
+namespace game {
+
+using platform::Value;
+
+HighScores::HighScores(int levelNo) : levelNo_(levelNo)
+{
+    connectFace_ = !Context::isFBConnected();
+    const auto grid = core::LayoutManager::askRectangle("HighScores.support.grid").value_or(platform::Rectangle{40, 40, 40, 40});
+    if (auto texture = DialogParts::texture("panels/highscoresBack")) {
+        auto support = std::make_shared<platform::Scale9Image>(texture, grid);
+        addChild(support);
+        core::LayoutManager::apply(support.get(), Value("HighScores.support"));
+    }
+    if (connectFace_) {
+        const bool online = Context::isOnline();
+        txtFacebook_ = DialogParts::text(*this, "HighScores.txtFacebook",
+                                         Context::getLang(online ? "highScores_facebook" : "highScores_offline"));
+        if (online)
+            facebookButton_ = DialogParts::sizedButton(*this, "panels/facebookButton", "HighScores.facebookButton",
+                                                  "button_facebook", [this] { onConnect(); });
+    } else {
+        list_ = std::make_shared<core::Group>(core::Group::HORIZONTAL_LAYOUT,
+                                              static_cast<float>(core::LayoutManager::ask("HighScores.list.gap").toNumber()));
+        const auto view = core::LayoutManager::askRectangle("HighScores.scroller").value_or(platform::Rectangle{20, 20, 600, 180});
+        scroller_ = std::make_shared<core::TouchSheet>(list_, platform::Rectangle{0, 0, view.width, view.height}, 0, 0, true);
+        scroller_->setLockZoom(true);
+        scroller_->setX(view.x);
+        scroller_->setY(view.y);
+        addChild(scroller_);
+        list_->setX(static_cast<float>(core::LayoutManager::ask("HighScores.list.x").toNumber()));
+        list_->setY(static_cast<float>(core::LayoutManager::ask("HighScores.list.y").toNumber()));
+        inviteAllButton_ = DialogParts::sizedButton(*this, "panels/endGameButton", "HighScores.inviteAllButton",
+                                               "button_inviteAll", [] {
+                                                   if (auto* d = Context::dispatcher()) {
+                                                       OpenPanelEvent e(OpenPanelEvent::INVITE_FRIENDS_PANEL);
+                                                       d->dispatchEvent(e);
+                                                   }
+                                               });
+        buildItems();
+    }
+    if (auto* d = Context::dispatcher()) {
+        listening_ = true;
+        d->addEventListener(UserEvent::FRIENDS_CHANGE, [this](platform::Event&) {
+            if (!connectFace_)
+                buildItems();
+        }, this);
+    }
+    if (auto* loader = Context::loadController(); loader && !loader->FBDataLoaded())
+        loader->loadFBData();
+}
+
+HighScores::~HighScores() { stopListening(); }
+
+void HighScores::stopListening()
+{
+    if (!listening_)
+        return;
+    listening_ = false;
+    if (auto* d = Context::dispatcher())
+        d->removeListenersOf(this);
+}
+
+void HighScores::buildItems()
+{
+    FriendsModel* friends = Context::friendsModel();
+    std::vector<spFriendVO> records = friends ? friends->getTopScoresProvider(levelNo_) : std::vector<spFriendVO>{};
+    if (friends)
+        for (const auto& f : core::ArrayUtil::shuffle(friends->invitedFriends()))
+            records.push_back(f);
+    if (records.size() > MAX_ITEMS_NO_MOBILE)
+        records.resize(MAX_ITEMS_NO_MOBILE);
+    for (const auto& item : items_) {
+        list_->removeChild(item);
+        item->dispose();
+    }
+    items_.clear();
+    for (size_t i = 0; i < records.size(); ++i) {
+        auto item = std::make_shared<HighScoresItem>(static_cast<int>(i) + 1, records[i], levelNo_);
+        items_.push_back(item);
+        list_->addChild(item);
+    }
+    scroller_->setContents(list_);
+}
+
+void HighScores::onConnect()
+{
+    if (!Context::isOnline()) {
+        Value init = Value::object();
+        init.set("type", ServerErrorAlert::SIMPLE_ERROR);
+        init.set("error", "alert_serverError_offline");
+        Value data = Value::object();
+        data.set("initObj", init);
+        OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+        if (auto* d = Context::dispatcher())
+            d->dispatchEvent(e);
+        return;
+    }
+    // The hosting panel closes plainly (a result panel runs no post-level chain this way).
+    for (platform::DisplayObject* p = parent(); p; p = p->parent())
+        if (auto* panel = dynamic_cast<core::Panel*>(p)) {
+            panel->close();
+            break;
+        }
+    if (UserModel* user = Context::userModel())
+        user->loginUser();
+}
+
+void HighScores::dispose()
+{
+    stopListening();
+    for (const auto& item : items_)
+        item->dispose();
+    items_.clear();
+    Sprite::dispose();
+}
+
+} // namespace game

@@ -1,0 +1,96 @@
+#include "game/view/panels/PassedFriendPanel.h"
+
+#include "core/managers/LayoutManager.h"
+#include "core/utils/StringUtil.h"
+#include "game/controller/CallsMap.h"
+#include "game/controller/Context.h"
+#include "game/model/UserModel.h"
+#include "game/view/components/DialogParts.h"
+#include "game/view/components/FriendPicture.h"
+#include "platform/anim/Juggler.h"
+
+#include <cmath>
+
+namespace game {
+
+using platform::Value;
+
+platform::spSprite PassedFriendPanel::card(const std::string& entry, const std::string& picture,
+                                           const std::string& pictureEntry, const std::string& name,
+                                           const std::string& nameStyle, int score, const std::string& scoreStyle)
+{
+    auto c = std::make_shared<platform::Sprite>();
+    c->addChild(std::make_shared<platform::Image>(DialogParts::texture("panels/friendItem")));
+    // The picture's rectangle is given in the card's own space.
+    FriendPicture::make(*c, pictureEntry, picture, true);
+    DialogParts::text(*c, nameStyle, name);
+    DialogParts::text(*c, scoreStyle, core::StringUtil::addDigitSeparators(score));
+    c->setTouchable(false);
+    core::LayoutManager::position(c.get(), Value(entry));
+    return c;
+}
+
+void PassedFriendPanel::createChildren()
+{
+    DialogParts::sizedImage(*this, "panels/alertBack", "PassedFriendPanel.support");
+    DialogParts::sizedButton(*this, "panels/closeButton", "PassedFriendPanel.closeButton", "", [this] { close(); });
+    DialogParts::text(*this, "PassedFriendPanel.txtTitle", Context::getLang("panel_info_passFriend_title"));
+    const std::string friendName = initObj.get("friendName").isString() ? initObj.get("friendName").toString() : "";
+    const int level = initObj.get("level").toInt32();
+    DialogParts::text(*this, "PassedFriendPanel.txtBody", Context::getLang("panel_info_passFriend_body", {friendName, level}));
+    const UserModel* user = Context::userModel();
+    auto text = [this](const char* key) { return initObj.get(key).isString() ? initObj.get(key).toString() : std::string(); };
+    opponentCard_ = card("PassedFriendPanel.opponentPictureBg", text("opponentPicturePath"), "PassedFriendPanel.opponentPicture",
+                         friendName, "PassedFriendPanel.txtOpponentName", initObj.get("opponentScore").toInt32(),
+                         "PassedFriendPanel.txtOpponentScore");
+    addChild(opponentCard_);
+    DialogParts::sizedImage(*this, "panels/passArrow", "PassedFriendPanel.passArrow")->setTouchable(false);
+    myCard_ = card("PassedFriendPanel.myPictureBg", text("myPicturePath"), "PassedFriendPanel.myPicture",
+                   user ? user->username().value_or("") : std::string(), "PassedFriendPanel.txtMyName",
+                   initObj.get("myScore").toInt32(), "PassedFriendPanel.txtMyScore");
+    DialogParts::sizedImage(*myCard_, "panels/winnerStars", "PassedFriendPanel.winnerStars");
+    addChild(myCard_);
+    DialogParts::sizedButton(*this, "panels/shareBonusButton", "PassedFriendPanel.shareButton", "button_share", [this] { onShare(); });
+
+    const float mx = myCard_->x(), my = myCard_->y(), ox = opponentCard_->x(), oy = opponentCard_->y();
+    const float m = std::trunc((ox - mx) / 2);
+    swap(myCard_, m, my - 40, 1.25f, ox, oy);
+    swap(opponentCard_, m, oy + 40, 0.55f, mx, my);
+    PromptPanel::createChildren();
+}
+
+void PassedFriendPanel::swap(const platform::spSprite& c, float midX, float midY, float midScale, float endX, float endY)
+{
+    using platform::property;
+    platform::Sprite& s = *c;
+    auto x = property<&platform::Sprite::x, &platform::Sprite::setX>(s);
+    auto y = property<&platform::Sprite::y, &platform::Sprite::setY>(s);
+    auto sx = property<&platform::Sprite::scaleX, &platform::Sprite::setScaleX>(s);
+    auto sy = property<&platform::Sprite::scaleY, &platform::Sprite::setScaleY>(s);
+    auto& juggler = Context::juggler();
+    auto first = juggler.tween(c, LEG, platform::ease::linear);
+    first->to(x, midX).to(y, midY).to(sx, midScale).to(sy, midScale).setDelay(WAIT);
+    auto second = juggler.tween(c, LEG, platform::ease::linear);
+    second->to(x, endX).to(y, endY).to(sx, 1).to(sy, 1).setDelay(WAIT + LEG);
+}
+
+void PassedFriendPanel::onShare()
+{
+    if (CallsMap* calls = Context::callsMap())
+        calls->sharePassFriend(initObj.get("friendId").isString() ? initObj.get("friendId").toString() : "",
+                               initObj.get("level").toInt32());
+    close();
+}
+
+void PassedFriendPanel::dispose()
+{
+    if (isDisposed())
+        return;
+    Context::juggler().removeTweens(myCard_.get());
+    Context::juggler().removeTweens(opponentCard_.get());
+    myCard_.reset();
+    opponentCard_.reset();
+    PromptPanel::dispose();
+}
+
+} // namespace game

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Writes the small seed corpus of every fuzz target into corpus/<target>/ (run from anywhere)."""
+import json
+import os
+import sys
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, '..', '..')
+
+
+sys.path.insert(0, os.path.join(ROOT, 'tools', 'wordlists'))
+from build_wordlist import u29  # noqa: E402  (the word lists' own AMF3 length writer)
+
+
+def amf3(v):
+    """Plain AMF3 without references: enough for seeds."""
+    if v is None:
+        return b'\x01'
+    if v is False:
+        return b'\x02'
+    if v is True:
+        return b'\x03'
+    if isinstance(v, int) and -(1 << 28) <= v < (1 << 28):
+        return b'\x04' + u29(v & 0x1FFFFFFF)
+    if isinstance(v, (int, float)):
+        return b'\x05' + struct.pack('>d', float(v))
+    if isinstance(v, str):
+        return b'\x06' + text(v)
+    if isinstance(v, list):
+        return b'\x09' + u29(len(v) << 1 | 1) + b'\x01' + b''.join(amf3(x) for x in v)
+    if isinstance(v, dict):
+        out = b'\x0a\x0b\x01'  # anonymous dynamic object
+        for k, x in v.items():
+            out += text(k) + amf3(x)
+        return out + b'\x01'
+    raise TypeError(v)
+
+
+def text(s):
+    b = s.encode('utf-8')
+    return u29(len(b) << 1 | 1) + b
+
+
+def put(target, name, data):
+    d = os.path.join(HERE, 'corpus', target)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, name), 'wb') as f:
+        f.write(data if isinstance(data, bytes) else data.encode('utf-8'))
+
+
+def main():
+    sample = {'a': 1, 'b': [True, None, 2.5, 'x'], 'c': {'d': 'e'}, 'n': -7}
+    put('fuzz_codec', 'amf3', b'\x00' + amf3(sample))
+    remoting = (b'\x00\x03' + b'\x00\x00' + b'\x00\x01' + struct.pack('>H', 11) + b'/1/onResult' +
+                struct.pack('>H', 4) + b'null' + b'\xff\xff\xff\xff' + b'\x11' + amf3(sample))
+    put('fuzz_codec', 'remoting', b'\x01' + remoting)
+    put('fuzz_codec', 'json', b'\x02' + json.dumps(sample).encode())
+    put('fuzz_codec', 'zlib', b'\x03' + zlib.compress(b'hello hello hello'))
+
+    sections = {'LOCALES': [{'id': 'en', 'keys': {'k': 'v'}}], 'CONFIG': {'ONLINE_USER_PING': 60},
+                'SOUNDS': {}, 'LAYOUT': {}, 'DAILY_BONUS': {}, 'ALPHABETS': {'en': 'ABC'},
+                'SELECTED_LETTERS': {}, 'ANIMATIONS': [], 'LEVELS': [{'level': 1}], 'LOCKS': [],
+                'CHESTS': [], 'HELPERS': [], 'TUTORIALS': []}
+    put('fuzz_gamedata', 'small', zlib.compress(amf3(sections)))
+
+    put('fuzz_wordlist', 'lists', amf3({'WORDS': 'CAT\nDOG\nTREE\n', 'TUTORIAL_WORDS': 'CAT\n'}))
+
+    with open(os.path.join(ROOT, 'data', 'gamedata', 'LEVELS.json'), encoding='utf-8') as f:
+        levels = json.load(f)
+    # Rows are lists; the layout text is the fifth field.
+    layouts = [row[4] for row in levels if isinstance(row, list) and len(row) > 4 and isinstance(row[4], str)]
+    picks = sorted({0, len(layouts) // 3, 2 * len(layouts) // 3, len(layouts) - 1}) if layouts else []
+    for i, layout in enumerate(layouts[p] for p in picks):
+        put('fuzz_layout', 'level%d' % i, layout)
+
+    skeleton = {'name': 's', 'armatures': [
+        {'name': 'a', 'bones': [{'name': 'root'}, {'name': 'arm', 'parent': 'root', 'x': 5, 'childArmature': 'b'}],
+         'slots': [{'name': 'arm', 'bone': 'arm', 'texture': 'a'}],
+         'animations': [{'name': 'start', 'duration': 1, 'tracks': [
+             {'bone': 'arm', 'keys': [{'time': 0, 'x': 1, 'ease': 'sineInOut'}, {'time': 1, 'x': 3}]}]}]},
+        {'name': 'b', 'bones': [{'name': 'body'}], 'slots': [{'name': 'body', 'bone': 'body', 'texture': 'a'}]}]}
+    put('fuzz_skeleton', 'small', json.dumps(skeleton))
+
+    put('fuzz_atlas_xml', 'atlas', b'\x00<TextureAtlas imagePath="t.png"><SubTexture name="a" x="0" y="0" '
+        b'width="8" height="8" frameX="-1" frameY="0" frameWidth="10" frameHeight="8"/></TextureAtlas>')
+    put('fuzz_atlas_xml', 'font', b'\x01<font><info face="F" size="20"/><common lineHeight="24" base="18"/>'
+        b'<chars count="1"><char id="65" x="0" y="0" width="8" height="8" xoffset="0" yoffset="2" '
+        b'xadvance="9"/></chars><kernings><kerning first="65" second="65" amount="-1"/></kernings></font>')
+
+    put('fuzz_login_reply', 'reply', b'\x01' + json.dumps(
+        {'userId': '100001', 'servicesHash': 'p', 'gameServers': ['http://127.0.0.1:1/gateway'],
+         'dataRev': 46, 'assetPath': 'http://127.0.0.1:1', 'loggingEndpoint': 'http://127.0.0.1:1/log'}).encode())
+    put('fuzz_login_reply', 'initgame', b'\x00' + amf3(
+        {'userData': {'userId': '1', 'coins': 500, 'highScores': [10, None], 'areas': [1]},
+         'lives': {'lives': 5, 'lifeSlots': 5, 'timeStamp': 1.5e12}, 'helpers': [{'name': 'hammer', 'amount': 2}],
+         'friends': [], 'profile': {}}))
+
+    put('fuzz_storage', 'tree', amf3({'activeUser': 'a', 'dataRev': 45,
+                                      'users': {'a': {'locale': 'en', 'coins': 3}}}))
+
+    put('fuzz_input_script', 'script', 'wait 500\ntap 10 20\ndown 1 2\nmove 3.5 4\nup 3 4\n'
+        'hover 5 5\nresize 1024 768\nscreenshot out.png\nquit\n')
+
+
+if __name__ == '__main__':
+    main()

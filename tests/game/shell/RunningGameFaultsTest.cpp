@@ -1,0 +1,56 @@
+#include "ShellFixture.h"
+
+#include "core/ui/CustomCursor.h"
+#include "platform/app/NativeStage.h"
+#include "platform/display/Quad.h"
+
+#include <SDL.h>
+
+namespace {
+
+// The app on a headless native stage, as the binary runs it.
+class RunningGameTest : public ShellFixture {
+protected:
+    std::unique_ptr<platform::NativeStage> native;
+
+    RunningGameTest()
+    {
+        platform::LaunchOptions o;
+        o.headless = true;
+        o.windowWidth = 60;
+        o.windowHeight = 40;
+        native = std::make_unique<platform::NativeStage>(o);
+        machineSetup = [this](game::Context::Machine& m) { m.nativeStage = native.get(); };
+    }
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        core::CustomCursor::setSystemPointerVisible = nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(RunningGameTest, SdlRenderResetsReachTheAssetManager)
+{
+    int restored = 0;
+    game::Context::assetsManager()->addEventListener(core::AssetsManager::TEXTURES_RESTORED,
+                                                     [&](platform::Event&) { ++restored; });
+    for (Uint32 type : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+        step(1.0 / 30);
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_EQ(restored, 2);
+}
+
+TEST_F(RunningGameTest, ACustomCursorHidesTheSystemPointerWhenAsked)
+{
+    ASSERT_TRUE(core::CustomCursor::setSystemPointerVisible) << "the start-up hooks the native stage in";
+    core::CustomCursor::setSystemPointerVisible(false);
+    EXPECT_FALSE(native->systemPointerVisible());
+    core::CustomCursor::setSystemPointerVisible(true);
+    EXPECT_TRUE(native->systemPointerVisible());
+}
