@@ -194,3 +194,68 @@ TEST_F(WordBarTest, LettingGoOrSpellingEmptiesOrFades)
     bar->reset();
     EXPECT_EQ(bar->txtPoints->text(), "");
 }
+
+TEST_F(WordBarTest, NoCheckMarkShowsBeforeAWordNorStaysBesideANonWord)
+{
+    EXPECT_FLOAT_EQ(bar->checkmark->alpha(), 0) << "a new level shows no mark";
+    advance(0.1);
+    EXPECT_FLOAT_EQ(bar->checkmark->alpha(), 0);
+
+    // A chain that changes every frame while it is no word must not keep restarting the fade.
+    status("CAT", 30);
+    const char* chains[] = {"CATX", "CATXY", "CATX", "CATXZ"};
+    for (int frame = 0; frame < 18; ++frame) {
+        status(chains[frame % 4], 0);
+        advance(1.0 / 30);
+    }
+    EXPECT_FLOAT_EQ(bar->checkmark->alpha(), 0);
+    EXPECT_EQ(bar->txtPoints->text(), "spell_no_match");
+}
+
+TEST_F(WordBarTest, AShortChainSaysItIsTooShortNotThatItIsNoWord)
+{
+    struct Case {
+        const char* word;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{"A", "spell_too_short:3"},
+                                           {"AB", "spell_too_short:3"},
+                                           {"ÅÄ", "spell_too_short:3"},
+                                           {"ABC", "spell_no_match"},
+                                           {"ÅÄÖ", "spell_no_match"}}) {
+        status(c.word, 0);
+        EXPECT_EQ(bar->txtPoints->text(), c.text) << c.word;
+    }
+}
+
+TEST_F(WordBarTest, LettingGoOfANonWordShakesBuzzesAndThenClears)
+{
+    status("XQZ", 0);
+    const float wordX = bar->txtWord->x();
+    status("", 0);
+    EXPECT_EQ(count("wordWrong"), 1);
+    EXPECT_EQ(bar->txtWord->text(), "XQZ") << "still readable while it shakes";
+    EXPECT_EQ(bar->txtPoints->text(), "spell_no_match");
+    advance(0.07);
+    EXPECT_NE(bar->txtWord->x(), wordX);
+    advance(0.5);
+    EXPECT_FLOAT_EQ(bar->txtWord->x(), wordX) << "comes to rest where it was";
+    advance(0.4);
+    EXPECT_EQ(bar->txtWord->text(), "");
+    EXPECT_EQ(bar->txtPoints->text(), "");
+
+    // A new chain during the hold replaces it at once and is not cleared by the old hold.
+    status("XQ", 0);
+    status("", 0);
+    status("DOG", 30);
+    advance(1);
+    EXPECT_EQ(bar->txtWord->text(), "DOG");
+    EXPECT_EQ(count("wordWrong"), 2);
+
+    // One tile let go is a tap, not a try: it clears at once without a sound.
+    status("", 0);
+    status("D", 0);
+    status("", 0);
+    EXPECT_EQ(bar->txtWord->text(), "");
+    EXPECT_EQ(count("wordWrong"), 2);
+}

@@ -318,7 +318,7 @@ TEST_F(Content, TextsTheViewsAskFor)
         "alert_noCoins_title", "alert_noCoins_body", "alert_noLives_title", "alert_noLives_body", "goals_scoreGoal",
         "panel_levelStart_level", "panel_levelComplete_level", "panel_levelFailed_level", "score_label", "nextLife_label",
         "unlimitedLives_label", "timeLeft_label", "movesLeft_label", "tasks_label", "goal_collect", "spell_score",
-        "spell_no_match", "tooltip_unlockHelper", "tooltip_taskTime", "tooltip_taskTiles", "tooltip_taskPoison", "tooltip_taskBoss",
+        "spell_no_match", "spell_too_short", "tooltip_unlockHelper", "tooltip_taskTime", "tooltip_taskTiles", "tooltip_taskPoison", "tooltip_taskBoss",
         "tooltip_taskCollect", "tooltip_taskSpellArea", "tooltip_taskSpellCross", "tooltip_taskLetterCollect",
     };
     for (const char* k : keys) EXPECT_TRUE(hasText(k)) << k;

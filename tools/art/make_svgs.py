@@ -690,12 +690,18 @@ def game(letters):
     for ch in sorted(letters):
         a["alphabet/char" + ch] = letter(ch, False)
         a["alphabet/char" + ch + "selected"] = letter(ch, True)
+    # bomb markings keep to the tile's rim so the letter in the middle stays clear
+    def arrow(x, y, dx, dy):
+        px, py = -dy, dx
+        return (f'<path d="M{x + dx * 9},{y + dy * 9} L{x + px * 7},{y + py * 7} L{x - px * 7},{y - py * 7} Z" '
+                f'fill="#fff" stroke="#5A2A00" stroke-width="1.5" stroke-linejoin="round"/>')
     bomb_glyph = {
-        "rowBomb": lambda: f'<path d="M10,38 L68,38 M18,30 L10,38 L18,46 M60,30 L68,38 L60,46" stroke="#fff" stroke-width="5" fill="none" stroke-linecap="round" stroke-linejoin="round" opacity="0.9"/>',
-        "columnBomb": lambda: f'<path d="M39,8 L39,66 M31,16 L39,8 L47,16 M31,58 L39,66 L47,58" stroke="#fff" stroke-width="5" fill="none" stroke-linecap="round" stroke-linejoin="round" opacity="0.9"/>',
-        "crossLineBomb": lambda: f'<path d="M10,38 L68,38 M39,8 L39,66" stroke="#fff" stroke-width="5" stroke-linecap="round" opacity="0.9"/>',
-        "crossBomb": lambda: f'<path d="M16,14 L62,60 M62,14 L16,60" stroke="#fff" stroke-width="5" stroke-linecap="round" opacity="0.9"/>',
-        "wrappedBomb": lambda: f'<rect x="14" y="12" width="50" height="50" rx="10" fill="none" stroke="#fff" stroke-width="5" stroke-dasharray="9 6" opacity="0.9"/>',
+        "rowBomb": lambda: arrow(6, 38, -1, 0) + arrow(72, 38, 1, 0),
+        "columnBomb": lambda: arrow(39, 6, 0, -1) + arrow(39, 70, 0, 1),
+        "crossLineBomb": lambda: arrow(6, 38, -1, 0) + arrow(72, 38, 1, 0) + arrow(39, 6, 0, -1) + arrow(39, 70, 0, 1),
+        "crossBomb": lambda: "".join(f'<circle cx="{x}" cy="{y}" r="5" fill="#fff" stroke="#5A2A00" stroke-width="1.5"/>'
+                                     for x, y in ((11, 10), (67, 10), (11, 64), (67, 64))),
+        "wrappedBomb": lambda: '<rect x="7" y="6" width="64" height="62" rx="10" fill="none" stroke="#fff" stroke-width="3.5" stroke-dasharray="8 5" opacity="0.95"/>',
     }
     colours = {"rowBomb": "orange", "columnBomb": "orange", "crossLineBomb": "red", "crossBomb": "purple", "wrappedBomb": "blue"}
     for n, gl in bomb_glyph.items():
@@ -709,10 +715,12 @@ def game(letters):
     a["gems/glow"] = svg(100, 100, '<rect x="4" y="4" width="92" height="92" rx="24" fill="url(#glw)" opacity="0.85"/>',
                          '<radialGradient id="glw" cx="0.5" cy="0.5" r="0.5"><stop offset="0.55" stop-color="#FFF3A0" stop-opacity="0.9"/><stop offset="1" stop-color="#FFB000" stop-opacity="0"/></radialGradient>')
     a["gems/quill"] = svg(78, 78, quill_icon(39, 39, 64))
-    a["gems/flyingLetter"] = gem_tile("teal", '<ellipse cx="12" cy="30" rx="10" ry="16" fill="#fff" opacity="0.8" transform="rotate(-20 12 30)"/>'
-                                               '<ellipse cx="66" cy="30" rx="10" ry="16" fill="#fff" opacity="0.8" transform="rotate(20 66 30)"/>')
-    a["gems/singleInk"] = svg(78, 78, '<rect x="3" y="3" width="72" height="72" rx="12" fill="#3F3FA8" opacity="0.45"/><circle cx="22" cy="24" r="7" fill="#2A2A80" opacity="0.5"/><circle cx="56" cy="52" r="10" fill="#2A2A80" opacity="0.5"/>')
-    a["gems/doubleInk"] = svg(78, 78, '<rect x="3" y="3" width="72" height="72" rx="12" fill="#2A2A80" opacity="0.7"/><circle cx="22" cy="24" r="9" fill="#15155A" opacity="0.6"/><circle cx="56" cy="52" r="12" fill="#15155A" opacity="0.6"/>')
+    # a bright tile with wings that stand out from its rim, so it reads as a letter that flies
+    a["gems/flyingLetter"] = gem_tile("gold", '<path d="M6,30 Q-2,12 14,6 Q12,20 20,26 Z" fill="#fff" stroke="#9C6B07" stroke-width="2"/>'
+                                              '<path d="M72,30 Q80,12 64,6 Q66,20 58,26 Z" fill="#fff" stroke="#9C6B07" stroke-width="2"/>')
+    # ink lies under the tiles: it is wider than a tile so a bold rim shows round the letter
+    a["gems/singleInk"] = ink_blot(1)
+    a["gems/doubleInk"] = ink_blot(2)
     # obstacle clips: frame 00 is the obstacle at rest, the later frames break it apart
     for i in range(4):
         t = i / 3
@@ -720,7 +728,7 @@ def game(letters):
         a[f"gems/lockedAmulet_{i:02d}"] = amulet(True, t)
         a[f"gems/fullVial_{i:02d}"] = vial(t)
         a[f"gems/virus_{i:02d}"] = web(t)
-        a[f"gems/virusGen_{i:02d}"] = fade(spider(78, 78), 1 - t * 0.8)
+        a[f"gems/virusGen_{i:02d}"] = fade(virus_source(), 1 - t * 0.8)
         a[f"effects/crossLineExplosion_{i:02d}"] = svg(120, 120, f'<circle cx="60" cy="60" r="{20 + i * 12}" fill="#FFF3A0" opacity="{1 - t * 0.8:.2f}"/>'
                                                                   f'<circle cx="60" cy="60" r="{10 + i * 8}" fill="#fff" opacity="{1 - t * 0.9:.2f}"/>')
         a[f"effects/explosionJet_{i:02d}"] = svg(160, 40, f'<rect x="{i * 10}" y="{12 + i * 2}" width="{160 - i * 20}" height="{16 - i * 4}" rx="{8 - i * 2}" fill="#FFE45C" opacity="{1 - t * 0.7:.2f}"/>'
@@ -784,21 +792,53 @@ def game(letters):
 
 
 def ribbon(n, t):
+    # the ribbon runs along the top (and down the left side) and ties at the top left, clear of
+    # the letter and of its points in the lower right
     op = 1 - t * 0.8
     s = 1 + t * 0.3
     body = (f'<g opacity="{op:.2f}" transform="translate(39 39) scale({s:.2f}) translate(-39 -39)">'
-            f'<rect x="0" y="31" width="78" height="14" fill="#E03A6A"/><rect x="0" y="33" width="78" height="3" fill="#fff" opacity="0.4"/>')
+            f'<rect x="0" y="4" width="78" height="11" fill="#E03A6A" stroke="#8E1539" stroke-width="1.5"/>'
+            f'<rect x="0" y="6" width="78" height="2.5" fill="#fff" opacity="0.45"/>')
     if n == 2:
-        body += '<rect x="32" y="0" width="14" height="78" fill="#E03A6A"/><rect x="34" y="0" width="3" height="78" fill="#fff" opacity="0.4"/>'
-    body += '<path d="M39,38 L22,26 L22,50 Z M39,38 L56,26 L56,50 Z" fill="#B3204D"/><circle cx="39" cy="38" r="6" fill="#F06A90"/></g>'
+        body += ('<rect x="4" y="0" width="11" height="78" fill="#E03A6A" stroke="#8E1539" stroke-width="1.5"/>'
+                 '<rect x="6" y="0" width="2.5" height="78" fill="#fff" opacity="0.45"/>')
+    body += ('<path d="M14,14 L2,4 L2,24 Z M14,14 L26,4 L26,24 Z" fill="#B3204D" stroke="#8E1539" stroke-width="1.5"/>'
+             '<circle cx="14" cy="14" r="5" fill="#F06A90"/></g>')
     return svg(78, 78, body)
 
 
 def ice(n, t):
-    op = (0.55 if n == 1 else 0.8) * (1 - t * 0.85)
+    # the letter must show through: a light glaze, a thicker frosted rim and shards for heavy ice
+    op = (0.28 if n == 1 else 0.34) * (1 - t * 0.85)
+    rim = (0.9 if n == 1 else 1.0) * (1 - t * 0.85)
     cracks = "" if t == 0 else f'<path d="M20,10 L34,36 L22,60 M34,36 L60,{30 + t * 20}" stroke="#fff" stroke-width="2" fill="none"/>'
-    return svg(78, 78, f'<rect x="3" y="3" width="72" height="72" rx="12" fill="#BFEFFF" opacity="{op:.2f}" stroke="#fff" stroke-width="3"/>'
-                       f'<path d="M10,12 L30,12 L14,30 Z" fill="#fff" opacity="{op:.2f}"/>{cracks}')
+    body = (f'<rect x="3" y="3" width="72" height="72" rx="12" fill="#BFEFFF" opacity="{op:.2f}"/>'
+            f'<rect x="4" y="4" width="70" height="70" rx="11" fill="none" stroke="#E8FBFF" stroke-width="{4 if n == 1 else 7}" opacity="{rim:.2f}"/>'
+            f'<rect x="4" y="4" width="70" height="70" rx="11" fill="none" stroke="#5BB8DA" stroke-width="1.5" opacity="{rim:.2f}"/>'
+            f'<path d="M8,10 L24,8 L10,24 Z" fill="#fff" opacity="{rim:.2f}"/>')
+    if n == 2:
+        body += (f'<path d="M70,10 L60,8 L70,20 Z M8,68 L8,58 L18,70 Z" fill="#fff" opacity="{rim:.2f}"/>')
+    return svg(78, 78, body + cracks)
+
+
+def virus_source():
+    # a spider on a pale, ringed web disc: it must stand out on the dark board
+    disc = ('<circle cx="39" cy="39" r="36" fill="#EFE6FA" stroke="#C0392B" stroke-width="4"/>'
+            + "".join(f'<circle cx="39" cy="39" r="{r}" fill="none" stroke="#B6A6CC" stroke-width="1.5"/>' for r in (12, 22, 31))
+            + "".join(f'<path d="M39,39 L{39 + 34 * math.cos(math.radians(a_)):.1f},{39 + 34 * math.sin(math.radians(a_)):.1f}" stroke="#B6A6CC" stroke-width="1.5"/>'
+                      for a_ in range(0, 360, 45)))
+    sp = spider(78, 78)
+    i = sp.index("</defs>") + len("</defs>")
+    return sp[:i] + disc + sp[i:]
+
+
+def ink_blot(n):
+    fill, blob = ("#5A78FF", "#3F55E0") if n == 1 else ("#2B3BD8", "#1A2499")
+    op = 0.85 if n == 1 else 0.95
+    splash = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{blob}"/>' for x, y, r in ((8, 14, 7), (84, 20, 6), (12, 82, 6), (86, 80, 8), (48, 4, 5), (46, 90, 5)))
+    body = (f'<g opacity="{op}"><rect x="2" y="2" width="90" height="90" rx="20" fill="{fill}"/>{splash}</g>'
+            + ('' if n == 1 else '<rect x="5" y="5" width="84" height="84" rx="18" fill="none" stroke="#C8D2FF" stroke-width="3" stroke-dasharray="6 5"/>'))
+    return svg(94, 94, body)
 
 
 def bat(i, kind):

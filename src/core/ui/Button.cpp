@@ -306,6 +306,8 @@ void Button::refreshLabel()
         if (copy.height == 0)
             copy.height = skinImage_ ? static_cast<int32_t>(skinImage_->height()) : 30;
         TextStyle::applyStyle(*labelField_, copy);
+        // A label that does not fit its button shrinks; it never breaks inside a word.
+        labelField_->setAutoScale(true);
     } else {
         labelField_->setWidth(100);
         labelField_->setHeight(30);

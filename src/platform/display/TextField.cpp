@@ -154,6 +154,7 @@ std::vector<TextField::Line> TextField::breakLines(Font* font, float size, float
 {
     std::vector<Line> out;
     widest = 0;
+    brokeWord_ = false;
     size_t start = 0;
     const std::string& t = text_;
     while (start <= t.size()) {
@@ -173,6 +174,7 @@ std::vector<TextField::Line> TextField::breakLines(Font* font, float size, float
                 std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
                 if (measure(font, candidate, size) <= maxWidth || line.empty()) {
                     if (line.empty() && measure(font, candidate, size) > maxWidth && word.size() > 1) {
+                        brokeWord_ = true;
                         std::string part;
                         for (size_t k = 0; k < word.size();) {
                             size_t from = k;
@@ -228,7 +230,8 @@ void TextField::layout()
         lineHeight_ = font ? font->lineHeight(size, bold_) : size * estimateLine;
         lines_ = breakLines(font, size, growW ? 0 : boxW_, widest);
         float totalH = lineHeight_ * lines_.size();
-        bool fits = (growW || widest <= boxW_) && (growH || totalH <= boxH_);
+        // A shrinking text gets smaller before it breaks a word in two.
+        bool fits = (growW || widest <= boxW_) && (growH || totalH <= boxH_) && !brokeWord_;
         if (!autoScale_ || fits || size <= minAutoScaleSize || text_.empty())
             break;
         size = std::max(minAutoScaleSize, size - 1);

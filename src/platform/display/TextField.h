@@ -49,6 +49,8 @@ public:
     void setWordWrap(bool w);
     // Shrinks the font until the text fits the box.
     bool autoScale() const { return autoScale_; }
+    // A word of the text was cut between characters because it is wider than the box.
+    bool brokeWord() { layout(); return brokeWord_; }
     void setAutoScale(bool a);
     // Grows the box to the text.
     AutoSize autoSize() const { return autoSize_; }
@@ -100,6 +102,8 @@ private:
     void invalidate() { layoutDirty_ = pictureDirty_ = true; }
     void layout();
     std::vector<Line> breakLines(Font* font, float size, float maxWidth, float& widest);
+    // The last layout had to cut a word that is wider than the box.
+    bool brokeWord_ = false;
     float measure(Font* font, std::string_view s, float size);
     void drawPicture(Font* font);
 };

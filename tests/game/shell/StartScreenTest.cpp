@@ -10,6 +10,8 @@
 #include "game/model/UserModel.h"
 #include "game/view/screens/StartScreen.h"
 
+#include <cmath>
+
 using game::Context;
 using platform::Value;
 
@@ -56,10 +58,17 @@ TEST_F(StartScreenTest, TheFirstShowLoadsItsAtlasAndShowsOnlyTheProgress)
     EXPECT_TRUE(screen->loadingBar()->visible());
     EXPECT_FALSE(screen->playButton());
     screen->updateProgress(0.5);
-    EXPECT_EQ(screen->percentText()->text(), "50%");
-    // The bar eases there.
-    step(1);
+    // The bar eases there, and its text tells what the meter shows on the way, never the target
+    // ahead of the fill.
+    EXPECT_EQ(screen->percentText()->text(), "0%");
+    step(0.1);
+    const double midway = screen->loadingBar()->value();
+    EXPECT_GT(midway, 0.0);
+    EXPECT_LT(midway, 0.5);
+    EXPECT_EQ(screen->percentText()->text(), std::to_string(std::lround(100 * midway)) + "%");
+    step(2);
     EXPECT_DOUBLE_EQ(screen->loadingBar()->value(), 0.5);
+    EXPECT_EQ(screen->percentText()->text(), "50%");
 }
 
 TEST_F(StartScreenTest, ButtonsReplaceTheProgressAndTheSocialButtonHidesWhenConnected)

@@ -5,6 +5,7 @@
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/StringUtil.h"
 #include "game/events/ScoreEvent.h"
+#include "game/model/DictionaryModel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -20,6 +21,14 @@ namespace {
 platform::Property scaleXOf(DisplayObject& o) { return platform::property<&DisplayObject::scaleX, &DisplayObject::setScaleX>(o); }
 platform::Property scaleYOf(DisplayObject& o) { return platform::property<&DisplayObject::scaleY, &DisplayObject::setScaleY>(o); }
 platform::Property alphaOf(DisplayObject& o) { return platform::property<&DisplayObject::alpha, &DisplayObject::setAlpha>(o); }
+
+size_t utf8Letters(const std::string& s)
+{
+    size_t n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
 
 } // namespace
 
@@ -38,6 +47,8 @@ WordStatusBar::WordStatusBar(const BarServices& services) : services_(services)
     txtPoints = core::DisplayUtil::createTextFieldFromStyle(pointsStyle);
     addChild(txtPoints);
     reset();
+    // Nothing was shown yet: no mark may flash up at the start of a level.
+    hideCheckmark();
     if (auto* d = services_.dispatcher) {
         d->on<ScoreEvent>(ScoreEvent::WORD_STATUS, this,
                           [this](ScoreEvent& e) { showWord(e.word.value_or(""), e.score); });
@@ -60,37 +71,90 @@ void WordStatusBar::dispose()
         services_.dispatcher->removeListenersOf(this);
     if (checkmark)
         services_.jug().removeTweens(checkmark.get());
+    cancelReject();
     platform::Sprite::dispose();
 }
 
 void WordStatusBar::reset()
 {
     fadeCheckmark();
+    clearTexts();
+}
+
+void WordStatusBar::clearTexts()
+{
+    cancelReject();
+    rejected_ = false;
     txtWord->setText("");
     txtPoints->setText("");
+    txtWord->setX(std::round(txtWord->x()));
 }
 
 void WordStatusBar::showWord(const std::string& word, int score)
 {
     if (word.empty()) {
+        if (rejected_) {
+            reject();
+            return;
+        }
         reset();
         return;
     }
+    cancelReject();
     if (score > 0)
         pulseCheckmark();
     else
         fadeCheckmark();
+    const size_t letters = utf8Letters(word);
+    rejected_ = score <= 0 && letters >= 2;
     txtWord->setText(word);
     txtWord->setColor(score > 0 ? wordColor_ : noMatchColor_);
-    txtPoints->setText(score > 0 ? services_.text("spell_score", {platform::Value(core::StringUtil::addDigitSeparators(score))})
-                                 : services_.text("spell_no_match"));
+    std::string status;
+    if (score > 0)
+        status = services_.text("spell_score", {platform::Value(core::StringUtil::addDigitSeparators(score))});
+    else if (letters < DictionaryModel::MIN_WORD_LETTERS)
+        status = services_.text("spell_too_short", {platform::Value(static_cast<int>(DictionaryModel::MIN_WORD_LETTERS))});
+    else
+        status = services_.text("spell_no_match");
+    txtPoints->setText(status);
     centre();
+}
+
+// The chain was let go and was no word: the texts shake, a short buzz sounds, then they clear.
+void WordStatusBar::reject()
+{
+    rejected_ = false;
+    auto& j = services_.jug();
+    cancelReject();
+    services_.sound("wordWrong");
+    const float wordX = txtWord->x();
+    const float pointsX = txtPoints->x();
+    for (int k = 0; k < REJECT_SHAKES; ++k) {
+        const float dx = k + 1 == REJECT_SHAKES ? 0 : (k % 2 ? -REJECT_SHAKE_X : REJECT_SHAKE_X);
+        rejectCalls_.push_back(j.delayCall(this, k * REJECT_SHAKE_TIME, [this, wordX, pointsX, dx] {
+            txtWord->setX(wordX + dx);
+            txtPoints->setX(pointsX + dx);
+        }));
+    }
+    rejectCalls_.push_back(j.delayCall(this, REJECT_HOLD_TIME, [this] {
+        fadeCheckmark();
+        clearTexts();
+    }));
+}
+
+void WordStatusBar::cancelReject()
+{
+    for (auto& c : rejectCalls_)
+        if (c)
+            c->cancel();
+    rejectCalls_.clear();
 }
 
 void WordStatusBar::pulseCheckmark()
 {
     auto& j = services_.jug();
     j.removeTweens(checkmark.get());
+    fading_ = false;
     checkmark->setScale(1);
     checkmark->setAlpha(1);
     auto t = j.tween(checkmark, PULSE_TIME, platform::ease::linear);
@@ -100,12 +164,26 @@ void WordStatusBar::pulseCheckmark()
 
 void WordStatusBar::fadeCheckmark()
 {
+    // A fade under way or a hidden mark is left alone: a chain that changes every frame would
+    // otherwise restart the fade and keep the mark on screen.
+    if (fading_ || checkmark->alpha() <= 0)
+        return;
+    fading_ = true;
     auto& j = services_.jug();
     j.removeTweens(checkmark.get());
     j.tween(checkmark, PULSE_TIME, platform::ease::linear)
         ->to(scaleXOf(*checkmark), PULSE_SCALE)
         .to(scaleYOf(*checkmark), PULSE_SCALE)
-        .to(alphaOf(*checkmark), 0);
+        .to(alphaOf(*checkmark), 0)
+        .onComplete([this] { fading_ = false; });
+}
+
+void WordStatusBar::hideCheckmark()
+{
+    services_.jug().removeTweens(checkmark.get());
+    fading_ = false;
+    checkmark->setAlpha(0);
+    checkmark->setScale(1);
 }
 
 // Check mark, word and points as one line centred over the board's columns.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/view/bars/BarServices.h"
+#include "platform/anim/DelayedCall.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -20,6 +22,11 @@ public:
     static constexpr float PULSE_SCALE = 1.9f;
     static constexpr double PULSE_TIME = 0.5;
     static constexpr int TEXT_GAP = 8;
+    // A chain let go that is no word shakes and stays readable for a moment before it clears.
+    static constexpr double REJECT_SHAKE_TIME = 0.06;
+    static constexpr int REJECT_SHAKES = 6;
+    static constexpr float REJECT_SHAKE_X = 6;
+    static constexpr double REJECT_HOLD_TIME = 0.9;
 
     explicit WordStatusBar(const BarServices& services = BarServices::shared());
     ~WordStatusBar() override;
@@ -36,9 +43,17 @@ private:
     BarServices services_;
     uint32_t wordColor_ = 0;
     uint32_t noMatchColor_ = 0;
+    bool fading_ = false;
+    // The last chain shown was no word (and long enough to count as a try).
+    bool rejected_ = false;
+    std::vector<platform::DelayedCallPtr> rejectCalls_;
 
     void pulseCheckmark();
     void fadeCheckmark();
+    void hideCheckmark();
+    void clearTexts();
+    void reject();
+    void cancelReject();
     void centre();
 };
 

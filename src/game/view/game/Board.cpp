@@ -105,6 +105,11 @@ void Board::build()
     }
     layers_[SELECTOR_LAYER]->setTouchable(false);
     layers_[EFFECTS_LAYER]->setTouchable(false);
+    // New tiles fall in from above: they show from the board's top edge on, never over the bars.
+    // The sides and the bottom keep a margin for tile shadows and the wobble of picked tiles.
+    layers_[MAIN_LAYER]->setClipRect(Rectangle{-TILE_CLIP_MARGIN, -TILE_CLIP_TOP,
+                                               hitArea->width() + 2 * TILE_CLIP_MARGIN,
+                                               hitArea->height() + TILE_CLIP_TOP + TILE_CLIP_MARGIN});
     for (const auto& row : levelData_)
         itemsMatrix_.emplace_back(row.size());
     gridView_ = std::make_unique<GridView>(*this);

@@ -55,6 +55,9 @@ public:
     static constexpr double SPELL_LETTER_DELAY = 0.2;
     static constexpr double FILL_DELAY = 0.07;
     static constexpr int MIN_LETTERS = BoardModel::MIN_LETTERS;
+    // The tiles' layer shows only the board: a little room at the top edge, more at the others.
+    static constexpr float TILE_CLIP_TOP = 4;
+    static constexpr float TILE_CLIP_MARGIN = 14;
     static constexpr int GRID_SIZE = 9;
     static constexpr const char* NORMAL_MODE = "normal";
     static constexpr const char* SMASH_MODE = "smash";

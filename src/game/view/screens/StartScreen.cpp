@@ -90,6 +90,8 @@ void StartScreen::build()
     loadingBar_ = std::make_shared<core::LinearProgress>(texture("loadingBar"), texture("loadingMeter"),
                                                          platform::Point{18, 4}, true);
     loadingBar_->setLimits(0, 1);
+    // The text follows the meter as it eases, so the two always agree.
+    loadingBar_->setTweenUpdate([this] { showPercent(); });
     addChild(loadingBar_);
     const Value entry = core::LayoutManager::ask("StartScreen.txtLoadingPercent");
     core::TextStyle style;
@@ -157,8 +159,16 @@ void StartScreen::updateProgress(double value)
     if (!loadingBar_ || !txtPercent_)
         return;
     loadingBar_->setValue(value);
-    const double max = loadingBar_->maxValue();
-    const long shown = std::lround(max != 0 ? 100 * value / max : 0);
+    showPercent();
+}
+
+void StartScreen::showPercent()
+{
+    if (!loadingBar_ || !txtPercent_)
+        return;
+    const double min = loadingBar_->minValue(), max = loadingBar_->maxValue();
+    const double share = max > min ? (loadingBar_->value() - min) / (max - min) : 0;
+    const long shown = std::lround(100 * std::clamp(share, 0.0, 1.0));
     txtPercent_->setText(std::to_string(shown) + "%");
 }
 

@@ -40,6 +40,7 @@ public:
     void onFacebook();
 
 private:
+    void showPercent();
     int loadingAttempts_ = 0;
     bool justLaunched_ = true;
     platform::spImage background_;
