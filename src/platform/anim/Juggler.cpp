@@ -108,20 +108,27 @@ void Juggler::compact()
     if (!dirty_ || depth_ > 0)
         return;
     dirty_ = false;
-    std::erase_if(objects_, [this](const std::shared_ptr<Animatable>& a) {
-        if (a->juggler_ == this)
-            return false;
-        if (a->listedIn_ == this)
-            a->listedIn_ = nullptr;
-        return true;
-    });
-    std::erase_if(calls_, [this](const DelayedCallPtr& c) {
-        if (c->juggler_ == this)
-            return false;
-        if (c->listedIn_ == this)
-            c->listedIn_ = nullptr;
-        return true;
-    });
+    // The removed entries die only after both lists are whole again: a dying call may own the
+    // last hold on a display object whose destructor walks these lists.
+    std::vector<std::shared_ptr<Animatable>> deadObjects;
+    std::vector<DelayedCallPtr> deadCalls;
+    auto sweep = [this](auto& list, auto& dead) {
+        size_t kept = 0;
+        for (auto& e : list) {
+            if (e->juggler_ == this) {
+                if (&list[kept] != &e)
+                    list[kept] = std::move(e);
+                ++kept;
+                continue;
+            }
+            if (e->listedIn_ == this)
+                e->listedIn_ = nullptr;
+            dead.push_back(std::move(e));
+        }
+        list.resize(kept);
+    };
+    sweep(objects_, deadObjects);
+    sweep(calls_, deadCalls);
 }
 
 DelayedCallPtr Juggler::delayCall(const void* owner, double seconds, DelayedCall::Callback fn, int repeatCount)

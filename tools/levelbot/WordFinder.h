@@ -1,0 +1,61 @@
+#pragma once
+
+#include "game/model/DictionaryModel.h"
+#include "game/view/game/Board.h"
+#include "game/view/game/Letter.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace levelbot {
+
+using Path = std::vector<std::pair<int, int>>;
+
+// The best word of the dictionary traceable on the board now, read from its tiles: plain letter
+// tiles only (no wildcard, bat or double letter), up to maxLength letters; the measure is the
+// letters' points times the word's length, as longer words score more.
+inline Path bestWord(const game::Board& board, size_t maxLength = 6)
+{
+    const int rows = static_cast<int>(board.itemsMatrix().size());
+    auto letterAt = [&](int r, int c) -> const game::Letter* {
+        auto* l = dynamic_cast<const game::Letter*>(board.itemAt(r, c));
+        if (!l || l->isBlank() || l->hasBat() || l->pairMate() || l->charRef().empty())
+            return nullptr;
+        return l;
+    };
+    Path best, path;
+    long bestValue = 0;
+    std::string word;
+    long points = 0;
+    std::function<void(int, int)> walk = [&](int r, int c) {
+        const game::Letter* l = letterAt(r, c);
+        if (!l || std::find(path.begin(), path.end(), std::pair{r, c}) != path.end())
+            return;
+        path.emplace_back(r, c);
+        const size_t before = word.size();
+        word += l->charRef();
+        points += std::max(1, l->points());
+        const long value = points * static_cast<long>(path.size());
+        if (path.size() >= 3 && value > bestValue && game::DictionaryModel::isWordExists(word)) {
+            best = path;
+            bestValue = value;
+        }
+        if (path.size() < maxLength)
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc)
+                    if (dr || dc)
+                        walk(r + dr, c + dc);
+        points -= std::max(1, l->points());
+        word.resize(before);
+        path.pop_back();
+    };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < static_cast<int>(board.itemsMatrix()[r].size()); ++c)
+            walk(r, c);
+    return best;
+}
+
+} // namespace levelbot

@@ -1,0 +1,251 @@
+// Plays the levels of the packaged game data headless with a greedy player: each move traces the
+// best traceable word (see WordFinder.h), boosters unused, until the level ends.
+//   levelbot level=N seed=S            plays one level, prints "level,seed,won,moves,score"
+//   levelbot [seeds=1,2,3] [jobs=8] [out=DIR] [assets=DIR] [knownLost=L1,L2]
+// plays every level with every seed, each in a process of its own, and writes DIR/levels.csv and
+// DIR/levels.md (win rate and moves used per level); exits 1 when a level is won with no seed,
+// unless it is one of knownLost (levels already reported as too hard for this player).
+#include "core/events/ScreenEvent.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/StorageManager.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/Random.h"
+#include "game/controller/Context.h"
+#include "game/controller/LoadController.h"
+#include "game/controller/SetupMap.h"
+#include "game/model/DictionaryModel.h"
+#include "game/model/GameModel.h"
+#include "game/model/LevelsModel.h"
+#include "game/model/TutorialsModel.h"
+#include "game/view/GameApp.h"
+#include "game/view/game/Game.h"
+#include "game/view/screens/GameScreen.h"
+#include "levelbot/WordFinder.h"
+#include "platform/app/NativeStage.h"
+#include "platform/audio/FakeAudioBackend.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/FontRegistry.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+using namespace platform;
+
+namespace {
+
+struct Outcome {
+    int level = 0, seed = 0, won = 0, moves = 0, score = 0;
+};
+
+Value readGameData(const std::string& assets)
+{
+    std::ifstream in(assets + "/mobileData.bin", std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+    const Value data = game::LoadController::decodeGameData(bytes);
+    if (!data.isObject())
+        throw std::runtime_error("cannot read " + assets + "/mobileData.bin");
+    return data;
+}
+
+Outcome playOne(LaunchOptions& opts, const std::string& assets, int level, int seed)
+{
+    game::Context::registerEnvironment(game::Context::MOBILE_ENVIRONMENT);
+    core::AssetsManager::ASSETS_ROOT = assets;
+    FontRegistry::registerTtf("Merge Pro", assets + "/fonts/MergePro.ttf", assets + "/fonts/MergePro-Bold.ttf");
+    FontRegistry::registerTtf("Merge Pro Bold", assets + "/fonts/MergePro-Bold.ttf");
+    core::Random::seed(static_cast<uint32_t>(seed));
+
+    NativeStage native(opts);
+    core::AlignUtil::STAGE_WIDTH = native.stage().stageWidth();
+    core::AlignUtil::STAGE_HEIGHT = native.stage().stageHeight();
+    FakeAudioBackend audio(native.clock());
+    game::Context::Machine machine;
+    machine.nativeStage = &native;
+    machine.audio = &audio;
+    machine.startLoading = false;
+    machine.makeStorage = [] { return std::make_unique<core::StorageManager>(); };
+    auto root = std::make_shared<game::GameApp>(machine);
+    native.stage().addChild(root);
+    // Time moves on without drawing: the player reads tiles, not pixels.
+    auto frames = [&](double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / NativeStage::FRAME_RATE) {
+            Juggler::main().advanceTime(1.0 / NativeStage::FRAME_RATE);
+            DisplayObject::flushDisposals();
+        }
+    };
+    game::Context::loadController()->applyGameData(readGameData(assets));
+    game::DictionaryModel::setDictionaryFiles({{"en", assets + "/en_dict.bin"}});
+    game::DictionaryModel::setLoader([](const std::string& path, auto done, auto fail) {
+        std::ifstream f(path, std::ios::binary);
+        if (!f)
+            return fail("cannot read " + path);
+        done(Bytes(std::istreambuf_iterator<char>(f), {}));
+    });
+    game::DictionaryModel::loadData("en");
+    root->createScreens();
+    auto* assetsManager = game::Context::assetsManager();
+    game::SetupMap* setup = game::Context::setupMap();
+    bool loaded = false;
+    assetsManager->enqueueAtlases(setup->commonAtlases());
+    assetsManager->loadQueue([&](double p) { loaded = loaded || p >= 1; });
+    for (int i = 0; i < 300 && !loaded; ++i)
+        frames(1.0 / 30);
+    setup->onCommonAtlasLoaded();
+
+    Value init = Value::object();
+    init.set("level", level);
+    init.set("boosters", Value::array());
+    Value change = Value::object();
+    change.set("screenName", game::GameApp::GAME_SCREEN);
+    change.set("initObj", init);
+    core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, change);
+    root->dispatchEvent(e);
+
+    Outcome out{level, seed};
+    game::GameModel& model = *game::Context::gameModel();
+    auto board = [&]() -> game::Board* {
+        auto screen = root->gameScreen();
+        return screen && screen->game() ? screen->game()->board().get() : nullptr;
+    };
+    auto& touches = native.stage().touchProcessor();
+    // Waits for the board to open to touches; false when the level is over or stuck.
+    auto settle = [&] {
+        for (int i = 0; i < 600; ++i) {
+            if (auto* t = game::Context::tutorialsModel(); t && t->isPlaying())
+                t->breakTutorial();
+            game::Board* b = board();
+            if (model.complete() || (model.started() && b && !b->locked() && !b->moving()))
+                return model.started() && !model.complete();
+            frames(1.0 / 30);
+        }
+        return false;
+    };
+    for (int move = 0; move < 200 && settle(); ++move) {
+        game::Board* b = board();
+        const levelbot::Path word = levelbot::bestWord(*b);
+        if (word.empty())
+            break;
+        auto at = [&](int r, int c) { return b->localToGlobal({c * 78.0f + 39, r * 78.0f + 39}); };
+        Point p = at(word[0].first, word[0].second);
+        touches.down(0, p.x, p.y);
+        for (const auto& [r, c] : word) {
+            p = at(r, c);
+            touches.move(0, p.x, p.y);
+            frames(1.0 / 30);
+        }
+        touches.up(0, p.x, p.y);
+        frames(0.5);
+    }
+    out.moves = static_cast<int>(model.spelledWords().size());
+    out.won = model.complete() ? 1 : 0;
+    out.score = model.score();
+    root->dispose();
+    native.stage().removeChildren();
+    return out;
+}
+
+std::vector<int> parseList(const std::string& s)
+{
+    std::vector<int> v;
+    std::stringstream in(s);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty())
+            v.push_back(std::stoi(item));
+    return v;
+}
+
+int playAll(const std::string& self, LaunchOptions& opts, const std::string& assets)
+{
+    const std::vector<int> seeds = parseList(opts.parameter("seeds", "1,2,3"));
+    const std::vector<int> knownLost = parseList(opts.parameter("knownLost", ""));
+    const int jobs = std::max(1, std::stoi(opts.parameter("jobs", "8")));
+    const std::filesystem::path out = opts.parameter("out", "levelbot");
+    const Value levels = readGameData(assets).get("LEVELS");
+    std::vector<std::pair<int, int>> runs;
+    for (size_t i = 0; i < levels.length(); ++i)
+        for (int seed : seeds)
+            runs.emplace_back(levels.get(i).get(size_t(0)).toInt32(), seed);
+
+    std::vector<Outcome> results(runs.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (int j = 0; j < jobs; ++j)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < runs.size();) {
+                const std::string cmd = "'" + self + "' --headless level=" + std::to_string(runs[i].first) +
+                                        " seed=" + std::to_string(runs[i].second) + " assets='" + assets +
+                                        "' 2>/dev/null";
+                Outcome o{runs[i].first, runs[i].second};
+                if (FILE* p = popen(cmd.c_str(), "r")) {
+                    char line[256];
+                    while (std::fgets(line, sizeof line, p))
+                        std::sscanf(line, "result %d,%d,%d,%d,%d", &o.level, &o.seed, &o.won, &o.moves, &o.score);
+                    pclose(p);
+                }
+                results[i] = o;
+            }
+        });
+    for (auto& t : pool)
+        t.join();
+
+    std::filesystem::create_directories(out);
+    std::ofstream csv(out / "levels.csv"), md(out / "levels.md");
+    csv << "level,seeds,wins,winRate,meanMovesOfWins\n";
+    md << "| level | seeds | wins | win rate | moves used (wins) |\n|---:|---:|---:|---:|---:|\n";
+    std::map<int, std::vector<Outcome>> byLevel;
+    for (const auto& o : results)
+        byLevel[o.level].push_back(o);
+    int failed = 0;
+    for (const auto& [level, list] : byLevel) {
+        int wins = 0, moves = 0;
+        for (const auto& o : list)
+            if (o.won) {
+                ++wins;
+                moves += o.moves;
+            }
+        const double rate = double(wins) / list.size();
+        const double mean = wins ? double(moves) / wins : 0;
+        char row[160];
+        std::snprintf(row, sizeof row, "%d,%zu,%d,%.2f,%.1f\n", level, list.size(), wins, rate, mean);
+        csv << row;
+        std::snprintf(row, sizeof row, "| %d | %zu | %d | %.0f%% | %.1f |\n", level, list.size(), wins, rate * 100, mean);
+        md << row;
+        if (!wins) {
+            const bool known = std::find(knownLost.begin(), knownLost.end(), level) != knownLost.end();
+            failed += known ? 0 : 1;
+            std::fprintf(stderr, "levelbot: level %d is won with no seed%s\n", level,
+                         known ? " (known, waiting for a retune)" : "");
+        }
+    }
+    std::printf("levelbot: %zu levels, %d never won; table in %s\n", byLevel.size(), failed,
+                (out / "levels.md").string().c_str());
+    return failed ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        LaunchOptions opts = LaunchOptions::parse(argc, argv);
+        const std::string assets = opts.parameter("assets", LEVELBOT_ASSETS);
+        const std::string level = opts.parameter("level", "");
+        if (level.empty())
+            return playAll(std::filesystem::absolute(argv[0]).string(), opts, assets);
+        const Outcome o = playOne(opts, assets, std::stoi(level), std::stoi(opts.parameter("seed", "1")));
+        std::printf("result %d,%d,%d,%d,%d\n", o.level, o.seed, o.won, o.moves, o.score);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "levelbot: %s\n", e.what());
+        return 1;
+    }
+}
