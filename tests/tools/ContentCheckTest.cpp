@@ -174,7 +174,8 @@ TEST_F(Content, StoryPromotionAndDailyBonusHaveTheirArtTextsLayoutAndSounds)
     for (const char* id : {"spinStart", "spinLoop", "spinStop", "spinResult", "spinCoins", "spinCoinsStop"})
         EXPECT_TRUE(sounds.contains(id)) << id;
     // Every prize of the table has a whole combination.
-    for (auto& r : section("DAILY_BONUS")["payTable"]) EXPECT_EQ(r["combination"].size(), 3u) << r;
+    const json bonus = section("DAILY_BONUS");
+    for (auto& r : bonus["payTable"]) EXPECT_EQ(r["combination"].size(), 3u) << r;
 }
 
 TEST_F(Content, AtlasRegionsLieInsideTheirPages)
