@@ -125,7 +125,8 @@ TEST_F(ServerQueueTest, CallsMadeOfflineAreStoredAndGoOutInOneBatchWhenBack)
     EXPECT_FALSE(queue->hasCallsInQueue());
     EXPECT_EQ(onDisk(), 0u);
     auto state = nlohmann::json::parse(server.request("GET", "/admin/state", {{"userId", kUser}}).body);
-    EXPECT_EQ(state["userData"]["coins"], 490);
+    // 500 - 10, and the two new stars of level 1 pay 10 + 15.
+    EXPECT_EQ(state["userData"]["coins"], 515);
     EXPECT_EQ(state["userData"]["levelStars"][0], 2);
 }
 

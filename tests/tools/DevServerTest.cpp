@@ -304,6 +304,30 @@ TEST_F(DevServerTest, AmountsAreCheckedAndNeverOverflow)
     EXPECT_EQ(coins(), 0) << "never below zero";
 }
 
+TEST_F(DevServerTest, NewStarsOfALevelPayTheirCoinsOnce)
+{
+    json login = guestLogin();
+    std::string id = login["userId"], pw = login["servicesHash"];
+    auto coins = [&] {
+        return json::parse(server.request("GET", "/admin/state", {{"userId", id}}).body)["userData"]["coins"];
+    };
+    auto save = [&](int level, int stars) {
+        Value c = Value::object();
+        c.set("service", "UserService");
+        c.set("method", "saveUserData");
+        c.set("params", Value::array({Value(level), Value(1000), Value(stars)}));
+        call("CallsService.processCalls", Value::array({Value::array({c})}), id, pw);
+    };
+    // The packaged STAR_COINS: 10, 15 and 25 for the first, second and third star.
+    const struct {
+        int level, stars, coins;
+    } plays[] = {{1, 2, 525}, {1, 2, 525}, {1, 3, 550}, {1, 1, 550}, {2, 3, 600}, {3, 0, 600}};
+    for (const auto& p : plays) {
+        save(p.level, p.stars);
+        EXPECT_EQ(coins(), p.coins) << "level " << p.level << ", " << p.stars << " stars";
+    }
+}
+
 TEST(DevServerAmounts, WholeNumbersInRangeOnly)
 {
     using devserver::Amounts;

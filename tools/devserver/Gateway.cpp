@@ -96,7 +96,8 @@ json Gateway::defaultState(const std::string& userId)
     };
 }
 
-bool Gateway::applyCall(json& state, const std::string& service, const std::string& method, const json& params)
+bool Gateway::applyCall(json& state, const std::string& service, const std::string& method, const json& params,
+                        const std::vector<int>& starCoins)
 {
     if (BoosterCalls::handles(service, method))
         return BoosterCalls::apply(state, service, method, params);
@@ -104,6 +105,13 @@ bool Gateway::applyCall(json& state, const std::string& service, const std::stri
     if (service == "UserService") {
         if (method == "saveUserData") {
             int level = intOf(params, 0);
+            // Stars above those held pay their coins, once each.
+            const json& stars = user["levelStars"];
+            const size_t at = static_cast<size_t>(std::max(level - 1, 0));
+            const int held = level >= 1 && stars.is_array() && at < stars.size() && stars[at].is_number() ? stars[at].get<int>() : 0;
+            for (int i = std::max(held, 0); i < std::min(intOf(params, 2), 3) && level >= 1; ++i)
+                if (static_cast<size_t>(i) < starCoins.size())
+                    user["coins"] = Amounts::add(Amounts::stored(user, "coins"), std::clamp(starCoins[static_cast<size_t>(i)], 0, 1000000));
             setAt(user["highScores"], level - 1, intOf(params, 1), true);
             setAt(user["levelStars"], level - 1, intOf(params, 2), true);
         } else if (method == "removeCoins") {
@@ -180,6 +188,8 @@ std::string Gateway::handle(const std::string& body)
                 json state = user->state;
                 size_t n = calls.isArray() ? calls.length() : 0;
                 int32_t rejected = 0;
+                // The packaged game data's table when the server hands out none.
+                const std::vector<int> starCoins = GameConfig::numbers(config_.gameDataFile, "STAR_COINS", {10, 15, 25});
                 for (size_t i = 0; i < n; ++i) {
                     Value c = calls.get(i);
                     std::string s = c.get("service").toString(), mt = c.get("method").toString();
@@ -189,7 +199,7 @@ std::string Gateway::handle(const std::string& body)
                     // bad call cannot hold the player's queue up for ever.
                     json before = state;
                     try {
-                        if (!applyCall(state, s, mt, params)) {
+                        if (!applyCall(state, s, mt, params, starCoins)) {
                             state = std::move(before);
                             ++rejected;
                         }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace devserver {
 
@@ -26,9 +27,10 @@ public:
 
     // The state a new player starts from on this server.
     static nlohmann::json defaultState(const std::string& userId);
-    // Books one queued call on the player's state; false when the call was refused.
+    // Books one queued call on the player's state; false when the call was refused. A level's
+    // new stars pay the coins of starCoins (CONFIG's STAR_COINS), as the game shows them.
     static bool applyCall(nlohmann::json& state, const std::string& service, const std::string& method,
-                          const nlohmann::json& params);
+                          const nlohmann::json& params, const std::vector<int>& starCoins = {});
 
     // The init reply's friends of a player; none when unset.
     std::function<nlohmann::json(const std::string& userId)> friendsOf;
