@@ -1,10 +1,6 @@
 #include "game/view/GameApp.h"
 
-#include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
-#include "core/ui/Button.h"
-#include "core/ui/CustomCursor.h"
-#include "core/ui/ToolTip.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/SetupMap.h"
 #include "game/view/bars/BarServices.h"
@@ -105,19 +101,8 @@ void GameApp::dispose()
     if (context_) {
         GameAssets::reset();
         ExternalAnimation::setOverlay(nullptr);
-        // The start-up settings pointed these at the locator's sound player, which goes with it.
-        if (core::PopUpManager::SOUNDS_MANAGER == Context::soundsManager())
-            core::PopUpManager::SOUNDS_MANAGER = nullptr;
-        if (core::Button::DEFAULT_SOUNDS_MANAGER == Context::soundsManager())
-            core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
         BarServices::shared() = BarServices{};
-        // The build configuration handed these the locator's managers and layers; they go with it.
-        if (core::Button::DEFAULT_SOUNDS_MANAGER == Context::soundsManager())
-            core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
-        if (core::PopUpManager::SOUNDS_MANAGER == Context::soundsManager())
-            core::PopUpManager::SOUNDS_MANAGER = nullptr;
-        core::ToolTip::DEFAULT_PARENT = nullptr;
-        core::CustomCursor::CURSORS_LAYER = nullptr;
+        // The sound, tooltip and cursor settings go with the build configuration, in the locator.
         NotificationBubble::FREE_SPIN_COUNT = nullptr;
         NotificationBubble::GIFTS_COUNT = nullptr;
     }
