@@ -1,5 +1,6 @@
 #include "game/model/LevelsModel.h"
 #include "core/service/LogUtil.h"
+#include "core/utils/StringUtil.h"
 
 #include "game/model/UserModel.h"
 #include "game/view/game/Serializer.h"
@@ -277,16 +278,22 @@ std::string LevelsModel::getGoalDescription(int level) const
     if (!l)
         return {};
     const std::string m = l->mode.value_or(std::string());
+    // The pass mark of a score or time level is its one-star score: the player reads the target.
+    const std::string passMark = core::StringUtil::addDigitSeparators(Value(getLevelThreshold(1, level)));
     if (m == SCORE_MODE)
-        return text("goals_modeGoal_moves", {std::to_string(l->moves)});
+        return text("goals_modeGoal_moves", {std::to_string(l->moves), passMark});
     if (m == JELLY_MODE)
         return text("goals_modeGoal_jelly", {});
     if (m == TIME_MODE)
-        return text("goals_modeGoal_time", {std::to_string(l->time)});
-    if (m == COLLECT_MODE)
-        return text("goals_modeGoal_collect", {});
+        return text("goals_modeGoal_time", {std::to_string(l->time), passMark});
+    if (m == COLLECT_MODE) {
+        int quills = 0;
+        for (const auto& c : l->collect)
+            quills += c.qnt;
+        return text("goals_modeGoal_collect", {std::to_string(quills)});
+    }
     if (m == TASKS_MODE)
-        return text("goals_modeGoal_tasks", {});
+        return tasksDescription(*l);
     if (m == WORDS_MODE)
         return text("goals_modeGoal_words", {std::to_string(l->words)});
     if (m == ITEMS_MODE)
@@ -294,6 +301,26 @@ std::string LevelsModel::getGoalDescription(int level) const
     if (m == "boss")
         return text("goals_modeGoal_boss", {});
     return {};
+}
+
+// One line per task under the headline, so the player knows what each icon of the task bar asks.
+std::string LevelsModel::tasksDescription(const LevelVO& l) const
+{
+    std::string out = text("goals_modeGoal_tasks", {});
+    for (const auto& task : l.tasks) {
+        if (!task)
+            continue;
+        const std::string type = task->taskType.value_or(std::string());
+        const std::string amount = std::to_string(task->amount);
+        std::string line;
+        if (type == TaskVO::LETTER_TASK)
+            line = text("goals_task_useLetter", {amount, task->target.toString()});
+        else if (type == TaskVO::WORD_TASK)
+            line = text(task->target.toNumber() == 5 ? "goals_task_wrappedBomb" : "goals_task_crossBomb", {amount});
+        if (!line.empty())
+            out += "\n" + line;
+    }
+    return out;
 }
 
 int LevelsModel::getJellyNo(int level) const

@@ -75,7 +75,8 @@ void LevelProgressBar::updateCounter()
     const int level = services_.level();
     const auto record = levels->getLevel(level);
     bool reached = false;
-    if (mode_ == GameModel::TIME_MODE) {
+    // A score level shows its target as a time level does, and ticks it once it is reached.
+    if (mode_ == GameModel::TIME_MODE || mode_ == GameModel::SCORE_MODE) {
         showStatus(core::StringUtil::addDigitSeparators(m->targetScore()));
         reached = m->score() >= m->targetScore();
     } else if (mode_ == GameModel::ITEMS_MODE) {
