@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ShellFixture.h"
+#include "game/ShellFixture.h"
 
 #include "core/managers/StorageManager.h"
 #include "core/events/ScreenEvent.h"
