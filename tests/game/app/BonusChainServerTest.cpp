@@ -18,10 +18,7 @@ protected:
     // The chain up to the loaded player; the promotion downloads have landed too.
     void startApp()
     {
-        ASSERT_TRUE(server.running());
-        assets = assetsFor(server.base());
-        core::AssetsManager::ASSETS_ROOT = assets.string();
-        ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+        ASSERT_NO_FATAL_FAILURE(useServer(server));
         game::Context::loadController()->initLoadingChain();
         ASSERT_TRUE(run([] {
             return game::Context::dailyBonusModel()->loaded() && game::PromotionScreen::hasData() &&

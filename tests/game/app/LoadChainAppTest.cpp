@@ -9,11 +9,7 @@
 TEST_F(LoadChainAppTest, NewPlayerIsLoggedInAsAGuestAndSeesTheStartScreensButtons)
 {
     testsupport::DevServerProcess server;
-    ASSERT_TRUE(server.running());
-    assets = assetsFor(server.base());
-    core::AssetsManager::ASSETS_ROOT = assets.string();
-    // The development keys, the dev server's own.
-    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
 
     // The chain on the app's own locator, models and views.
     game::MobileLoadController loader;
@@ -40,10 +36,7 @@ TEST_F(LoadChainAppTest, NewPlayerIsLoggedInAsAGuestAndSeesTheStartScreensButton
 TEST_F(LoadChainAppTest, PlayerModelsReadTheGameDatasConfigAndTheBoosterCatalogueThroughTheStartUp)
 {
     testsupport::DevServerProcess server;
-    ASSERT_TRUE(server.running());
-    assets = assetsFor(server.base());
-    core::AssetsManager::ASSETS_ROOT = assets.string();
-    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
     game::MobileLoadController loader;
     loader.initLoadingChain();
     auto screen = [] { return game::Context::root()->startScreen(); };
@@ -96,10 +89,7 @@ TEST_F(LoadChainAppTest, ABrokenConfigFileShowsTheFatalAlertWithItsTexts)
 TEST_F(SocialLoginAppTest, ConnectMergesTheGuestThenLogsInAsTheSocialPlayerAndMovesOn)
 {
     testsupport::DevServerProcess server;
-    ASSERT_TRUE(server.running());
-    assets = assetsFor(server.base());
-    core::AssetsManager::ASSETS_ROOT = assets.string();
-    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
 
     startChain();
     auto screen = [] { return game::Context::root()->startScreen(); };
@@ -138,10 +128,7 @@ TEST_F(SocialLoginAppTest, ConnectMergesTheGuestThenLogsInAsTheSocialPlayerAndMo
 TEST_F(SocialLoginAppTest, SwitchedOffNetworkOnAFirstStartRaisesTheOfflineAlertWithoutCallingTheServer)
 {
     testsupport::DevServerProcess server;
-    ASSERT_TRUE(server.running());
-    assets = assetsFor(server.base());
-    core::AssetsManager::ASSETS_ROOT = assets.string();
-    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
     reachable = [] { return false; };
 
     startChain();
@@ -155,10 +142,7 @@ TEST_F(SocialLoginAppTest, SwitchedOffNetworkOnAFirstStartRaisesTheOfflineAlertW
 TEST_F(SocialLoginAppTest, AStoredSocialPlayerWithAKeptLoginGoesOnAsThatUserWithoutAGuestLogin)
 {
     testsupport::DevServerProcess server;
-    ASSERT_TRUE(server.running());
-    assets = assetsFor(server.base());
-    core::AssetsManager::ASSETS_ROOT = assets.string();
-    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
     // As a later start finds it: the account of the last run is active and the network kept its login.
     storage->setActiveUser(game::BuildKeys::DEV_TEST_FBID);
 
@@ -232,10 +216,7 @@ protected:
 TEST_F(ReturningPlayerAppTest, PlayAndAnOfflineStartBothLandOnTheMapAtTheNextLevel)
 {
     testsupport::DevServerProcess server;
-    ASSERT_TRUE(server.running());
-    assets = assetsFor(server.base());
-    core::AssetsManager::ASSETS_ROOT = assets.string();
-    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
 
     // A new guest: Play leads into level 1 (through the language panel); the level is won.
     game::Context::loadController()->initLoadingChain();

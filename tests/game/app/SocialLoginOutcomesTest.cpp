@@ -47,10 +47,7 @@ TEST_P(SocialLoginOutcomesTest, ConnectTellsThePlayerAndKeepsTheGuestWhenItFails
 {
     const Outcome& o = GetParam();
     testsupport::DevServerProcess server;
-    ASSERT_TRUE(server.running());
-    assets = assetsFor(server.base());
-    core::AssetsManager::ASSETS_ROOT = assets.string();
-    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
     social.setLoginAnswer(o.answer);
     social.setSessionValid(false);
     startChain();
@@ -133,10 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SocialLoginOutcomesTest, ::testing::ValuesIn(
 TEST_F(SocialLoginOutcomesTest, LogoutAndALapsedLogin)
 {
     testsupport::DevServerProcess server;
-    ASSERT_TRUE(server.running());
-    assets = assetsFor(server.base());
-    core::AssetsManager::ASSETS_ROOT = assets.string();
-    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
     storage->setActiveUser(game::BuildKeys::DEV_TEST_FBID);
     startChain();
     listen();

@@ -43,10 +43,7 @@ protected:
 TEST_F(TutorialAppTest, ANewPlayersFirstLevelTeachesTracingAWordTheStarsAndTheGoal)
 {
     testsupport::DevServerProcess server;
-    ASSERT_TRUE(server.running());
-    assets = assetsFor(server.base());
-    core::AssetsManager::ASSETS_ROOT = assets.string();
-    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
     game::MobileLoadController loader;
     loader.initLoadingChain();
     auto start = [] { return game::Context::root()->startScreen(); };
