@@ -61,14 +61,13 @@ protected:
         LoadChainAppTest::TearDown();
     }
 
-    void useServer(testsupport::DevServerProcess& server)
+    // A new server for each device of a test: the assets pointing at the last one go.
+    void useServer(const testsupport::DevServerProcess& server)
     {
         std::error_code ec;
         if (!assets.empty())
             std::filesystem::remove_all(assets, ec);
-        assets = assetsFor(server.base());
-        core::AssetsManager::ASSETS_ROOT = assets.string();
-        ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+        LoadChainAppTest::useServer(server);
     }
 
     // A new run of the app over the same storage folder, up to its loading chain.
