@@ -181,9 +181,11 @@ void MapScreen::build()
         user->maxCompletedLevel() >= 3) {
         welcomePanelDisplayed_ = true;
         request(OpenPanelEvent::WELCOME_PANEL, false);
+    } else {
+        // One attempt pending at a time, also when a change of language builds the screen again.
+        platform::Juggler::main().removeDelayedCalls(&bonusAttempt_);
+        platform::Juggler::main().delayCall(&bonusAttempt_, DAILY_BONUS_DELAY, [this] { attemptDailyBonus(); });
     }
-    else
-        platform::Juggler::main().delayCall(this, DAILY_BONUS_DELAY, [this] { attemptDailyBonus(); });
     if (initObj.isObject())
         initObj.set("pendingEvents", Value::null());
 }
@@ -281,30 +283,33 @@ void MapScreen::addGiftsBadge()
 {
     if (!giftsButton_)
         return;
-    auto badge = std::make_shared<NotificationBubble>(NotificationBubble::FRIEND_GIFT_TYPE);
-    if (badge->count() <= 0)
-        return;
-    if (giftsBadge_)
-        giftsBadge_->removeFromParent(true);
-    const auto at = LayoutManager::askPoint(view() + ".giftsNotificationBubble").value_or(platform::Point{});
-    const auto button = LayoutManager::askPoint(view() + ".giftsButton").value_or(platform::Point{});
-    badge->setPosition(at.x - button.x, at.y - button.y);
-    giftsButton_->container()->addChild(badge);
-    giftsBadge_ = badge;
+    if (auto badge = placeBadge(*giftsButton_, NotificationBubble::FRIEND_GIFT_TYPE, "giftsNotificationBubble", "giftsButton")) {
+        if (giftsBadge_)
+            giftsBadge_->removeFromParent(true);
+        giftsBadge_ = badge;
+    }
 }
 
 void MapScreen::addBonusBadge()
 {
     if (!dailyBonusButton_ || (bonusBadge_ && bonusBadge_->parent() && !bonusBadge_->isDisposed()))
         return;
-    auto badge = std::make_shared<NotificationBubble>(NotificationBubble::DAILY_BONUS_TYPE);
+    if (auto badge = placeBadge(*dailyBonusButton_, NotificationBubble::DAILY_BONUS_TYPE, "bonusNotificationBubble", "dailyBonusButton"))
+        bonusBadge_ = badge;
+}
+
+std::shared_ptr<platform::DisplayObject> MapScreen::placeBadge(core::Button& button, int type, const std::string& pointKey,
+                                                              const std::string& buttonKey)
+{
+    auto badge = std::make_shared<NotificationBubble>(type);
     if (badge->count() <= 0)
-        return;
-    const auto at = LayoutManager::askPoint(view() + ".bonusNotificationBubble").value_or(platform::Point{});
-    const auto button = LayoutManager::askPoint(view() + ".dailyBonusButton").value_or(platform::Point{});
-    badge->setPosition(at.x - button.x, at.y - button.y);
-    dailyBonusButton_->container()->addChild(badge);
-    bonusBadge_ = badge;
+        return nullptr;
+    // The layout gives both points in screen terms; the badge rides inside the button.
+    const auto at = LayoutManager::askPoint(view() + "." + pointKey).value_or(platform::Point{});
+    const auto origin = LayoutManager::askPoint(view() + "." + buttonKey).value_or(platform::Point{});
+    badge->setPosition(at.x - origin.x, at.y - origin.y);
+    button.container()->addChild(badge);
+    return badge;
 }
 
 void MapScreen::attemptDailyBonus()
@@ -314,7 +319,7 @@ void MapScreen::attemptDailyBonus()
         return;
     // Never over another panel: the slot machine waits until the player has closed it.
     if (const core::PopUpManager* popUps = Context::popUpManager(); popUps && popUps->panelsNo() > 0) {
-        platform::Juggler::main().delayCall(this, DAILY_BONUS_WAIT, [this] { attemptDailyBonus(); });
+        platform::Juggler::main().delayCall(&bonusAttempt_, DAILY_BONUS_WAIT, [this] { attemptDailyBonus(); });
         return;
     }
     bonus->tryDailyBonus();
@@ -397,7 +402,7 @@ void MapScreen::hide()
     // The automatic panels belong to the first showing of the map in a run.
     if (DailyBonusModel* bonus = Context::hasInstance() ? Context::dailyBonusModel() : nullptr)
         bonus->setShownAutomatically(true);
-    platform::Juggler::main().removeDelayedCalls(this);
+    platform::Juggler::main().removeDelayedCalls(&bonusAttempt_);
     if (LoadController::LOADING_POLICY == LoadController::LOAD_AND_UNLOAD && created) {
         freeChildren();
         if (core::AssetsManager* assets = Context::assetsManager()) {
@@ -444,7 +449,7 @@ void MapScreen::dispose()
 {
     if (isDisposed())
         return;
-    platform::Juggler::main().removeDelayedCalls(this);
+    platform::Juggler::main().removeDelayedCalls(&bonusAttempt_);
     freeChildren();
     Screen::dispose();
 }

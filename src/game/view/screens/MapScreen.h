@@ -73,6 +73,8 @@ private:
     platform::spArmature spider_;
     std::shared_ptr<platform::DisplayObject> giftsBadge_, bonusBadge_;
     bool welcomePanelDisplayed_ = false;
+    // Owns the pending automatic daily-bonus attempt.
+    char bonusAttempt_ = 0;
 
     std::string view() const;
     void build();
@@ -82,6 +84,8 @@ private:
     void anchorRight(platform::DisplayObject* part, const std::string& key, bool bottom);
     void addGiftsBadge();
     void addBonusBadge();
+    std::shared_ptr<platform::DisplayObject> placeBadge(core::Button& button, int type, const std::string& pointKey,
+                                                        const std::string& buttonKey);
     void attemptDailyBonus();
     void onPlayerReload();
     void onZoneUnlocked();
