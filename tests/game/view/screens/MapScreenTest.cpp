@@ -545,3 +545,32 @@ TEST_F(MapBonusTest, TheWelcomePanelTakesTheFirstShowingOfARegisteredGuest)
     step(3);
     EXPECT_EQ(bonusRequests, 0);
 }
+
+TEST_F(MapBonusTest, EachSideButtonOpensItsScreenOrPanel)
+{
+    using Getter = const core::spButton& (game::MapScreen::*)() const;
+    struct Case { const char* name; Getter button; const char* screen; const char* panel; };
+    const Case cases[] = {
+        {"story", &game::MapScreen::storyButton, "storyScreen", nullptr},
+        {"daily bonus", &game::MapScreen::dailyBonusButton, nullptr, "DailyBonusPanel"},
+        {"gifts", &game::MapScreen::giftsButton, nullptr, "GiftsPanel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWithSpin();
+        showMap();
+        const core::spButton b = (screen().*c.button)();
+        ASSERT_TRUE(b);
+        b->action({});
+        step(0.5);
+        if (c.screen)
+            EXPECT_EQ(game::Context::screensManager()->currentScreenName(), std::optional<std::string>(c.screen));
+        if (c.panel) {
+            ASSERT_EQ(popUps().panelsNo(), 1);
+            const auto& p = *popUps().panels().front();
+            EXPECT_NE(std::string(typeid(p).name()).find(c.panel), std::string::npos) << typeid(p).name();
+        }
+        TearDown();
+        app.reset();
+    }
+}
