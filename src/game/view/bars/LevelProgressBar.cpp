@@ -50,6 +50,8 @@ void LevelProgressBar::update(const std::string& type, const platform::Value& po
             setTooltip(services_.text("tooltip_taskPoison"));
         else if (mode_ == GameModel::BOSS_MODE)
             setTooltip(services_.text("tooltip_taskBoss"));
+        else if (mode_ == GameModel::SCORE_MODE)
+            setTooltip(services_.text("tooltip_taskScore"));
     }
     const bool playing = services_.gameModel && services_.gameModel->playing();
     const bool hasPos = pos.isObject();

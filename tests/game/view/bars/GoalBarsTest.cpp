@@ -83,7 +83,8 @@ TEST_F(BarsFixture, ProgressBarPicksTheModesIconAndTooltip)
              {"items", obj({{"moves", 5}, {"items", 3}}), ".", "itemsMode", "tooltip_taskTiles"},
              {"jelly", obj({{"moves", 5}}), "j1", "gems/singleInk", "tooltip_taskPoison"},
              {"words", obj({{"moves", 5}}), ".", "wordsMode", nullptr},
-             {"score", obj({{"moves", 5}}), ".", "scoreMode", nullptr},
+             // The score goal says what its number is.
+             {"score", obj({{"moves", 5}}), ".", "scoreMode", "tooltip_taskScore"},
          }) {
         model.endGame(game::GameModel::END_EXIT);
         play(c.mode, c.params, Value(c.layout));
