@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class Juggler;
+}
+
 namespace core {
 
 class SoundsManager;
@@ -65,7 +69,8 @@ public:
     static constexpr const char* TRIGGERED = "triggered";
     static constexpr const char* CHANGE = "change";
 
-    static inline SoundsManager* DEFAULT_SOUNDS_MANAGER = nullptr;
+    // The installed settings' sound player (UiSettings); null without one.
+    static SoundsManager* DEFAULT_SOUNDS_MANAGER();
     static inline std::string DEFAULT_SOUND = "buttonSound";
     static platform::Value DEFAULT_STYLE;
     static ButtonEffects DEFAULT_EFFECT;
@@ -147,6 +152,7 @@ public:
     std::vector<platform::Value> actionParams;
     RawTouch rawTouch;
     std::string sound;
+    // DEFAULT_SOUNDS_MANAGER, looked up at each press, when null.
     SoundsManager* soundManager = nullptr;
     double volume = 1;
     platform::Value data;
@@ -164,6 +170,8 @@ public:
     void dispose() override;
 
 private:
+    // The effects' and highlight's tweens; the installed settings' juggler at construction.
+    platform::Juggler& juggler_;
     platform::spSprite container_;
     platform::spImage skinImage_;
     platform::spTextField labelField_;

@@ -1,5 +1,7 @@
 #include "core/ui/ToolTip.h"
 
+#include "core/ui/UiSettings.h"
+
 namespace core {
 
 using platform::Value;
@@ -19,6 +21,8 @@ Value defaultStyle()
 } // namespace
 
 Value ToolTip::DEFAULT_STYLE = defaultStyle();
+
+platform::DisplayObjectContainer* ToolTip::DEFAULT_PARENT() { return UiSettings::current().toolTipParent; }
 
 ToolTip::ToolTip(ToolTipText text, const Value& style, int fixedWidth, int padding,
                  std::optional<Scale9Texture> texture)

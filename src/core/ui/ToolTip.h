@@ -40,7 +40,8 @@ struct ToolTipText {
 class ToolTip : public platform::Sprite {
 public:
     static inline std::optional<Scale9Texture> DEFAULT_SCALE9_TEXTURE;
-    static inline platform::DisplayObjectContainer* DEFAULT_PARENT = nullptr;
+    // Where hover tooltips show: the installed settings' layer (UiSettings); null without one.
+    static platform::DisplayObjectContainer* DEFAULT_PARENT();
     static constexpr int DEFAULT_WIDTH = 100;
     static constexpr int DEFAULT_HEIGHT = 30;
     static inline double TOOLTIP_FADE_TIME = 0.2;

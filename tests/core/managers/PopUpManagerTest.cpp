@@ -74,7 +74,7 @@ struct PopUpFixture : ::testing::Test {
         sounds = std::make_unique<core::SoundsManager>(audio, platform::Juggler::main());
         for (const char* id : {"openPanel", "closePanel"})
             ASSERT_TRUE(sounds->loadSound(id, platform::FakeAudioBackend::makeSound(id, 100)));
-        PopUpManager::SOUNDS_MANAGER = sounds.get();
+        popUps->setSoundsManager(sounds.get());
         PopUpManager::PANEL_OPEN_SOUND = "openPanel";
         PopUpManager::PANEL_CLOSE_SOUND = "closePanel";
     }
@@ -86,7 +86,6 @@ struct PopUpFixture : ::testing::Test {
         popUps.reset();
         layers.reset();
         platform::DisplayObject::flushDisposals();
-        PopUpManager::SOUNDS_MANAGER = nullptr;
         sounds.reset();
         PopUpManager::PANEL_OPEN_SOUND.clear();
         PopUpManager::PANEL_CLOSE_SOUND.clear();

@@ -1,4 +1,5 @@
 #include "core/ui/CustomCursor.h"
+#include "core/ui/UiSettings.h"
 #include "core/ui/LinearProgress.h"
 #include "core/ui/TweenedTextField.h"
 #include "platform/anim/Juggler.h"
@@ -256,8 +257,8 @@ TEST(CustomCursor, ShowsOnlyWhileAMouseHovers)
     stage->addChild(top);
     auto cursor = std::make_shared<platform::Quad>(8, 8);
     std::vector<bool> pointer;
-    core::CustomCursor::setSystemPointerVisible = [&](bool v) { pointer.push_back(v); };
-    core::CustomCursor::CURSORS_LAYER = top.get();
+    core::UiSettings::Installed ui(
+        core::UiSettings{.cursorsLayer = top.get(), .setSystemPointerVisible = [&](bool v) { pointer.push_back(v); }});
     core::CustomCursor::setCustomCursor(area, cursor, Point(2, 2), true);
     EXPECT_FALSE(cursor->touchable());
 
@@ -277,8 +278,6 @@ TEST(CustomCursor, ShowsOnlyWhileAMouseHovers)
     EXPECT_FALSE(core::CustomCursor::isRegistered(area.get()));
     tp.hover(2, 30, 40);
     EXPECT_EQ(cursor->parent(), nullptr);
-    core::CustomCursor::CURSORS_LAYER = nullptr;
-    core::CustomCursor::setSystemPointerVisible = nullptr;
 }
 
 TEST(LinearProgress, DrawsTheCroppedPartOfItsMeterTexture)

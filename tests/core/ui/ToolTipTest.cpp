@@ -1,6 +1,7 @@
 #include "core/managers/LayersManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/ui/ToolTip.h"
+#include "core/ui/UiSettings.h"
 #include "core/utils/AlignUtil.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/FontRegistry.h"
@@ -47,6 +48,7 @@ struct ToolTipFixture : ::testing::Test {
     platform::spSprite root = std::make_shared<platform::Sprite>();
     std::unique_ptr<LayersManager> layers;
     std::unique_ptr<PopUpManager> popUps;
+    std::optional<core::UiSettings::Installed> ui;
     std::shared_ptr<platform::Quad> target = std::make_shared<platform::Quad>(60, 60);
     platform::Juggler& j = platform::Juggler::main();
 
@@ -61,7 +63,7 @@ struct ToolTipFixture : ::testing::Test {
         layers = std::make_unique<LayersManager>(root.get());
         popUps = std::make_unique<PopUpManager>(layers.get());
         ToolTip::DEFAULT_SCALE9_TEXTURE = core::Scale9Texture{blank(38, 38), {6, 6, 26, 26}};
-        ToolTip::DEFAULT_PARENT = layers->getLayer(LayersManager::TOP_LAYER);
+        ui.emplace(core::UiSettings{.toolTipParent = layers->getLayer(LayersManager::TOP_LAYER)});
         ToolTip::DEFAULT_STYLE = fixedStyle();
         ToolTip::TOOLTIP_DELAY = 0;
         target->setPosition(100, 100);
@@ -75,7 +77,7 @@ struct ToolTipFixture : ::testing::Test {
         popUps.reset();
         layers.reset();
         ToolTip::DEFAULT_SCALE9_TEXTURE.reset();
-        ToolTip::DEFAULT_PARENT = nullptr;
+        ui.reset();
         ToolTip::DEFAULT_STYLE = Value();
         ToolTip::TOOLTIP_DELAY = 0.7;
         platform::FontRegistry::unregister("fixed");
