@@ -170,6 +170,11 @@ void PopUpManager::buildTransitions(Panel& panel)
     }
 }
 
+uint32_t PopUpManager::BACKGROUND_SCREEN_COLOR() { return UiSettings::current().panelDimColor; }
+float PopUpManager::BACKGROUND_SCREEN_ALPHA() { return UiSettings::current().panelDimAlpha; }
+const std::string& PopUpManager::PANEL_OPEN_SOUND() { return UiSettings::current().panelOpenSound; }
+const std::string& PopUpManager::PANEL_CLOSE_SOUND() { return UiSettings::current().panelCloseSound; }
+
 void PopUpManager::playSound(const std::string& id)
 {
     if (sounds_ && !id.empty())
@@ -201,8 +206,8 @@ void PopUpManager::openPanel(Panel* panel)
             panel->dispatchEvent(e);
         });
         open->restart();
-        if (!panel->sounds && !PANEL_OPEN_SOUND.empty() && !PANEL_CLOSE_SOUND.empty())
-            panel->sounds = std::vector<std::string>{PANEL_OPEN_SOUND, PANEL_CLOSE_SOUND};
+        if (!panel->sounds && !PANEL_OPEN_SOUND().empty() && !PANEL_CLOSE_SOUND().empty())
+            panel->sounds = std::vector<std::string>{PANEL_OPEN_SOUND(), PANEL_CLOSE_SOUND()};
         if (panel->sounds && !panel->sounds->empty())
             playSound((*panel->sounds)[0]);
     }
@@ -234,7 +239,7 @@ void PopUpManager::closePanel(Panel* panel, bool remove)
         panel->dispatchEvent(e);
         // The panel's own closing sound when it names its sounds (none is silence).
         playSound(panel->sounds ? (panel->sounds->size() > 1 ? (*panel->sounds)[1] : std::string())
-                                : PANEL_CLOSE_SOUND);
+                                : PANEL_CLOSE_SOUND());
     } else if (auto open = panel->openTransition) {
         open->onComplete(finish);
         open->reverse();
@@ -278,8 +283,8 @@ void PopUpManager::addBackgroundScreen()
     const auto w = static_cast<float>(AlignUtil::STAGE_WIDTH);
     const auto h = static_cast<float>(AlignUtil::STAGE_HEIGHT);
     if (!quad_) {
-        quad_ = std::make_shared<platform::Quad>(w, h, BACKGROUND_SCREEN_COLOR);
-        quad_->setAlpha(BACKGROUND_SCREEN_ALPHA);
+        quad_ = std::make_shared<platform::Quad>(w, h, BACKGROUND_SCREEN_COLOR());
+        quad_->setAlpha(BACKGROUND_SCREEN_ALPHA());
     } else {
         quad_->setNaturalSize(w, h);
     }
@@ -412,7 +417,7 @@ void PopUpManager::onToolTipTouch(DisplayObject* target, platform::TouchEvent& e
             bubble->setAlpha(1);
             auto fade = juggler_.tween(bubble, ToolTip::TOOLTIP_FADE_TIME, ToolTip::TOOLTIP_FADE_EASING);
             fade->fromTo(platform::property<&DisplayObject::alpha, &DisplayObject::setAlpha>(*bubble), 0, 1)
-                .setDelay(ToolTip::TOOLTIP_DELAY);
+                .setDelay(ToolTip::TOOLTIP_DELAY());
             bubble->setAlpha(0);
             if (auto tip = std::dynamic_pointer_cast<ToolTip>(bubble); tip && tip->text().source)
                 tip->update();

@@ -29,10 +29,11 @@ class SoundsManager;
 class PopUpManager {
 public:
     static inline double TRANSITION_DURATION = 0.3;
-    static inline uint32_t BACKGROUND_SCREEN_COLOR = 0;
-    static inline float BACKGROUND_SCREEN_ALPHA = 0.5f;
-    static inline std::string PANEL_OPEN_SOUND;
-    static inline std::string PANEL_CLOSE_SOUND;
+    // The installed settings' dimming and panel sounds (UiSettings).
+    static uint32_t BACKGROUND_SCREEN_COLOR();
+    static float BACKGROUND_SCREEN_ALPHA();
+    static const std::string& PANEL_OPEN_SOUND();
+    static const std::string& PANEL_CLOSE_SOUND();
     static inline double SOUND_VOLUME = 0;
     static inline const PanelTransition PANEL_SLIDE_TOP = PanelTransition::slide(PanelTransition::Preset::SlideTop);
     static inline const PanelTransition PANEL_SLIDE_BOTTOM =

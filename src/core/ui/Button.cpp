@@ -71,7 +71,7 @@ LabelStyle::LabelStyle(const Value& object)
 }
 
 Button::Button(platform::spTexture upSkin, const std::string& label)
-    : sound(DEFAULT_SOUND), juggler_(UiSettings::current().tweens())
+    : sound(DEFAULT_SOUND()), juggler_(UiSettings::current().tweens())
 {
     container_ = std::make_shared<platform::Sprite>();
     addChild(container_);
@@ -320,6 +320,7 @@ void Button::refreshLabel()
 bool Button::isDown() const { return currentState_ == DOWN_STATE || currentState_ == SELECTED_DOWN_STATE; }
 
 SoundsManager* Button::DEFAULT_SOUNDS_MANAGER() { return UiSettings::current().sounds; }
+const std::string& Button::DEFAULT_SOUND() { return UiSettings::current().buttonSound; }
 
 void Button::playPressSound()
 {

@@ -71,7 +71,8 @@ public:
 
     // The installed settings' sound player (UiSettings); null without one.
     static SoundsManager* DEFAULT_SOUNDS_MANAGER();
-    static inline std::string DEFAULT_SOUND = "buttonSound";
+    // The installed settings' press sound, taken by each new button.
+    static const std::string& DEFAULT_SOUND();
     static platform::Value DEFAULT_STYLE;
     static ButtonEffects DEFAULT_EFFECT;
     static inline float MAX_DRAG_DIST = 50;

@@ -118,9 +118,6 @@ SetupMap::SetupMap()
     core::RemoteService::GUEST_GETTER = Context::getIsRegisteredGuest();
     core::ServerQueue::MAX_RETRY_NO = 0;
     core::ServerQueue::SHOW_CALL_FAILED_ERROR = false;
-    core::TweenedTextField::FIXED_TWEEN_DURATION = 0.7;
-    core::LinearProgress::TWEEN_DURATION = 0.7;
-    core::Button::DEFAULT_SOUND = "buttonSound";
     // The widgets' collaborators live in the locator's settings and go with it.
     if (core::UiSettings* ui = Context::uiSettings()) {
         ui->sounds = Context::soundsManager();
@@ -132,16 +129,19 @@ SetupMap::SetupMap()
             if (platform::NativeStage* native = Context::machine().nativeStage)
                 native->setSystemPointerVisible(visible);
         };
+        ui->counterDuration = 0.7;
+        ui->progressDuration = 0.7;
+        ui->buttonSound = "buttonSound";
+        ui->panelDimColor = 0;
+        ui->panelDimAlpha = 0.55f;
+        ui->panelOpenSound = "openPanel";
+        ui->panelCloseSound = "closePanel";
+        ui->toolTipDelay = 0;
+        ui->toolTipPadding = 10;
     }
-    core::PopUpManager::BACKGROUND_SCREEN_COLOR = 0;
-    core::PopUpManager::BACKGROUND_SCREEN_ALPHA = 0.55f;
     if (core::PopUpManager* popUps = Context::popUpManager())
         popUps->setSoundsManager(Context::soundsManager());
-    core::PopUpManager::PANEL_OPEN_SOUND = "openPanel";
-    core::PopUpManager::PANEL_CLOSE_SOUND = "closePanel";
     core::LayoutManager::DEFAULT_LAYOUT_SIZE = platform::Point{1024, 768};
-    core::ToolTip::TOOLTIP_DELAY = 0;
-    core::ToolTip::DEFAULT_PADDING = 10;
     if (auto* screens = Context::screensManager())
         screens->setMode(core::ScreensManager::DISPLAY_LIST_MODE);
     SoundsMap::MUSIC_VOLUME = 0.5;
@@ -349,7 +349,8 @@ void SetupMap::onCommonAtlasLoaded()
     if (!assets)
         return;
     if (auto tip = assets->getTexture("toolTip"))
-        core::ToolTip::DEFAULT_SCALE9_TEXTURE = core::Scale9Texture{tip, platform::Rectangle{6, 6, 26, 26}};
+        if (core::UiSettings* ui = Context::uiSettings())
+            ui->toolTipBack = core::Scale9Texture{tip, platform::Rectangle{6, 6, 26, 26}};
     core::AnimationsManager* anims = Context::animationsManager();
     if (anims && assets->hasAtlases(commonAtlases()) && !anims->hasTextureAtlases(std::vector<std::string>{"common"}))
         anims->addTextureAtlases(std::vector<std::string>{"common"});

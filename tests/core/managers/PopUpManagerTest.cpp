@@ -2,6 +2,7 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/PopUpManager.h"
+#include "core/ui/UiSettings.h"
 #include "core/ui/Button.h"
 #include "core/managers/SoundsManager.h"
 #include "platform/audio/FakeAudioBackend.h"
@@ -51,6 +52,7 @@ struct PopUpFixture : ::testing::Test {
     platform::spSprite root = std::make_shared<platform::Sprite>();
     std::unique_ptr<LayersManager> layers;
     std::unique_ptr<PopUpManager> popUps;
+    std::optional<core::UiSettings::Installed> ui;
     platform::ManualClock clock;
     platform::Juggler& j = platform::Juggler::main();
     platform::FakeAudioBackend audio{clock};
@@ -75,8 +77,7 @@ struct PopUpFixture : ::testing::Test {
         for (const char* id : {"openPanel", "closePanel"})
             ASSERT_TRUE(sounds->loadSound(id, platform::FakeAudioBackend::makeSound(id, 100)));
         popUps->setSoundsManager(sounds.get());
-        PopUpManager::PANEL_OPEN_SOUND = "openPanel";
-        PopUpManager::PANEL_CLOSE_SOUND = "closePanel";
+        ui.emplace(core::UiSettings{.panelOpenSound = "openPanel", .panelCloseSound = "closePanel"});
     }
     void TearDown() override
     {
@@ -87,8 +88,7 @@ struct PopUpFixture : ::testing::Test {
         layers.reset();
         platform::DisplayObject::flushDisposals();
         sounds.reset();
-        PopUpManager::PANEL_OPEN_SOUND.clear();
-        PopUpManager::PANEL_CLOSE_SOUND.clear();
+        ui.reset();
         gLog = nullptr;
     }
     void step(double seconds)
@@ -318,7 +318,7 @@ TEST_F(PopUpFixture, AModalPanelHoldsOneLockHoweverItIsOpenedOrRemoved)
 
 TEST_F(PopUpFixture, DefaultSoundsNeedBothNames)
 {
-    PopUpManager::PANEL_CLOSE_SOUND.clear();
+    ui->value().panelCloseSound.clear();
     auto p = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_FADE);
     EXPECT_FALSE(p->sounds);
     EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), "sound openPanel"), 0);

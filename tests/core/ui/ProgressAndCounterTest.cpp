@@ -119,7 +119,7 @@ TEST(LinearProgress, ValuePositionLeavesTheValueShown)
 
 TEST_F(ClockFixture, TweenedBarEasesFromTheValueShownAndTheNewestWins)
 {
-    LinearProgress::TWEEN_DURATION = 1.0;
+    core::UiSettings::Installed ui(core::UiSettings{.progressDuration = 1.0});
     auto bar = std::make_shared<LinearProgress>(texture(10, 10), texture(10, 10), Point(0, 0), true);
     int updates = 0;
     bar->setTweenUpdate([&] { ++updates; });
@@ -140,7 +140,7 @@ TEST_F(ClockFixture, TweenedBarEasesFromTheValueShownAndTheNewestWins)
     EXPECT_DOUBLE_EQ(bar->value(), 0.9);
     bar->setInitialValue(0.1);
     EXPECT_DOUBLE_EQ(bar->value(), 0.1);
-    LinearProgress::TWEEN_DURATION = 1.5;
+    ui.value().progressDuration = 1.5;
 
     bar->setValue(1);
     bar->dispose();
@@ -243,7 +243,7 @@ TEST(TweenedTextField, TargetWithoutTextCountsSilently)
     EXPECT_EQ(counter.currentValue, 5);
     EXPECT_EQ(counter.duration(), 1);
     TweenedTextField defaults(quad, TweenedTextField::FIXED_DELAY);
-    EXPECT_EQ(defaults.duration(), TweenedTextField::FIXED_TWEEN_DURATION);
+    EXPECT_EQ(defaults.duration(), TweenedTextField::FIXED_TWEEN_DURATION());
     platform::Juggler::main().purge();
 }
 
