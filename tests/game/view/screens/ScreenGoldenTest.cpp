@@ -3,6 +3,8 @@
 // block averaged). WORDGAME_UPDATE_GOLDEN=1 writes them anew; look at each before committing.
 #include "game/PictureAppFixture.h"
 
+#include "game/model/LevelsModel.h"
+#include "game/view/game/Serializer.h"
 #include "game/view/screens/StartScreen.h"
 
 namespace {
@@ -45,6 +47,19 @@ TEST_P(ScreenGolden, StartScreen)
 TEST_P(ScreenGolden, GameScreen)
 {
     open(GetParam().width, GetParam().height);
+    // The level is pinned here, so tuning the packaged levels leaves the pictures alone.
+    auto level = game::Context::levelsModel()->getLevel(17);
+    ASSERT_TRUE(level);
+    level->mode = "jelly";
+    level->moves = 24;
+    level->score = 2000;
+    level->stars = {35, 65, 90};
+    level->layout = game::Serializer::deserializeLayout(std::string_view(
+                                                            "- - . . . . . - -,. . . . . . . . .,. . . . . . . . .,"
+                                                            ". . . . %:j1 . . . .,. . . . . . . . .,"
+                                                            ". . i2:j2 . . . r2 . .,. . . . . . . . .,"
+                                                            ". . . . . . . . .,- - . . e . . - -"))
+                        .layout;
     playLevel(17);
     frames(4.5);
     ASSERT_NE(board(), nullptr);
