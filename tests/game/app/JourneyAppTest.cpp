@@ -162,6 +162,21 @@ protected:
         EXPECT_EQ(kept.get("coins").toInt32(), user.coins());
     }
 
+    // Level 1 won; the result panel's main button leads on to level 2's start panel.
+    void levelTwoOffered(testsupport::DevServerProcess& server, game::MobileLoadController& loader)
+    {
+        winLevelOne(server, loader);
+        if (HasFatalFailure())
+            return;
+        auto result = [this] { return panel<game::LevelFailedPanel>(); };
+        ASSERT_NE(result(), nullptr);
+        step(0.5);
+        press(*result()->mainButton());
+        auto startPanel = [this] { return panel<game::LevelStartPanel>(); };
+        ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
+        step(1);
+    }
+
     void TearDown() override
     {
         if (app)
@@ -175,19 +190,11 @@ TEST_F(JourneyAppTest, ANewPlayerWinsLevelOneAndStartsLevelTwoFromItsStartPanel)
     testsupport::DevServerProcess server;
     ASSERT_TRUE(server.running());
     game::MobileLoadController loader;
-    winLevelOne(server, loader);
+    levelTwoOffered(server, loader);
     if (HasFatalFailure())
         return;
     game::GameModel& model = *game::Context::gameModel();
-    auto result = [this] { return panel<game::LevelFailedPanel>(); };
-    ASSERT_NE(result(), nullptr);
-
-    // Its main button leads on to level 2's start panel.
-    step(0.5);
-    press(*result()->mainButton());
     auto startPanel = [this] { return panel<game::LevelStartPanel>(); };
-    ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
-    step(1);
     press(*startPanel()->playButton());
     ASSERT_TRUE(run([&] { return model.started() && game::Context::root()->gameScreen(); }, 600));
     EXPECT_EQ(model.level(), 2);
@@ -199,14 +206,10 @@ TEST_F(JourneyAppTest, ANewPlayerWhoTurnsDownLevelTwoIsPointedAtItOnTheMap)
     testsupport::DevServerProcess server;
     ASSERT_TRUE(server.running());
     game::MobileLoadController loader;
-    winLevelOne(server, loader);
+    levelTwoOffered(server, loader);
     if (HasFatalFailure())
         return;
-    step(0.5);
-    press(*panel<game::LevelFailedPanel>()->mainButton());
     auto startPanel = [this] { return panel<game::LevelStartPanel>(); };
-    ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
-    step(1);
     press(*startPanel()->closeButtonView());
 
     // Back on the map, the step's hole is over level 2's button; the tap through it opens level 2.

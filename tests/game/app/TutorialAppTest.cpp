@@ -49,12 +49,12 @@ protected:
     void returningGuest(testsupport::DevServerProcess& server, game::MobileLoadController& loader, int won,
                         std::vector<int> areas)
     {
-        assets = assetsFor(server.base());
-        core::AssetsManager::ASSETS_ROOT = assets.string();
-        ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+        useServer(server);
+        if (HasFatalFailure())
+            return;
         loader.initLoadingChain();
         auto start = [] { return game::Context::root()->startScreen(); };
-        ASSERT_TRUE(run([&] { return start() && start()->playButton() && game::Context::userModel()->user(); }));
+        ASSERT_TRUE(run(startScreenReady));
         game::UserModel& user = *game::Context::userModel();
         platform::Value record = user.user()->toObject();
         platform::Value stars = platform::Value::array();

@@ -187,23 +187,17 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
             game::Context::popUpManager()->closeAllPanels();
             shoot("closed", 15);
         }
-        // The level-start panel of level 8 with its booster tutorial over it.
-        game::OpenPanelEvent start(game::OpenPanelEvent::LEVEL_START_PANEL, Value::object());
-        start.initObj = Value(8);
-        app->dispatchEvent(start);
-        shoot("levelStart8", 45);
-        EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level8_1_moves"));
-        game::Context::tutorialsModel()->breakTutorial();
-        game::Context::popUpManager()->closeAllPanels();
-        shoot("closed", 15);
-        // A time level's start panel: the time booster's tutorial.
-        start.initObj = Value(32);
-        app->dispatchEvent(start);
-        shoot("levelStart32", 45);
-        EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level32_1_time"));
-        game::Context::tutorialsModel()->breakTutorial();
-        game::Context::popUpManager()->closeAllPanels();
-        shoot("closed", 15);
+        // Level-start panels with their booster tutorial over them (32 is a time level).
+        for (const auto& [levelNo, stepId] : {std::pair{8, "level8_1_moves"}, std::pair{32, "level32_1_time"}}) {
+            game::OpenPanelEvent start(game::OpenPanelEvent::LEVEL_START_PANEL, Value::object());
+            start.initObj = Value(levelNo);
+            app->dispatchEvent(start);
+            shoot("levelStart" + std::to_string(levelNo), 45);
+            EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed(stepId));
+            game::Context::tutorialsModel()->breakTutorial();
+            game::Context::popUpManager()->closeAllPanels();
+            shoot("closed", 15);
+        }
         // Level 14 with the swap booster's tutorial over the in-game booster bar.
         manager->enqueueAtlases(game::Context::setupMap()->gameAtlases());
         manager->enqueueAtlases(game::Context::setupMap()->characterAtlases());

@@ -1,7 +1,7 @@
 // The map's tutorial steps with the packaged game data: each panel that leaves the player on the
 // map raises "returnToMap", the step of that level opens its hole over the level's button wherever
 // the map is scrolled, and the tap on the button through the hole opens the level and ends the step.
-#include "MapFixture.h"
+#include "game/MapFixture.h"
 
 #include "game/events/OpenPanelEvent.h"
 #include "game/events/TutorialEvent.h"
