@@ -62,14 +62,14 @@ void Board::applyBlast(Letter* bomb, const std::string& kind)
         keep.push_back(shared(t));
     unlockItems(set);
     hitBoss(set);
-    removeItems(set, false, false, true);
+    removeItems(set, {.exploded = true});
 }
 
 void Board::unlockItems(std::vector<Item*>& tiles)
 {
     tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
                                [](Item* t) {
-                                   auto* l = dynamic_cast<Letter*>(t);
+                                   auto* l = letterIn(t);
                                    if (!l)
                                        return false;
                                    if (l->locks() > 0) {
@@ -135,7 +135,7 @@ int Board::explodeBombs(std::optional<std::vector<Item*>> given, double interval
                 if (b)
                     keep.push_back(shared(b));
             processSpecialItems(bombs);
-            removeItems(bombs, true);
+            removeItems(bombs, {.hitBosses = true});
             scheduleDrop(LONG_DROP_DELAY);
         }
     }
