@@ -1,6 +1,11 @@
 #include "game/SocialAppFixture.h"
 
 #include "core/managers/PopUpManager.h"
+#include "core/managers/ScreensManager.h"
+#include "game/view/GameApp.h"
+#include "game/view/components/NotificationBubble.h"
+#include "game/view/map/Map.h"
+#include "game/view/screens/MapScreen.h"
 #include "core/service/ServerQueue.h"
 #include "core/utils/TimerUtil.h"
 #include "game/controller/LoadController.h"
@@ -238,4 +243,83 @@ TEST_F(SocialViewsAppTest, PassedFriendCardsSwapPlacesInTwoLegs)
     EXPECT_NEAR(panel->opponentCard()->x(), mx, 0.5);
     EXPECT_NEAR(panel->opponentCard()->y(), my, 0.5);
     EXPECT_NEAR(panel->myCard()->scaleX(), 1, 1e-3);
+}
+
+TEST_F(SocialViewsAppTest, TheMapShowsFriendsWhereTheyStoppedSendsThemLivesAndCountsTheGifts)
+{
+    startLoggedIn();
+    platform::Value data = platform::Value::object();
+    data.set("screenName", game::GameApp::MAP_SCREEN);
+    core::ScreenEvent toMap(core::ScreenEvent::CHANGE_SCREEN, data);
+    game::Context::dispatcher()->dispatchEvent(toMap);
+    auto mapScreen = [] { return game::Context::root()->mapScreen(); };
+    ASSERT_TRUE(run([&] { return mapScreen()->built() && mapScreen()->map()->visible(); }));
+    const game::Map& map = *mapScreen()->map();
+    game::FriendsModel& friends = *game::Context::friendsModel();
+
+    // One picture beside each level a friend stopped on, right of its button, with a send-life button.
+    std::vector<game::spMapFriend> pictures;
+    for (size_t n = 1; n < map.mapLevels().size(); ++n) {
+        const game::spMapLevel& level = map.mapLevels()[n];
+        if (!level)
+            continue;
+        const auto stopped = friends.getLevelFriends(static_cast<int>(n));
+        ASSERT_EQ(level->friends().size(), std::min<size_t>(stopped.size(), 1)) << "level " << n;
+        for (const auto& picture : level->friends()) {
+            const std::string id = picture->friendVO()->userId.value_or("");
+            EXPECT_TRUE(std::any_of(stopped.begin(), stopped.end(), [&](const auto& f) { return f->userId == id; })) << id;
+            EXPECT_GT(picture->x(), level->x());
+            EXPECT_TRUE(picture->parent()) << "on the map's friends layer";
+            ASSERT_TRUE(picture->sendLifeButton());
+            EXPECT_TRUE(picture->sendLifeButton()->visible());
+            pictures.push_back(picture);
+        }
+        if (level->myself())
+            EXPECT_FALSE(level->myself()->sendLifeButton()) << "the player's own marker";
+    }
+    ASSERT_FALSE(pictures.empty()) << "the fake network's friends have played";
+
+    // A life to the first friend shown: its button goes, the others keep theirs, the server hears it.
+    const std::string to = pictures[0]->friendVO()->userId.value_or("");
+    pictures[0]->sendLifeButton()->action({});
+    EXPECT_FALSE(pictures[0]->sendLifeButton()->visible());
+    const int cooldown = friends.getFriendById(to)->sendLifeCooldown;
+    EXPECT_GT(cooldown, 0);
+    for (size_t i = 1; i < pictures.size(); ++i)
+        EXPECT_TRUE(pictures[i]->sendLifeButton()->visible()) << i;
+    const std::string me = game::Context::userModel()->userId().value_or("");
+    EXPECT_TRUE(run([&] { return server->calls(me).dump().find("sendLives") != std::string::npos; }, 300));
+    EXPECT_NE(server->calls(me).dump().find(to), std::string::npos);
+    // A second tap while the friend cools down sends nothing.
+    const size_t callsBefore = server->calls(me).size();
+    pictures[0]->sendLifeButton()->action({});
+    run([] { return false; }, 30);
+    EXPECT_EQ(server->calls(me).size(), callsBefore);
+
+    // The gifts button carries the count of gifts not yet accepted, and follows an accepted one.
+    game::HelpersModel& helpers = *game::Context::helpersModel();
+    const int unaccepted = helpers.notAcceptedMessagesNum();
+    ASSERT_GT(unaccepted, 0);
+    const core::spButton& gifts = mapScreen()->giftsButton();
+    ASSERT_TRUE(gifts);
+    EXPECT_TRUE(gifts->visible());
+    auto badge = [&]() -> game::NotificationBubble* {
+        for (const auto& c : gifts->container()->children())
+            if (auto* b = dynamic_cast<game::NotificationBubble*>(c.get()))
+                return b;
+        return nullptr;
+    };
+    ASSERT_TRUE(badge());
+    EXPECT_EQ(badge()->label()->text(), std::to_string(unaccepted));
+    for (const auto& m : helpers.messages())
+        if (!m->accepted) {
+            helpers.acceptGift(m->gift.value_or(""), m->requestId.value_or(""));
+            break;
+        }
+    EXPECT_EQ(badge()->label()->text(), std::to_string(helpers.notAcceptedMessagesNum()));
+    EXPECT_LT(helpers.notAcceptedMessagesNum(), unaccepted);
+    // Opened from its button, the gifts panel.
+    gifts->action({});
+    run([] { return false; }, 15);
+    EXPECT_TRUE(game::Context::popUpManager()->getPanel<game::GiftsPanel>());
 }

@@ -1,6 +1,12 @@
 #include "game/MapFixture.h"
 
 #include "core/managers/AssetsManager.h"
+#include "core/managers/PopUpManager.h"
+#include "core/service/AsyncToken.h"
+#include "core/utils/AlignUtil.h"
+#include "game/model/DailyBonusModel.h"
+#include "game/view/panels/DailyBonusPanel.h"
+#include "game/view/screens/PromotionScreen.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/ActivePlayTimer.h"
@@ -340,4 +346,231 @@ TEST_F(MapScreenTest, ABadgeCountsAndShrinksAwayAtZero)
     step(1.1);
     EXPECT_EQ(holder->numChildren(), 0);
     game::NotificationBubble::GIFTS_COUNT = nullptr;
+}
+
+// A returning player whose server granted today's free spin.
+class MapBonusTest : public MapScreenTest {
+protected:
+    int bonusRequests = 0;
+
+    void openWithSpin(bool freeSpin = true)
+    {
+        bonusRequests = 0;
+        open(768, 1024);
+        player(5);
+        Value state = Value::object();
+        state.set("freeSpin", freeSpin);
+        state.set("returnDays", 2);
+        game::Context::dailyBonusModel()->loadDailyBonus(state);
+        app->addEventListener(game::OpenPanelEvent::DAILY_BONUS_PANEL, [this](platform::Event&) { ++bonusRequests; }, this);
+    }
+    void changeScreen(const char* name)
+    {
+        Value data = Value::object();
+        data.set("screenName", name);
+        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+        app->dispatchEvent(e);
+    }
+    std::shared_ptr<game::DailyBonusPanel> bonusPanel() { return popUps().getPanel<game::DailyBonusPanel>(); }
+    game::NotificationBubble* badgeOf(const core::Button& b)
+    {
+        for (const auto& c : b.container()->children())
+            if (auto* badge = dynamic_cast<game::NotificationBubble*>(c.get()))
+                return badge;
+        return nullptr;
+    }
+};
+
+TEST_F(MapBonusTest, TheSlotMachineOpensByItselfASecondAfterTheFirstShowingOnly)
+{
+    openWithSpin();
+    ASSERT_TRUE(game::MapScreen::ENABLE_DAILY_BONUS) << "the packaged game data turns the daily bonus on";
+    showMap();
+    step(0.8);
+    EXPECT_EQ(bonusRequests, 0) << "not before a second has passed";
+    step(0.4);
+    EXPECT_EQ(bonusRequests, 1);
+    ASSERT_TRUE(bonusPanel());
+    EXPECT_TRUE(game::Context::dailyBonusModel()->shownAutomatically());
+    bonusPanel()->close();
+    step(3);
+    EXPECT_EQ(bonusRequests, 1) << "closed, it does not come back";
+    // Away and back on the map in the same run: the free spin is still there, the panel is not.
+    changeScreen("storyScreen");
+    step(0.5);
+    showMap();
+    step(3);
+    EXPECT_EQ(bonusRequests, 1);
+    EXPECT_FALSE(bonusPanel());
+}
+
+TEST_F(MapBonusTest, LeavingTheMapWithinTheSecondCancelsTheSlotMachineForTheRun)
+{
+    openWithSpin();
+    showMap();
+    step(0.3);
+    changeScreen("storyScreen");
+    step(2);
+    EXPECT_EQ(bonusRequests, 0);
+    showMap();
+    step(3);
+    EXPECT_EQ(bonusRequests, 0);
+}
+
+TEST_F(MapBonusTest, TheSlotMachineWaitsUntilTheOpenPanelIsClosed)
+{
+    openWithSpin();
+    showMap();
+    game::OpenPanelEvent other(game::OpenPanelEvent::LOCALES_PANEL);
+    app->dispatchEvent(other);
+    step(3);
+    ASSERT_EQ(popUps().panelsNo(), 1);
+    EXPECT_EQ(bonusRequests, 0) << "never over another panel";
+    for (const auto& panel : std::vector(popUps().panels()))
+        panel->close();
+    step(2);
+    EXPECT_EQ(bonusRequests, 1);
+    EXPECT_TRUE(bonusPanel());
+}
+
+TEST_F(MapBonusTest, TheBonusButtonAndItsBadgeFollowTheServersRecord)
+{
+    struct Case { const char* name; bool loaded, freeSpin; bool shown; const char* badge; };
+    const Case cases[] = {
+        {"free spin today", true, true, true, "1"},
+        {"spin used today", true, false, true, nullptr},
+        {"no record (offline start)", false, false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.loaded)
+            openWithSpin(c.freeSpin);
+        else {
+            open(768, 1024);
+            player(5);
+        }
+        showMap();
+        const core::spButton& button = screen().dailyBonusButton();
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->visible(), c.shown);
+        game::NotificationBubble* badge = badgeOf(*button);
+        EXPECT_EQ(badge != nullptr, c.badge != nullptr);
+        if (badge && c.badge)
+            EXPECT_EQ(badge->label()->text(), c.badge);
+        if (c.shown) {
+            // In from 200 px below after a second, in place 1.5 s later; a turn meanwhile keeps it going.
+            const float at = button->container()->y();
+            EXPECT_NEAR(at, game::MapScreen::BONUS_SLIDE_DISTANCE, 40);
+            core::AlignUtil::STAGE_WIDTH = 1024;
+            core::AlignUtil::STAGE_HEIGHT = 768;
+            core::ScreenEvent turned(core::ScreenEvent::RESIZE);
+            app->dispatchEvent(turned);
+            step(1.2);
+            EXPECT_GT(button->container()->y(), 0.5f);
+            EXPECT_LT(button->container()->y(), at);
+            step(1.5);
+            EXPECT_NEAR(button->container()->y(), 0, 0.5);
+        }
+        TearDown();
+        app.reset();
+    }
+}
+
+TEST_F(MapBonusTest, UsingTheFreeSpinShrinksTheBadgeAway)
+{
+    openWithSpin();
+    showMap();
+    game::NotificationBubble* badge = badgeOf(*screen().dailyBonusButton());
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->label()->text(), "1");
+    // The spin's reply as the model takes it: the free spin is gone and "freeSpinUsed" goes out.
+    game::DailyBonusModel& bonus = *game::Context::dailyBonusModel();
+    bonus.services().callSpin = [](bool) {
+        auto token = std::make_shared<core::AsyncToken>();
+        platform::Juggler::main().delayCall(token.get(), 0.1, [token] { token->applyResult(Value("100")); });
+        return token;
+    };
+    bonus.spinSlots([](const Value&) {});
+    step(0.3);
+    EXPECT_FALSE(bonus.freeSpin());
+    ASSERT_EQ(badgeOf(*screen().dailyBonusButton()), badge);
+    EXPECT_EQ(badge->label()->text(), "0");
+    step(1.2);
+    EXPECT_EQ(badgeOf(*screen().dailyBonusButton()), nullptr);
+}
+
+TEST_F(MapBonusTest, TheMoreGamesButtonNeedsThePromotionList)
+{
+    for (const bool listed : {false, true}) {
+        SCOPED_TRACE(listed ? "list registered" : "no list");
+        open(768, 1024);
+        player(5);
+        if (listed) {
+            Value game = Value::object();
+            game.set("name", "Tide Pool");
+            Value games = Value::object();
+            games.set("tide", game);
+            Value list = Value::object();
+            list.set("gamesList", games);
+            Value order = Value::array();
+            order.push("tide");
+            list.set("gamesOrder", order);
+            game::PromotionScreen::registerData(list);
+            ASSERT_TRUE(game::PromotionScreen::hasData());
+        }
+        showMap();
+        EXPECT_EQ(screen().moreGamesButton() != nullptr, listed);
+        if (listed) {
+            screen().moreGamesButton()->action({});
+            step(0.5);
+            EXPECT_EQ(game::Context::screensManager()->currentScreenName(), std::optional<std::string>("promoScreen"));
+        }
+        TearDown();
+        app.reset();
+    }
+}
+
+TEST_F(MapBonusTest, TheWelcomePanelTakesTheFirstShowingOfARegisteredGuest)
+{
+    openWithSpin();
+    game::Context::guestFlag = true;
+    int welcome = 0;
+    app->addEventListener(game::OpenPanelEvent::WELCOME_PANEL, [&welcome](platform::Event&) { ++welcome; }, this);
+    showMap();
+    step(3);
+    EXPECT_EQ(welcome, 1);
+    EXPECT_EQ(bonusRequests, 0) << "no automatic daily bonus on the welcome panel's showing";
+    for (const auto& panel : std::vector(popUps().panels()))
+        panel->close();
+    step(3);
+    EXPECT_EQ(bonusRequests, 0);
+}
+
+TEST_F(MapBonusTest, EachSideButtonOpensItsScreenOrPanel)
+{
+    using Getter = const core::spButton& (game::MapScreen::*)() const;
+    struct Case { const char* name; Getter button; const char* screen; const char* panel; };
+    const Case cases[] = {
+        {"story", &game::MapScreen::storyButton, "storyScreen", nullptr},
+        {"daily bonus", &game::MapScreen::dailyBonusButton, nullptr, "DailyBonusPanel"},
+        {"gifts", &game::MapScreen::giftsButton, nullptr, "GiftsPanel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWithSpin();
+        showMap();
+        const core::spButton b = (screen().*c.button)();
+        ASSERT_TRUE(b);
+        b->action({});
+        step(0.5);
+        if (c.screen)
+            EXPECT_EQ(game::Context::screensManager()->currentScreenName(), std::optional<std::string>(c.screen));
+        if (c.panel) {
+            ASSERT_EQ(popUps().panelsNo(), 1);
+            const auto& p = *popUps().panels().front();
+            EXPECT_NE(std::string(typeid(p).name()).find(c.panel), std::string::npos) << typeid(p).name();
+        }
+        TearDown();
+        app.reset();
+    }
 }
