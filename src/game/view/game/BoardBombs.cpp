@@ -46,16 +46,17 @@ void Board::applyBlast(Letter* bomb, const std::string& kind)
         return;
     auto* fx = layer(EFFECTS_LAYER);
     const int r = bomb->row(), c = bomb->column();
-    if (kind == Item::WRAPPED_BOMB_TYPE) {
+    const BombKind k = BoardRules::bombKindOf(kind);
+    if (k == BombKind::Wrapped) {
         AnimatedEffect::create(fx, r, c, "wrappedExplosion", nullptr, "wrappedBombExploding")->play();
-    } else if (kind == Item::CROSS_BOMB_TYPE) {
+    } else if (k == BombKind::Cross) {
         AnimatedEffect::create(fx, r, c, "crossExplosion", nullptr, "crossBombExploding")->play();
     } else {
-        const int k = kind == Item::ROW_BOMB_TYPE      ? InlineExplosion::ROW_EXPLOSION
-                      : kind == Item::COLUMN_BOMB_TYPE ? InlineExplosion::COLUMN_EXPLOSION
-                                                       : InlineExplosion::CROSS_EXPLOSION;
-        InlineExplosion::create(juggler(), k, fx, r, c)->play();
-        GameAssets::playSound(kind == Item::CROSS_LINE_BOMB_TYPE ? "crossLineBombExploing" : "rowBombExploing");
+        const int line = k == BombKind::Row      ? InlineExplosion::ROW_EXPLOSION
+                         : k == BombKind::Column ? InlineExplosion::COLUMN_EXPLOSION
+                                                 : InlineExplosion::CROSS_EXPLOSION;
+        InlineExplosion::create(juggler(), line, fx, r, c)->play();
+        GameAssets::playSound(k == BombKind::CrossLine ? "crossLineBombExploing" : "rowBombExploing");
     }
     std::vector<spItem> keep;
     for (Item* t : set)
