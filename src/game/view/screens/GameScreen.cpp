@@ -283,7 +283,7 @@ void GameScreen::startBoard()
 void GameScreen::onStartGame()
 {
     removeGoalBar();
-    const std::string mode = Context::gameModel() ? Context::gameModel()->mode() : std::string();
+    const LevelMode mode = Context::gameModel() ? Context::gameModel()->mode() : LevelMode::None;
     if (mode == GameModel::COLLECT_MODE)
         goalBar_ = std::make_shared<CollectablesBar>();
     else if (mode == GameModel::TASKS_MODE)
