@@ -4,22 +4,12 @@
 // giving /tmp/game-goal.png, /tmp/game-trace.png, /tmp/game-released.png and /tmp/game-after.png
 // (path=R,C;R,C;... traces other cells, wait=S seconds after the goal shot); zoom=N adds the
 // frame's corners magnified N times.
-#include "DemoApp.h"
-#include "core/events/ScreenEvent.h"
-#include "core/managers/AssetsManager.h"
-#include "core/managers/StorageManager.h"
-#include "core/utils/AlignUtil.h"
-#include "core/utils/Random.h"
+#include "common/HeadlessGame.h"
 #include "game/controller/Context.h"
-#include "game/controller/LoadController.h"
-#include "game/controller/SetupMap.h"
-#include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
-#include "game/view/GameApp.h"
+#include "game/view/game/Board.h"
+#include "game/view/game/Game.h"
 #include "game/view/screens/GameScreen.h"
-#include "platform/app/NativeStage.h"
-#include "platform/audio/FakeAudioBackend.h"
-#include "platform/display/FontRegistry.h"
 
 #include <array>
 #include <cstdio>
@@ -27,6 +17,7 @@
 #include <vector>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 using namespace platform;
@@ -38,30 +29,20 @@ int main(int argc, char** argv)
         std::string assets = opts.parameter("assets", GAMEDEMO_ASSETS);
         const std::string out = opts.parameter("out", "/tmp/gamedemo");
         const int level = std::stoi(opts.parameter("level", "1"));
-        DemoApp demo(opts, assets);
+        tools::HeadlessGame demo(opts, assets);
         NativeStage& native = demo.native;
         auto& root = demo.root;
         auto frames = [&](double seconds) { demo.frames(seconds); };
         demo.loadContent();
 
-        Value init = Value::object();
-        init.set("level", level);
-        init.set("boosters", Value::array());
-        Value change = Value::object();
-        change.set("screenName", game::GameApp::GAME_SCREEN);
-        change.set("initObj", init);
-        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, change);
-        root->dispatchEvent(e);
+        demo.openLevel(level);
 
         auto shot = [&](const std::string& name) { demo.shot(out + "-" + name + ".png"); };
         frames(1.5);
         shot("goal");
         frames(std::stod(opts.parameter("wait", "2.2"))); // wait=S: longer start sequences
         auto& screen = *root->gameScreen();
-        game::Board* board = screen.game() ? screen.game()->board().get() : nullptr;
-        if (!board)
-            throw std::runtime_error("no board on the game screen");
-        auto at = [&](int r, int c) { return board->localToGlobal({c * 78.0f + 39, r * 78.0f + 39}); };
+        auto at = [&](int r, int c) { return demo.cellCentre(r, c); };
         auto& touches = native.stage().touchProcessor();
         // path=R,C;R,C;... traces other cells than level 1's first word.
         std::vector<std::array<int, 2>> path{{3, 2}, {3, 3}, {3, 4}};

@@ -33,6 +33,9 @@ public:
     static constexpr double VERTICAL_PAIR_CHANCE = 0.5;
     // A seven-tile chain leaves a row bomb when the draw is below this, else a column bomb.
     static constexpr double ROW_BOMB_CHANCE = 0.5;
+    // After a word each bat moves on with this chance, each flying letter with this (percent).
+    static constexpr int BAT_MOVE_CHANCE = 50;
+    static constexpr int FLYING_LETTER_MOVE_CHANCE = 30;
     // A bomb of a line reaches this far; more than the widest board.
     static constexpr int LINE_REACH = 9;
     // Points of a killed boss, and how near its end a boss counts as badly hurt.

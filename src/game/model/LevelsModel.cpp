@@ -147,7 +147,7 @@ std::shared_ptr<LevelVO> LevelsModel::readLevel(const Value& row, size_t index) 
         fields.set(key, params.get(key));
     fields.set("currLetters", layout.currLetters);
     // Words mode spells as many words as it has moves.
-    fields.set("words", parseLevelMode(mode.asString()) == WORDS_MODE ? params.get("moves") : Value(0));
+    fields.set("words", parseLevelMode(mode.asString()) == LevelMode::Words ? params.get("moves") : Value(0));
     level->fromObject(fields);
     for (size_t i = 0; i < stars.length(); ++i)
         level->stars.push_back(stars.get(i).toNumber());

@@ -19,14 +19,6 @@ class UserModel;
 // the game data. Rows of the wrong shape are skipped with a log line.
 class LevelsModel {
 public:
-    static constexpr LevelMode SCORE_MODE = LevelMode::Score;
-    static constexpr LevelMode JELLY_MODE = LevelMode::Jelly;
-    static constexpr LevelMode TIME_MODE = LevelMode::Time;
-    static constexpr LevelMode COLLECT_MODE = LevelMode::Collect;
-    static constexpr LevelMode TASKS_MODE = LevelMode::Tasks;
-    static constexpr LevelMode WORDS_MODE = LevelMode::Words;
-    static constexpr LevelMode ITEMS_MODE = LevelMode::Items;
-
     // The biggest board a layout may describe.
     static constexpr size_t MAX_LAYOUT_SIZE = 9;
 

@@ -100,6 +100,7 @@ void GameApp::dispose()
     SettingsBar::clearPanel();
     if (context_) {
         GameAssets::reset();
+        ExternalAnimation::disposeRunning();
         ExternalAnimation::setOverlay(nullptr);
         BarServices::shared() = BarServices{};
         // The sound, tooltip and cursor settings go with the build configuration, in the locator.

@@ -16,7 +16,9 @@
 #include "game/view/panels/LevelFailedPanel.h"
 #include "game/view/panels/LevelStartPanel.h"
 #include "game/view/panels/LocalesPanel.h"
+#include "game/view/map/Map.h"
 #include "game/view/screens/GameScreen.h"
+#include "game/view/screens/MapScreen.h"
 #include "levelbot/WordFinder.h"
 #include "platform/value/Json.h"
 
@@ -160,6 +162,21 @@ protected:
         EXPECT_EQ(kept.get("coins").toInt32(), user.coins());
     }
 
+    // Level 1 won; the result panel's main button leads on to level 2's start panel.
+    void levelTwoOffered(testsupport::DevServerProcess& server, game::MobileLoadController& loader)
+    {
+        winLevelOne(server, loader);
+        if (HasFatalFailure())
+            return;
+        auto result = [this] { return panel<game::LevelFailedPanel>(); };
+        ASSERT_NE(result(), nullptr);
+        step(0.5);
+        press(*result()->mainButton());
+        auto startPanel = [this] { return panel<game::LevelStartPanel>(); };
+        ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
+        step(1);
+    }
+
     void TearDown() override
     {
         if (app)
@@ -173,23 +190,40 @@ TEST_F(JourneyAppTest, ANewPlayerWinsLevelOneAndStartsLevelTwoFromItsStartPanel)
     testsupport::DevServerProcess server;
     ASSERT_TRUE(server.running());
     game::MobileLoadController loader;
-    winLevelOne(server, loader);
+    levelTwoOffered(server, loader);
     if (HasFatalFailure())
         return;
     game::GameModel& model = *game::Context::gameModel();
-    auto result = [this] { return panel<game::LevelFailedPanel>(); };
-    ASSERT_NE(result(), nullptr);
-
-    // Its main button leads on to level 2's start panel.
-    step(0.5);
-    press(*result()->mainButton());
     auto startPanel = [this] { return panel<game::LevelStartPanel>(); };
-    ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
-    step(1);
     press(*startPanel()->playButton());
     ASSERT_TRUE(run([&] { return model.started() && game::Context::root()->gameScreen(); }, 600));
     EXPECT_EQ(model.level(), 2);
     EXPECT_EQ(game::Context::screensManager()->currentScreenName().value_or(""), game::GameApp::GAME_SCREEN);
+}
+
+TEST_F(JourneyAppTest, ANewPlayerWhoTurnsDownLevelTwoIsPointedAtItOnTheMap)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_TRUE(server.running());
+    game::MobileLoadController loader;
+    levelTwoOffered(server, loader);
+    if (HasFatalFailure())
+        return;
+    auto startPanel = [this] { return panel<game::LevelStartPanel>(); };
+    press(*startPanel()->closeButtonView());
+
+    // Back on the map, the step's hole is over level 2's button; the tap through it opens level 2.
+    ASSERT_TRUE(run([&] { return shownTutorial() == "level2_0_map"; }, 60));
+    EXPECT_EQ(game::Context::screensManager()->currentScreenName().value_or(""), game::GameApp::MAP_SCREEN);
+    step(0.5);
+    const auto& button = game::Context::root()->mapScreen()->map()->mapLevels().at(2)->level();
+    const auto b = button->getBounds(stage.get());
+    const platform::Point centre{b.x + b.width / 2, b.y + b.height / 2};
+    EXPECT_TRUE(game::Context::tutorialsModel()->allowsTouch(centre));
+    EXPECT_FALSE(game::Context::tutorialsModel()->allowsTouch({centre.x + b.width * 1.5f, centre.y}));
+    press(*button);
+    EXPECT_EQ(shownTutorial(), "");
+    ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "game/view/game/GameAssets.h"
 #include "platform/anim/Juggler.h"
 
+#include <vector>
+
 namespace game {
 
 using namespace platform;
@@ -18,10 +20,25 @@ std::string& basePath()
     static std::string p = ".";
     return p;
 }
+// Not owning: each running animation holds itself.
+std::vector<std::weak_ptr<ExternalAnimation>>& running()
+{
+    static std::vector<std::weak_ptr<ExternalAnimation>> list;
+    return list;
+}
 } // namespace
 
 void ExternalAnimation::setOverlay(DisplayObjectContainer* o) { overlay() = o; }
 void ExternalAnimation::setBasePath(std::string path) { basePath() = std::move(path); }
+
+void ExternalAnimation::disposeRunning()
+{
+    auto list = std::move(running());
+    running().clear();
+    for (const auto& weak : list)
+        if (auto a = weak.lock())
+            a->dispose();
+}
 
 std::string ExternalAnimation::pathFor(const std::string& resourceName)
 {
@@ -38,7 +55,9 @@ spExternalAnimation ExternalAnimation::create(Juggler& juggler, const std::strin
     a->autoplay_ = autoplay;
     a->onComplete_ = std::move(onComplete);
     a->soundId_ = soundId;
-    a->self_ = a; // alive until it completes
+    a->self_ = a; // alive until it completes or the app disposes it
+    std::erase_if(running(), [](const std::weak_ptr<ExternalAnimation>& w) { return w.expired(); });
+    running().push_back(a);
     std::weak_ptr<ExternalAnimation> weak = a;
     GameAssets::loadAnimation(pathFor(resourceName), [weak](spEffectArmature clip) {
         if (auto self = weak.lock())

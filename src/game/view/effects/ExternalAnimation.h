@@ -38,6 +38,10 @@ public:
     // Asset base path ("." on a device).
     static void setBasePath(std::string path);
     static std::string pathFor(const std::string& resourceName);
+    // Disposes the animations that have not completed yet (their callbacks do not run): each keeps
+    // itself alive until it completes, so without this one still loading or playing when the app
+    // goes would never be freed. The app calls it when it goes.
+    static void disposeRunning();
 
 private:
     explicit ExternalAnimation(platform::Juggler& juggler) : juggler_(juggler) {}

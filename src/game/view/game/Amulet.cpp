@@ -1,6 +1,7 @@
 #include "game/view/game/Amulet.h"
 
 #include "game/view/game/GameAssets.h"
+#include "game/view/game/TileHost.h"
 
 namespace game {
 
@@ -28,6 +29,26 @@ void Amulet::setType(const std::string& type)
         MovieClip* raw = old.get();
         GameAssets::playClipOnce(juggler_, old, [raw] { raw->removeFromParent(true); });
     }
+}
+
+void Amulet::destroyOn(TileHost& board, bool exploded)
+{
+    // A locked stone only loses its lock; a plain one goes and frees its cell for a letter.
+    if (crackLock()) {
+        board.addLocksLeft(-1);
+        return;
+    }
+    board.takeTile(this, exploded);
+    board.addLocksLeft(-1);
+    board.addLetterBudget(1);
+}
+
+bool Amulet::crackLock()
+{
+    if (!isLocked())
+        return false;
+    setType(AMULET_OBSTACLE_TYPE);
+    return true;
 }
 
 } // namespace game

@@ -10,6 +10,13 @@ public:
     void setType(const std::string& type) override;
     bool isMovable() const override { return false; }
     bool isLocked() const { return type_ == LOCKED_AMULET_OBSTACLE_TYPE; }
+    bool clearedByNeighbourWord() const override { return true; }
+    bool clearedByUnlocker() const override { return true; }
+    // Only the hit that breaks the lock cleans the ink under a stone.
+    bool cleansInk() const override { return isLocked(); }
+    int locksHeld() const override { return isLocked() ? 2 : 1; }
+    bool crackLock() override;
+    void destroyOn(TileHost& board, bool exploded) override;
 
 protected:
     friend class Item;

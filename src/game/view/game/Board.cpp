@@ -63,7 +63,7 @@ public:
     }
     BoardModel::Tile* letterAt(int row, int column) const override
     {
-        auto* l = dynamic_cast<Letter*>(board_.itemAt(row, column));
+        auto* l = letterIn(board_.itemAt(row, column));
         return l && !l->isDisposed() ? l : nullptr;
     }
 
@@ -191,7 +191,7 @@ std::vector<spLetterModel> Board::getLettersPool() const
     std::unordered_map<std::string, int> onBoard;
     for (const auto& row : itemsMatrix_)
         for (const auto& item : row)
-            if (auto* l = dynamic_cast<Letter*>(item.get()))
+            if (auto* l = letterIn(item.get()))
                 ++onBoard[l->charRef()];
     return BoardRules::lettersPool(lettersFreq_, onBoard, currLetters_, DictionaryModel::isLetter);
 }
@@ -203,7 +203,7 @@ void Board::removeDisplaced(int row, int column)
         return;
     spItem keep = shared(there);
     // A tile standing in several cells goes from all of them, and its count is undone.
-    if (auto* half = dynamic_cast<DoubleLetter*>(there)) {
+    if (auto* half = pairHalfIn(there)) {
         if (auto mate = half->matePtr()) {
             clearCellsOf(mate.get());
             mate->dispose();
@@ -276,7 +276,7 @@ void Board::initialFill()
             if (placed && !itemAt(r, c))
                 setItemAt(r, c, placed);
             if (cell.letter && lang >= 0)
-                if (auto* l = dynamic_cast<Letter*>(itemAt(r, c))) {
+                if (auto* l = letterIn(itemAt(r, c))) {
                     const std::string ch = codePointAt(*cell.letter, lang);
                     if (!ch.empty())
                         if (auto rec = DictionaryModel::isLetter(ch))
@@ -375,7 +375,7 @@ void Board::clearCellsOf(const Item* tile)
         return;
     if (itemAt(tile->row(), tile->column()) == tile) {
         itemsMatrix_[tile->row()][tile->column()].reset();
-        if (tile->type() != Item::BOSS_TYPE)
+        if (!tile->coversSeveralCells())
             return;
     }
     for (auto& row : itemsMatrix_)
@@ -410,7 +410,7 @@ int Board::countDoubleLetters() const
     int n = 0;
     for (const auto& row : itemsMatrix_)
         for (const auto& item : row)
-            if (auto* d = dynamic_cast<DoubleLetter*>(item.get()); d && d->isOrigin())
+            if (auto* d = pairHalfIn(item.get()); d && d->isOrigin())
                 ++n;
     return n;
 }

@@ -7,6 +7,7 @@
 #include "game/view/game/Item.h"
 #include "game/view/game/Letter.h"
 #include "game/view/game/SelectionOutline.h"
+#include "game/view/game/TileHost.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TouchEvent.h"
@@ -43,10 +44,18 @@ struct BoardServices {
     std::function<void(const std::string& trigger, const platform::Value& value)> triggerTutorial;
 };
 
+// How tiles leave the board: spelled in a word, blown up by a bomb, and whether bosses next to
+// them take a hit.
+struct TileRemoval {
+    bool hitBosses = false;
+    bool spelled = false;
+    bool exploded = false;
+};
+
 // One level's grid of tiles and the owner of its state: the first fill from the layout, the
 // chain the player traces and its word check, the spelling of a word and the removal of tiles,
 // gravity, refill and the settle.
-class Board : public platform::Sprite {
+class Board : public platform::Sprite, private TileHost {
 public:
     static constexpr double INITIAL_DELAY = 0;
     static constexpr double DROP_DELAY = 0.3;
@@ -54,6 +63,19 @@ public:
     static constexpr double RECHECK_DELAY = 1;
     static constexpr double SPELL_LETTER_DELAY = 0.2;
     static constexpr double FILL_DELAY = 0.07;
+    // The refill of each column starts a little after the one on its left (milliseconds).
+    static constexpr int FILL_START_MS = 70;
+    static constexpr int FILL_COLUMN_STEP_MS = 35;
+    // After a word, counted from its end: the webs spread, flying letters arrive and move, then
+    // bats arrive and move.
+    static constexpr double VIRUS_SPREAD_DELAY = 0.8;
+    static constexpr double FLYING_LETTERS_ARRIVE_DELAY = 0.9;
+    static constexpr double FLYING_LETTERS_MOVE_DELAY = 1.0;
+    static constexpr double BATS_ARRIVE_DELAY = 1.1;
+    static constexpr double BATS_MOVE_DELAY = 1.2;
+    static constexpr double SWAP_TIME = 0.2;
+    // Shuffled tiles set off row by row from the top.
+    static constexpr double SHUFFLE_ROW_DELAY = 0.035;
     static constexpr int MIN_LETTERS = BoardModel::MIN_LETTERS;
     // The tiles' layer shows only the board: a little room at the top edge, more at the others.
     static constexpr float TILE_CLIP_TOP = 4;
@@ -113,9 +135,8 @@ public:
     void addSelectedItem(Letter* tile);
     void checkSelection(bool commit = false);
     void clearSelection();
-    void removeItems(const std::vector<Item*>& tiles, bool hitBosses = false, bool spelled = false,
-                     bool exploded = false);
-    void destroyItem(Item* tile, bool spelled = false, bool exploded = false);
+    void removeItems(const std::vector<Item*>& tiles, TileRemoval how = {});
+    void destroyItem(Item* tile, TileRemoval how = {});
     std::vector<spItem> makeBonusItem(const std::vector<Letter*>& chain);
     void dropItems(std::vector<spItem> bonusTiles = {});
     bool dropItem(Item* tile, int maxSteps = 0, double delay = 0);
@@ -158,7 +179,6 @@ protected:
     void applyBlast(Letter* bomb, const std::string& kind);
     void hitAdjacentBoss(Item* tile);
     void destroyAdjacentVirus(Item* tile);
-    void breakAmuletLock(Item* tile);
     bool hasInkAt(const std::string& key) const;
     void expandVirus();
     void addFlyingLetters();
@@ -189,9 +209,14 @@ protected:
     platform::Juggler& juggler() const { return *services_.juggler; }
     GameModel& model() const { return *services_.gameModel; }
     bool modelPlaying() const;
-    void addLocksLeft(int n);
+    void addLocksLeft(int n) override;
     void addBombsLeft(int n);
-    void addBossLeft(int n);
+    void addBossLeft(int n) override;
+    // What the tiles do to the board as they go.
+    void takeTile(Item* tile, bool exploded, bool aboveTiles = false) override;
+    void addLetterBudget(int n) override { currLetters_ += n; }
+    void vialGone() override { hasMovesBombs_ = false; }
+    void webCleared() override { moveDestroyedVirus_ = true; }
     platform::Point toEffects(platform::Point stage) const;
 
     std::shared_ptr<LevelVO> levelVO_;

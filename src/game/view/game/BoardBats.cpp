@@ -31,7 +31,7 @@ std::vector<BlockingBat*> Board::getBlockingBats() const
     std::vector<BlockingBat*> out;
     for (const auto& row : itemsMatrix_)
         for (const auto& t : row)
-            if (auto* l = dynamic_cast<Letter*>(t.get()))
+            if (auto* l = letterIn(t.get()))
                 if (auto* b = dynamic_cast<BlockingBat*>(l->blockingBat()); b && !b->removed())
                     if (std::find(out.begin(), out.end(), b) == out.end())
                         out.push_back(b);
@@ -43,7 +43,7 @@ std::vector<FlyingLetter*> Board::getFlyingLetters() const
     std::vector<FlyingLetter*> out;
     for (const auto& row : itemsMatrix_)
         for (const auto& t : row)
-            if (auto* l = dynamic_cast<Letter*>(t.get()))
+            if (auto* l = letterIn(t.get()))
                 if (auto* f = dynamic_cast<FlyingLetter*>(l->flyingLetter()))
                     if (std::find(out.begin(), out.end(), f) == out.end())
                         out.push_back(f);
@@ -92,7 +92,7 @@ void Board::addBlockingBats()
     if (n <= 0)
         return;
     for (Item* t : getCandidates(n, letterSelectors()))
-        if (auto* l = dynamic_cast<Letter*>(t)) {
+        if (auto* l = letterIn(t)) {
             makeBat()->flyToNewItem(l);
             addLocksLeft(1);
         }
@@ -105,8 +105,8 @@ void Board::moveBlockingBats()
     auto bats = getBlockingBats();
     auto tiles = getCandidates(static_cast<int>(bats.size()), letterSelectors());
     for (size_t i = 0; i < std::min(bats.size(), tiles.size()); ++i)
-        if (core::Random::next() * 100 < 50)
-            bats[i]->flyToNewItem(dynamic_cast<Letter*>(tiles[i]));
+        if (core::Random::next() * 100 < BoardRules::BAT_MOVE_CHANCE)
+            bats[i]->flyToNewItem(letterIn(tiles[i]));
 }
 
 void Board::addFlyingLetters()
@@ -118,7 +118,7 @@ void Board::addFlyingLetters()
         return;
     auto pool = getLettersPool();
     for (Item* t : getCandidates(n, letterSelectors())) {
-        auto* l = dynamic_cast<Letter*>(t);
+        auto* l = letterIn(t);
         if (!l)
             continue;
         auto fl = Item::make<FlyingLetter>(juggler(), layer(FOREGROUND_LAYER), drawLetter(pool));
@@ -140,8 +140,8 @@ void Board::moveFlyingLetters()
     auto letters = getFlyingLetters();
     auto tiles = getCandidates(static_cast<int>(letters.size()), letterSelectors());
     for (size_t i = 0; i < letters.size(); ++i)
-        if (i < tiles.size() && tiles[i] && core::Random::next() * 100 < 30)
-            letters[i]->flyToNewItem(dynamic_cast<Letter*>(tiles[i]));
+        if (i < tiles.size() && tiles[i] && core::Random::next() * 100 < BoardRules::FLYING_LETTER_MOVE_CHANCE)
+            letters[i]->flyToNewItem(letterIn(tiles[i]));
 }
 
 void Board::onBlockingBatLanded(Event& ev)

@@ -46,30 +46,31 @@ void Board::applyBlast(Letter* bomb, const std::string& kind)
         return;
     auto* fx = layer(EFFECTS_LAYER);
     const int r = bomb->row(), c = bomb->column();
-    if (kind == Item::WRAPPED_BOMB_TYPE) {
+    const BombKind k = BoardRules::bombKindOf(kind);
+    if (k == BombKind::Wrapped) {
         AnimatedEffect::create(fx, r, c, "wrappedExplosion", nullptr, "wrappedBombExploding")->play();
-    } else if (kind == Item::CROSS_BOMB_TYPE) {
+    } else if (k == BombKind::Cross) {
         AnimatedEffect::create(fx, r, c, "crossExplosion", nullptr, "crossBombExploding")->play();
     } else {
-        const int k = kind == Item::ROW_BOMB_TYPE      ? InlineExplosion::ROW_EXPLOSION
-                      : kind == Item::COLUMN_BOMB_TYPE ? InlineExplosion::COLUMN_EXPLOSION
-                                                       : InlineExplosion::CROSS_EXPLOSION;
-        InlineExplosion::create(juggler(), k, fx, r, c)->play();
-        GameAssets::playSound(kind == Item::CROSS_LINE_BOMB_TYPE ? "crossLineBombExploing" : "rowBombExploing");
+        const int line = k == BombKind::Row      ? InlineExplosion::ROW_EXPLOSION
+                         : k == BombKind::Column ? InlineExplosion::COLUMN_EXPLOSION
+                                                 : InlineExplosion::CROSS_EXPLOSION;
+        InlineExplosion::create(juggler(), line, fx, r, c)->play();
+        GameAssets::playSound(k == BombKind::CrossLine ? "crossLineBombExploing" : "rowBombExploing");
     }
     std::vector<spItem> keep;
     for (Item* t : set)
         keep.push_back(shared(t));
     unlockItems(set);
     hitBoss(set);
-    removeItems(set, false, false, true);
+    removeItems(set, {.exploded = true});
 }
 
 void Board::unlockItems(std::vector<Item*>& tiles)
 {
     tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
                                [](Item* t) {
-                                   auto* l = dynamic_cast<Letter*>(t);
+                                   auto* l = letterIn(t);
                                    if (!l)
                                        return false;
                                    if (l->locks() > 0) {
@@ -135,7 +136,7 @@ int Board::explodeBombs(std::optional<std::vector<Item*>> given, double interval
                 if (b)
                     keep.push_back(shared(b));
             processSpecialItems(bombs);
-            removeItems(bombs, true);
+            removeItems(bombs, {.hitBosses = true});
             scheduleDrop(LONG_DROP_DELAY);
         }
     }

@@ -53,7 +53,7 @@ std::vector<Item*> Board::getCandidates(int count, const std::vector<Value>& sel
             Item* t = itemsMatrix_[r][c].get();
             if (!t || t->removed() || t->isDisposed() || t->row() != r || t->column() != c)
                 continue; // a boss counts once, by its top-left cell
-            auto* l = dynamic_cast<Letter*>(t);
+            auto* l = letterIn(t);
             bool ok;
             if (l && l->hasBat())
                 ok = hasSelector(selectors, Item::BLOCKING_BAT_TYPE);
@@ -90,7 +90,7 @@ void Board::transformItem(Item* tile, const std::string& type, spLetterModel let
     if (!tile || disposed_)
         return;
     GameAssets::playSound("batLand");
-    auto* l = dynamic_cast<Letter*>(tile);
+    auto* l = letterIn(tile);
     if (!type.empty()) {
         const bool wasBomb = tile->isExplosive();
         if (type == Item::WILDCARD_LETTER_TYPE && l)
@@ -119,8 +119,7 @@ void Board::onSmashTouch(Item* tile)
 {
     if (moving_ || !tile || tile->removed())
         return;
-    const std::string& t = tile->type();
-    if (t == Item::BOSS_TYPE || t == Item::QUILL_COLLECTABLE_TYPE || t == Item::VIRUS_GENERATOR_TYPE) {
+    if (tile->resistsHammer()) {
         GameAssets::playSound("select");
         return;
     }
@@ -140,7 +139,7 @@ void Board::onSmashComplete(Item* tile)
 {
     spItem keep = shared(tile);
     if (!tile->removed() && !tile->isDisposed()) {
-        auto* half = dynamic_cast<DoubleLetter*>(tile);
+        auto* half = pairHalfIn(tile);
         DoubleLetter* mate = half ? half->mate() : nullptr;
         if (levelVO_->levelMode() == GameModel::JELLY_MODE) {
             Point P = tile->pos();
@@ -163,19 +162,17 @@ void Board::onSmashComplete(Item* tile)
         }
         std::vector<Item*> list{tile};
         moveDestroyedVirus_ = true;
-        if (auto* a = dynamic_cast<Amulet*>(tile); a && a->isLocked()) {
-            a->setType(Item::AMULET_OBSTACLE_TYPE);
+        if (tile->crackLock())
             addLocksLeft(-1);
-        }
         if (mate)
             list.push_back(mate);
-        if (auto* l = dynamic_cast<Letter*>(tile)) {
+        if (auto* l = letterIn(tile)) {
             while (l->locks() > 0)
                 l->unlock();
             while (l->ice() > 0)
                 l->unfreeze();
         }
-        removeItems(list, true);
+        removeItems(list, {.hitBosses = true});
     }
     if (disposed_)
         return;
@@ -187,7 +184,7 @@ void Board::onSmashComplete(Item* tile)
 
 void Board::onSwitchTouch(Item* tile)
 {
-    auto* l = dynamic_cast<Letter*>(tile);
+    auto* l = letterIn(tile);
     // A pair's halves stay side by side, so they are not swapped.
     if (!l || l->removed() || !l->isMovable() || l->locks() > 0 || l->ice() > 0 || l->isDoubleLetter()) {
         GameAssets::playSound("select");
@@ -226,7 +223,7 @@ void Board::swapItems(Item* a, Item* b)
     b->addDestination(ra, ca);
     startHint();
     GameAssets::playSound("swap");
-    later(0.2, [this] { onSwapComplete(); });
+    later(SWAP_TIME, [this] { onSwapComplete(); });
 }
 
 void Board::onSwapComplete()
@@ -246,7 +243,7 @@ void Board::shuffle()
     std::vector<Item*> free;
     for (auto& row : itemsMatrix_)
         for (auto& t : row) {
-            auto* l = dynamic_cast<Letter*>(t.get());
+            auto* l = letterIn(t.get());
             if (l && !l->removed() && l->isMovable() && l->locks() == 0 && l->ice() == 0 && !l->isCollectable() &&
                 !l->isDoubleLetter())
                 free.push_back(l);
@@ -266,7 +263,7 @@ void Board::shuffle()
     for (auto& [r, c, t] : moves)
         setItemAt(r, c, t);
     for (auto& [r, c, t] : moves)
-        t->addDestination(r, c, 0.035 * (r + 1));
+        t->addDestination(r, c, SHUFFLE_ROW_DELAY * (r + 1));
     scheduleDrop(LONG_DROP_DELAY);
     sendHelperComplete("shuffle");
 }
@@ -307,9 +304,8 @@ void Board::removeLocker(std::vector<Item*> tiles, size_t index, bool dropNeeded
                                Item* t = tiles[index];
                                bool drop = dropNeeded;
                                if (!t->removed() && !t->isDisposed()) {
-                                   auto* l = dynamic_cast<Letter*>(t);
-                                   auto* half = dynamic_cast<DoubleLetter*>(t);
-                                   const std::string& type = t->type();
+                                   auto* l = letterIn(t);
+                                   auto* half = pairHalfIn(t);
                                    if (l && l->hasBat()) {
                                        LetterPassenger* bat = l->blockingBat();
                                        bat->remove();
@@ -323,9 +319,7 @@ void Board::removeLocker(std::vector<Item*> tiles, size_t index, bool dropNeeded
                                            destroyItem(m);
                                        destroyItem(half);
                                        drop = true;
-                                   } else if (type == Item::AMULET_OBSTACLE_TYPE ||
-                                              type == Item::LOCKED_AMULET_OBSTACLE_TYPE ||
-                                              type == Item::VIRUS_TYPE || type == Item::MOVES_BOMB_TYPE) {
+                                   } else if (t->clearedByUnlocker()) {
                                        destroyItem(t);
                                        drop = true;
                                    }

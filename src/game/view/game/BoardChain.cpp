@@ -78,7 +78,7 @@ void Board::onItemDown(Item* tile)
     }
     if (mode_ != NORMAL_MODE)
         return;
-    auto* letter = dynamic_cast<Letter*>(tile);
+    auto* letter = letterIn(tile);
     if (!letter || letter->hasBat())
         return;
     clearSelection();
@@ -89,7 +89,7 @@ void Board::onItemMove(Item* tile)
 {
     if (locked_ || !tile || tile->isTweening() || mode_ != NORMAL_MODE)
         return;
-    auto* letter = dynamic_cast<Letter*>(tile);
+    auto* letter = letterIn(tile);
     if (!letter || letter->hasBat())
         return;
     addSelectedItem(letter);
@@ -125,7 +125,7 @@ void Board::addSelectedItem(Letter* tile)
     if (!tile)
         return;
     auto mateOf = [](Letter* l) -> Letter* {
-        auto* d = dynamic_cast<DoubleLetter*>(l);
+        auto* d = pairHalfIn(l);
         return d ? d->mate() : nullptr;
     };
     if (selectedItems_.empty()) {
@@ -223,7 +223,7 @@ void Board::checkSelection(bool commit)
             } else if (t->isWildcard()) {
                 if (!t->letter()->isBlank())
                     addOnce(gathered, t);
-            } else if (auto* d = dynamic_cast<DoubleLetter*>(t)) {
+            } else if (auto* d = pairHalfIn(t)) {
                 addOnce(gathered, d);
                 addOnce(gathered, d->mate());
             } else {
@@ -232,8 +232,7 @@ void Board::checkSelection(bool commit)
         }
         if (t->locks() == 0 && t->ice() == 0)
             for (Item* n : getNeighbors(t))
-                if (n->type() == Item::MOVES_BOMB_TYPE || n->type() == Item::AMULET_OBSTACLE_TYPE ||
-                    n->type() == Item::LOCKED_AMULET_OBSTACLE_TYPE)
+                if (n->clearedByNeighbourWord())
                     addOnce(obstacles, n);
     }
     const bool isWord =
@@ -313,7 +312,7 @@ void Board::spellLetter(const spItem& tile)
 {
     if (disposed_ || !tile)
         return;
-    removeItems({tile.get()}, true, true);
+    removeItems({tile.get()}, {.hitBosses = true, .spelled = true});
     GameAssets::playSound("spellLetter");
 }
 
@@ -359,7 +358,7 @@ void Board::clearSelection()
 void Board::processSpecialItems(const std::vector<Item*>& tiles)
 {
     for (Item* t : tiles) {
-        auto* l = dynamic_cast<Letter*>(t);
+        auto* l = letterIn(t);
         if (!l || !l->isExplosive() || l->removed() || l->isDisposed())
             continue;
         const std::string kind = l->type();
@@ -368,8 +367,9 @@ void Board::processSpecialItems(const std::vector<Item*>& tiles)
     }
 }
 
-void Board::removeItems(const std::vector<Item*>& tiles, bool hitBosses, bool spelled, bool exploded)
+void Board::removeItems(const std::vector<Item*>& tiles, TileRemoval how)
 {
+    const bool spelled = how.spelled;
     if (tiles.empty() || disposed_)
         return;
     std::vector<spItem> keep;
@@ -381,7 +381,7 @@ void Board::removeItems(const std::vector<Item*>& tiles, bool hitBosses, bool sp
     for (Item* t : tiles) {
         if (!t || disposed_)
             continue;
-        auto* letter = dynamic_cast<Letter*>(t);
+        auto* letter = letterIn(t);
         if (spelled && letter) {
             const int p = letter->letter()->getPoints();
             if (letter->locks() > 0 || letter->ice() > 0) {
@@ -400,32 +400,32 @@ void Board::removeItems(const std::vector<Item*>& tiles, bool hitBosses, bool sp
             MatchLetterEffect::create(juggler(), layer(EFFECTS_LAYER), t->row(), t->column())->play();
         }
         if (!t->removed() && !t->isDisposed()) {
-            destroyItem(t, spelled, exploded);
-            if (auto* d = dynamic_cast<DoubleLetter*>(t)) {
+            destroyItem(t, how);
+            if (auto* d = pairHalfIn(t)) {
                 DoubleLetter* m = d->mate();
                 if (m && !m->removed() && !m->isDisposed() && !listHas(tiles, m))
-                    destroyItem(m, spelled, exploded);
+                    destroyItem(m, how);
             }
-            if (hitBosses && services_.gameModel && model().bossLeft() > 0)
+            if (how.hitBosses && services_.gameModel && model().bossLeft() > 0)
                 hitAdjacentBoss(t);
         }
     }
 }
 
-void Board::destroyItem(Item* tile, bool spelled, bool exploded)
+void Board::destroyItem(Item* tile, TileRemoval how)
 {
+    const bool spelled = how.spelled, exploded = how.exploded;
     if (disposed_ || !tile || tile->isDisposed())
         return;
     spItem keep = shared(tile);
     Point P = tile->pos();
-    auto* half = dynamic_cast<DoubleLetter*>(tile);
+    auto* half = pairHalfIn(tile);
     if (half && !half->isOrigin())
         if (DoubleLetter* m = half->mate())
             P = m->pos();
     const Value pos = ScoreEvent::point(P.x, P.y);
     const std::string& type = tile->type();
-    if (levelVO_->levelMode() == GameModel::JELLY_MODE && hasInkAt(tile->key()) &&
-        type != Item::AMULET_OBSTACLE_TYPE && type != Item::VIRUS_TYPE) {
+    if (levelVO_->levelMode() == GameModel::JELLY_MODE && hasInkAt(tile->key()) && tile->cleansInk()) {
         Value data = Value::object();
         data.set("key", tile->key());
         data.set("gemsNo", 1);
@@ -433,7 +433,7 @@ void Board::destroyItem(Item* tile, bool spelled, bool exploded)
         data.set("collectable", Serializer::SINGLE_INK);
         send(ScoreEvent::REMOVE_JELLY, data);
     }
-    auto* letter = dynamic_cast<Letter*>(tile);
+    auto* letter = letterIn(tile);
     if (letter && letter->hasBat())
         destroyedBlockingBat_ = true;
     if (letter) {
@@ -449,13 +449,6 @@ void Board::destroyItem(Item* tile, bool spelled, bool exploded)
         data.set("pos", pos);
         send(ScoreEvent::SCORE_THREE_GEMS, data);
     }
-    auto take = [&] {
-        clearCellsOf(tile);
-        if (!playing_)
-            tile->dispose();
-        else
-            tile->remove(exploded);
-    };
     auto useLetter = [&] {
         Value data = Value::object();
         data.set("char", letter->letter()->getChar());
@@ -481,40 +474,29 @@ void Board::destroyItem(Item* tile, bool spelled, bool exploded)
     } else if (half) {
         if (hasVirus_)
             destroyAdjacentVirus(tile);
-        take();
+        takeTile(tile, exploded);
         useLetter();
         if (half->isOrigin())
             destroyGem();
-    } else if (type == Item::MOVES_BOMB_TYPE) {
-        take();
-        hasMovesBombs_ = false;
-        GameAssets::playSound("vialBreak");
-        ++currLetters_;
-    } else if (type == Item::AMULET_OBSTACLE_TYPE) {
-        take();
-        addLocksLeft(-1);
-        ++currLetters_;
-    } else if (type == Item::LOCKED_AMULET_OBSTACLE_TYPE) {
-        breakAmuletLock(tile);
-        addLocksLeft(-1);
-    } else if (type == Item::WILDCARD_LETTER_TYPE) {
-        take();
-    } else if (type == Item::VIRUS_TYPE) {
-        take();
-        moveDestroyedVirus_ = true;
-        addLocksLeft(-1);
-        ++currLetters_;
-    } else if (type == Item::BOSS_TYPE && !tile->removed()) {
-        clearCellsOf(tile);
-        if (!playing_) {
-            tile->dispose();
-        } else {
-            tile->setContainer(layer(EFFECTS_LAYER));
-            tile->remove(exploded);
-        }
-        addBossLeft(-1);
-        currLetters_ += BoardRules::BOSS_LETTER_BUDGET;
+    } else if (letter) {
+        // A wildcard goes without a letter; a bomb letter that has not gone off stays.
+        if (letter->isWildcard())
+            takeTile(tile, exploded);
+    } else {
+        tile->destroyOn(*this, exploded);
     }
+}
+
+void Board::takeTile(Item* tile, bool exploded, bool aboveTiles)
+{
+    clearCellsOf(tile);
+    if (!playing_) {
+        tile->dispose();
+        return;
+    }
+    if (aboveTiles)
+        tile->setContainer(layer(EFFECTS_LAYER));
+    tile->remove(exploded);
 }
 
 int Board::wordLengthBonus(size_t characters) { return BoardRules::wordLengthBonus(characters); }
@@ -538,13 +520,13 @@ void Board::onCompleteSpelling(const std::string& word, int, Point pos, std::vec
     later(DROP_DELAY, [this, bonusTiles = std::move(bonusTiles)]() mutable { dropItems(std::move(bonusTiles)); });
     if (hasVirus_) {
         if (!moveDestroyedVirus_)
-            later(0.8, [this] { expandVirus(); });
+            later(VIRUS_SPREAD_DELAY, [this] { expandVirus(); });
         moveDestroyedVirus_ = false;
     }
-    later(0.9, [this] { addFlyingLetters(); });
-    later(1.0, [this] { moveFlyingLetters(); });
-    later(1.1, [this] { addBlockingBats(); });
-    later(1.2, [this] { moveBlockingBats(); });
+    later(FLYING_LETTERS_ARRIVE_DELAY, [this] { addFlyingLetters(); });
+    later(FLYING_LETTERS_MOVE_DELAY, [this] { moveFlyingLetters(); });
+    later(BATS_ARRIVE_DELAY, [this] { addBlockingBats(); });
+    later(BATS_MOVE_DELAY, [this] { moveBlockingBats(); });
 }
 
 } // namespace game

@@ -54,7 +54,7 @@ void Board::dropItems(std::vector<spItem> bonusTiles)
                 Item* t = itemAt(r, c);
                 if (!t)
                     continue;
-                const bool pair = dynamic_cast<DoubleLetter*>(t) != nullptr;
+                const bool pair = pairHalfIn(t) != nullptr;
                 if (pass == 0 && t->isCollectable())
                     dropItem(t, 1);
                 else if (pass == 1 && pair)
@@ -82,7 +82,7 @@ void Board::dropItems(std::vector<spItem> bonusTiles)
     }
     const int columns = levelData_.empty() ? 0 : static_cast<int>(levelData_[0].size());
     for (int c = 0; c < columns; ++c)
-        later((70 + 35 * c) / 1000.0, [this, c] { fillItems(c); });
+        later((FILL_START_MS + FILL_COLUMN_STEP_MS * c) / 1000.0, [this, c] { fillItems(c); });
     GameAssets::playSound("lettersDrop");
     dropCompleteTimeout_ = later(RECHECK_DELAY, [this] { onDropComplete(); });
 }
@@ -91,7 +91,7 @@ bool Board::dropItem(Item* tile, int maxSteps, double delay)
 {
     if (!tile || disposed_)
         return false;
-    auto* half = dynamic_cast<DoubleLetter*>(tile);
+    auto* half = pairHalfIn(tile);
     if (half && half->isOrigin())
         return false;
     if (tile->row() >= 0 && itemAt(tile->row(), tile->column()) == tile)
@@ -161,7 +161,7 @@ bool Board::freeTile(int row, int column, bool straight, bool ignoreAbove) const
         Item* t = itemAt(r, column);
         if (!t)
             continue;
-        if (dynamic_cast<DoubleLetter*>(t))
+        if (pairHalfIn(t))
             return true;
         return !t->isMovable();
     }

@@ -74,25 +74,9 @@ void Board::undoPlacement(Item* tile)
 {
     if (!tile)
         return;
-    const std::string& t = tile->type();
-    if (t == Item::AMULET_OBSTACLE_TYPE || t == Item::VIRUS_TYPE)
-        addLocksLeft(-1);
-    else if (t == Item::LOCKED_AMULET_OBSTACLE_TYPE)
-        addLocksLeft(-2);
-    else if (t == Item::BOSS_TYPE)
-        addBossLeft(-1);
-    else if (t == Item::MOVES_BOMB_TYPE)
-        hasMovesBombs_ = false;
+    tile->uncount(*this);
     if (tile->isExplosive())
         addBombsLeft(-1);
-    if (auto* l = dynamic_cast<Letter*>(tile)) {
-        if (l->locks() + l->ice() > 0)
-            addLocksLeft(-(l->locks() + l->ice()));
-        if (l->hasBat()) {
-            addLocksLeft(-1);
-            l->blockingBat()->dispose();
-        }
-    }
 }
 
 spItem Board::makeRefillVial(int row, int column)
@@ -106,14 +90,7 @@ spItem Board::makeRefillVial(int row, int column)
 
 bool Board::isSpentVial(const Item* tile) const
 {
-    auto* v = dynamic_cast<const MovesBomb*>(tile);
-    return v && !v->removed() && v->moves() <= 0;
-}
-
-void Board::breakAmuletLock(Item* tile)
-{
-    if (auto* a = dynamic_cast<Amulet*>(tile); a && a->isLocked())
-        a->setType(Item::AMULET_OBSTACLE_TYPE);
+    return tile && tile->spent();
 }
 
 void Board::layInk()
@@ -163,10 +140,12 @@ void Board::destroyAdjacentVirus(Item* tile)
     if (!modelPlaying() || !hasVirus_)
         return;
     for (Item* n : getNeighbors(tile)) {
-        if (n->type() == Item::VIRUS_TYPE && !n->removed())
-            destroyItem(n);
-        else if (n->type() == Item::VIRUS_GENERATOR_TYPE)
+        if (n->clearedByNeighbourLetter()) {
+            if (!n->removed())
+                destroyItem(n);
+        } else if (n->spreadsWeb()) {
             moveDestroyedVirus_ = true;
+        }
     }
 }
 
@@ -177,8 +156,7 @@ void Board::expandVirus()
     std::vector<Item*> sources;
     for (int r = 0; r < static_cast<int>(itemsMatrix_.size()); ++r)
         for (int c = 0; c < static_cast<int>(itemsMatrix_[r].size()); ++c)
-            if (Item* t = itemsMatrix_[r][c].get();
-                t && !t->removed() && (t->type() == Item::VIRUS_TYPE || t->type() == Item::VIRUS_GENERATOR_TYPE))
+            if (Item* t = itemsMatrix_[r][c].get(); t && !t->removed() && t->spreadsWeb())
                 sources.push_back(t);
     if (sources.empty()) {
         hasVirus_ = false;
@@ -193,7 +171,7 @@ void Board::expandVirus()
             const size_t j = randomIndex(near.size());
             Item* n = near[j];
             near.erase(near.begin() + static_cast<std::ptrdiff_t>(j));
-            auto* l = dynamic_cast<Letter*>(n);
+            auto* l = letterIn(n);
             const bool suits = l && !l->removed() && (l->type() == Item::NORMAL_TYPE || l->isExplosive()) &&
                                l->locks() == 0 && l->ice() == 0 && !l->hasBat();
             if (suits) {
@@ -239,7 +217,7 @@ void Board::completeInfect(Item* tile)
     setItemAt(r, c, virus);
     addLocksLeft(1);
     --currLetters_;
-    if (auto* l = dynamic_cast<Letter*>(tile))
+    if (auto* l = letterIn(tile))
         if (l->flyingLetter())
             l->flyingLetter()->dispose();
     tile->dispose();
@@ -333,7 +311,7 @@ void Board::onSelectTileForTutorial(Event& ev)
     if (!e)
         return;
     const Value d = core::ObjectUtil::toObject(*e);
-    auto* l = dynamic_cast<Letter*>(itemAt(d.get("row").toInt32(), d.get("column").toInt32()));
+    auto* l = letterIn(itemAt(d.get("row").toInt32(), d.get("column").toInt32()));
     if (!l || std::find(selectedItems_.begin(), selectedItems_.end(), l) != selectedItems_.end())
         return;
     l->setSelected(d.get("isSelected").toBoolean());

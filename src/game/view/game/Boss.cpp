@@ -2,6 +2,7 @@
 
 #include "core/utils/Random.h"
 #include "game/view/game/GameAssets.h"
+#include "game/view/game/TileHost.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 
@@ -207,5 +208,16 @@ void Boss::dispose()
         }
     Item::dispose();
 }
+
+void Boss::destroyOn(TileHost& board, bool exploded)
+{
+    if (removed_)
+        return;
+    board.takeTile(this, exploded, true);
+    board.addBossLeft(-1);
+    board.addLetterBudget(BoardRules::BOSS_LETTER_BUDGET);
+}
+
+void Boss::uncount(TileHost& board) { board.addBossLeft(-1); }
 
 } // namespace game

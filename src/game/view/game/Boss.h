@@ -26,6 +26,10 @@ public:
     static uint32_t colorFor(int hits, int max);
     const core::spLinearProgress& healthBar() const { return bar_; }
     bool isMovable() const override { return false; }
+    bool resistsHammer() const override { return true; }
+    bool coversSeveralCells() const override { return true; }
+    void destroyOn(TileHost& board, bool exploded) override;
+    void uncount(TileHost& board) override;
     void remove(bool exploded = false) override;
     void dispose() override;
     void idle() override;

@@ -22,6 +22,7 @@ public:
     void remove(bool exploded = false) override;
     void dispose() override;
     const BoardModel::Tile* pairMate() const override { return mate(); }
+    DoubleLetter* asPairHalf() override { return this; }
 
 protected:
     friend class Item;

@@ -1,5 +1,7 @@
 #include "game/view/game/Item.h"
 
+#include "game/view/game/TileHost.h"
+
 #include "game/view/game/GameAssets.h"
 #include "platform/anim/Juggler.h"
 
@@ -34,6 +36,14 @@ Point Item::pos()
     if (!bg_ || isDisposed())
         return {0, 0};
     return bg_->localToGlobal({0, 0});
+}
+
+void Item::destroyOn(TileHost&, bool) {}
+
+void Item::uncount(TileHost& board)
+{
+    if (const int locks = locksHeld())
+        board.addLocksLeft(-locks);
 }
 
 bool Item::isExplosive() const

@@ -18,6 +18,9 @@ class Juggler;
 namespace game {
 
 class Item;
+class Letter;
+class DoubleLetter;
+class TileHost;
 using spItem = std::shared_ptr<Item>;
 
 // A tile standing in a cell of the board: its cell and type, its moves along waypoints at one
@@ -70,6 +73,36 @@ public:
     virtual bool isMovable() const { return true; }
     virtual bool isCollectable() const { return false; }
     virtual bool isLetter() const { return false; }
+    // The letter tile this is (none for every other kind), and the half of a double letter.
+    virtual Letter* asLetter() { return nullptr; }
+    virtual const Letter* asLetter() const { return nullptr; }
+    virtual DoubleLetter* asPairHalf() { return nullptr; }
+
+    // How the tile takes what happens around it; each kind answers for itself.
+    // A word traced through an open letter next to it takes the tile along.
+    virtual bool clearedByNeighbourWord() const { return false; }
+    // A letter destroyed next to it destroys it too.
+    virtual bool clearedByNeighbourLetter() const { return false; }
+    // Webs grow from it into the letters next to it.
+    virtual bool spreadsWeb() const { return false; }
+    // The hammer passes over it.
+    virtual bool resistsHammer() const { return false; }
+    // The unlocker destroys it.
+    virtual bool clearedByUnlocker() const { return false; }
+    // Its removal cleans the ink under it.
+    virtual bool cleansInk() const { return true; }
+    // It stands in more cells than its own (row, column).
+    virtual bool coversSeveralCells() const { return false; }
+    // The share of the level's lock count the tile holds.
+    virtual int locksHeld() const { return 0; }
+    // A hit that leaves the tile standing takes its lock off: true when it had one.
+    virtual bool crackLock() { return false; }
+    // Used up where it stands: the board takes it away when it settles.
+    virtual bool spent() const { return false; }
+    // Destroyed on the board (hit by a word, a blast or a booster); by default it stays.
+    virtual void destroyOn(TileHost& board, bool exploded);
+    // Taken off the board before play (another tile claimed its cell): the counts it added go.
+    virtual void uncount(TileHost& board);
 
     const std::string& type() const { return type_; }
     virtual void setType(const std::string& type) { type_ = type; }
@@ -132,5 +165,9 @@ private:
     float hintBrightness_ = 0;
     bool disposing_ = false;
 };
+
+// The letter tile in a cell, or none (an empty cell or a tile of another kind).
+inline Letter* letterIn(Item* tile) { return tile ? tile->asLetter() : nullptr; }
+inline DoubleLetter* pairHalfIn(Item* tile) { return tile ? tile->asPairHalf() : nullptr; }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/view/game/Letter.h"
 
 #include "game/view/game/GameAssets.h"
+#include "game/view/game/TileHost.h"
 #include "platform/anim/Juggler.h"
 
 #include <cmath>
@@ -308,6 +309,15 @@ void Letter::dispose()
     pointsView_.reset();
     onLayerTaken_ = nullptr;
     Item::dispose();
+}
+
+void Letter::uncount(TileHost& board)
+{
+    Item::uncount(board);
+    if (blockingBat_) {
+        board.addLocksLeft(-1);
+        blockingBat_->dispose();
+    }
 }
 
 } // namespace game

@@ -57,6 +57,12 @@ public:
 
     bool isMovable() const override { return ice_ == 0; }
     bool isLetter() const override { return true; }
+    Letter* asLetter() override { return this; }
+    const Letter* asLetter() const override { return this; }
+    // Ribbons and ice count as locks of the level.
+    int locksHeld() const override { return locks_ + ice_; }
+    // A bat on it counts as a lock too, and goes with it.
+    void uncount(TileHost& board) override;
     bool isWildcard() const { return type_ == WILDCARD_LETTER_TYPE; }
     bool isDoubleLetter() const { return type_ == VERTICAL_DBL_LETTER_TYPE || type_ == HORIZONTAL_DBL_LETTER_TYPE; }
     void addDestination(int row, int column, double delay = 0) override;

@@ -2,6 +2,7 @@
 
 #include "game/events/ScoreEvent.h"
 #include "game/view/game/GameAssets.h"
+#include "game/view/game/TileHost.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Tween.h"
 #include "platform/event/EventDispatcher.h"
@@ -88,5 +89,15 @@ void MovesBomb::dispose()
     stopListening();
     ObstacleTile::dispose();
 }
+
+void MovesBomb::destroyOn(TileHost& board, bool exploded)
+{
+    board.takeTile(this, exploded);
+    board.vialGone();
+    GameAssets::playSound("vialBreak");
+    board.addLetterBudget(1);
+}
+
+void MovesBomb::uncount(TileHost& board) { board.vialGone(); }
 
 } // namespace game

@@ -15,6 +15,12 @@ public:
     static constexpr const char* MOVES_BOMB_TYPE = Item::MOVES_BOMB_TYPE;
 
     int moves() const { return moves_; }
+    bool clearedByNeighbourWord() const override { return true; }
+    bool clearedByUnlocker() const override { return true; }
+    // Out of moves: the poison goes off.
+    bool spent() const override { return !removed_ && moves_ <= 0; }
+    void destroyOn(TileHost& board, bool exploded) override;
+    void uncount(TileHost& board) override;
     void setMoves(int n);
     // Follows "movesLeftChange" on the dispatcher until it leaves or is disposed.
     void listenTo(platform::EventDispatcher* dispatcher);

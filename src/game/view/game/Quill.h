@@ -8,6 +8,7 @@ namespace game {
 class Quill : public ObstacleTile {
 public:
     bool isCollectable() const override { return true; }
+    bool resistsHammer() const override { return true; }
     void remove(bool = false) override { removed_ = true; dispose(); }
 
 protected:

@@ -8,6 +8,12 @@ namespace game {
 class Virus : public ObstacleTile {
 public:
     bool isMovable() const override { return false; }
+    bool clearedByNeighbourLetter() const override { return true; }
+    bool spreadsWeb() const override { return true; }
+    bool clearedByUnlocker() const override { return true; }
+    bool cleansInk() const override { return false; }
+    int locksHeld() const override { return 1; }
+    void destroyOn(TileHost& board, bool exploded) override;
 
 protected:
     friend class Item;

@@ -9,6 +9,8 @@ namespace game {
 class VirusGenerator : public ObstacleTile {
 public:
     bool isMovable() const override { return false; }
+    bool spreadsWeb() const override { return true; }
+    bool resistsHammer() const override { return true; }
     void idle() override;
     void dispose() override;
 

@@ -149,6 +149,33 @@ TEST_F(BoardEffectsTest, ExternalAnimationPlaysItsFileOnceOnTheOverlay)
     ExternalAnimation::setOverlay(nullptr);
 }
 
+TEST_F(BoardEffectsTest, AnExternalAnimationNotYetCompletedIsFreedWhenTheAppDisposesIt)
+{
+    std::function<void(spEffectArmature)> answer;
+    GameAssets::setAnimationLoader(
+        [&](const std::string&, std::function<void(spEffectArmature)> done) { answer = std::move(done); });
+    ExternalAnimation::setOverlay(layer.get());
+    int calls = 0;
+    std::weak_ptr<ExternalAnimation> loading =
+        ExternalAnimation::create(juggler, "winAnim", {5, 6}, true, [&] { ++calls; });
+    auto armature = std::make_shared<FakeArmature>();
+    std::weak_ptr<ExternalAnimation> playing = ExternalAnimation::create(juggler, "loseAnim", {0, 0}, true, [&] {
+        ++calls;
+    });
+    answer(armature); // the second one's file is in and plays
+    ASSERT_EQ(layer->numChildren(), 1);
+    EXPECT_FALSE(loading.expired()) << "an animation keeps itself alive until it completes";
+    EXPECT_FALSE(playing.expired());
+
+    ExternalAnimation::disposeRunning();
+    EXPECT_TRUE(loading.expired()) << "a file that never came in must not keep its animation for ever";
+    EXPECT_TRUE(playing.expired());
+    EXPECT_EQ(layer->numChildren(), 0);
+    EXPECT_EQ(armature->disposed, 1);
+    EXPECT_EQ(calls, 0) << "disposed, not completed";
+    ExternalAnimation::setOverlay(nullptr);
+}
+
 TEST_F(BoardEffectsTest, FlyingScoreTextAndStyle)
 {
     const std::tuple<int, int, const char*> texts[] = {
