@@ -14,10 +14,13 @@ namespace levelbot {
 
 using Path = std::vector<std::pair<int, int>>;
 
-// The best word of the dictionary traceable on the board now, read from its tiles: plain letter
-// tiles only (no wildcard, bat or double letter), up to maxLength letters; the measure is the
-// letters' points times the word's length, as longer words score more.
-inline Path bestWord(const game::Board& board, size_t maxLength = 6)
+// A word of the dictionary traceable on the board now, read from its tiles: plain letter tiles
+// only (no wildcard, bat or double letter), 3 to maxLength letters; the measure is the letters'
+// points times the word's length, as longer words score more. `better(a, b)` says whether a
+// word of measure a is preferred to one of measure b; `allowed`, when given, passes over paths.
+using PathFilter = std::function<bool(const Path&)>;
+inline Path chosenWord(const game::Board& board, size_t maxLength, const std::function<bool(long, long)>& better,
+                       const PathFilter& allowed = {})
 {
     const int rows = static_cast<int>(board.itemsMatrix().size());
     auto letterAt = [&](int r, int c) -> const game::Letter* {
@@ -28,6 +31,7 @@ inline Path bestWord(const game::Board& board, size_t maxLength = 6)
     };
     Path best, path;
     long bestValue = 0;
+    bool found = false;
     std::string word;
     long points = 0;
     std::function<void(int, int)> walk = [&](int r, int c) {
@@ -39,9 +43,11 @@ inline Path bestWord(const game::Board& board, size_t maxLength = 6)
         word += l->charRef();
         points += std::max(1, l->points());
         const long value = points * static_cast<long>(path.size());
-        if (path.size() >= 3 && value > bestValue && game::DictionaryModel::isWordExists(word)) {
+        if (path.size() >= 3 && (!found || better(value, bestValue)) && game::DictionaryModel::isWordExists(word) &&
+            (!allowed || allowed(path))) {
             best = path;
             bestValue = value;
+            found = true;
         }
         if (path.size() < maxLength)
             for (int dr = -1; dr <= 1; ++dr)
@@ -56,6 +62,18 @@ inline Path bestWord(const game::Board& board, size_t maxLength = 6)
         for (int c = 0; c < static_cast<int>(board.itemsMatrix()[r].size()); ++c)
             walk(r, c);
     return best;
+}
+
+// The highest-scoring traceable word.
+inline Path bestWord(const game::Board& board, size_t maxLength = 6, const PathFilter& allowed = {})
+{
+    return chosenWord(board, maxLength, std::greater<long>(), allowed);
+}
+
+// The lowest-scoring traceable word: a player spending moves without getting on.
+inline Path leastWord(const game::Board& board, const PathFilter& allowed = {})
+{
+    return chosenWord(board, 3, std::less<long>(), allowed);
 }
 
 } // namespace levelbot
