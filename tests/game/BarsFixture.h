@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GameModelFixture.h"
+#include "game/GameModelFixture.h"
 #include "core/managers/LayoutManager.h"
 #include "game/view/bars/BarServices.h"
 #include "platform/anim/Juggler.h"

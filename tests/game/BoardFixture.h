@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DictionaryFixture.h"
-#include "GameModelFixture.h"
+#include "game/DictionaryFixture.h"
+#include "game/GameModelFixture.h"
 #include "core/utils/Random.h"
 #include "game/events/ScoreEvent.h"
 #include "game/view/game/Board.h"

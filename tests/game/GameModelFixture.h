@@ -7,7 +7,7 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/ProfileModel.h"
 #include "game/model/UserModel.h"
-#include "LevelRows.h"
+#include "game/LevelRows.h"
 #include "platform/event/EventDispatcher.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
 #include "game/view/screens/GameScreen.h"
-#include "shell/ShellFixture.h"
+#include "game/ShellFixture.h"
 
 #include <fstream>
 #include <iterator>

@@ -3,7 +3,7 @@
 #include "core/managers/MobileStorageManager.h"
 #include "core/service/ServerQueue.h"
 #include "game/model/ModelServices.h"
-#include "LevelRows.h"
+#include "game/LevelRows.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
 #include "platform/device/RecordingNotifications.h"

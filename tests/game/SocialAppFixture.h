@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ShellFixture.h"
+#include "game/ShellFixture.h"
 
 #include "core/managers/StorageManager.h"
 #include "core/events/ScreenEvent.h"
@@ -67,6 +67,22 @@ protected:
         core::RemoteService::PASSWORD.reset();
         std::error_code ec;
         std::filesystem::remove_all(assets, ec);
+    }
+
+    // Points the app at the test's dev server, with the development keys (the dev server's own).
+    void useServer(const testsupport::DevServerProcess& server)
+    {
+        ASSERT_TRUE(server.running());
+        assets = assetsFor(server.base());
+        core::AssetsManager::ASSETS_ROOT = assets.string();
+        ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    }
+
+    // The start screen shows its buttons and a player is logged in.
+    static bool startScreenReady()
+    {
+        const auto screen = game::Context::root()->startScreen();
+        return screen && screen->playButton() && game::Context::userModel()->user();
     }
 
     template <typename Pred>

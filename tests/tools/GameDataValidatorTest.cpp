@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 using nlohmann::json;
 using tools::GameDataValidator;
 
@@ -128,4 +131,26 @@ TEST(GameDataValidator, ChecksAcrossSections)
                        "TUTORIALS.json: row 1: trigger level 3 is not in LEVELS",
                        "TUTORIALS.json: row 0: bubble \"movesBar\" is not in TutorialObjects_Portrait",
                    }));
+}
+
+TEST(GameDataValidator, TheDailyBonusSwitchIsTrueOrFalseWhenGiven)
+{
+    std::ifstream in(std::string(WORDGAME_SOURCE_DIR) + "/data/gamedata/CONFIG.json");
+    const json packaged = json::parse(in);
+    struct Case { const char* value; bool ok; };
+    const Case cases[] = {{"true", true}, {"false", true}, {nullptr, true}, {"1", false}, {"\"yes\"", false}, {"null", false}};
+    for (const Case& c : cases) {
+        json config = packaged;
+        config.erase("ENABLE_DAILY_BONUS");
+        if (c.value)
+            config["ENABLE_DAILY_BONUS"] = json::parse(c.value);
+        const auto errs = GameDataValidator().validate("CONFIG", config, "CONFIG.json");
+        SCOPED_TRACE(c.value ? c.value : "missing");
+        if (c.ok) {
+            EXPECT_TRUE(errs.empty()) << errs.front().toString();
+        } else {
+            ASSERT_EQ(errs.size(), 1u);
+            EXPECT_EQ(errs[0].row, "ENABLE_DAILY_BONUS");
+        }
+    }
 }

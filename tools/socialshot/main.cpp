@@ -1,6 +1,6 @@
 // Runs the app headless as the desktop's social player (the kept test login), waits for the
 // player and the social data, opens one social view and saves a picture:
-//   WORDGAME_ASSETS=DIR socialshot --headless --size 1024x768 view=picker|gift|gifts|rate|passed|strip|result|start
+//   WORDGAME_ASSETS=DIR socialshot --headless --size 1024x768 view=picker|gift|gifts|rate|passed|strip|result|start|map
 //       [level=N] [frames=N] [type=TEXT] shot=/tmp/x.png
 // DIR holds the built assets with a config.json whose apiPath names a running dev server.
 #include "Marrowick.h"
@@ -17,7 +17,10 @@
 #include "game/model/GameModel.h"
 #include "game/model/vos/LevelResult.h"
 #include "game/model/UserModel.h"
+#include "core/events/ScreenEvent.h"
 #include "game/view/GameApp.h"
+#include "game/view/map/Map.h"
+#include "game/view/screens/MapScreen.h"
 #include "game/view/components/HighScores.h"
 #include "game/view/panels/GiftsPanel.h"
 #include "game/view/panels/InviteFriendsPanel.h"
@@ -126,12 +129,28 @@ int main(int argc, char** argv)
             r.ending = game::GameModel::END_SUCCESS;
             r.scoreDone = true;
             open(game::OpenPanelEvent::LEVEL_COMPLETE_PANEL, r.toObject());
+        } else if (view == "map") {
+            // The map with the friends on their levels and the side buttons' badges.
+            platform::Value data = platform::Value::object();
+            data.set("screenName", game::GameApp::MAP_SCREEN);
+            core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+            d->dispatchEvent(e);
         } else if (view == "strip") {
             strip = std::make_shared<game::HighScores>(level);
             game::Context::layersManager()->getLayer(core::LayersManager::TOP_LAYER)->addChild(strip);
             core::AlignUtil::centerMiddle(core::AlignUtil::stageRect(), strip.get());
         }
         step(std::atoi(opts.parameter("frames", "20").c_str()));
+        // level=0 on the map: scroll to the first level a friend stopped on.
+        if (view == "map" && level == 0)
+            if (const auto& mapScreen = root->mapScreen(); mapScreen && mapScreen->map())
+                for (const auto& l : mapScreen->map()->mapLevels())
+                    if (l && !l->friends().empty()) {
+                        std::printf("friend on level %d\n", l->number());
+                        mapScreen->sheet()->autoZoom({l->x(), l->y()});
+                        step(90);
+                        break;
+                    }
         const std::string typed = opts.parameter("type", "");
         if (!typed.empty())
             if (auto picker = game::Context::popUpManager()->getPanel<game::InviteFriendsPanel>()) {

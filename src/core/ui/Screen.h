@@ -4,9 +4,12 @@
 #include "platform/display/Sprite.h"
 #include "platform/value/Value.h"
 
+#include <functional>
 #include <memory>
 
 namespace core {
+
+class AssetsManager;
 
 // A full-screen view, shown and hidden by the screen manager. Subclasses build their children
 // in show (after calling the base) and may release them in hide, guided by created.
@@ -25,6 +28,11 @@ public:
     const platform::Value& initObject() const { return initObj; }
 
 protected:
+    // Loads what is queued on assets; once the queue ends (also when some files failed), runs
+    // loaded (if given; false stops there) and shows the screen again with init on the next frame,
+    // unless it has been disposed meanwhile.
+    void loadThenShow(AssetsManager& assets, platform::Value init, std::function<bool(Screen&)> loaded = {});
+
     platform::Value initObj;
     bool created = false;
 };

@@ -22,6 +22,7 @@
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/DailyBonusModel.h"
 #include "game/model/FriendsModel.h"
+#include "game/view/screens/MapScreen.h"
 #include "game/view/panels/GiftsPanel.h"
 #include "game/controller/CallsMap.h"
 #include "game/model/GameModel.h"
@@ -214,6 +215,7 @@ std::shared_ptr<DailyBonusModel> InjectorMap::makeDailyBonusModel(UserModel& use
     s.dispatcher = Context::dispatcher();
     s.user = &user;
     s.friends = &friends;
+    s.enabled = [] { return MapScreen::ENABLE_DAILY_BONUS; };
     s.isOnline = [] { return Context::isOnline(); };
     s.isUnidentified = [] { return Context::isUnidentified(); };
     s.tutorialDisplayed = [] {

@@ -19,6 +19,7 @@
 #include "game/model/HelpersModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/view/GameApp.h"
+#include "game/view/screens/MapScreen.h"
 #include "game/view/screens/NoLivesPromotionScreen.h"
 #include "game/view/screens/PromotionScreen.h"
 #include "game/view/screens/StartScreen.h"
@@ -117,7 +118,12 @@ LoadServices LoadServices::fromContext()
             if (!anims->hadSkeletonData(list.get(i)))
                 anims->addSkeletonData(list.get(i));
     };
-    s.registerConfig = [](const Value& v) { Context::registerConfig(v); };
+    s.registerConfig = [](const Value& v) {
+        Context::registerConfig(v);
+        // The build leaves the daily bonus off; the game data turns it on (or off again).
+        if (const Value bonus = v.get("ENABLE_DAILY_BONUS"); bonus.isBool())
+            MapScreen::ENABLE_DAILY_BONUS = bonus.asBool();
+    };
     s.setTooltipStyle = [](const Value&) {
         core::ToolTip::DEFAULT_STYLE = core::LayoutManager::askStyle("ToolTip.txtBody").toObject();
     };

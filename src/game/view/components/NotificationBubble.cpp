@@ -4,6 +4,8 @@
 #include "core/utils/AlignUtil.h"
 #include "core/utils/DisplayUtil.h"
 #include "game/controller/Context.h"
+#include "game/model/DailyBonusModel.h"
+#include "game/model/HelpersModel.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
@@ -33,10 +35,18 @@ NotificationBubble::~NotificationBubble()
 
 int NotificationBubble::count() const
 {
-    if (type_ == DAILY_BONUS_TYPE)
-        return FREE_SPIN_COUNT ? FREE_SPIN_COUNT() : 0;
-    if (type_ == FRIEND_GIFT_TYPE)
-        return GIFTS_COUNT ? GIFTS_COUNT() : 0;
+    if (type_ == DAILY_BONUS_TYPE) {
+        if (FREE_SPIN_COUNT)
+            return FREE_SPIN_COUNT();
+        const DailyBonusModel* bonus = Context::hasInstance() ? Context::dailyBonusModel() : nullptr;
+        return bonus && bonus->freeSpin() ? 1 : 0;
+    }
+    if (type_ == FRIEND_GIFT_TYPE) {
+        if (GIFTS_COUNT)
+            return GIFTS_COUNT();
+        const HelpersModel* helpers = Context::hasInstance() ? Context::helpersModel() : nullptr;
+        return helpers ? helpers->notAcceptedMessagesNum() : 0;
+    }
     return 0;
 }
 

@@ -15,8 +15,8 @@ public:
     static constexpr int DAILY_BONUS_TYPE = 0;
     static constexpr int FRIEND_GIFT_TYPE = 1;
     static constexpr double SHRINK_TIME = 1;
-    // What each kind counts; the gifts inbox and the daily bonus set these when they exist, and
-    // until then both count 0.
+    // Stand-ins for what each kind counts; when empty the badge reads the free spin of the daily
+    // bonus or the unaccepted gifts of the inbox.
     static inline std::function<int()> FREE_SPIN_COUNT;
     static inline std::function<int()> GIFTS_COUNT;
 

@@ -5,6 +5,7 @@
 #include "game/controller/Context.h"
 #include "game/events/MapEvent.h"
 #include "game/events/UserEvent.h"
+#include "game/model/FriendsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/event/EventDispatcher.h"
@@ -33,10 +34,8 @@ MapFriend::MapFriend(std::shared_ptr<FriendVO> person) : friendVO_(std::move(per
     const UserModel* user = Context::userModel();
     const bool mine = !friendVO_ || !user || (user->userId() && friendVO_->userId == user->userId());
     if (!mine) {
-        sendLifeButton_ = core::Button::createButton(DialogParts::texture("sendLifeButton"), [this](const auto&) {
-            // No friends model for lives yet: nothing is sent, the button keeps its state.
-            sendFlatten();
-        });
+        sendLifeButton_ = core::Button::createButton(DialogParts::texture("sendLifeButton"),
+                                                     [this](const auto&) { onSendLife(); });
         sendLifeButton_->setPosition(container_->width() - sendLifeButton_->width() / 2, container_->height() - sendLifeButton_->height() / 2);
         addChild(sendLifeButton_);
         updateSendLife();
@@ -59,11 +58,29 @@ MapFriend::~MapFriend()
         dispose();
 }
 
+bool MapFriend::canSendLife() const
+{
+    const FriendsModel* friends = Context::hasInstance() ? Context::friendsModel() : nullptr;
+    return friends && friendVO_ && friends->canSendLife(*friendVO_);
+}
+
 void MapFriend::updateSendLife()
 {
-    // Until friends' cooldowns exist every kept friend may be sent a life.
     if (sendLifeButton_)
-        sendLifeButton_->setVisible(Context::isFBConnected());
+        sendLifeButton_->setVisible(canSendLife());
+}
+
+void MapFriend::onSendLife()
+{
+    FriendsModel* friends = Context::friendsModel();
+    if (!sendLifeButton_ || !friends || !canSendLife() || !friendVO_->userId)
+        return;
+    // The model starts the cooldown, queues the call and answers with "friendsLivesSent".
+    std::vector<std::string> ids{*friendVO_->userId};
+    friends->sendLife(ids);
+    if (sendLifeButton_)
+        sendLifeButton_->setVisible(false);
+    sendFlatten();
 }
 
 void MapFriend::sendFlatten()

@@ -29,7 +29,9 @@ private:
     platform::spImage container_, picture_;
     core::spButton sendLifeButton_;
 
+    bool canSendLife() const;
     void updateSendLife();
+    void onSendLife();
     void sendFlatten();
 };
 

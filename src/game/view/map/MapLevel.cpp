@@ -3,17 +3,20 @@
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/utils/DisplayUtil.h"
+#include "core/utils/Random.h"
 #include "game/controller/CallsMap.h"
 #include "game/controller/Context.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/events/TutorialEvent.h"
+#include "game/model/FriendsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -130,8 +133,24 @@ void MapLevel::updateMapFriends()
     for (auto& f : friends_)
         f->removeFromParent(true);
     friends_.clear();
-    // Friends' progress comes with the social data; until the friends list carries it none stop
-    // on a level.
+    auto holder = friendsHolder_.lock();
+    const FriendsModel* model = Context::friendsModel();
+    if (!holder || !model || !Context::isFBConnected())
+        return;
+    std::vector<spFriendVO> stopped = model->getLevelFriends(number());
+    // Fisher-Yates over the game's one random source, so a seeded test replays the pick.
+    for (size_t i = stopped.size(); i > 1; --i) {
+        const auto j = static_cast<size_t>(core::Random::next() * static_cast<double>(i));
+        std::swap(stopped[i - 1], stopped[std::min(j, i - 1)]);
+    }
+    const float right = x() + std::floor(level_->width() / 2) - 12;
+    for (size_t i = 0; i < stopped.size() && static_cast<int>(i) < MAX_LEVEL_FRIENDS; ++i) {
+        auto picture = std::make_shared<MapFriend>(stopped[i]);
+        picture->targetPos = {right + 3 * static_cast<float>(i), y() - std::floor(picture->height() / 2)};
+        picture->setPosition(picture->targetPos.x, picture->targetPos.y);
+        holder->addChild(picture);
+        friends_.push_back(std::move(picture));
+    }
 }
 
 void MapLevel::showMyself(std::optional<Point> from)

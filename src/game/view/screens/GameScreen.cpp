@@ -83,29 +83,17 @@ void GameScreen::show(const Value& init)
         if (auto* root = Context::root())
             root->showLoading();
         assets->enqueueAtlases(atlases);
-        std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-        const Value again = initObj;
-        assets->loadQueue([weak, again](double progress) {
-            if (progress < 1)
-                return;
-            auto self = std::static_pointer_cast<GameScreen>(weak.lock());
-            if (!self || self->isDisposed())
-                return;
+        loadThenShow(*assets, initObj, [](core::Screen& self) {
             core::AssetsManager* am = Context::assetsManager();
             SetupMap* sm = Context::setupMap();
             if (am && sm && !am->hasAtlases(sm->gameAtlases())) {
-                self->onAtlasLoadFailed();
-                return;
+                static_cast<GameScreen&>(self).onAtlasLoadFailed();
+                return false;
             }
             core::AnimationsManager* a = Context::animationsManager();
             if (a && !a->hasTextureAtlases(std::vector<std::string>{GAME_ATLAS}))
                 a->addTextureAtlases(std::vector<std::string>{GAME_ATLAS});
-            core::TimerUtil::callLater(
-                [weak, again] {
-                    if (auto s = std::static_pointer_cast<GameScreen>(weak.lock()); s && !s->isDisposed())
-                        s->show(again);
-                },
-                self.get());
+            return true;
         });
         return;
     }

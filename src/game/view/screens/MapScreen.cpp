@@ -4,6 +4,7 @@
 #include "core/managers/AnimationsManager.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
+#include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/utils/AlignUtil.h"
@@ -16,12 +17,15 @@
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/events/UserEvent.h"
+#include "game/model/DailyBonusModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/alerts/ServerErrorAlert.h"
 #include "game/view/components/NotificationBubble.h"
 #include "game/view/components/DialogParts.h"
+#include "game/view/screens/PromotionScreen.h"
+#include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/skeleton/Bone.h"
 
@@ -115,19 +119,15 @@ void MapScreen::build()
         addGiftsBadge();
         if (ENABLE_STORY && DialogParts::texture("storyButton") && screenRegistered(GameApp::STORY_SCREEN))
             storyButton_ = sideButton("storyButton", "button_story", {}, [this] { changeScreen(GameApp::STORY_SCREEN); });
-        if (DialogParts::texture("moreGamesButton") && screenRegistered(GameApp::PROMO_SCREEN)) {
+        if (PromotionScreen::ENABLE_CROSS_PROMOTION && PromotionScreen::hasData() &&
+            DialogParts::texture("moreGamesButton") && screenRegistered(GameApp::PROMO_SCREEN)) {
             moreGamesButton_ = sideButton("moreGamesButton", "", {}, [this] { changeScreen(GameApp::PROMO_SCREEN); });
             moreGamesButton_->setLabel("GAMES");
         }
         if (ENABLE_DAILY_BONUS && DialogParts::texture("dailyBonusButton") && dialogBuilt("DailyBonusPanel")) {
             dailyBonusButton_ = sideButton("dailyBonusButton", "button_dailyBonus", {},
                                            [this] { request(OpenPanelEvent::DAILY_BONUS_PANEL, false); });
-            auto spin = std::make_shared<NotificationBubble>(NotificationBubble::DAILY_BONUS_TYPE);
-            if (spin->count() > 0) {
-                LayoutManager::position(spin.get(), Value(view() + ".bonusNotificationBubble"));
-                spin->setPosition(spin->x() - dailyBonusButton_->x(), spin->y() - dailyBonusButton_->y());
-                dailyBonusButton_->container()->addChild(spin);
-            }
+            dailyBonusButton_->setVisible(false);
         }
         offlineIcon_ = sideButton("offlineIcon", "", {}, [this] { request(OpenAlertEvent::OFFLINE_ALERT, true); });
         LayoutManager::apply(offlineIcon_.get(), view() + ".offlineIcon");
@@ -181,8 +181,11 @@ void MapScreen::build()
         user->maxCompletedLevel() >= 3) {
         welcomePanelDisplayed_ = true;
         request(OpenPanelEvent::WELCOME_PANEL, false);
+    } else {
+        // One attempt pending at a time, also when a change of language builds the screen again.
+        platform::Juggler::main().removeDelayedCalls(&bonusAttempt_);
+        platform::Juggler::main().delayCall(&bonusAttempt_, DAILY_BONUS_DELAY, [this] { attemptDailyBonus(); });
     }
-    // The automatic daily bonus waits for its model, which this build does not have yet.
     if (initObj.isObject())
         initObj.set("pendingEvents", Value::null());
 }
@@ -255,8 +258,22 @@ void MapScreen::updateButtons()
     const bool guest = Context::isRegisteredGuest();
     if (giftsButton_)
         giftsButton_->setVisible(connected);
-    if (dailyBonusButton_)
-        dailyBonusButton_->setVisible(!Context::isUnidentified());
+    if (dailyBonusButton_) {
+        const DailyBonusModel* bonus = Context::dailyBonusModel();
+        const bool shown = !Context::isUnidentified() && bonus && bonus->loaded();
+        // It slides in each time it turns visible. The slide moves the button's inside, so the
+        // anchoring of a layout meanwhile leaves it running.
+        if (shown && !dailyBonusButton_->visible()) {
+            const platform::spSprite& inside = dailyBonusButton_->container();
+            platform::Juggler::main().removeTweens(inside.get());
+            inside->setY(BONUS_SLIDE_DISTANCE);
+            auto t = platform::Juggler::main().tween(inside, BONUS_SLIDE_TIME, platform::ease::cubicOut);
+            t->setDelay(BONUS_SLIDE_DELAY);
+            t->to(platform::property<&platform::DisplayObject::y, &platform::DisplayObject::setY>(*inside), 0);
+        }
+        dailyBonusButton_->setVisible(shown);
+        addBonusBadge();
+    }
     offlineIcon_->setVisible(!online);
     fbButton_->setVisible(online && !connected && !guest);
     fbEarnButton_->setVisible(online && !connected && guest);
@@ -266,16 +283,46 @@ void MapScreen::addGiftsBadge()
 {
     if (!giftsButton_)
         return;
-    auto badge = std::make_shared<NotificationBubble>(NotificationBubble::FRIEND_GIFT_TYPE);
-    if (badge->count() <= 0)
+    if (auto badge = placeBadge(*giftsButton_, NotificationBubble::FRIEND_GIFT_TYPE, "giftsNotificationBubble", "giftsButton")) {
+        if (giftsBadge_)
+            giftsBadge_->removeFromParent(true);
+        giftsBadge_ = badge;
+    }
+}
+
+void MapScreen::addBonusBadge()
+{
+    if (!dailyBonusButton_ || (bonusBadge_ && bonusBadge_->parent() && !bonusBadge_->isDisposed()))
         return;
-    if (giftsBadge_)
-        giftsBadge_->removeFromParent(true);
-    const auto at = LayoutManager::askPoint(view() + ".giftsNotificationBubble").value_or(platform::Point{});
-    const auto button = LayoutManager::askPoint(view() + ".giftsButton").value_or(platform::Point{});
-    badge->setPosition(at.x - button.x, at.y - button.y);
-    giftsButton_->container()->addChild(badge);
-    giftsBadge_ = badge;
+    if (auto badge = placeBadge(*dailyBonusButton_, NotificationBubble::DAILY_BONUS_TYPE, "bonusNotificationBubble", "dailyBonusButton"))
+        bonusBadge_ = badge;
+}
+
+std::shared_ptr<platform::DisplayObject> MapScreen::placeBadge(core::Button& button, int type, const std::string& pointKey,
+                                                              const std::string& buttonKey)
+{
+    auto badge = std::make_shared<NotificationBubble>(type);
+    if (badge->count() <= 0)
+        return nullptr;
+    // The layout gives both points in screen terms; the badge rides inside the button.
+    const auto at = LayoutManager::askPoint(view() + "." + pointKey).value_or(platform::Point{});
+    const auto origin = LayoutManager::askPoint(view() + "." + buttonKey).value_or(platform::Point{});
+    badge->setPosition(at.x - origin.x, at.y - origin.y);
+    button.container()->addChild(badge);
+    return badge;
+}
+
+void MapScreen::attemptDailyBonus()
+{
+    DailyBonusModel* bonus = Context::hasInstance() ? Context::dailyBonusModel() : nullptr;
+    if (!bonus || bonus->shownAutomatically())
+        return;
+    // Never over another panel: the slot machine waits until the player has closed it.
+    if (const core::PopUpManager* popUps = Context::popUpManager(); popUps && popUps->panelsNo() > 0) {
+        platform::Juggler::main().delayCall(&bonusAttempt_, DAILY_BONUS_WAIT, [this] { attemptDailyBonus(); });
+        return;
+    }
+    bonus->tryDailyBonus();
 }
 
 void MapScreen::request(const std::string& type, bool alert, const Value& init)
@@ -352,6 +399,10 @@ void MapScreen::onLocaleChange()
 void MapScreen::hide()
 {
     welcomePanelDisplayed_ = true;
+    // The automatic panels belong to the first showing of the map in a run.
+    if (DailyBonusModel* bonus = Context::hasInstance() ? Context::dailyBonusModel() : nullptr)
+        bonus->setShownAutomatically(true);
+    platform::Juggler::main().removeDelayedCalls(&bonusAttempt_);
     if (LoadController::LOADING_POLICY == LoadController::LOAD_AND_UNLOAD && created) {
         freeChildren();
         if (core::AssetsManager* assets = Context::assetsManager()) {
@@ -382,6 +433,7 @@ void MapScreen::freeChildren()
     livesBar_.reset();
     settingsBar_.reset();
     giftsBadge_.reset();
+    bonusBadge_.reset();
     giftsButton_.reset();
     storyButton_.reset();
     moreGamesButton_.reset();
@@ -397,6 +449,7 @@ void MapScreen::dispose()
 {
     if (isDisposed())
         return;
+    platform::Juggler::main().removeDelayedCalls(&bonusAttempt_);
     freeChildren();
     Screen::dispose();
 }

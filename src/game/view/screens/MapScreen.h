@@ -29,6 +29,13 @@ public:
     static inline bool ENABLE_PROFILE = false;
     static inline bool ENABLE_PERMANENT_HELPERS = false;
     static constexpr int SECTIONS = 15;
+    // The automatic daily bonus is tried this long after a show, and again at this pace while a
+    // panel is open.
+    static constexpr double DAILY_BONUS_DELAY = 1;
+    static constexpr double DAILY_BONUS_WAIT = 0.5;
+    static constexpr float BONUS_SLIDE_DISTANCE = 200;
+    static constexpr double BONUS_SLIDE_DELAY = 1;
+    static constexpr double BONUS_SLIDE_TIME = 1.5;
 
     MapScreen();
     ~MapScreen() override;
@@ -64,8 +71,10 @@ private:
     core::spButton giftsButton_, storyButton_, moreGamesButton_, dailyBonusButton_, offlineIcon_, fbButton_,
         fbEarnButton_, contactButton_;
     platform::spArmature spider_;
-    std::shared_ptr<platform::DisplayObject> giftsBadge_;
+    std::shared_ptr<platform::DisplayObject> giftsBadge_, bonusBadge_;
     bool welcomePanelDisplayed_ = false;
+    // Owns the pending automatic daily-bonus attempt.
+    char bonusAttempt_ = 0;
 
     std::string view() const;
     void build();
@@ -74,6 +83,10 @@ private:
                               const std::vector<platform::Value>& params, std::function<void()> action);
     void anchorRight(platform::DisplayObject* part, const std::string& key, bool bottom);
     void addGiftsBadge();
+    void addBonusBadge();
+    std::shared_ptr<platform::DisplayObject> placeBadge(core::Button& button, int type, const std::string& pointKey,
+                                                        const std::string& buttonKey);
+    void attemptDailyBonus();
     void onPlayerReload();
     void onZoneUnlocked();
     void onLocaleChange();

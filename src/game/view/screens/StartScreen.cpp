@@ -7,7 +7,6 @@
 #include "core/utils/AlignUtil.h"
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/TextStyle.h"
-#include "core/utils/TimerUtil.h"
 #include "game/controller/Context.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/SetupMap.h"
@@ -61,15 +60,7 @@ void StartScreen::show(const Value& init)
         if (auto* root = Context::root())
             root->showLoading();
         assets->enqueueAtlases(setup->startupAtlases());
-        std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-        assets->loadQueue([weak, init](double progress) {
-            if (progress < 1)
-                return;
-            core::TimerUtil::callLater([weak, init] {
-                if (auto self = std::static_pointer_cast<StartScreen>(weak.lock()); self && !self->isDisposed())
-                    self->show(init);
-            });
-        });
+        loadThenShow(*assets, init);
         return;
     }
     if (auto* root = Context::root())

@@ -6,7 +6,6 @@
 #include "core/utils/AlignUtil.h"
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/TextStyle.h"
-#include "core/utils/TimerUtil.h"
 #include "game/controller/Context.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/SetupMap.h"
@@ -81,15 +80,7 @@ void StoryScreen::show(const Value& init)
             root->showLoading();
         // Only the pictures still missing; the queue ends at 1 also when some fail.
         assets->enqueueTextures(setup->prepareImages(missing, "atf"));
-        std::weak_ptr<DisplayObject> weak = weak_from_this();
-        assets->loadQueue([weak, init](double progress) {
-            if (progress < 1)
-                return;
-            core::TimerUtil::callLater([weak, init] {
-                if (auto self = std::static_pointer_cast<StoryScreen>(weak.lock()); self && !self->isDisposed())
-                    self->show(init);
-            });
-        });
+        loadThenShow(*assets, init);
         return;
     }
     if (auto* root = Context::root())

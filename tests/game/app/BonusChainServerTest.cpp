@@ -1,0 +1,200 @@
+// The daily bonus and the promotion data through the app's own start-up against the dev server.
+#include "game/SocialAppFixture.h"
+
+#include "game/controller/MobileLoadController.h"
+#include "game/model/DailyBonusModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/screens/NoLivesPromotionScreen.h"
+#include "game/view/screens/PromotionScreen.h"
+#include "core/managers/PopUpManager.h"
+#include "core/managers/ScreensManager.h"
+#include "game/events/OpenPanelEvent.h"
+#include "game/view/GameApp.h"
+#include "game/view/components/NotificationBubble.h"
+#include "game/view/components/Slots.h"
+#include "game/view/panels/DailyBonusPanel.h"
+#include "game/view/screens/MapScreen.h"
+#include "game/view/screens/StartScreen.h"
+#include "platform/net/HttpClient.h"
+
+using game::DailyBonusModel;
+using platform::Value;
+
+class BonusChainServerTest : public LoadChainAppTest {
+protected:
+    testsupport::DevServerProcess server{{"--game-data", std::string(WORDGAME_BINARY_DIR) + "/assets/mobileData.bin"}};
+
+    // The chain up to the loaded player; the promotion downloads have landed too.
+    void startApp()
+    {
+        ASSERT_NO_FATAL_FAILURE(useServer(server));
+        game::Context::loadController()->initLoadingChain();
+        ASSERT_TRUE(run([] {
+            return game::Context::dailyBonusModel()->loaded() && game::PromotionScreen::hasData() &&
+                   game::NoLivesPromotionScreen::hasData();
+        }));
+    }
+
+    struct Outcome {
+        bool done = false, faulted = false;
+        Value reply;
+    };
+    Outcome spin()
+    {
+        Outcome o;
+        game::Context::dailyBonusModel()->spinSlots(
+            [&o](const Value& v) {
+                o.done = true;
+                o.reply = v;
+            },
+            [&o](const Value&) {
+                o.done = true;
+                o.faulted = true;
+            });
+        run([&o] { return o.done; });
+        return o;
+    }
+};
+
+TEST_F(BonusChainServerTest, TheStartLoadsTheDailyBonusTablesAndThePromotionData)
+{
+    startApp();
+    DailyBonusModel& bonus = *game::Context::dailyBonusModel();
+    EXPECT_TRUE(bonus.freeSpin());
+    EXPECT_EQ(bonus.returnDays(), 1);
+    EXPECT_EQ(bonus.returnBonus(), DailyBonusModel::RETURN_DAYS.at(0));
+    EXPECT_FALSE(DailyBonusModel::PAY_TABLE.empty());
+    EXPECT_EQ(DailyBonusModel::SPIN_COST_CURRENCY, "coins");
+    // The banners of the list are addresses on the server.
+    const auto games = game::PromotionScreen::orderedGames();
+    ASSERT_FALSE(games.empty());
+    EXPECT_EQ(games[0].get("picMed").toString().rfind(server.base(), 0), 0u);
+    EXPECT_FALSE(game::NoLivesPromotionScreen::promotionsData().get("text").toString().empty());
+}
+
+TEST_F(BonusChainServerTest, TheSpinsSuccessFailureAndLostReply)
+{
+    startApp();
+    DailyBonusModel& bonus = *game::Context::dailyBonusModel();
+    const std::string id = game::Context::userModel()->userId().value_or("");
+    ASSERT_TRUE(server.request("POST", "/admin/dailyBonus", {{"prize", "150"}}).ok());
+
+    // The server fails the call: nothing changes and the spin can be tried again.
+    server.faults({{"mode", "fail"}, {"count", "1"}});
+    Outcome failed = spin();
+    EXPECT_TRUE(failed.faulted);
+    EXPECT_TRUE(bonus.freeSpin());
+    EXPECT_TRUE(server.calls(id).empty());
+
+    // The server books the spin but the reply is lost: still the free spin on the device.
+    server.faults({{"mode", "drop"}, {"count", "1"}});
+    Outcome lost = spin();
+    EXPECT_TRUE(lost.faulted);
+    EXPECT_TRUE(bonus.freeSpin());
+
+    // Tried again: the prize the server booked, once.
+    ASSERT_TRUE(server.request("POST", "/admin/dailyBonus", {{"prize", "500"}}).ok());
+    Outcome won = spin();
+    ASSERT_FALSE(won.faulted);
+    EXPECT_EQ(won.reply.toString(), "150");
+    EXPECT_EQ(bonus.spinBonus(), 150);
+    EXPECT_EQ(bonus.winningSlot(), 2);
+    EXPECT_FALSE(bonus.freeSpin());
+    const nlohmann::json calls = server.calls(id);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0]["service"], "DailyBonusService");
+    EXPECT_EQ(calls[0]["method"], "spin");
+    const auto state = nlohmann::json::parse(server.request("GET", "/admin/state", {{"userId", id}}).body);
+    EXPECT_EQ(state["userData"]["coins"], 500 + 150 + DailyBonusModel::RETURN_DAYS.at(0));
+}
+
+namespace {
+
+// The in-memory storage of one run handed to the next, as the file is on a device.
+class KeptStorage : public core::StorageManager {
+public:
+    explicit KeptStorage(platform::Value tree) { tree_ = std::move(tree); }
+};
+
+game::NotificationBubble* badgeOf(const core::Button& b)
+{
+    for (const auto& c : b.container()->children())
+        if (auto* badge = dynamic_cast<game::NotificationBubble*>(c.get()))
+            return badge;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(BonusChainServerTest, ANewDaysFirstMapVisitOpensTheSlotMachineByItselfOnce)
+{
+    // Day one: a guest who won levels 1 and 2 (from 3 on the welcome panel comes first) and used
+    // the day's free spin.
+    startApp();
+    game::UserModel& user = *game::Context::userModel();
+    for (int level = 1; level <= 2; ++level) {
+        user.setCurrentLevel(level);
+        user.saveUserScore(100, 1, 0);
+    }
+    ASSERT_FALSE(spin().faulted);
+    ASSERT_TRUE(run([this] { return storage->getUserData().get("callsQueue").length() == 0; }, 300));
+
+    // Day two on the same device.
+    ASSERT_TRUE(server.request("POST", "/admin/dailyBonus", {{"dayOffset", "1"}}).ok());
+    const platform::Value tree = storage->data().clone();
+    LoadChainAppTest::TearDown();
+    machineSetup = [tree](game::Context::Machine& m) {
+        m.makeStorage = [tree] { return std::make_unique<KeptStorage>(tree.clone()); };
+    };
+    start(768, 1024);
+    storage = dynamic_cast<core::StorageManager*>(game::Context::storageManager());
+    ASSERT_NE(storage, nullptr);
+    startApp();
+    DailyBonusModel& bonus = *game::Context::dailyBonusModel();
+    EXPECT_FALSE(game::Context::userModel()->isNew());
+    EXPECT_TRUE(bonus.freeSpin());
+    int requests = 0;
+    app->addEventListener(game::OpenPanelEvent::DAILY_BONUS_PANEL, [&requests](platform::Event&) { ++requests; }, this);
+    auto startScreen = [] { return game::Context::root()->startScreen(); };
+    ASSERT_TRUE(run([&] { return startScreen() && startScreen()->playButton() && startScreen()->playButton()->visible(); }));
+    startScreen()->playButton()->action({});
+    auto mapScreen = [] { return game::Context::root()->mapScreen(); };
+    ASSERT_TRUE(run([&] { return mapScreen()->built() && mapScreen()->map()->visible(); }));
+    EXPECT_EQ(game::Context::screensManager()->currentScreenName().value_or(""), game::GameApp::MAP_SCREEN);
+
+    // The bonus button is there with today's spin on its badge; the slot machine comes by itself.
+    const core::spButton button = mapScreen()->dailyBonusButton();
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->visible());
+    ASSERT_TRUE(badgeOf(*button));
+    EXPECT_EQ(badgeOf(*button)->label()->text(), "1");
+    auto panel = [] { return game::Context::popUpManager()->getPanel<game::DailyBonusPanel>(); };
+    ASSERT_TRUE(run([&] { return panel() != nullptr; }, 60));
+    EXPECT_EQ(requests, 1);
+
+    // The spin against the server: the badge goes once the free spin is used.
+    run([] { return false; }, 30);
+    panel()->slots()->spinButton()->action({});
+    ASSERT_TRUE(run([&] { return !bonus.freeSpin(); }, 300));
+    run([] { return false; }, 45);
+    EXPECT_EQ(badgeOf(*button), nullptr);
+    // Reels stopped and coins counted, the player closes it.
+    run([] { return false; }, 240);
+    ASSERT_TRUE(panel());
+    panel()->closeButton()->action({});
+    EXPECT_TRUE(run([&] { return panel() == nullptr; }, 120));
+
+    // Nothing opens it by itself again in this run, not even a second visit to the map.
+    run([] { return false; }, 90);
+    platform::Value data = platform::Value::object();
+    data.set("screenName", game::GameApp::STORY_SCREEN);
+    core::ScreenEvent away(core::ScreenEvent::CHANGE_SCREEN, data);
+    app->dispatchEvent(away);
+    run([] { return false; }, 30);
+    data.set("screenName", game::GameApp::MAP_SCREEN);
+    core::ScreenEvent back(core::ScreenEvent::CHANGE_SCREEN, data);
+    app->dispatchEvent(back);
+    run([] { return false; }, 90);
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(panel(), nullptr);
+}

@@ -1,0 +1,248 @@
+#include "game/SocialAppFixture.h"
+
+#include "core/utils/DisplayUtil.h"
+#include "core/managers/MobileStorageManager.h"
+#include "core/managers/ScreensManager.h"
+#include "game/view/screens/MapScreen.h"
+#include "platform/storage/MemoryProtectedStore.h"
+
+TEST_F(LoadChainAppTest, NewPlayerIsLoggedInAsAGuestAndSeesTheStartScreensButtons)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
+
+    // The chain on the app's own locator, models and views.
+    game::MobileLoadController loader;
+    loader.initLoadingChain();
+    auto screen = [] { return game::Context::root()->startScreen(); };
+    ASSERT_TRUE(run([&] { return screen() && screen()->playButton() && game::Context::userModel()->user(); }));
+
+    const game::UserModel& user = *game::Context::userModel();
+    ASSERT_TRUE(user.userId());
+    EXPECT_NE(*user.userId(), "unidentified");
+    EXPECT_EQ(storage->activeUser(), *user.userId());
+    EXPECT_EQ(server.posts("/initMobiGuest").size(), 1u);
+    // The login form carries the desktop stand-in's details.
+    const auto login = server.posts("/initMobiGuest").at(0);
+    EXPECT_FALSE(login["os"].get<std::string>().empty()) << login.dump();
+    EXPECT_EQ(login["manufacturer"], core::DisplayUtil::DESKTOP_MANUFACTURER);
+    EXPECT_EQ(login["model"], core::DisplayUtil::DESKTOP_MODEL);
+    EXPECT_TRUE(loader.gameDataLoaded());
+    EXPECT_TRUE(game::Context::config().isObject());
+    EXPECT_EQ(user.coins(), 500);
+    EXPECT_TRUE(user.isNew());
+}
+
+TEST_F(LoadChainAppTest, PlayerModelsReadTheGameDatasConfigAndTheBoosterCatalogueThroughTheStartUp)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
+    game::MobileLoadController loader;
+    loader.initLoadingChain();
+    auto screen = [] { return game::Context::root()->startScreen(); };
+    ASSERT_TRUE(run([&] { return screen() && screen()->playButton() && game::Context::userModel()->user(); }));
+
+    // Lives refill by the packaged FREE_LIFE_TIME (1800 s): a life taken comes back in time.
+    game::LivesModel& lives = *game::Context::livesModel();
+    const int full = lives.fullLives();
+    lives.removeLife();
+    EXPECT_EQ(lives.fullLives(), full - 1);
+    EXPECT_TRUE(lives.isTimerRunning());
+    EXPECT_NEAR(lives.timeToNextLife(), 1800, 5);
+    // Rating pays the packaged RATE_PANEL_BONUS.
+    game::UserModel& user = *game::Context::userModel();
+    const int coins = user.coins();
+    ASSERT_TRUE(user.rateGame());
+    EXPECT_EQ(user.coins(), coins + 100);
+
+    // The booster catalogue of the packaged game data, merged with the server's inventory.
+    game::HelpersModel& helpers = *game::Context::helpersModel();
+    ASSERT_NE(helpers.getHelper("smash"), nullptr);
+    EXPECT_EQ(helpers.getHelper("smash")->cost, 60);
+    EXPECT_EQ(helpers.inGameHelpers().size(), 5u);
+    EXPECT_EQ(helpers.preLevelHelpers().size(), 5u);
+    EXPECT_GT(helpers.cooldownFor("shuffle"), 0);
+    EXPECT_TRUE(storage->getUserData().get("helpers").isArray());
+}
+
+TEST_F(LoadChainAppTest, ABrokenConfigFileShowsTheFatalAlertWithItsTexts)
+{
+    assets = assetsFor("http://127.0.0.1:1");
+    std::ofstream(assets / "config.json", std::ios::trunc) << "{\"apiPath\": ";
+    core::AssetsManager::ASSETS_ROOT = assets.string();
+    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    game::MobileLoadController loader;
+    loader.initLoadingChain();
+    std::vector<std::string> texts;
+    auto shown = [&] {
+        texts.clear();
+        collectTexts(game::Context::root(), texts);
+        return std::any_of(texts.begin(), texts.end(),
+                           [](const std::string& t) { return t.find("could not be loaded") != std::string::npos; });
+    };
+    ASSERT_TRUE(run(shown, 300)) << ::testing::PrintToString(texts);
+    for (const auto& t : texts)
+        EXPECT_EQ(t.find("alert_"), std::string::npos) << "a text key shown as it is: " << t;
+}
+
+// The app with the desktop's social network and network switch, as the simulator runs it.
+TEST_F(SocialLoginAppTest, ConnectMergesTheGuestThenLogsInAsTheSocialPlayerAndMovesOn)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
+
+    startChain();
+    auto screen = [] { return game::Context::root()->startScreen(); };
+    ASSERT_TRUE(run([&] { return screen() && screen()->facebookButton() && game::Context::userModel()->user(); }));
+    ASSERT_EQ(server.posts("/initMobiGuest").size(), 1u);
+    for (const std::string& name : screenChanges)
+        EXPECT_EQ(name, "startScreen") << "a guest waits on the start screen's buttons";
+    screenChanges.clear();
+    const std::string guestId = game::Context::userModel()->userId().value_or("");
+    ASSERT_FALSE(guestId.empty());
+
+    screen()->facebookButton()->action({});
+    run([] { return false; }, 15);
+    EXPECT_TRUE(server.posts("/initMobi").empty()) << "the network answers after its delay";
+
+    ASSERT_TRUE(run([&] { return !server.posts("/initMobi").empty() && !screenChanges.empty(); }));
+    const auto merges = server.posts("/mergeGuestToFb");
+    ASSERT_EQ(merges.size(), 1u);
+    EXPECT_EQ(merges[0]["guestId"], guestId);
+    EXPECT_EQ(merges[0]["userId"], game::BuildKeys::DEV_TEST_FBID);
+    const auto logins = server.posts("/initMobi");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0]["userId"], game::BuildKeys::DEV_TEST_FBID);
+
+    const game::UserModel& user = *game::Context::userModel();
+    EXPECT_EQ(user.userId(), core::OptString(game::BuildKeys::DEV_TEST_FBID));
+    EXPECT_EQ(user.token(), core::OptString(game::BuildKeys::DEV_TEST_TOKEN));
+    EXPECT_EQ(storage->activeUser(), game::BuildKeys::DEV_TEST_FBID);
+    EXPECT_TRUE(game::Context::isFBConnected());
+    // A connected player skips the buttons: a new one goes straight into the first level.
+    EXPECT_EQ(screenChanges.back(), game::GameApp::GAME_SCREEN);
+    for (const std::string& line : social.log())
+        EXPECT_EQ(line.find(game::BuildKeys::DEV_TEST_TOKEN), std::string::npos);
+}
+
+TEST_F(SocialLoginAppTest, SwitchedOffNetworkOnAFirstStartRaisesTheOfflineAlertWithoutCallingTheServer)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
+    reachable = [] { return false; };
+
+    startChain();
+    ASSERT_TRUE(run([&] { return !alerts.empty(); }));
+    EXPECT_EQ(alerts[0].get("error").toString(), "alert_serverError_offline");
+    EXPECT_TRUE(server.posts("/initMobiGuest").empty());
+    EXPECT_TRUE(server.posts("/initMobi").empty());
+    EXPECT_FALSE(game::Context::isOnline());
+}
+
+TEST_F(SocialLoginAppTest, AStoredSocialPlayerWithAKeptLoginGoesOnAsThatUserWithoutAGuestLogin)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
+    // As a later start finds it: the account of the last run is active and the network kept its login.
+    storage->setActiveUser(game::BuildKeys::DEV_TEST_FBID);
+
+    startChain();
+    ASSERT_TRUE(run([&] { return !server.posts("/initMobi").empty() && game::Context::userModel()->user(); }));
+    EXPECT_EQ(restored, std::vector<std::string>{game::BuildKeys::DEV_TEST_FBID});
+    EXPECT_TRUE(server.posts("/initMobiGuest").empty());
+    EXPECT_EQ(server.posts("/initMobi").at(0)["userId"], game::BuildKeys::DEV_TEST_FBID);
+    EXPECT_EQ(game::Context::userModel()->token(), core::OptString(game::BuildKeys::DEV_TEST_TOKEN));
+    EXPECT_TRUE(game::Context::isFBConnected());
+}
+
+// Two runs of the app over one storage folder: the first as a new guest who finishes level 1 and
+// quits, the second as that returning player, online or without a network.
+class ReturningPlayerAppTest : public LoadChainAppTest {
+protected:
+    std::filesystem::path storeDir = testsupport::makeTempDir("returning-");
+    std::shared_ptr<platform::MemoryProtectedStore> secrets = std::make_shared<platform::MemoryProtectedStore>();
+    bool online = true;
+
+    ReturningPlayerAppTest()
+    {
+        machineSetup = [this](game::Context::Machine& m) {
+            m.makeStorage = [this] {
+                auto s = std::make_unique<core::MobileStorageManager>(game::SetupMap::STORAGE_NAME, storeDir, secrets);
+                storage = s.get();
+                return s;
+            };
+            m.reachability = [this] { return online; };
+            // As the simulator's network switch turns it: the views see the network gone too.
+            m.networkSwitch = true;
+        };
+    }
+    ~ReturningPlayerAppTest() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(storeDir, ec);
+    }
+
+    void restartApp()
+    {
+        ShellFixture::TearDown();
+        platform::Juggler::main().purge();
+        start(768, 1024);
+    }
+
+    // From the loading chain to the start screen's Play button, and Play.
+    void playFromTheStart()
+    {
+        game::Context::loadController()->initLoadingChain();
+        auto screen = [] { return game::Context::root()->startScreen(); };
+        ASSERT_TRUE(run([&] {
+            return screen() && game::Context::userModel()->user() &&
+                   (game::Context::screensManager()->currentScreenName() == std::optional<std::string>("mapScreen") ||
+                    (screen()->playButton() && screen()->playButton()->visible()));
+        }));
+        if (game::Context::screensManager()->currentScreenName() != std::optional<std::string>("mapScreen"))
+            screen()->onPlay();
+    }
+
+    bool mapShown()
+    {
+        return run([] {
+            auto* mapScreen = game::Context::root()->mapScreen().get();
+            return game::Context::screensManager()->currentScreenName() == std::optional<std::string>("mapScreen") &&
+                   mapScreen && mapScreen->map() && mapScreen->map()->visible();
+        });
+    }
+};
+
+TEST_F(ReturningPlayerAppTest, PlayAndAnOfflineStartBothLandOnTheMapAtTheNextLevel)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
+
+    // A new guest: Play leads into level 1 (through the language panel); the level is won.
+    game::Context::loadController()->initLoadingChain();
+    ASSERT_TRUE(run([] { return game::Context::root()->startScreen() && game::Context::root()->startScreen()->playButton() &&
+                               game::Context::userModel()->user(); }));
+    game::UserModel& first = *game::Context::userModel();
+    ASSERT_TRUE(first.isNew());
+    first.setCurrentLevel(1);
+    first.saveUserScore(900, 2, 0);
+    ASSERT_TRUE(run([&] { return !server.calls(*first.userId()).empty(); }));
+
+    // The returning player online: Play shows the map with the marker on level 2.
+    restartApp();
+    playFromTheStart();
+    ASSERT_TRUE(mapShown());
+    game::MapScreen& map = *game::Context::root()->mapScreen();
+    EXPECT_FALSE(game::Context::userModel()->isNew());
+    EXPECT_EQ(map.map()->currentLevel(), map.map()->mapLevels().at(2).get());
+    EXPECT_TRUE(map.map()->mapLevels().at(1)->stars());
+    EXPECT_FALSE(map.map()->mapLevels().at(3)->active());
+
+    // Without a network the known player goes straight on to the same map.
+    online = false;
+    restartApp();
+    playFromTheStart();
+    ASSERT_TRUE(mapShown());
+    EXPECT_EQ(game::Context::userModel()->nextLevel(), 2);
+    EXPECT_TRUE(game::Context::root()->mapScreen()->offlineIcon()->visible());
+}

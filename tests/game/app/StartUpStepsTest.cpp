@@ -1,0 +1,138 @@
+#include "game/ShellFixture.h"
+
+#include "core/managers/StorageManager.h"
+#include "game/controller/DebugData.h"
+#include "game/controller/LoadController.h"
+#include "game/model/DictionaryModel.h"
+#include "game/view/alerts/ServerErrorAlert.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+
+using game::Context;
+using game::LoadController;
+using game::SetupMap;
+using platform::Value;
+
+namespace {
+// Counts the writes that reach the file.
+class CountingStorage : public core::StorageManager {
+public:
+    int flushes = 0;
+    void flushData() override
+    {
+        if (!isFlushingSuspended())
+            ++flushes;
+    }
+};
+} // namespace
+
+TEST(LoadControllerFlushing, ResumedAfterTheBulkWorkEvenWhenItThrows)
+{
+    CountingStorage storage;
+    EXPECT_THROW(LoadController::withFlushingSuspended(storage,
+                                                       [&] {
+                                                           storage.flushData();
+                                                           EXPECT_TRUE(storage.isFlushingSuspended());
+                                                           throw std::runtime_error("bad section");
+                                                       }),
+                 std::runtime_error);
+    EXPECT_FALSE(storage.isFlushingSuspended());
+    const int afterResume = storage.flushes;
+    storage.flushData();
+    EXPECT_EQ(storage.flushes, afterResume + 1);
+}
+
+class OnlinePingTest : public ShellFixture {};
+
+TEST_F(OnlinePingTest, OnlyAPositivePeriodStartsThePing)
+{
+    LoadController& loader = *Context::loadController();
+    const std::vector<std::pair<const char*, Value>> refused = {
+        {"missing", Value()},
+        {"zero", Value(0)},
+        {"negative", Value(-5)},
+        {"text", Value("300")},
+        {"not a number", Value(std::numeric_limits<double>::quiet_NaN())},
+    };
+    int sent = 0;
+    for (const auto& [name, period] : refused) {
+        Value config = Value::object();
+        if (!period.isUndefined())
+            config.set("ONLINE_USER_PING", period);
+        EXPECT_FALSE(loader.startOnlinePing(config, [&] { ++sent; })) << name;
+        EXPECT_FALSE(loader.isPinging()) << name;
+    }
+    step(2);
+    EXPECT_EQ(sent, 0);
+    Value config = Value::object();
+    config.set("ONLINE_USER_PING", 2);
+    EXPECT_TRUE(loader.startOnlinePing(config, [&] { ++sent; }));
+    step(4.1);
+    EXPECT_EQ(sent, 2);
+}
+
+TEST_F(OnlinePingTest, AtlasAndFilePathsOfTheBuild)
+{
+    const SetupMap& setup = *Context::setupMap();
+    const auto common = setup.commonAtlases();
+    ASSERT_EQ(common.size(), 1u);
+    EXPECT_EQ(common[0].name, "common");
+    EXPECT_EQ(common[0].texture, "/assets/graphics/mobile/common.atf");
+    EXPECT_EQ(common[0].xml, "/assets/graphics/mobile/common.xml");
+    EXPECT_EQ(setup.prepareAtlases({"common"}, "jpg")[0].texture, "/assets/graphics/mobile/common.jpg");
+    EXPECT_EQ(setup.prepareImages({"map1-3"}, "atf")[0], "/assets/graphics/mobile/map1-3.atf");
+    EXPECT_EQ(setup.prepareImages({"map1-3"})[0], "/assets/graphics/mobile/map1-3.jpg");
+    EXPECT_TRUE(setup.prepareAtlases({}).empty());
+    EXPECT_EQ(SetupMap::getDictionaryFile("nb"), "/assets/nb_dict.bin");
+    EXPECT_EQ(SetupMap::dataFile(), "/assets/mobileData.bin");
+    EXPECT_EQ(setup.characterAtlases()[0].name, "fairyAnim");
+    EXPECT_EQ(setup.getMapSections(0), 15);
+    EXPECT_EQ(setup.getMapOrientation(0), "leftToRight");
+    EXPECT_EQ(setup.getGameBackground(999), "");
+}
+
+TEST(SetupMapSettings, KeysComeFromTheFileThenTheEnvironmentWithDevelopmentDefaults)
+{
+    const std::string file = std::string(WORDGAME_BINARY_DIR) + "/settings_test.json";
+    {
+        std::ofstream out(file);
+        out << R"({"secretKey": "00112233445566778899aabbccddeeff", "testFbId": "777"})";
+    }
+    ::setenv("WORDGAME_TEST_FBID", "888", 1);
+    EXPECT_EQ(SetupMap::loadSettings(file), "");
+    ::unsetenv("WORDGAME_TEST_FBID");
+    EXPECT_EQ(SetupMap::SECRET_KEY, "00112233445566778899aabbccddeeff");
+    EXPECT_EQ(game::DebugData::FBID, "888");
+    EXPECT_EQ(SetupMap::FACEBOOK_APP_ID.size(), 15u);
+    EXPECT_EQ(game::DebugData::TOKEN.size(), 34u);
+
+    {
+        std::ofstream out(file);
+        out << "{not json 00112233";
+    }
+    const std::string error = SetupMap::loadSettings(file);
+    EXPECT_NE(error, "");
+    EXPECT_EQ(error.find("00112233"), std::string::npos) << "an error never quotes the file's values";
+    EXPECT_EQ(SetupMap::SECRET_KEY, "5f2b8c0e9a1d4e7b3c6f8a0d2e4b6c8a") << "the dev server's key";
+    std::remove(file.c_str());
+}
+
+class DictionaryWiringTest : public ShellFixture {};
+
+TEST_F(DictionaryWiringTest, AWordListThatCannotBeLoadedRaisesTheFatalDictionaryError)
+{
+    loadAtlases(Context::setupMap()->commonAtlases());
+    const std::string root = core::AssetsManager::ASSETS_ROOT;
+    core::AssetsManager::ASSETS_ROOT = root + "/missing";
+    game::DictionaryModel::loadData("ro");
+    step(0.5);
+    core::AssetsManager::ASSETS_ROOT = root;
+    auto alert = popUps().getPanel<game::ServerErrorAlert>();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->isFatal());
+    EXPECT_EQ(alert->initObj.get("error").toString(), "alert_serverError_dictionary");
+}

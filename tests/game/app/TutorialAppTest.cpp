@@ -1,0 +1,138 @@
+// A new player's first level with its tutorial, through the app's real start-up: the packaged
+// configuration pointed at a dev server on a free port, the guest login, the start screen's Play,
+// the language panel, level 1 and each of its tutorial steps; then the program itself, headless,
+// taking a picture of every step in portrait and landscape.
+#include "game/SocialAppFixture.h"
+
+#include "core/managers/PopUpManager.h"
+#include "core/service/RemoteService.h"
+#include "game/controller/CallsMap.h"
+#include "game/controller/MobileLoadController.h"
+#include "game/model/GameModel.h"
+#include "game/model/TutorialsModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/game/Board.h"
+#include "game/view/game/Game.h"
+#include "game/view/panels/LocalesPanel.h"
+#include "game/view/panels/TutorialPanel.h"
+#include "game/view/screens/GameScreen.h"
+#include "game/view/screens/StartScreen.h"
+#include "platform/net/HttpClient.h"
+#include "support/DevServerProcess.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+class TutorialAppTest : public LoadChainAppTest {
+protected:
+    void press(const platform::DisplayObject& o)
+    {
+        const auto b = const_cast<platform::DisplayObject&>(o).getBounds(stage.get());
+        stage->touchProcessor().down(1, b.x + b.width / 2, b.y + b.height / 2);
+        stage->touchProcessor().up(1, b.x + b.width / 2, b.y + b.height / 2);
+    }
+    static std::string shown()
+    {
+        const auto& t = game::Context::tutorialsModel()->currentTutorial();
+        return t ? t->id.value_or("") : "";
+    }
+};
+
+TEST_F(TutorialAppTest, ANewPlayersFirstLevelTeachesTracingAWordTheStarsAndTheGoal)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
+    game::MobileLoadController loader;
+    loader.initLoadingChain();
+    auto start = [] { return game::Context::root()->startScreen(); };
+    ASSERT_TRUE(run([&] { return start() && start()->playButton() && game::Context::userModel()->user(); }));
+    ASSERT_TRUE(game::Context::userModel()->isNew());
+    step(1);
+    press(*start()->playButton());
+    auto locales = [this] { return popUps().getPanel<game::LocalesPanel>(); };
+    ASSERT_TRUE(run([&] { return locales() && locales()->ready; }, 100));
+    step(0.5);
+    press(*locales()->selectButton());
+
+    // Level 1 starts; once its start sequence unlocks the board the first step shows.
+    ASSERT_TRUE(run([&] { return shown() == "level1_1_spellHoriz"; }, 600));
+    game::TutorialPanel* panel = game::Context::tutorialsModel()->tutorialPanel();
+    ASSERT_NE(panel, nullptr);
+    step(0.5);
+    game::Board* board = game::Context::root()->gameScreen()->game()->board().get();
+    ASSERT_NE(board, nullptr);
+    auto cell = [&](int r, int c) { return board->localToGlobal({c * 78.0f + 39, r * 78.0f + 39}); };
+    // A touch outside the holes does not start a chain; CAT traced through them scores.
+    const platform::Point off = cell(0, 0);
+    EXPECT_EQ(stage->hitTest(off), panel->disabler().get());
+    const int moves = game::Context::gameModel()->movesLeft();
+    auto& touches = stage->touchProcessor();
+    platform::Point p = cell(3, 2);
+    touches.down(1, p.x, p.y);
+    for (int c = 2; c <= 4; ++c) {
+        p = cell(3, c);
+        touches.move(1, p.x, p.y);
+        step(0.1);
+    }
+    touches.up(1, p.x, p.y);
+    ASSERT_TRUE(run([&] { return shown() != "level1_1_spellHoriz"; }, 90)) << "the word closes the step";
+    EXPECT_TRUE(run([&] { return game::Context::gameModel()->movesLeft() == moves - 1; }, 120));
+    EXPECT_GT(game::Context::gameModel()->score(), 0);
+
+    // The board settles: the stars, then (chained) the goal; a touch anywhere closes each.
+    ASSERT_TRUE(run([&] { return shown() == "level1_2_stars"; }, 300));
+    step(0.5);
+    touches.down(3, 10, 500);
+    touches.up(3, 10, 500);
+    EXPECT_EQ(shown(), "");
+    ASSERT_TRUE(run([&] { return shown() == "level1_3_goal"; }, 30));
+    step(0.5);
+    touches.down(4, 10, 500);
+    touches.up(4, 10, 500);
+    EXPECT_EQ(shown(), "");
+    step(1);
+    EXPECT_EQ(game::Context::tutorialsModel()->tutorialPanel(), nullptr);
+}
+
+// The program itself: pictures of each step in both orientations, for people to look at.
+TEST(TutorialAppRun, HeadlessPicturesOfEachStepInBothOrientations)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_TRUE(server.running());
+    const fs::path dir = fs::path(WORDGAME_BINARY_DIR) / "tutorial_app_run";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "app");
+    const fs::path assetDir = assetsFor(server.base());
+    // Stage coordinates of the 540 x 960 window's 768-wide stage: Play, Select, then CAT on row 3.
+    const std::vector<std::string> shots = {"step1_portrait", "step1_landscape", "step2_landscape", "step2_portrait",
+                                            "step3_portrait", "step3_landscape"};
+    {
+        std::ofstream out(dir / "script.txt");
+        out << "wait 2500\ntap 220 1195\nwait 800\ntap 374 892\nwait 5500\n"
+            << "screenshot " << (dir / "step1_portrait.png").string() << "\n"
+            << "resize 960 540\nwait 1200\nscreenshot " << (dir / "step1_landscape.png").string() << "\n"
+            << "resize 540 960\nwait 1200\n"
+            << "down 301 722\nwait 100\nmove 384 722\nwait 100\nmove 466 722\nwait 100\nup 466 722\nwait 4000\n"
+            << "resize 960 540\nwait 1200\nscreenshot " << (dir / "step2_landscape.png").string() << "\n"
+            << "resize 540 960\nwait 1200\nscreenshot " << (dir / "step2_portrait.png").string() << "\n"
+            << "tap 384 1300\nwait 1200\nscreenshot " << (dir / "step3_portrait.png").string() << "\n"
+            << "resize 960 540\nwait 1200\nscreenshot " << (dir / "step3_landscape.png").string() << "\nquit\n";
+    }
+    const std::string cmd = "cd " + dir.string() + " && WORDGAME_APP_DIR=" + (dir / "app").string() +
+                            " WORDGAME_ASSETS=" + assetDir.string() + " " + std::string(WORDGAME_BINARY_DIR) +
+                            "/wordgame --headless --script " + (dir / "script.txt").string() + " > " +
+                            (dir / "out.txt").string() + " 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::error_code ec;
+    fs::remove_all(assetDir, ec);
+    for (const auto& s : shots) {
+        const fs::path f = dir / (s + ".png");
+        ASSERT_TRUE(fs::exists(f)) << s;
+        EXPECT_GT(fs::file_size(f), 1000u) << s;
+    }
+    // Each step looks different from the one before it.
+    EXPECT_NE(fs::file_size(dir / "step1_portrait.png"), fs::file_size(dir / "step2_portrait.png"));
+    EXPECT_NE(fs::file_size(dir / "step2_portrait.png"), fs::file_size(dir / "step3_portrait.png"));
+}

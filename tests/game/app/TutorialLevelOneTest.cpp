@@ -1,0 +1,79 @@
+// Level 1's tutorial on the game screen with the packaged game data, in both orientations.
+#include "game/GameScreenFixture.h"
+#include "game/events/TutorialEvent.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
+#include "game/view/game/Letter.h"
+#include "game/view/panels/TutorialPanel.h"
+
+#include <set>
+
+class TutorialLevelOneTest : public GameScreenFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    game::TutorialsModel& tutorials() { return *game::Context::tutorialsModel(); }
+};
+
+TEST_P(TutorialLevelOneTest, TheFirstStepShowsOverTheBoardAndMarksTheWord)
+{
+    const auto [w, h] = GetParam();
+    open(w, h);
+    std::set<std::pair<int, int>> marked;
+    app->on<game::TutorialEvent>(game::TutorialEvent::SELECT_TILE_TUTORIAL, this, [&](game::TutorialEvent& e) {
+        if (e.isSelected)
+            marked.insert({e.row, e.column});
+    });
+    playLevel(1);
+    step(4);
+    ASSERT_TRUE(tutorials().isTutorialDisplayed("level1_1_spellHoriz"));
+    game::TutorialPanel* panel = tutorials().tutorialPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->holes().size(), 1u) << "three cells in a row make one hole";
+    EXPECT_NE(panel->hint(), nullptr);
+    // The hint marks the three cells of CAT one after another, and the board shows them.
+    int shown = 0;
+    for (int i = 0; i < 90 && shown < 3; ++i) {
+        step(1.0 / 30);
+        shown = 0;
+        for (int c = 2; c <= 4; ++c)
+            if (auto* l = dynamic_cast<game::Letter*>(board()->itemAt(3, c)))
+                shown += l->selected() ? 1 : 0;
+    }
+    EXPECT_EQ(marked, (std::set<std::pair<int, int>>{{3, 2}, {3, 3}, {3, 4}}));
+    EXPECT_EQ(shown, 3);
+    // Touches reach the board inside the hole only.
+    const platform::Point inside = cell(3, 3), outside = cell(6, 0);
+    EXPECT_TRUE(tutorials().allowsTouch(inside));
+    EXPECT_FALSE(tutorials().allowsTouch(outside));
+    EXPECT_EQ(stage->hitTest(outside), panel->disabler().get());
+    EXPECT_NE(stage->hitTest(inside), panel->disabler().get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, TutorialLevelOneTest,
+                         ::testing::Values(std::pair{768, 1024}, std::pair{1024, 768}));
+
+// The booster tutorial of level 8 with the shipped content and the real boosters model: the
+// booster is free while the tutorial runs; broken off at any step, its price comes back.
+TEST_F(GameScreenFixture, ABrokenOffBoosterTutorialGivesTheBoosterItsPriceBack)
+{
+    open(768, 1024);
+    auto moves = game::Context::helpersModel()->getHelper("moves");
+    ASSERT_NE(moves, nullptr);
+    const auto price = moves->cost;
+    ASSERT_GT(price, 0);
+    game::TutorialsModel& t = *game::Context::tutorialsModel();
+    platform::Value d = platform::Value::object();
+    d.set("trigger", "levelStartPanel");
+    d.set("triggerValue", 8);
+    game::TutorialEvent e(game::TutorialEvent::TRIGGER_TUTORIAL, d);
+    app->dispatchEvent(e);
+    ASSERT_TRUE(t.isTutorialDisplayed("level8_1_moves"));
+    EXPECT_EQ(moves->cost, 0);
+    game::TutorialEvent close(game::TutorialEvent::CLOSE_TUTORIAL);
+    app->dispatchEvent(close);
+    step(0.3);
+    ASSERT_TRUE(t.isTutorialDisplayed("level8_2_play"));
+    EXPECT_EQ(moves->cost, 0);
+    t.breakTutorial();
+    EXPECT_EQ(moves->cost, price);
+    EXPECT_FALSE(t.isPlaying());
+}

@@ -1,0 +1,579 @@
+#include "game/GameScreenFixture.h"
+
+#include "core/service/ServerQueue.h"
+#include "game/events/GameEvent.h"
+#include "game/events/HelperEvent.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/events/OpenPanelEvent.h"
+#include "game/model/FriendsModel.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/LivesModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/alerts/NoCurrencyAlert.h"
+#include "game/view/alerts/NoLivesAlert.h"
+#include "game/view/bars/HelpersBar.h"
+#include "game/view/panels/ConfirmBuyPanel.h"
+#include "game/view/panels/LevelStartPanel.h"
+#include "platform/value/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using game::Context;
+using platform::Value;
+
+namespace {
+
+// The app with the packaged game data and a player who has completed `completed` levels.
+class BoosterViewsTest : public GameScreenFixture {
+protected:
+    std::vector<std::string> events;
+    std::vector<Value> screenChanges;
+
+    void openWithPlayer(int w, int h, int completed, int coins, int lives,
+                        std::vector<std::pair<const char*, int>> owned = {})
+    {
+        open(w, h);
+        Value stars = Value::array();
+        for (int i = 1; i <= completed; ++i)
+            stars.push(2);
+        Value record = Value::object();
+        record.set("coins", coins);
+        record.set("levelStars", stars);
+        user().loadUserData(record);
+        Value l = Value::object();
+        l.set("lives", lives);
+        l.set("lifeSlots", 5);
+        Context::livesModel()->loadLives(l);
+        Value list = Value::array();
+        for (const auto& [name, amount] : owned) {
+            Value r = Value::object();
+            r.set("name", name);
+            r.set("amount", amount);
+            list.push(r);
+        }
+        helpers().loadUserHelpers(list);
+        clearCalls();
+        for (const char* t : {"noCurrencyAlert", "noLivesAlert", "executeHelper", "completeHelper", "confirmBuyPanel",
+                              "closeTutorial", "triggerTutorial"})
+            app->addEventListener(t, [this](platform::Event& e) { events.push_back(e.type()); }, this);
+        app->on<core::ScreenEvent>(core::ScreenEvent::CHANGE_SCREEN, this, [this](core::ScreenEvent& e) {
+            Value v = Value::object();
+            v.set("screen", e.screenName.value_or(""));
+            v.set("initObj", e.initObj);
+            screenChanges.push_back(v);
+        });
+    }
+
+    void TearDown() override
+    {
+        if (app)
+            app->removeListenersOf(this);
+        GameScreenFixture::TearDown();
+    }
+
+    game::UserModel& user() { return *Context::userModel(); }
+    game::HelpersModel& helpers() { return *Context::helpersModel(); }
+    game::LivesModel& lives() { return *Context::livesModel(); }
+
+    void clearCalls()
+    {
+        const Value& list = Context::serverQueue()->calls();
+        if (list.isArray())
+            list.arrayData().dense.clear();
+    }
+
+    std::vector<std::string> calls() const
+    {
+        std::vector<std::string> out;
+        const Value& list = Context::serverQueue()->calls();
+        for (size_t i = 0; i < list.length(); ++i) {
+            const Value c = list.get(i);
+            out.push_back(c.get("service").toString() + "." + c.get("method").toString() + " " +
+                          platform::toJson(c.get("params")));
+        }
+        return out;
+    }
+
+    size_t count(const std::string& type) const { return std::count(events.begin(), events.end(), type); }
+
+    platform::Point centre(platform::DisplayObject& o)
+    {
+        const platform::Rectangle r = o.getBounds(stage.get());
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    void tap(platform::DisplayObject& o, double hold = 0.1)
+    {
+        const platform::Point p = centre(o);
+        stage->touchProcessor().down(0, p.x, p.y);
+        step(hold);
+        stage->touchProcessor().up(0, p.x, p.y);
+        step(1.0 / 30);
+    }
+
+    std::shared_ptr<game::LevelStartPanel> openStartPanel(int level)
+    {
+        Value d = Value::object();
+        d.set("initObj", level);
+        game::OpenPanelEvent e(game::OpenPanelEvent::LEVEL_START_PANEL, d);
+        app->dispatchEvent(e);
+        step(0.5);
+        return popUps().getPanel<game::LevelStartPanel>();
+    }
+
+    std::vector<std::string> ids(const std::vector<core::spButton>& buttons)
+    {
+        std::vector<std::string> out;
+        for (const auto& b : buttons)
+            out.push_back(b->data.isString() ? b->data.asString() : b->data.get("helper").toString());
+        return out;
+    }
+
+    void startLevel(int level)
+    {
+        playLevel(level);
+        step(5);
+        ASSERT_TRUE(model().playing());
+    }
+
+    game::HelpersBar& bar() { return *screen().helpersBar(); }
+};
+
+TEST_F(BoosterViewsTest, PlayTakesALifePaysTheChosenBoostersOnceAndStartsTheLevelWithThem)
+{
+    openWithPlayer(768, 1024, 10, 500, 3);
+    auto panel = openStartPanel(12);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(count("triggerTutorial"), 1u);
+    auto& selector = *panel->selector();
+    ASSERT_EQ(ids(selector.buttons()), (std::vector<std::string>{"moves", "bonusTile", "wildcardTile", "addVowel"}));
+    tap(*selector.button("moves"));
+    tap(*selector.button("bonusTile"));
+    // Shown as spent at once, in memory only.
+    EXPECT_EQ(user().coins(), 500 - 60 - 80);
+    EXPECT_FALSE(selector.costText("moves")->visible());
+    EXPECT_TRUE(calls().empty());
+
+    tap(*panel->playButton());
+    EXPECT_TRUE(panel->startingGame());
+    EXPECT_EQ(lives().fullLives(), 2);
+    // A second Play and a close during the flight do nothing.
+    tap(*panel->playButton());
+    panel->close();
+    EXPECT_EQ(lives().fullLives(), 2);
+    step(3);
+    EXPECT_FALSE(popUps().getPanel<game::LevelStartPanel>());
+    EXPECT_EQ(user().coins(), 500 - 140);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"LivesService.removeLife []", "UserService.removeCoins [140]"}));
+    ASSERT_FALSE(screenChanges.empty());
+    EXPECT_EQ(screenChanges.back().get("screen").toString(), "gameScreen");
+    const Value init = screenChanges.back().get("initObj");
+    EXPECT_EQ(init.get("level"), Value(12));
+    EXPECT_EQ(platform::toJson(init.get("boosters")), R"(["moves","bonusTile"])");
+}
+
+TEST_F(BoosterViewsTest, PlayIsRefusedWithoutCoinsOrLives)
+{
+    struct Case {
+        const char* what;
+        int coins;
+        int lives;
+        bool choose;
+        const char* alert;
+        bool stays;
+        int coinsAfter;
+    };
+    const Case cases[] = {
+        {"boosters worth more than the coins", 50, 3, true, "noCurrencyAlert", true, 50 - 60},
+        {"no whole life", 500, 0, true, "noLivesAlert", false, 500},
+        {"no life and nothing chosen", 500, 0, false, "noLivesAlert", false, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openWithPlayer(768, 1024, 10, c.coins, c.lives);
+        auto panel = openStartPanel(12);
+        ASSERT_TRUE(panel);
+        if (c.choose)
+            tap(*panel->selector()->button("moves"));
+        tap(*panel->playButton());
+        step(1);
+        EXPECT_EQ(count(c.alert), 1u);
+        EXPECT_EQ(static_cast<bool>(popUps().getPanel<game::LevelStartPanel>()), c.stays);
+        EXPECT_EQ(user().coins(), c.coinsAfter);
+        EXPECT_EQ(lives().fullLives(), c.lives);
+        EXPECT_TRUE(calls().empty());
+        EXPECT_TRUE(screenChanges.empty());
+        TearDown();
+        events.clear();
+        screenChanges.clear();
+    }
+    app.reset();
+}
+
+TEST_F(BoosterViewsTest, ChoosingDeselectingAndClosingGiveTheCoinsBackWithoutACall)
+{
+    openWithPlayer(768, 1024, 10, 100, 3);
+    auto panel = openStartPanel(12);
+    auto& selector = *panel->selector();
+    tap(*selector.button("moves"));
+    tap(*selector.button("moves"));
+    EXPECT_EQ(user().coins(), 100);
+    tap(*selector.button("wildcardTile"));
+    EXPECT_EQ(user().coins(), 10);
+    panel->close();
+    step(1);
+    EXPECT_EQ(user().coins(), 100);
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(count("closeTutorial"), 3u);
+}
+
+TEST_F(BoosterViewsTest, ALockedBoosterIsGreyWithoutPriceAndItsHoldTellsTheLevel)
+{
+    openWithPlayer(768, 1024, 3, 500, 3);
+    // Level 4 is a time level: "time" in place of "moves".
+    auto panel = openStartPanel(4);
+    auto& selector = *panel->selector();
+    ASSERT_EQ(ids(selector.buttons()), (std::vector<std::string>{"time", "bonusTile", "wildcardTile", "addVowel"}));
+    auto wildcard = selector.button("wildcardTile");
+    EXPECT_FALSE(wildcard->isEnabled());
+    EXPECT_FALSE(selector.costText("wildcardTile")->visible());
+    EXPECT_TRUE(selector.costText("time")->visible());
+    tap(*wildcard);
+    EXPECT_EQ(user().coins(), 500);
+    const platform::Point p = centre(*wildcard);
+    stage->touchProcessor().down(0, p.x, p.y);
+    step(0.5);
+    ASSERT_TRUE(selector.tooltipShown());
+    EXPECT_EQ(selector.tooltip()->bodyText()->text(), Context::getLang("tooltip_unlockHelper", {Value(7)}));
+    stage->touchProcessor().up(0, p.x, p.y);
+    step(0.1);
+    EXPECT_FALSE(selector.tooltipShown());
+    // A long hold on a free booster selects nothing.
+    auto time = selector.button("time");
+    tap(*time, 0.5);
+    EXPECT_EQ(user().coins(), 500);
+    EXPECT_TRUE(game::BoostersSelector::selectedBoosters().empty());
+}
+
+TEST_F(BoosterViewsTest, TheBarFollowsTheStockAndIsOffWhileABoosterRunsAlsoAcrossAResize)
+{
+    openWithPlayer(768, 1024, 20, 500, 3, {{"smash", 3}});
+    startLevel(19);
+    ASSERT_EQ(ids(bar().buttons()), (std::vector<std::string>{"shuffle", "smash", "detonator", "switch", "removeLocker"}));
+    EXPECT_TRUE(bar().button("shuffle")->isEnabled());
+    EXPECT_EQ(bar().counterText("smash"), "1");
+    EXPECT_EQ(bar().button("detonator")->isEnabled(), model().bombsLeft() > 0);
+
+    tap(*bar().button("smash"));
+    EXPECT_EQ(helpers().getHelper("smash")->amount, 2);
+    EXPECT_EQ(calls(), std::vector<std::string>{"HelpersService.removeHelper [\"smash\"]"});
+    EXPECT_EQ(bar().counterText("smash"), "");
+    EXPECT_EQ(board()->mode(), "smash");
+    for (const auto& b : bar().buttons())
+        EXPECT_FALSE(b->isEnabled());
+    // A rotation rebuilds the bar but keeps it off while the hammer waits.
+    stage->setStageSize(1024, 768);
+    core::AlignUtil::STAGE_WIDTH = 1024;
+    core::AlignUtil::STAGE_HEIGHT = 768;
+    core::ScreenEvent resize(core::ScreenEvent::RESIZE);
+    app->dispatchEvent(resize);
+    EXPECT_EQ(bar().counterText("smash"), "1");
+    for (const auto& b : bar().buttons())
+        EXPECT_FALSE(b->isEnabled());
+    tap(*bar().button("shuffle"));
+    EXPECT_EQ(count("executeHelper"), 1u);
+
+    game::HelperEvent done(game::HelperEvent::COMPLETE_HELPER, [] {
+        Value d = Value::object();
+        d.set("helper", "smash");
+        return d;
+    }());
+    app->dispatchEvent(done);
+    EXPECT_TRUE(bar().button("shuffle")->isEnabled());
+    // The second use in the same build of a booster without stock asks for the purchase.
+    tap(*bar().button("switch"));
+    EXPECT_EQ(count("confirmBuyPanel"), 1u);
+}
+
+TEST_F(BoosterViewsTest, TheBarTakesNoTapsInTheFinale)
+{
+    openWithPlayer(768, 1024, 20, 500, 3, {{"shuffle", 2}});
+    startLevel(19);
+    game::GameEvent complete(game::GameEvent::GAME_COMPLETE);
+    app->dispatchEvent(complete);
+    model().setPlaying(false);
+    for (const auto& b : bar().buttons())
+        EXPECT_FALSE(b->isEnabled());
+    tap(*bar().button("shuffle"));
+    EXPECT_EQ(count("executeHelper"), 0u);
+    EXPECT_EQ(helpers().getHelper("shuffle")->amount, 2);
+    // A late completion of a booster does not switch the bar back on.
+    game::HelperEvent done(game::HelperEvent::COMPLETE_HELPER);
+    app->dispatchEvent(done);
+    for (const auto& b : bar().buttons())
+        EXPECT_FALSE(b->isEnabled());
+}
+
+TEST_F(BoosterViewsTest, TheGameViewRunsEveryBoardBoosterOfTheCatalogue)
+{
+    struct Case {
+        const char* booster;
+        const char* mode;
+        bool completesByItself;
+    };
+    const Case cases[] = {
+        {"shuffle", "normal", true},
+        {"detonator", "normal", true},
+        {"removeLocker", "normal", true},
+        {"smash", "smash", false},
+        {"switch", "switch", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.booster);
+        openWithPlayer(768, 1024, 20, 500, 3);
+        startLevel(19);
+        ASSERT_TRUE(helpers().useHelper(c.booster));
+        EXPECT_EQ(board()->mode(), c.mode);
+        step(0.5);
+        EXPECT_EQ(count("completeHelper"), 0u) << "the board action waits a second";
+        step(2);
+        EXPECT_EQ(count("completeHelper"), c.completesByItself ? 1u : 0u);
+        TearDown();
+        events.clear();
+    }
+    app.reset();
+}
+
+TEST_F(BoosterViewsTest, ABoardBoosterStillWaitingIsDroppedWhenTheLevelEnds)
+{
+    openWithPlayer(768, 1024, 20, 500, 3);
+    startLevel(19);
+    ASSERT_TRUE(helpers().useHelper("shuffle"));
+    game::GameEvent end(game::GameEvent::END_GAME);
+    app->dispatchEvent(end);
+    step(2);
+    EXPECT_EQ(count("completeHelper"), 0u);
+}
+
+TEST_F(BoosterViewsTest, ExtraMovesAddTheirCatalogueAmount)
+{
+    openWithPlayer(768, 1024, 20, 500, 3);
+    startLevel(19);
+    const int before = model().movesLeft();
+    ASSERT_TRUE(helpers().useHelper(game::HelpersModel::EXTRA_MOVES));
+    EXPECT_EQ(model().movesLeft(), before + helpers().getHelper("extraMoves")->param("extraMoves"));
+}
+
+std::shared_ptr<game::ConfirmBuyPanel> openConfirm(BoosterViewsTest& t, const std::string& id,
+                                                   std::function<void()> callback)
+{
+    Value init = Value::object();
+    init.set("helperId", id);
+    Value d = Value::object();
+    d.set("initObj", init);
+    game::OpenPanelEvent e(game::OpenPanelEvent::CONFIRM_BUY_PANEL, d, std::move(callback));
+    Context::dispatcher()->dispatchEvent(e);
+    return Context::popUpManager()->getPanel<game::ConfirmBuyPanel>();
+}
+
+TEST_F(BoosterViewsTest, PurchaseFliesTheCoinThenUsesTheBoosterAndFailsQuietlyShort)
+{
+    for (int coins : {70, 69}) {
+        SCOPED_TRACE(coins);
+        openWithPlayer(768, 1024, 20, coins, 3);
+        startLevel(19);
+        auto panel = openConfirm(*this, "switch", [] { Context::helpersModel()->useHelper("switch"); });
+        step(0.5);
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->priceText()->text(), "70");
+        panel->onPurchase();
+        EXPECT_EQ(panel->paying(), coins >= 70);
+        // A second purchase and a close during the flight do nothing.
+        panel->onPurchase();
+        tap(*panel->closeButtonView());
+        step(1.5);
+        if (coins >= 70) {
+            EXPECT_FALSE(popUps().getPanel<game::ConfirmBuyPanel>());
+            EXPECT_EQ(user().coins(), 0);
+            EXPECT_EQ(calls(), std::vector<std::string>{"UserService.removeCoins [70]"});
+            EXPECT_EQ(board()->mode(), "switch");
+        } else {
+            EXPECT_FALSE(popUps().getPanel<game::ConfirmBuyPanel>()) << "the close button still closes it";
+            EXPECT_EQ(user().coins(), 69);
+            EXPECT_TRUE(calls().empty());
+        }
+        TearDown();
+        events.clear();
+    }
+    app.reset();
+}
+
+TEST_F(BoosterViewsTest, TheConfirmationChecksTheCurrencyItChargesAndClosesWhenTheLevelEnds)
+{
+    openWithPlayer(768, 1024, 20, 5000, 3);
+    startLevel(19);
+    helpers().getHelper("switch")->currency = "cash";
+    int bought = 0;
+    auto panel = openConfirm(*this, "switch", [&] { ++bought; });
+    step(0.5);
+    panel->onPurchase();
+    EXPECT_FALSE(panel->paying()) << "plenty of coins, no cash";
+
+    helpers().getHelper("switch")->currency = "coins";
+    panel->onPurchase();
+    ASSERT_TRUE(panel->paying());
+    step(0.5);
+    game::GameEvent end(game::GameEvent::END_GAME);
+    app->dispatchEvent(end);
+    step(1.5);
+    EXPECT_FALSE(popUps().getPanel<game::ConfirmBuyPanel>());
+    EXPECT_EQ(bought, 0);
+    EXPECT_EQ(user().coins(), 5000);
+}
+
+TEST_F(BoosterViewsTest, ShortageAlertsShowTheirCurrencysTextsAndOpenOnce)
+{
+    openWithPlayer(768, 1024, 20, 0, 0);
+    auto raise = [&](const char* type, const Value& init) {
+        Value d = Value::object();
+        d.set("initObj", init);
+        game::OpenAlertEvent e(type, d);
+        app->dispatchEvent(e);
+        step(0.5);
+    };
+    raise(game::OpenAlertEvent::NO_CURRENCY_ALERT, Value("cash"));
+    auto cash = popUps().getPanel<game::NoCurrencyAlert>();
+    ASSERT_TRUE(cash);
+    EXPECT_EQ(cash->titleText(), Context::getLang("alert_noCash_title"));
+    EXPECT_EQ(cash->messageText(), Context::getLang("alert_noCash_body"));
+    ASSERT_TRUE(cash->iconView()->texture());
+    tap(*cash->closeButtonView());
+    step(1);
+    raise(game::OpenAlertEvent::NO_CURRENCY_ALERT, Value());
+    auto coins = popUps().getPanel<game::NoCurrencyAlert>();
+    ASSERT_TRUE(coins);
+    EXPECT_EQ(coins->titleText(), Context::getLang("alert_noCoins_title"));
+    tap(*coins->closeButtonView());
+    step(1);
+
+    int promotions = 0;
+    game::NoLivesAlert::shouldShowPromotion = [&] {
+        ++promotions;
+        return false;
+    };
+    raise(game::OpenAlertEvent::NO_LIVES_ALERT, Value());
+    raise(game::OpenAlertEvent::NO_LIVES_ALERT, Value());
+    EXPECT_EQ(popUps().panels().size(), 1u);
+    tap(*popUps().getPanel<game::NoLivesAlert>()->closeButtonView());
+    step(1);
+    EXPECT_EQ(promotions, 1);
+    EXPECT_TRUE(popUps().panels().empty());
+    game::NoLivesAlert::shouldShowPromotion = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+Value giftRequest(const char* id, const char* gift, const char* from)
+{
+    Value r = Value::object();
+    r.set("id", id);
+    Value sender = Value::object();
+    sender.set("id", from);
+    sender.set("name", "Ann");
+    r.set("from", sender);
+    Value data = Value::object();
+    data.set("gift", gift);
+    data.set("qty", 1);
+    r.set("data", data);
+    return r;
+}
+
+TEST_F(BoosterViewsTest, ALifeSentBackLeavesTheInboxOnlyWhenTheFriendCouldHaveIt)
+{
+    openWithPlayer(768, 1024, 5, 100, 3);
+    Value friendRow = Value::object();
+    friendRow.set("userId", "f1");
+    friendRow.set("username", "Ann");
+    Context::friendsModel()->loadGameFriends(Value::array({friendRow}));
+    Value requests = Value::array({giftRequest("r1", "life", "f1"), giftRequest("r2", "life", "stranger")});
+    helpers().registerMessages(requests);
+    ASSERT_EQ(helpers().messages().size(), 2u);
+    auto fromFriend = helpers().messages()[0];
+    auto fromStranger = helpers().messages()[1];
+    helpers().acceptGift("life", "r1");
+    EXPECT_EQ(lives().fullLives(), 4);
+
+    helpers().sendGiftBack(fromStranger);
+    EXPECT_EQ(helpers().messages().size(), 2u) << "nothing went to someone who is no game friend";
+    helpers().sendGiftBack(fromFriend);
+    ASSERT_EQ(helpers().messages().size(), 1u);
+    EXPECT_EQ(helpers().messages()[0], fromStranger);
+    EXPECT_EQ(calls().back(), "FriendsService.sendLives [[\"f1\"]]");
+    // The inbox arrives again before the request was deleted: the life is not credited twice.
+    helpers().registerMessages(requests);
+    EXPECT_TRUE(helpers().messages()[0]->accepted);
+    helpers().acceptGift("life", "r1");
+    EXPECT_EQ(lives().fullLives(), 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BoosterViewsTest, TheBoostersPlayNowAndThenAndARotationPlaysOneAtOnce)
+{
+    openWithPlayer(768, 1024, 20, 500, 3);
+    startLevel(19);
+    auto playing = [&] {
+        int n = 0;
+        for (const auto& a : bar().armatures())
+            n += a->isPlaying();
+        return n;
+    };
+    ASSERT_EQ(bar().armatures().size(), 5u);
+    EXPECT_EQ(playing(), 0);
+    int seen = 0;
+    for (int i = 0; i < 19 * 30 && !seen; ++i) {
+        step(1.0 / 30);
+        seen = playing();
+    }
+    EXPECT_EQ(seen, 1) << "one idle animation within 18 s";
+    step(2);
+    EXPECT_EQ(playing(), 0);
+    stage->setStageSize(1024, 768);
+    core::AlignUtil::STAGE_WIDTH = 1024;
+    core::AlignUtil::STAGE_HEIGHT = 768;
+    core::ScreenEvent resize(core::ScreenEvent::RESIZE);
+    app->dispatchEvent(resize);
+    EXPECT_EQ(playing(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BoosterViewsTest, TheFriendsStripStandsUnderThePanelWhereThereIsRoom)
+{
+    openWithPlayer(768, 1024, 10, 100, 3);
+    auto portrait = openStartPanel(12);
+    ASSERT_TRUE(portrait);
+    ASSERT_TRUE(portrait->highScores());
+    const platform::Rectangle strip = portrait->highScores()->getBounds(stage.get());
+    EXPECT_GE(strip.y, portrait->playButton()->getBounds(stage.get()).y);
+    EXPECT_LE(strip.y + strip.height, 1024);
+    TearDown();
+
+    openWithPlayer(1024, 768, 10, 100, 3);
+    auto landscape = openStartPanel(12);
+    ASSERT_TRUE(landscape);
+    EXPECT_FALSE(landscape->highScores());
+    const platform::Rectangle panel = landscape->getBounds(stage.get());
+    EXPECT_GE(panel.y, 0);
+    EXPECT_LE(panel.y + panel.height, 768);
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+// The boss and booster celebration panels over the map, opened through the request router with
+// the packaged game data: their pictures, the booster's colouring, and the "returnToMap" trigger
+// that lets a waiting map tutorial start.
+#include "game/GameScreenFixture.h"
+#include "game/events/OpenPanelEvent.h"
+#include "game/events/TutorialEvent.h"
+#include "game/model/TutorialsModel.h"
+#include "game/model/UserModel.h"
+#include "core/events/ScreenEvent.h"
+#include "game/model/DictionaryModel.h"
+#include "game/model/GameModel.h"
+#include "game/view/panels/BeatBossPanel.h"
+#include "game/view/panels/LevelFailedPanel.h"
+#include "game/view/panels/UnlockBoosterPanel.h"
+#include "platform/app/NativeStage.h"
+#include "platform/display/FontRegistry.h"
+#include "platform/display/Quad.h"
+
+#include <filesystem>
+#include <fstream>
+
+using platform::Value;
+
+class UnlockPanelsTest : public GameScreenFixture {
+protected:
+    std::vector<Value> returns;
+
+    void SetUp() override
+    {
+        GameScreenFixture::SetUp();
+        open(768, 1024);
+        app->on<game::TutorialEvent>(game::TutorialEvent::TRIGGER_TUTORIAL, this, [this](game::TutorialEvent& e) {
+            if (e.trigger.value_or("") == "returnToMap")
+                returns.push_back(e.triggerValue);
+        });
+    }
+    // A player who has won the first sixteen levels.
+    void sixteenWon()
+    {
+        Value stars = Value::array();
+        for (int i = 0; i < 16; ++i)
+            stars.push(3);
+        Value user = Value::object();
+        user.set("userId", "u1");
+        user.set("levelStars", stars);
+        user.set("areas", Value::array({Value(1), Value(2)}));
+        game::Context::userModel()->loadUserData(user);
+    }
+    void request(const char* type, const Value& init, double wait = 0.5)
+    {
+        Value data = Value::object();
+        data.set("initObj", init);
+        game::OpenPanelEvent e(type, data);
+        app->dispatchEvent(e);
+        step(wait);
+    }
+};
+
+TEST_F(UnlockPanelsTest, ClosingTheBossPanelStartsTheMapTutorialOfTheNextLevel)
+{
+    sixteenWon();
+    ASSERT_EQ(game::Context::userModel()->nextLevel(), 17);
+    Value init = Value::object();
+    init.set("level", 16);
+    request(game::OpenPanelEvent::DEFEAT_BOSS_PANEL, init);
+    auto panel = popUps().getPanel<game::BeatBossPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->body()->text().find("16"), std::string::npos);
+    panel->closeButton()->action({});
+    EXPECT_EQ(returns, (std::vector<Value>{Value(17)}));
+    EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level17_0_map"));
+    // Closed again or shared after closing: one trigger per close.
+    panel->close();
+    EXPECT_EQ(returns.size(), 1u);
+}
+
+TEST_F(UnlockPanelsTest, SharingTheBoosterClosesThePanelAndTheIconTurnsFromGreyToColour)
+{
+    Value init = Value::object();
+    init.set("helperId", "smash");
+    request(game::OpenPanelEvent::UNLOCK_BOOSTER_PANEL, init);
+    auto panel = popUps().getPanel<game::UnlockBoosterPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->boosterIcon(), nullptr);
+    EXPECT_NE(panel->body()->text().find(game::Context::getLang("helper_smash")), std::string::npos);
+    EXPECT_TRUE(panel->fading()) << "the colouring starts 500 ms after the panel is built";
+    std::vector<double> seen;
+    for (int i = 0; i < 20 && panel->fading(); ++i) {
+        panel->stepSaturation();
+        seen.push_back(panel->saturation());
+    }
+    ASSERT_EQ(seen.size(), 15u);
+    EXPECT_NEAR(seen[0], -0.93, 1e-9);
+    EXPECT_NEAR(seen[1], -0.86, 1e-9);
+    EXPECT_NEAR(seen.back(), 0.05, 1e-9);
+    EXPECT_EQ(panel->boosterIcon()->colorEffect().saturation, 0);
+    panel->shareButton()->action({});
+    step(0.5);
+    EXPECT_EQ(popUps().getPanel<game::UnlockBoosterPanel>(), nullptr);
+    EXPECT_EQ(returns.size(), 1u);
+}
+
+TEST_F(UnlockPanelsTest, ABoosterWithoutALargePictureShowsItsTextsWithoutAnIcon)
+{
+    Value init = Value::object();
+    init.set("helperId", "nothing");
+    request(game::OpenPanelEvent::UNLOCK_BOOSTER_PANEL, init);
+    auto panel = popUps().getPanel<game::UnlockBoosterPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->boosterIcon(), nullptr);
+    EXPECT_FALSE(panel->fading());
+    panel->close();
+    EXPECT_EQ(returns.size(), 1u);
+}
+
+TEST_F(UnlockPanelsTest, APanelClosedEarlyNeverStartsItsColouring)
+{
+    Value init = Value::object();
+    init.set("helperId", "shuffle");
+    request(game::OpenPanelEvent::UNLOCK_BOOSTER_PANEL, init, 0.2);
+    auto panel = popUps().getPanel<game::UnlockBoosterPanel>();
+    ASSERT_NE(panel, nullptr);
+    panel->close();
+    step(0.5);
+    EXPECT_FALSE(panel->fading());
+    EXPECT_EQ(panel->saturation(), -1);
+}
+
+// The two panels drawn by the software renderer over the map's ground, for people to look at:
+// build/unlock_panels/*.png.
+TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
+{
+    namespace fs = std::filesystem;
+    const fs::path out = fs::path(WORDGAME_BINARY_DIR) / "unlock_panels";
+    fs::create_directories(out);
+    const std::string assets = std::string(WORDGAME_BINARY_DIR) + "/assets";
+    platform::FontRegistry::registerTtf("Merge Pro", assets + "/fonts/MergePro.ttf", assets + "/fonts/MergePro-Bold.ttf");
+    platform::FontRegistry::registerTtf("Merge Pro Bold", assets + "/fonts/MergePro-Bold.ttf");
+    for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{1024, 768}}) {
+        platform::LaunchOptions opts;
+        opts.headless = true;
+        opts.windowWidth = w;
+        opts.windowHeight = h;
+        platform::NativeStage native(opts);
+        native.stage().setStageSize(w, h);
+        core::AlignUtil::STAGE_WIDTH = w;
+        core::AlignUtil::STAGE_HEIGHT = h;
+        core::AssetsManager::ASSETS_ROOT = assets;
+        game::Context::Machine m;
+        m.nativeStage = &native;
+        m.stage = &native.stage();
+        m.makeStorage = [] { return std::make_unique<core::StorageManager>(); };
+        m.startLoading = false;
+        auto app = std::make_shared<game::GameApp>(m);
+        native.stage().addChild(app);
+        std::ifstream in(assets + "/mobileData.bin", std::ios::binary);
+        const platform::Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+        game::Context::loadController()->applyGameData(game::LoadController::decodeGameData(bytes));
+        auto* manager = game::Context::assetsManager();
+        manager->enqueueAtlases(game::Context::setupMap()->commonAtlases());
+        bool done = false;
+        manager->loadQueue([&done](double p) { done = done || p >= 1; });
+        for (int i = 0; i < 60 && !done; ++i)
+            native.runFrame(1.0 / 30);
+        game::Context::setupMap()->onCommonAtlasLoaded();
+        app->createScreens();
+        auto ground = std::make_shared<platform::Quad>(static_cast<float>(w), static_cast<float>(h), 0x6CC25A);
+        game::Context::layersManager()->addChild(ground, core::LayersManager::SCREENS_LAYER);
+        const std::string tag = w > h ? "landscape" : "portrait";
+        auto shoot = [&](const std::string& name, int frames) {
+            for (int i = 0; i < frames; ++i)
+                native.runFrame(1.0 / 30);
+            EXPECT_TRUE(native.saveScreenshot((out / (name + "_" + tag + ".png")).string()));
+        };
+        for (const char* type : {game::OpenPanelEvent::DEFEAT_BOSS_PANEL, game::OpenPanelEvent::UNLOCK_BOOSTER_PANEL}) {
+            Value init = Value::object();
+            init.set("level", 16);
+            init.set("helperId", "smash");
+            Value data = Value::object();
+            data.set("initObj", init);
+            game::OpenPanelEvent e(type, data);
+            app->dispatchEvent(e);
+            shoot(type, 45);
+            game::Context::popUpManager()->closeAllPanels();
+            shoot("closed", 15);
+        }
+        // The level-start panel of level 8 with its booster tutorial over it.
+        game::OpenPanelEvent start(game::OpenPanelEvent::LEVEL_START_PANEL, Value::object());
+        start.initObj = Value(8);
+        app->dispatchEvent(start);
+        shoot("levelStart8", 45);
+        EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level8_1_moves"));
+        game::Context::tutorialsModel()->breakTutorial();
+        game::Context::popUpManager()->closeAllPanels();
+        shoot("closed", 15);
+        // Level 14 with the swap booster's tutorial over the in-game booster bar.
+        manager->enqueueAtlases(game::Context::setupMap()->gameAtlases());
+        manager->enqueueAtlases(game::Context::setupMap()->characterAtlases());
+        done = false;
+        manager->loadQueue([&done](double p) { done = done || p >= 1; });
+        for (int i = 0; i < 60 && !done; ++i)
+            native.runFrame(1.0 / 30);
+        game::DictionaryModel::setDictionaryFiles({{"en", assets + "/en_dict.bin"}});
+        game::DictionaryModel::setLoader([](const std::string& path, auto done, auto fail) {
+            std::ifstream f(path, std::ios::binary);
+            if (!f)
+                return fail("cannot read " + path);
+            done(platform::Bytes(std::istreambuf_iterator<char>(f), {}));
+        });
+        game::DictionaryModel::loadData("en");
+        Value level = Value::object();
+        level.set("level", 14);
+        level.set("boosters", Value::array());
+        Value change = Value::object();
+        change.set("screenName", game::GameApp::GAME_SCREEN);
+        change.set("initObj", level);
+        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, change);
+        app->dispatchEvent(e);
+        shoot("level14", 150);
+        EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level14_1_switch"));
+        // Its next step: the path arrow over the two tiles to swap.
+        game::TutorialEvent next(game::TutorialEvent::CLOSE_TUTORIAL);
+        app->dispatchEvent(next);
+        shoot("level14_swap", 30);
+        EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level14_2_use"));
+        game::Context::tutorialsModel()->breakTutorial();
+        app->dispose();
+        native.stage().removeChildren();
+        app.reset();
+        platform::DisplayObject::flushDisposals();
+        platform::Juggler::main().purge();
+    }
+}
+
+// The real post-level chain: closing the result panel of a won boss level opens the boss panel,
+// whose close starts the next level's map tutorial.
+TEST_F(UnlockPanelsTest, TheResultPanelOfAWonBossLevelLeadsToTheBossPanelAndTheMapTutorial)
+{
+    sixteenWon();
+    Value result = Value::object();
+    result.set("levelNo", 16);
+    result.set("score", 900);
+    result.set("stars", 3);
+    result.set("ending", game::GameModel::END_SUCCESS);
+    result.set("scoreDone", true);
+    request(game::OpenPanelEvent::LEVEL_COMPLETE_PANEL, result, 1);
+    auto resultPanel = popUps().getPanel<game::LevelFailedPanel>();
+    ASSERT_NE(resultPanel, nullptr);
+    resultPanel->closeButtonOf()->action({});
+    step(1);
+    auto boss = popUps().getPanel<game::BeatBossPanel>();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->initObj.get("level").toInt32(), 16);
+    boss->closeButton()->action({});
+    EXPECT_EQ(returns, (std::vector<Value>{Value(17)}));
+    EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level17_0_map"));
+}

@@ -1,0 +1,316 @@
+#include "game/ShellFixture.h"
+
+#include "core/events/ScreenEvent.h"
+#include "core/managers/LayoutManager.h"
+#include "core/managers/ScreensManager.h"
+#include "core/utils/Random.h"
+#include "game/controller/SetupMap.h"
+#include "game/model/LivesModel.h"
+#include "game/view/screens/NoLivesPromotionScreen.h"
+#include "game/view/screens/PromotionScreen.h"
+#include "platform/device/LinkOpener.h"
+#include "platform/value/Json.h"
+#include "support/GameDataFiles.h"
+
+#include <fstream>
+#include <sstream>
+
+using game::NoLivesPromotionScreen;
+using game::PromotionScreen;
+using platform::Value;
+
+namespace {
+
+Value json(const std::string& text) { return platform::parseJson(text); }
+
+class RecordingLinks : public platform::LinkOpener {
+public:
+    std::vector<std::string> opened;
+
+protected:
+    bool launch(const std::string& url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
+};
+
+// Three games a, b, c; b has no Amazon page. The order also names a game that is not listed.
+const char* kList = R"J({"gamesOrder": ["a", "ghost", "b", "c"], "gamesList": {
+    "a": {"gameId": "11", "gameName": "Game A", "picMed": "", "iosUrl": "https://apps.example/a", "googleUrl": "market://details?id=a", "awsUrl": "amzn://apps/android?p=a"},
+    "b": {"gameId": "22", "gameName": "Game B", "picMed": "", "iosUrl": "javascript:alert(1)", "googleUrl": "http://plain.example/b"},
+    "c": {"gameId": "33", "gameName": "Game C", "picMed": "", "iosUrl": "itms-apps://apps.example/c", "googleUrl": "market://details?id=c"}}})J";
+
+} // namespace
+
+class PromotionScreensTest : public ShellFixture {
+protected:
+    RecordingLinks links;
+    std::vector<Value> mapRequests;
+
+    PromotionScreensTest()
+    {
+        machineSetup = [this](game::Context::Machine& m) { m.links = &links; };
+    }
+
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        start2();
+    }
+
+    void start2()
+    {
+        core::LayoutManager::LAYOUT_DATA = testsupport::gameDataJson("LAYOUT.json");
+        loadAtlases(game::Context::setupMap()->commonAtlases());
+        app->createScreens();
+        game::Context::registerConfig(json(R"({"PROMO_LEVELS": {"showFirstAfter": 10, "showAfterGames": 3, "showChance": 1}})"));
+        game::Context::dispatcher()->on<core::ScreenEvent>(core::ScreenEvent::CHANGE_SCREEN, this, [this](core::ScreenEvent& e) {
+            if (e.screenName.value_or("") == game::GameApp::MAP_SCREEN)
+                mapRequests.push_back(e.initObj);
+        });
+    }
+
+    void TearDown() override
+    {
+        game::SetupMap::MOBILE_SIMULATOR_TESTING = false;
+        game::SetupMap::PLATFORM = "OtherOS";
+        core::LayoutManager::LAYOUT_DATA = Value();
+        ShellFixture::TearDown();
+    }
+
+    void show(const std::string& name, const Value& init = Value())
+    {
+        Value d = Value::object();
+        d.set("screenName", name);
+        d.set("initObj", init);
+        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, d);
+        game::Context::dispatcher()->dispatchEvent(e);
+    }
+
+    std::string frontName(const game::PromotionCarousel& c)
+    {
+        return c.recordAt(-c.currentIndex()).get("gameName").toString();
+    }
+
+    void drag(float fromX, float y, float toX, int steps = 10)
+    {
+        auto& t = stage->touchProcessor();
+        t.down(1, fromX, y);
+        for (int i = 1; i <= steps; ++i)
+            t.move(1, fromX + (toX - fromX) * static_cast<float>(i) / steps, y);
+        t.up(1, toX, y);
+    }
+};
+
+TEST(PromotionRule, ShouldDisplayFollowsTheSwitchesCountersAndChance)
+{
+    struct Case {
+        const char* name;
+        bool enabled, online, list;
+        const char* promo;
+        int completed, sessions;
+        double draw;
+        bool expected;
+    };
+    const char* ok = R"({"showFirstAfter": 10, "showAfterGames": 3, "showChance": 0.5})";
+    const Case cases[] = {
+        {"all hold", true, true, true, ok, 10, 6, 0.5, true},
+        {"switch off", false, true, true, ok, 10, 6, 0.1, false},
+        {"offline", true, false, true, ok, 10, 6, 0.1, false},
+        {"no list", true, true, false, ok, 10, 6, 0.1, false},
+        {"no record", true, true, true, "null", 10, 6, 0.1, false},
+        {"too early", true, true, true, ok, 9, 6, 0.1, false},
+        {"not a period", true, true, true, ok, 12, 7, 0.1, false},
+        {"first session counts", true, true, true, ok, 12, 0, 0.1, true},
+        {"unlucky", true, true, true, ok, 12, 3, 0.51, false},
+        {"zero period", true, true, true, R"({"showFirstAfter": 1, "showAfterGames": 0, "showChance": 1})", 5, 6, 0, false},
+        {"no period", true, true, true, R"({"showFirstAfter": 1, "showChance": 1})", 5, 6, 0, false},
+        {"no chance", true, true, true, R"({"showFirstAfter": 1, "showAfterGames": 2})", 5, 6, 0, false},
+        {"no first level", true, true, true, R"({"showAfterGames": 2, "showChance": 1})", 5, 6, 0, false},
+        {"chance one", true, true, true, R"({"showFirstAfter": 1, "showAfterGames": 2, "showChance": 1})", 5, 6, 0.999, true},
+    };
+    for (const Case& c : cases) {
+        PromotionScreen::DisplayRule r;
+        r.enabled = c.enabled;
+        r.online = c.online;
+        r.hasList = c.list;
+        r.promoLevels = platform::parseJson(c.promo);
+        r.lastCompletedLevel = c.completed;
+        r.gameSessions = c.sessions;
+        int draws = 0;
+        r.draw = [&] {
+            ++draws;
+            return c.draw;
+        };
+        EXPECT_EQ(PromotionScreen::shouldDisplay(r), c.expected) << c.name;
+        EXPECT_LE(draws, 1) << c.name;
+    }
+}
+
+TEST_F(PromotionScreensTest, TheListDropsOrderKeysWithoutAGameAndEachShowingBringsTheNextGameToTheFront)
+{
+    PromotionScreen::registerData(json(kList));
+    const Value order = PromotionScreen::promotionsData().get("gamesOrder");
+    ASSERT_EQ(order.length(), 3u);
+    EXPECT_EQ(order.get(size_t(1)).toString(), "b");
+
+    show(game::GameApp::PROMO_SCREEN);
+    auto screen = app->promoScreen();
+    ASSERT_TRUE(screen->built());
+    ASSERT_EQ(screen->carousel()->count(), 3);
+    EXPECT_EQ(frontName(*screen->carousel()), "Game B");
+    EXPECT_FLOAT_EQ(screen->carousel()->banner(0)->scaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(screen->carousel()->banner(1)->scaleX(), 0.8f);
+    show(game::GameApp::START_SCREEN);
+    EXPECT_FALSE(screen->built()) << "released when hidden";
+    show(game::GameApp::PROMO_SCREEN);
+    EXPECT_EQ(frontName(*screen->carousel()), "Game C");
+    // The no-lives screen reads the same, rotated order.
+    EXPECT_EQ(PromotionScreen::orderedGames().at(0).get("gameName").toString(), "Game C");
+}
+
+TEST_F(PromotionScreensTest, AShowingAtTheFirstPromotedLevelKeepsTheOrder)
+{
+    PromotionScreen::registerData(json(kList));
+    game::Context::registerConfig(json(R"({"PROMO_LEVELS": {"showFirstAfter": 0, "showAfterGames": 3, "showChance": 1}})"));
+    show(game::GameApp::PROMO_SCREEN);
+    EXPECT_EQ(frontName(*app->promoScreen()->carousel()), "Game A");
+    game::Context::registerConfig(Value());
+    show(game::GameApp::START_SCREEN);
+    show(game::GameApp::PROMO_SCREEN);
+    EXPECT_EQ(frontName(*app->promoScreen()->carousel()), "Game A") << "no record: no rotation";
+}
+
+TEST_F(PromotionScreensTest, DragsStepOneBannerAtATimeAndAShortTouchOnTheFrontOpensOnlyAStorePage)
+{
+    game::SetupMap::MOBILE_SIMULATOR_TESTING = true;
+    PromotionScreen::registerData(json(kList));
+    game::Context::registerConfig(json(R"({"PROMO_LEVELS": {"showFirstAfter": 0, "showAfterGames": 1, "showChance": 1}})"));
+    show(game::GameApp::PROMO_SCREEN);
+    auto carousel = app->promoScreen()->carousel();
+    const float y = carousel->y();
+    const float mid = static_cast<float>(core::AlignUtil::STAGE_WIDTH) / 2;
+
+    // A tap on the front banner (A): its iOS page, as the simulator opens it.
+    stage->touchProcessor().down(1, mid, y);
+    stage->touchProcessor().up(1, mid + 5, y);
+    EXPECT_EQ(links.opened, std::vector<std::string>{"https://apps.example/a"});
+
+    // Right while the first is in front springs back.
+    drag(mid, y, mid + 400);
+    step(0.6);
+    EXPECT_EQ(carousel->currentIndex(), 0);
+    EXPECT_FLOAT_EQ(carousel->x(), carousel->positionOf(0));
+
+    // A long drag to the left makes one step only, and taps nothing.
+    drag(mid + 100, y, mid - 600);
+    step(0.6);
+    EXPECT_EQ(carousel->currentIndex(), -1);
+    EXPECT_FLOAT_EQ(carousel->banner(1)->scaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(carousel->banner(0)->scaleX(), 0.8f);
+    EXPECT_EQ(links.opened.size(), 1u);
+
+    // B's page is a script address: refused.
+    stage->touchProcessor().down(1, mid, y);
+    stage->touchProcessor().up(1, mid, y);
+    EXPECT_EQ(links.opened.size(), 1u);
+
+    drag(mid + 100, y, mid - 600);
+    step(0.6);
+    game::SetupMap::MOBILE_SIMULATOR_TESTING = false;
+    game::SetupMap::PLATFORM = "Amazon";
+    stage->touchProcessor().down(1, mid, y);
+    stage->touchProcessor().up(1, mid, y);
+    EXPECT_EQ(links.opened.size(), 1u) << "C has no Amazon page";
+    game::SetupMap::PLATFORM = "Android";
+    stage->touchProcessor().down(1, mid, y);
+    stage->touchProcessor().up(1, mid, y);
+    EXPECT_EQ(links.opened.back(), "market://details?id=c");
+    // Left while the last is in front springs back.
+    drag(mid + 100, y, mid - 600);
+    step(0.6);
+    EXPECT_EQ(carousel->currentIndex(), -2);
+}
+
+TEST_F(PromotionScreensTest, ClosingHandsThePendingEventsToTheMapAndNoListGoesBackAtOnce)
+{
+    show(game::GameApp::PROMO_SCREEN, json(R"({"pendingEvents": [{"type": "levelCompletePanel"}]})"));
+    ASSERT_EQ(mapRequests.size(), 1u) << "without a list";
+    EXPECT_EQ(mapRequests[0].get("pendingEvents").get(size_t(0)).get("type").toString(), "levelCompletePanel");
+
+    PromotionScreen::registerData(json(kList));
+    show(game::GameApp::PROMO_SCREEN);
+    app->promoScreen()->closeButton()->action({});
+    ASSERT_EQ(mapRequests.size(), 2u);
+    EXPECT_TRUE(mapRequests[1].isObject());
+    EXPECT_TRUE(mapRequests[1].get("pendingEvents").isUndefined());
+}
+
+TEST_F(PromotionScreensTest, TheNoLivesScreenBringsTheServersGameToTheFrontAfterATenthOfASecond)
+{
+    PromotionScreen::registerData(json(kList));
+    NoLivesPromotionScreen::registerData(json(R"({"text": "Out of lives?", "game_name": 33})"));
+    show(game::GameApp::NO_LIVES_PROMO_SCREEN);
+    auto screen = app->noLivesPromoScreen();
+    ASSERT_TRUE(screen->carousel());
+    EXPECT_EQ(screen->title()->text(), "Out of lives?");
+    EXPECT_EQ(screen->carousel()->currentIndex(), 0);
+    step(0.1);
+    EXPECT_EQ(screen->carousel()->currentIndex(), -2);
+    step(0.6);
+    EXPECT_EQ(frontName(*screen->carousel()), "Game C");
+    EXPECT_FLOAT_EQ(screen->carousel()->banner(2)->scaleX(), 1.0f);
+
+    const std::vector<Value> games = PromotionScreen::orderedGames();
+    EXPECT_EQ(NoLivesPromotionScreen::frontPosition(games, Value("22")), 1);
+    EXPECT_EQ(NoLivesPromotionScreen::frontPosition(games, Value(11)), 0);
+    EXPECT_EQ(NoLivesPromotionScreen::frontPosition(games, Value("99")), 0);
+    EXPECT_EQ(NoLivesPromotionScreen::frontPosition(games, Value()), 0);
+
+    // Hidden before the preselection: it never runs.
+    show(game::GameApp::START_SCREEN);
+    show(game::GameApp::NO_LIVES_PROMO_SCREEN);
+    show(game::GameApp::START_SCREEN);
+    step(0.5);
+    EXPECT_FALSE(screen->built());
+}
+
+TEST_F(PromotionScreensTest, WithoutTextOrListTheNoLivesScreenShowsTheHeartAndTheCloseButton)
+{
+    NoLivesPromotionScreen::registerData(json(R"({"game_name": "x"})"));
+    show(game::GameApp::NO_LIVES_PROMO_SCREEN);
+    auto screen = app->noLivesPromoScreen();
+    EXPECT_FALSE(screen->title());
+    EXPECT_FALSE(screen->carousel());
+    ASSERT_TRUE(screen->icon());
+    // Portrait: the heart is centred.
+    EXPECT_FLOAT_EQ(screen->icon()->x(), std::round((768 - screen->icon()->width()) / 2));
+    screen->closeButton()->action({});
+    ASSERT_EQ(mapRequests.size(), 1u);
+}
+
+TEST_F(PromotionScreensTest, TheNoLivesScreenIsOfferedOnlyOnlineWithARecordAndNoLifeLeft)
+{
+    NoLivesPromotionScreen::ENABLE_NO_LIVES_PROMOTION = true;
+    EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay()) << "no record";
+    NoLivesPromotionScreen::registerData(json(R"({"text": "t"})"));
+    game::Context::livesModel()->loadLives(json(R"({"lives": 0, "lifeSlots": 5, "freeLives": 0})"));
+    EXPECT_TRUE(NoLivesPromotionScreen::shouldDisplay());
+    reachable = [] { return false; };
+    game::SetupMap::MOBILE_SIMULATOR_TESTING = false;
+    EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay()) << "offline";
+    reachable = nullptr;
+    game::Context::livesModel()->loadLives(json(R"({"lives": 1, "lifeSlots": 5, "freeLives": 0})"));
+    EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay()) << "a life left";
+}
+
+TEST(StoreAddresses, OnlyHttpsAndTheStoresSchemesOpen)
+{
+    for (const char* ok : {"https://apps.apple.com/app/x", "itms-apps://itunes.apple.com/app/id1", "itms-appss://x",
+                           "market://details?id=a.b", "amzn://apps/android?p=a", "HTTPS://EXAMPLE.COM/x"})
+        EXPECT_TRUE(platform::LinkOpener::isStoreAddress(ok)) << ok;
+    for (const char* bad : {"http://example.com", "javascript:alert(1)", "file:///etc/passwd", "mailto:a@b", "https://",
+                            "market://", "https://a b", "intent://x", "", "https://x\n"})
+        EXPECT_FALSE(platform::LinkOpener::isStoreAddress(bad)) << bad;
+}
