@@ -29,6 +29,7 @@
 #include "game/view/game/Game.h"
 #include "game/view/map/Map.h"
 #include "game/view/map/MapLevel.h"
+#include "game/view/panels/DailyBonusPanel.h"
 #include "game/view/panels/LevelStartPanel.h"
 #include "game/view/screens/GameScreen.h"
 #include "game/view/screens/MapScreen.h"
@@ -185,17 +186,7 @@ struct Run {
     }
     void trace(const levelbot::Path& cells)
     {
-        game::Board* b = board();
-        auto at = [&](int r, int c) { return b->localToGlobal({c * 78.0f + 39, r * 78.0f + 39}); };
-        auto& touches = stage->touchProcessor();
-        platform::Point p = at(cells[0].first, cells[0].second);
-        touches.down(1, p.x, p.y);
-        for (const auto& [r, c] : cells) {
-            p = at(r, c);
-            touches.move(1, p.x, p.y);
-            frame(), frame(), frame();
-        }
-        touches.up(1, p.x, p.y);
+        levelbot::trace(*board(), stage->touchProcessor(), cells, [this] { frame(), frame(), frame(); });
     }
 };
 
@@ -285,6 +276,15 @@ void BM_StartUpOfAReturningGuest(benchmark::State& state)
             return;
         }
         const double tMap = msSince(t0);
+        // The map opens the daily bonus by itself at its first showing; it is closed unspun.
+        state.PauseTiming();
+        auto bonus = [] { return game::Context::popUpManager()->getPanel<game::DailyBonusPanel>(); };
+        if (run.until([&] { return bonus() && bonus()->closeButton(); }, 120)) {
+            run.until([] { return false; }, 30);
+            run.press(*bonus()->closeButton());
+            run.until([&] { return bonus() == nullptr; }, 300);
+        }
+        state.ResumeTiming();
         if (!run.until([&] { return run.startPanel() != nullptr; }, 30))
             run.press(*Run::map()->map()->currentLevel()->level());
         if (!run.until([&] { return run.startPanel() && run.startPanel()->playButton(); }, 300)) {

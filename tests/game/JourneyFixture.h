@@ -18,6 +18,7 @@
 #include "game/view/game/Letter.h"
 #include "game/view/map/Map.h"
 #include "game/view/map/MapLevel.h"
+#include "game/view/panels/DailyBonusPanel.h"
 #include "game/view/panels/LevelFailedPanel.h"
 #include "game/view/panels/LevelStartPanel.h"
 #include "game/view/panels/LocalesPanel.h"
@@ -194,24 +195,14 @@ protected:
     }
     void trace(const Path& cells)
     {
-        game::Board* b = board();
-        auto at = [&](int r, int c) { return b->localToGlobal({c * 78.0f + 39, r * 78.0f + 39}); };
-        auto& touches = stage->touchProcessor();
-        platform::Point p = at(cells[0].first, cells[0].second);
-        touches.down(1, p.x, p.y);
-        for (const auto& [r, c] : cells) {
-            p = at(r, c);
-            touches.move(1, p.x, p.y);
-            step(0.1);
-        }
-        touches.up(1, p.x, p.y);
+        levelbot::trace(*board(), stage->touchProcessor(), cells, [this] { step(0.1); });
     }
     // What a touch on each cell of the path meets first (the tile, or what covers it).
     std::string touchedAt(const Path& cells)
     {
         std::string out;
         for (const auto& [r, c] : cells) {
-            platform::DisplayObject* hit = stage->hitTest(board()->localToGlobal({c * 78.0f + 39, r * 78.0f + 39}));
+            platform::DisplayObject* hit = stage->hitTest(levelbot::cellPoint(*board(), r, c));
             out += std::string(hit && hit->parent() ? typeid(*hit->parent()).name() : "nothing") + " ";
         }
         return out;
@@ -274,16 +265,13 @@ protected:
     // Start-up to the start screen with a new guest.
     game::StartScreen* startUp(testsupport::DevServerProcess& server, game::MobileLoadController& loader)
     {
-        assets = assetsFor(server.base());
-        core::AssetsManager::ASSETS_ROOT = assets.string();
-        EXPECT_EQ(game::SetupMap::loadSettings(""), "");
+        useServer(server);
         game::Context::dispatcher()->on<core::ScreenEvent>(
             core::ScreenEvent::CHANGE_SCREEN, this,
             [this](core::ScreenEvent& e) { screenChanges.push_back(e.screenName.value_or("")); });
         loader.initLoadingChain();
-        auto start = [] { return game::Context::root()->startScreen(); };
-        EXPECT_TRUE(run([&] { return start() && start()->playButton() && game::Context::userModel()->user(); }));
-        return start().get();
+        EXPECT_TRUE(run([] { return startScreenReady(); }));
+        return game::Context::root()->startScreen().get();
     }
 
     // A new app (not started) on the storage the maker gives.
@@ -423,6 +411,21 @@ protected:
         EXPECT_EQ(map->map()->currentLevel()->number(), 2);
         EXPECT_TRUE(map->map()->currentLevel()->myself() != nullptr) << "the player's marker on level 2";
         playFromStartPanel(2);
+    }
+
+    // The map opens the daily bonus by itself at its first showing of a run; it is closed unspun.
+    void closeDailyBonus()
+    {
+        auto bonus = [this] { return panel<game::DailyBonusPanel>(); };
+        run([&] { return bonus() != nullptr; }, 90);
+        if (!bonus())
+            return;
+        ASSERT_TRUE(run([&] { return bonus()->closeButton() != nullptr; }, 300));
+        step(1);
+        shot("daily-bonus");
+        press(*bonus()->closeButton());
+        ASSERT_TRUE(run([&] { return bonus() == nullptr; }, 300));
+        step(0.5);
     }
 
     // Whatever the server still has to hear leaves before the process goes.

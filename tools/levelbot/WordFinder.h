@@ -3,6 +3,7 @@
 #include "game/model/DictionaryModel.h"
 #include "game/view/game/Board.h"
 #include "game/view/game/Letter.h"
+#include "platform/display/TouchProcessor.h"
 
 #include <algorithm>
 #include <functional>
@@ -74,6 +75,28 @@ inline Path bestWord(const game::Board& board, size_t maxLength = 6, const PathF
 inline Path leastWord(const game::Board& board, const PathFilter& allowed = {})
 {
     return chosenWord(board, 3, std::less<long>(), allowed);
+}
+
+// Where a finger touches a cell of the board, in stage coordinates: the cell's middle.
+inline platform::Point cellPoint(game::Board& board, int row, int column)
+{
+    constexpr float slot = game::Item::SLOT_SIZE;
+    return board.localToGlobal({column * slot + slot / 2, row * slot + slot / 2});
+}
+
+// A finger traced along the path: down on the first cell, onto each cell in turn, up on the last;
+// `between` runs after each step (the frames a finger takes).
+inline void trace(game::Board& board, platform::TouchProcessor& touches, const Path& cells,
+                  const std::function<void()>& between)
+{
+    platform::Point p = cellPoint(board, cells[0].first, cells[0].second);
+    touches.down(1, p.x, p.y);
+    for (const auto& [r, c] : cells) {
+        p = cellPoint(board, r, c);
+        touches.move(1, p.x, p.y);
+        between();
+    }
+    touches.up(1, p.x, p.y);
 }
 
 } // namespace levelbot

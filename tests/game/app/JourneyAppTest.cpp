@@ -86,7 +86,10 @@ TEST_F(JourneyAppTest, ARestartKeepsTheStarsAndCoinsWithTheServerUpNewerAndDown)
         ASSERT_TRUE(start && start->playButton());
         press(*start->playButton());
         ASSERT_TRUE(run([] { return shownMap() != nullptr; }, 300)) << currentScreen();
-        step(2);
+        closeDailyBonus();
+        if (HasFatalFailure())
+            return;
+        step(1);
         shot("returning-map");
         if (!panel<game::LevelStartPanel>()) {
             game::MapLevel* current = shownMap()->map()->currentLevel();
