@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -308,6 +309,13 @@ void BM_HintSearchNoWord9x9(benchmark::State& state)
 // Every language in one run: its load against inflating it alone, the set's memory against a
 // std::unordered_set<std::string> of the same words, and lookups against that set, timed in
 // alternating slices so that both see the same load on the machine.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
 const char* const kLanguages[] = {"en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"};
 
 void BM_EachLanguage(benchmark::State& state)
@@ -353,20 +361,29 @@ void BM_EachLanguage(benchmark::State& state)
             mix.push_back(std::move(w));
         }
         double ours = 0, theirs = 0;
+        // Also each pair of slices on the thread's own clock: on a loaded machine the time the
+        // thread waits for a core lands on whichever set runs then; the median pair sees little.
+        std::vector<double> pairs;
         size_t hits = 0;
         const size_t allocsBefore = gAllocations;
         for (int round = 0; round < 8; ++round)
             for (size_t at = 0; at < mix.size(); at += 4096) {
+                const double c0 = threadSeconds();
                 auto t0 = Clock::now();
                 for (size_t i = at; i < at + 4096; ++i)
                     hits += DictionaryModel::isWordExists(mix[i]);
                 auto t1 = Clock::now();
+                const double c1 = threadSeconds();
                 for (size_t i = at; i < at + 4096; ++i)
                     hits += baseline.count(mix[i]);
                 auto t2 = Clock::now();
+                const double c2 = threadSeconds();
                 ours += seconds(t0, t1);
                 theirs += seconds(t1, t2);
+                if (c1 > c0)
+                    pairs.push_back((c2 - c1) / (c1 - c0));
             }
+        std::sort(pairs.begin(), pairs.end());
         benchmark::DoNotOptimize(hits);
         // both sets' lookups together: neither allocates
         const double allocs = static_cast<double>(gAllocations - allocsBefore) / (16.0 * mix.size());
@@ -375,6 +392,7 @@ void BM_EachLanguage(benchmark::State& state)
         state.counters["load_per_inflate"] = load / inflate;
         state.counters["memory_share"] = static_cast<double>(DictionaryModel::wordsMemoryBytes()) / baselineBytes;
         state.counters["lookup_speedup"] = theirs / ours;
+        state.counters["lookup_speedup_median"] = pairs.empty() ? 0.0 : pairs[pairs.size() / 2];
         state.counters["lookup_ns"] = ours * 1e9 / (8.0 * mix.size());
     }
     state.SetLabel(lang);

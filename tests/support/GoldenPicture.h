@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +63,90 @@ inline void expectMatchesGolden(platform::NativeStage& native, const std::string
                 break;
             }
     EXPECT_LE(off, golden.size() / 100) << off << " pixels differ; see " << actualPath;
+}
+
+// A picture in memory (ARGB), to crop or halve before a strict comparison.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+
+    Picture crop(int x, int y, int w, int h) const
+    {
+        Picture out{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, 0)};
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c)
+                if (x + c >= 0 && y + r >= 0 && x + c < width && y + r < height)
+                    out.pixels[static_cast<size_t>(r) * w + c] = pixels[static_cast<size_t>(y + r) * width + x + c];
+        return out;
+    }
+    // Each 2 x 2 block averaged: a quarter of the bytes, and a shift by 2 pixels still moves
+    // every edge by a whole pixel.
+    Picture halved() const
+    {
+        Picture out{width / 2, height / 2, std::vector<uint32_t>(static_cast<size_t>(width / 2) * (height / 2))};
+        for (int r = 0; r < out.height; ++r)
+            for (int c = 0; c < out.width; ++c) {
+                uint32_t v = 0;
+                for (int s = 0; s < 32; s += 8) {
+                    uint32_t sum = 0;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx)
+                            sum += (pixels[static_cast<size_t>(2 * r + dy) * width + 2 * c + dx] >> s) & 255;
+                    v |= ((sum + 2) / 4) << s;
+                }
+                out.pixels[static_cast<size_t>(r) * out.width + c] = v;
+            }
+        return out;
+    }
+};
+
+inline Picture loadPicture(const std::string& path)
+{
+    Picture p;
+    p.pixels = loadPng(path, p.width, p.height);
+    return p;
+}
+
+inline bool savePicture(const Picture& p, const std::string& path)
+{
+    std::vector<uint32_t> px = p.pixels;
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(px.data(), p.width, p.height, 32, p.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        return false;
+    const int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return rc == 0;
+}
+
+// The strict check of a game picture: a pixel differs when a channel is off by more than
+// `tolerance` (rounding of blending), and at most `maxOff` pixels may differ, so a changed letter
+// or a part moved by 2 pixels fails. The picture is written to actualPath to look at;
+// WORDGAME_UPDATE_GOLDEN=1 writes it as the golden picture instead.
+inline void expectSamePicture(const Picture& actual, const std::string& goldenPath, const std::string& actualPath,
+                              int tolerance = 16, size_t maxOff = 8)
+{
+    ASSERT_TRUE(savePicture(actual, actualPath)) << actualPath;
+    if (updatingGoldens()) {
+        ASSERT_TRUE(savePicture(actual, goldenPath)) << goldenPath;
+        return;
+    }
+    const Picture golden = loadPicture(goldenPath);
+    ASSERT_FALSE(golden.pixels.empty()) << "no golden picture " << goldenPath;
+    ASSERT_EQ(golden.width, actual.width) << goldenPath;
+    ASSERT_EQ(golden.height, actual.height) << goldenPath;
+    size_t off = 0;
+    int worst = 0;
+    for (size_t i = 0; i < golden.pixels.size(); ++i) {
+        int d = 0;
+        for (int s = 0; s < 32; s += 8)
+            d = std::max(d, std::abs(static_cast<int>((golden.pixels[i] >> s) & 255) -
+                                     static_cast<int>((actual.pixels[i] >> s) & 255)));
+        worst = std::max(worst, d);
+        off += d > tolerance ? 1 : 0;
+    }
+    EXPECT_LE(off, maxOff) << off << " pixels differ (by up to " << worst << ") from " << goldenPath << "; see "
+                           << actualPath;
 }
 
 } // namespace testsupport

@@ -770,12 +770,14 @@ def game(letters):
     # board frame pieces (cell 78, outline 6, inset 13)
     a["frame/back"] = svg(78, 78, f'<rect width="78" height="78" fill="#3E2A5C" opacity="0.72"/><rect x="1" y="1" width="76" height="76" rx="6" fill="#4D3870" opacity="0.6"/>')
     fc = PAL["gold"]
-    a["frame/vertical"] = svg(6, 52, f'<rect width="6" height="52" fill="{fc[1]}"/><rect x="1" width="2" height="52" fill="{fc[0]}"/>')
-    a["frame/horizontal"] = svg(52, 6, f'<rect width="52" height="6" fill="{fc[1]}"/><rect y="1" width="52" height="2" fill="{fc[0]}"/>')
-    a["frame/shortVertical"] = svg(6, 26, f'<rect width="6" height="26" fill="{fc[1]}"/><rect x="1" width="2" height="26" fill="{fc[0]}"/>')
-    a["frame/shortHorizontal"] = svg(26, 6, f'<rect width="26" height="6" fill="{fc[1]}"/><rect y="1" width="26" height="2" fill="{fc[0]}"/>')
-    a["frame/corner"] = svg(19, 19, f'<path d="M19,0 L19,6 Q6,6 6,19 L0,19 Q0,0 19,0 Z" fill="{fc[1]}"/><path d="M19,1 L19,3 Q3,3 3,19 L1,19 Q1,1 19,1 Z" fill="{fc[0]}"/>')
-    a["frame/innerCorner"] = svg(13, 13, f'<path d="M0,0 L6,0 Q6,7 13,7 L13,13 Q0,13 0,0 Z" fill="{fc[1]}"/>')
+    # The light line runs down the middle of the band, so pieces meet line to line after any
+    # quarter turn; an inner corner bends the band round a hole's corner with the same line.
+    a["frame/vertical"] = svg(6, 52, f'<rect width="6" height="52" fill="{fc[1]}"/><rect x="2" width="2" height="52" fill="{fc[0]}"/>')
+    a["frame/horizontal"] = svg(52, 6, f'<rect width="52" height="6" fill="{fc[1]}"/><rect y="2" width="52" height="2" fill="{fc[0]}"/>')
+    a["frame/shortVertical"] = svg(6, 26, f'<rect width="6" height="26" fill="{fc[1]}"/><rect x="2" width="2" height="26" fill="{fc[0]}"/>')
+    a["frame/shortHorizontal"] = svg(26, 6, f'<rect width="26" height="6" fill="{fc[1]}"/><rect y="2" width="26" height="2" fill="{fc[0]}"/>')
+    a["frame/corner"] = svg(19, 19, f'<path d="M19,0 L19,6 A13,13 0 0 0 6,19 L0,19 A19,19 0 0 1 19,0 Z" fill="{fc[1]}"/><path d="M19,2 L19,4 A15,15 0 0 0 4,19 L2,19 A17,17 0 0 1 19,2 Z" fill="{fc[0]}"/>')
+    a["frame/innerCorner"] = svg(13, 13, f'<path d="M0,0 L13,0 L13,6 A7,7 0 0 0 6,13 L0,13 Z" fill="{fc[1]}"/><path d="M13,2 L13,4 A9,9 0 0 0 4,13 L2,13 A11,11 0 0 1 13,2 Z" fill="{fc[0]}"/>')
     a["frame/dropExit"] = svg(48, 24, f'<path d="M2,0 L46,0 L30,22 L18,22 Z" fill="{fc[1]}" stroke="{fc[2]}" stroke-width="2"/><path d="M24,4 L24,16 M18,11 L24,17 L30,11" stroke="#fff" stroke-width="3" fill="none"/>')
     # in-game bars
     a["movesBar"] = round_button(150, "blue", "")

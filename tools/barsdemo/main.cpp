@@ -7,6 +7,7 @@
 #include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/ui/LinearProgress.h"
+#include "core/ui/UiSettings.h"
 #include "core/utils/AlignUtil.h"
 #include "game/events/GameEvent.h"
 #include "game/events/ScoreEvent.h"
@@ -253,7 +254,9 @@ bool goalAlert(const std::string& out, int level, const std::string& name)
     Game g;
     core::LayersManager layers(s.root.get());
     core::PopUpManager popUps(&layers);
-    core::PopUpManager::BACKGROUND_SCREEN_ALPHA = 0.55f;
+    core::UiSettings dimmed = core::UiSettings::current();
+    dimmed.panelDimAlpha = 0.55f;
+    core::UiSettings::Installed dimming(std::move(dimmed));
     popUps.createPanel(
         [&] {
             auto a = std::make_shared<game::LevelGoalAlert>(g.services);
@@ -274,7 +277,7 @@ int main(int argc, char** argv)
     platform::FontRegistry::registerTtf("Merge Pro", assetsDir + "fonts/MergePro.ttf");
     platform::FontRegistry::registerTtf("Merge Pro Bold", assetsDir + "fonts/MergePro-Bold.ttf");
     LayoutManager::LAYOUT_DATA = readJson(sourceDir + "/data/gamedata/LAYOUT.json");
-    core::LinearProgress::TWEEN_DURATION = 0.7;
+    core::UiSettings::Installed ui(core::UiSettings{.progressDuration = 0.7});
     core::AlignUtil::ROUND_COORDINATES = true;
     bool ok = portraitScore(out);
     ok = landscapeTime(out) && ok;

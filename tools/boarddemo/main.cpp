@@ -3,6 +3,8 @@
 //   boarddemo --headless shot=/tmp/board.png [assets=DIR] [release=1] [seconds=S] [obstacles=1] [detonate=1]
 // obstacles=1 lays out bombs of every kind, amulets, webs, a vial, ink, a boss, bats and a quill;
 // detonate=1 sets off every bomb at once.
+#include "common/HeadlessGame.h"
+#include "common/SaveFrame.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/GameModel.h"
@@ -85,14 +87,7 @@ int main(int argc, char** argv)
         }
 
         game::DictionaryModel::setAlphabets(englishAlphabet());
-        game::DictionaryModel::setDictionaryFiles({{"en", assets + "/en_dict.bin"}});
-        game::DictionaryModel::setLoader([](const std::string& path, auto done, auto fail) {
-            std::ifstream in(path, std::ios::binary);
-            if (!in)
-                return fail("cannot read " + path);
-            done(Bytes(std::istreambuf_iterator<char>(in), {}));
-        });
-        game::DictionaryModel::loadData("en");
+        tools::loadWordList(assets);
 
         EventDispatcher dispatcher;
         game::UserModel user;
@@ -166,11 +161,8 @@ int main(int argc, char** argv)
 
         std::string shot = opts.parameter("shot");
         if (!shot.empty()) {
-            native.runFrame(1.0 / NativeStage::FRAME_RATE);
-            if (!native.saveScreenshot(shot)) {
-                std::fprintf(stderr, "cannot write %s\n", shot.c_str());
+            if (!tools::saveFrame(native, shot))
                 return 1;
-            }
             std::printf("%s\n", shot.c_str());
             board->dispose();
             return 0;

@@ -1,6 +1,7 @@
 // Runs the app headless against an in-process dev server, opens the story, the two promotion
 // screens and the daily bonus, and saves pictures of each (the slot machine mid-spin and at rest):
 //   bonusshot --headless --size 768x1024 out=/tmp/shots
+#include "common/HeadlessGame.h"
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/PopUpManager.h"
@@ -74,8 +75,7 @@ int main(int argc, char** argv)
     std::ofstream(assets / "config.json") << "{\"apiPath\": \"" << base << "/\", \"dataRev\": 45}";
     core::AssetsManager::ASSETS_ROOT = assets.string();
     game::SetupMap::loadSettings("");
-    platform::FontRegistry::registerTtf("Merge Pro", bin + "/assets/fonts/MergePro.ttf", bin + "/assets/fonts/MergePro-Bold.ttf");
-    platform::FontRegistry::registerTtf("Merge Pro Bold", bin + "/assets/fonts/MergePro-Bold.ttf");
+    tools::registerGameFonts(bin + "/assets");
 
     platform::NativeStage native(opts);
     const int w = static_cast<int>(native.stage().stageWidth()), h = static_cast<int>(native.stage().stageHeight());

@@ -2,34 +2,21 @@
 // held tooltip, the purchase confirmation, the no-coins and no-lives alerts, and the game screen
 // with its boosters bar. Headless it writes one picture each:
 //   boostersdemo --headless --size 768x1024 out=/tmp/boosters [assets=DIR] [level=N]
-#include "gamedemo/DemoApp.h"
-#include "core/events/ScreenEvent.h"
-#include "core/managers/AssetsManager.h"
+#include "common/HeadlessGame.h"
 #include "core/managers/PopUpManager.h"
-#include "core/managers/StorageManager.h"
-#include "core/utils/AlignUtil.h"
-#include "core/utils/Random.h"
 #include "game/controller/Context.h"
-#include "game/controller/LoadController.h"
-#include "game/controller/SetupMap.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
-#include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/HelpersModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/GameApp.h"
 #include "game/view/bars/HelpersBar.h"
 #include "game/view/panels/LevelStartPanel.h"
 #include "game/view/screens/GameScreen.h"
-#include "platform/app/NativeStage.h"
-#include "platform/audio/FakeAudioBackend.h"
-#include "platform/display/FontRegistry.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 #include <string>
 
 using namespace platform;
@@ -41,7 +28,7 @@ int main(int argc, char** argv)
         std::string assets = opts.parameter("assets", BOOSTERSDEMO_ASSETS);
         const std::string out = opts.parameter("out", "/tmp/boosters");
         const int level = std::stoi(opts.parameter("level", "19"));
-        DemoApp demo(opts, assets);
+        tools::HeadlessGame demo(opts, assets);
         NativeStage& native = demo.native;
         auto& root = demo.root;
         auto frames = [&](double seconds) { demo.frames(seconds); };
@@ -122,14 +109,7 @@ int main(int argc, char** argv)
         alert(game::OpenAlertEvent::NO_LIVES_ALERT, Value(), "nolives");
 
         // The game screen with its boosters bar, once the start sequence is over.
-        Value init = Value::object();
-        init.set("level", level);
-        init.set("boosters", Value::array());
-        Value change = Value::object();
-        change.set("screenName", game::GameApp::GAME_SCREEN);
-        change.set("initObj", init);
-        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, change);
-        root->dispatchEvent(e);
+        demo.openLevel(level);
         frames(5);
         shot("game");
         if (auto bar = root->gameScreen()->helpersBar())

@@ -189,7 +189,7 @@ std::string Gateway::handle(const std::string& body)
                 size_t n = calls.isArray() ? calls.length() : 0;
                 int32_t rejected = 0;
                 // The packaged game data's table when the server hands out none.
-                const std::vector<int> starCoins = GameConfig::numbers(config_.gameDataFile, "STAR_COINS", {10, 15, 25});
+                const std::vector<int> starCoins = gameConfig_.numbers("STAR_COINS", {10, 15, 25});
                 for (size_t i = 0; i < n; ++i) {
                     Value c = calls.get(i);
                     std::string s = c.get("service").toString(), mt = c.get("method").toString();
@@ -250,7 +250,7 @@ std::string Gateway::handle(const std::string& body)
             } else if (m.target == "UserService.awardActiveTimeBonus") {
                 json state = user->state.contains("userData") ? user->state : defaultState(userId);
                 // The bonus the game's CONFIG promises; 10 when the server hands out no game data.
-                const double award = GameConfig::number(config_.gameDataFile, "FREE_COINS_VALUE", 10);
+                const double award = gameConfig_.number("FREE_COINS_VALUE", 10);
                 state["userData"]["coins"] = Amounts::add(Amounts::stored(state["userData"], "coins"),
                                                           static_cast<int>(std::clamp(award, 0.0, 1e6)));
                 user->state = state;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devserver/Database.h"
+#include "devserver/GameConfig.h"
 #include "devserver/ServerConfig.h"
 
 #include <nlohmann/json.hpp>
@@ -18,7 +19,7 @@ class DailyBonus;
 
 class Gateway {
 public:
-    Gateway(Database& db, const ServerConfig& config) : db_(db), config_(config) {}
+    Gateway(Database& db, const ServerConfig& config) : db_(db), config_(config), gameConfig_(config.gameDataFile) {}
     // The daily bonus's state and draw; without it the init reply offers a free spin every time.
     void setDailyBonus(DailyBonus* bonus) { dailyBonus_ = bonus; }
 
@@ -38,6 +39,8 @@ public:
 private:
     Database& db_;
     const ServerConfig& config_;
+    // Read once per version of the file, not for every batch and award.
+    GameConfig gameConfig_;
     DailyBonus* dailyBonus_ = nullptr;
 };
 

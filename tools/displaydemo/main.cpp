@@ -1,6 +1,7 @@
 // A small scene on the display layer: a 9x9 board of lettered tiles, a scale-9 panel with text,
 // a turned nested sprite and a clipped container. Run headless with shot=out.png to get a picture:
 //   displaydemo --headless shot=/tmp/demo.png
+#include "common/SaveFrame.h"
 #include "platform/app/NativeStage.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/Image.h"
@@ -174,11 +175,8 @@ int main(int argc, char** argv)
         });
         std::string shot = opts.parameter("shot");
         if (!shot.empty()) {
-            native.runFrame(1.0 / NativeStage::FRAME_RATE);
-            if (!native.saveScreenshot(shot)) {
-                std::fprintf(stderr, "cannot write %s\n", shot.c_str());
+            if (!tools::saveFrame(native, shot))
                 return 1;
-            }
             std::printf("%s: %d draw calls\n", shot.c_str(), native.lastDrawCalls());
             return 0;
         }

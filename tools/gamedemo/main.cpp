@@ -3,26 +3,15 @@
 //   gamedemo --headless --size 768x1024 out=/tmp/game [assets=DIR] [level=N]
 // giving /tmp/game-goal.png, /tmp/game-trace.png and /tmp/game-after.png; zoom=N adds the
 // frame's corners magnified N times.
-#include "DemoApp.h"
-#include "core/events/ScreenEvent.h"
-#include "core/managers/AssetsManager.h"
-#include "core/managers/StorageManager.h"
-#include "core/utils/AlignUtil.h"
-#include "core/utils/Random.h"
+#include "common/HeadlessGame.h"
 #include "game/controller/Context.h"
-#include "game/controller/LoadController.h"
-#include "game/controller/SetupMap.h"
-#include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
-#include "game/view/GameApp.h"
+#include "game/view/game/Board.h"
+#include "game/view/game/Game.h"
 #include "game/view/screens/GameScreen.h"
-#include "platform/app/NativeStage.h"
-#include "platform/audio/FakeAudioBackend.h"
-#include "platform/display/FontRegistry.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 #include <string>
 
 using namespace platform;
@@ -34,30 +23,20 @@ int main(int argc, char** argv)
         std::string assets = opts.parameter("assets", GAMEDEMO_ASSETS);
         const std::string out = opts.parameter("out", "/tmp/gamedemo");
         const int level = std::stoi(opts.parameter("level", "1"));
-        DemoApp demo(opts, assets);
+        tools::HeadlessGame demo(opts, assets);
         NativeStage& native = demo.native;
         auto& root = demo.root;
         auto frames = [&](double seconds) { demo.frames(seconds); };
         demo.loadContent();
 
-        Value init = Value::object();
-        init.set("level", level);
-        init.set("boosters", Value::array());
-        Value change = Value::object();
-        change.set("screenName", game::GameApp::GAME_SCREEN);
-        change.set("initObj", init);
-        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, change);
-        root->dispatchEvent(e);
+        demo.openLevel(level);
 
         auto shot = [&](const std::string& name) { demo.shot(out + "-" + name + ".png"); };
         frames(1.5);
         shot("goal");
         frames(2.2);
         auto& screen = *root->gameScreen();
-        game::Board* board = screen.game() ? screen.game()->board().get() : nullptr;
-        if (!board)
-            throw std::runtime_error("no board on the game screen");
-        auto at = [&](int r, int c) { return board->localToGlobal({c * 78.0f + 39, r * 78.0f + 39}); };
+        auto at = [&](int r, int c) { return demo.cellCentre(r, c); };
         auto& touches = native.stage().touchProcessor();
         const int path[][2] = {{3, 2}, {3, 3}, {3, 4}};
         Point p = at(path[0][0], path[0][1]);

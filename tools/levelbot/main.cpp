@@ -7,26 +7,13 @@
 // unless it is one of knownLost (levels already reported as too hard for this player).
 #include "levelbot/Plot.h"
 
-#include "core/events/ScreenEvent.h"
-#include "core/managers/AssetsManager.h"
-#include "core/managers/StorageManager.h"
-#include "core/utils/AlignUtil.h"
-#include "core/utils/Random.h"
-#include "game/controller/Context.h"
-#include "game/controller/LoadController.h"
-#include "game/controller/SetupMap.h"
-#include "game/model/DictionaryModel.h"
-#include "game/model/GameModel.h"
+#include "common/HeadlessGame.h"
 #include "game/model/LevelsModel.h"
+#include "game/controller/Context.h"
+#include "game/model/GameModel.h"
 #include "game/model/TutorialsModel.h"
-#include "game/view/GameApp.h"
-#include "game/view/game/Game.h"
-#include "game/view/screens/GameScreen.h"
+#include "game/view/game/Board.h"
 #include "levelbot/WordFinder.h"
-#include "platform/app/NativeStage.h"
-#include "platform/audio/FakeAudioBackend.h"
-#include "platform/anim/Juggler.h"
-#include "platform/display/FontRegistry.h"
 
 #include <algorithm>
 #include <atomic>
@@ -48,77 +35,18 @@ struct Outcome {
     int level = 0, seed = 0, won = 0, moves = 0, score = 0;
 };
 
-Value readGameData(const std::string& assets)
-{
-    std::ifstream in(assets + "/mobileData.bin", std::ios::binary);
-    const Bytes bytes((std::istreambuf_iterator<char>(in)), {});
-    const Value data = game::LoadController::decodeGameData(bytes);
-    if (!data.isObject())
-        throw std::runtime_error("cannot read " + assets + "/mobileData.bin");
-    return data;
-}
-
 Outcome playOne(LaunchOptions& opts, const std::string& assets, int level, int seed)
 {
-    game::Context::registerEnvironment(game::Context::MOBILE_ENVIRONMENT);
-    core::AssetsManager::ASSETS_ROOT = assets;
-    FontRegistry::registerTtf("Merge Pro", assets + "/fonts/MergePro.ttf", assets + "/fonts/MergePro-Bold.ttf");
-    FontRegistry::registerTtf("Merge Pro Bold", assets + "/fonts/MergePro-Bold.ttf");
-    core::Random::seed(static_cast<uint32_t>(seed));
-
-    NativeStage native(opts);
-    core::AlignUtil::STAGE_WIDTH = native.stage().stageWidth();
-    core::AlignUtil::STAGE_HEIGHT = native.stage().stageHeight();
-    FakeAudioBackend audio(native.clock());
-    game::Context::Machine machine;
-    machine.nativeStage = &native;
-    machine.audio = &audio;
-    machine.startLoading = false;
-    machine.makeStorage = [] { return std::make_unique<core::StorageManager>(); };
-    auto root = std::make_shared<game::GameApp>(machine);
-    native.stage().addChild(root);
     // Time moves on without drawing: the player reads tiles, not pixels.
-    auto frames = [&](double seconds) {
-        for (double t = 0; t < seconds; t += 1.0 / NativeStage::FRAME_RATE) {
-            Juggler::main().advanceTime(1.0 / NativeStage::FRAME_RATE);
-            DisplayObject::flushDisposals();
-        }
-    };
-    game::Context::loadController()->applyGameData(readGameData(assets));
-    game::DictionaryModel::setDictionaryFiles({{"en", assets + "/en_dict.bin"}});
-    game::DictionaryModel::setLoader([](const std::string& path, auto done, auto fail) {
-        std::ifstream f(path, std::ios::binary);
-        if (!f)
-            return fail("cannot read " + path);
-        done(Bytes(std::istreambuf_iterator<char>(f), {}));
-    });
-    game::DictionaryModel::loadData("en");
-    root->createScreens();
-    auto* assetsManager = game::Context::assetsManager();
-    game::SetupMap* setup = game::Context::setupMap();
-    bool loaded = false;
-    assetsManager->enqueueAtlases(setup->commonAtlases());
-    assetsManager->loadQueue([&](double p) { loaded = loaded || p >= 1; });
-    for (int i = 0; i < 300 && !loaded; ++i)
-        frames(1.0 / 30);
-    setup->onCommonAtlasLoaded();
-
-    Value init = Value::object();
-    init.set("level", level);
-    init.set("boosters", Value::array());
-    Value change = Value::object();
-    change.set("screenName", game::GameApp::GAME_SCREEN);
-    change.set("initObj", init);
-    core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, change);
-    root->dispatchEvent(e);
+    tools::HeadlessGame headless(opts, assets, {static_cast<uint32_t>(seed), false});
+    auto frames = [&](double seconds) { headless.frames(seconds); };
+    headless.loadContent();
+    headless.openLevel(level);
 
     Outcome out{level, seed};
     game::GameModel& model = *game::Context::gameModel();
-    auto board = [&]() -> game::Board* {
-        auto screen = root->gameScreen();
-        return screen && screen->game() ? screen->game()->board().get() : nullptr;
-    };
-    auto& touches = native.stage().touchProcessor();
+    auto board = [&] { return headless.board(); };
+    auto& touches = headless.native.stage().touchProcessor();
     // Waits for the board to open to touches; false when the level is over or stuck.
     auto settle = [&] {
         for (int i = 0; i < 600; ++i) {
@@ -136,7 +64,7 @@ Outcome playOne(LaunchOptions& opts, const std::string& assets, int level, int s
         const levelbot::Path word = levelbot::bestWord(*b);
         if (word.empty())
             break;
-        auto at = [&](int r, int c) { return b->localToGlobal({c * 78.0f + 39, r * 78.0f + 39}); };
+        auto at = [&](int r, int c) { return headless.cellCentre(r, c); };
         Point p = at(word[0].first, word[0].second);
         touches.down(0, p.x, p.y);
         for (const auto& [r, c] : word) {
@@ -150,8 +78,6 @@ Outcome playOne(LaunchOptions& opts, const std::string& assets, int level, int s
     out.moves = static_cast<int>(model.spelledWords().size());
     out.won = model.complete() ? 1 : 0;
     out.score = model.score();
-    root->dispose();
-    native.stage().removeChildren();
     return out;
 }
 
@@ -171,7 +97,7 @@ int playAll(const std::string& self, LaunchOptions& opts, const std::string& ass
     const std::vector<int> knownLost = parseList(opts.parameter("knownLost", ""));
     const int jobs = std::max(1, std::stoi(opts.parameter("jobs", "8")));
     const std::filesystem::path out = opts.parameter("out", "levelbot");
-    const Value levels = readGameData(assets).get("LEVELS");
+    const Value levels = tools::readGameData(assets).get("LEVELS");
     std::vector<std::pair<int, int>> runs;
     for (size_t i = 0; i < levels.length(); ++i)
         for (int seed : seeds)

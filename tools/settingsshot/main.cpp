@@ -1,6 +1,7 @@
 // Draws the settings panel or the language panel over a plain backdrop and saves a picture:
 //   settingsshot --headless --size 1024x768 view=settings screen=mapScreen shot=/tmp/settings.png
 //   settingsshot --headless --size 1024x768 view=locales locale=de shot=/tmp/locales.png
+#include "common/HeadlessGame.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/LayoutManager.h"
@@ -46,9 +47,7 @@ int main(int argc, char** argv)
         core::LayoutManager::DEFAULT_LAYOUT_SIZE = platform::Point{1024, 768};
 
         const std::string bin = WORDGAME_BINARY_DIR, src = WORDGAME_SOURCE_DIR;
-        platform::FontRegistry::registerTtf("Merge Pro", bin + "/assets/fonts/MergePro.ttf",
-                                            bin + "/assets/fonts/MergePro-Bold.ttf");
-        platform::FontRegistry::registerTtf("Merge Pro Bold", bin + "/assets/fonts/MergePro-Bold.ttf");
+        tools::registerGameFonts(bin + "/assets");
         core::LayoutManager::LAYOUT_DATA = platform::parseJson(readFile(src + "/data/gamedata/LAYOUT.json"));
         auto atlas = std::make_shared<platform::TextureAtlas>(
             platform::Texture::fromFile(bin + "/assets/graphics/mobile/common.png"),

@@ -3,6 +3,7 @@
 //   WORDGAME_ASSETS=DIR socialshot --headless --size 1024x768 view=picker|gift|gifts|rate|passed|strip|result|start|map
 //       [level=N] [frames=N] [type=TEXT] shot=/tmp/x.png
 // DIR holds the built assets with a config.json whose apiPath names a running dev server.
+#include "common/HeadlessGame.h"
 #include "Marrowick.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayersManager.h"
@@ -49,8 +50,7 @@ int main(int argc, char** argv)
         const std::string assets = assetsEnv;
         core::AssetsManager::ASSETS_ROOT = assets;
         game::SetupMap::loadSettings("");
-        platform::FontRegistry::registerTtf("Merge Pro", assets + "/fonts/MergePro.ttf", assets + "/fonts/MergePro-Bold.ttf");
-        platform::FontRegistry::registerTtf("Merge Pro Bold", assets + "/fonts/MergePro-Bold.ttf");
+        tools::registerGameFonts(assets);
         platform::NativeStage native(opts);
         platform::FakeAudioBackend audio(native.clock());
         game::Context::Machine machine;

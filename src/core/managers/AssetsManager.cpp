@@ -6,7 +6,6 @@
 #include "platform/value/Json.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -45,35 +44,6 @@ std::optional<std::string> readFile(const std::string& file, size_t cap)
             return std::nullopt;
     }
     return out;
-}
-
-// PNG or JPEG bytes to a texture; none when they are not a picture or too large.
-platform::spTexture decodePicture(const std::string& bytes)
-{
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw)
-        return nullptr;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded)
-        return nullptr;
-    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > MAX_PICTURE_SIDE || loaded->h > MAX_PICTURE_SIDE) {
-        SDL_FreeSurface(loaded);
-        return nullptr;
-    }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!s)
-        return nullptr;
-    std::vector<uint32_t> px(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(px.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w),
-                    static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                    static_cast<size_t>(s->w) * 4);
-    SDL_UnlockSurface(s);
-    int w = s->w, h = s->h;
-    SDL_FreeSurface(s);
-    return platform::Texture::fromPixels(w, h, std::move(px));
 }
 
 class HttpFetcher : public AssetsManager::Fetcher {
@@ -423,7 +393,9 @@ AssetsManager::LoaderPtr AssetsManager::loadPhoto(const std::string& url, const 
         platform::spImage frame = weakFrame.lock();
         if (hadFrame && (!frame || frame->isDisposed()))
             return;
-        platform::spTexture decoded = ok ? decodePicture(body) : nullptr;
+        platform::spTexture decoded =
+            ok ? platform::Texture::fromEncoded(reinterpret_cast<const uint8_t*>(body.data()), body.size(), MAX_PICTURE_SIDE)
+               : nullptr;
         if (!decoded) {
             loader->failed_ = true;
             log("Unable to load URL " + loader->url_);

@@ -4,6 +4,7 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/SoundsManager.h"
 #include "core/utils/AlignUtil.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/Stage.h"
@@ -17,7 +18,8 @@ namespace core {
 using platform::DisplayObject;
 using platform::Juggler;
 
-PopUpManager::PopUpManager(LayersManager* layers, int layer, bool follow) : layers_(layers), layer_(layer)
+PopUpManager::PopUpManager(LayersManager* layers, int layer, bool follow)
+    : layers_(layers), layer_(layer), juggler_(UiSettings::current().tweens())
 {
     if (!layers)
         throw std::invalid_argument("Invalid layers manager parent");
@@ -25,7 +27,8 @@ PopUpManager::PopUpManager(LayersManager* layers, int layer, bool follow) : laye
         followResize();
 }
 
-PopUpManager::PopUpManager(platform::DisplayObjectContainer* container, bool follow) : container_(container)
+PopUpManager::PopUpManager(platform::DisplayObjectContainer* container, bool follow)
+    : container_(container), juggler_(UiSettings::current().tweens())
 {
     if (!container)
         throw std::invalid_argument("Invalid layers manager parent");
@@ -39,11 +42,11 @@ PopUpManager::~PopUpManager()
         src->removeListenersOf(this);
     for (const auto& p : panels_) {
         p->removeListenersOf(this);
-        Juggler::main().removeTweens(p.get());
+        juggler_.removeTweens(p.get());
     }
     for (auto& [target, entry] : toolTips_) {
         if (entry.bubble)
-            Juggler::main().removeTweens(entry.bubble.get());
+            juggler_.removeTweens(entry.bubble.get());
         if (auto t = entry.target.lock())
             t->removeListenersOf(this);
     }
@@ -138,7 +141,7 @@ void PopUpManager::place(Panel& panel)
 
 void PopUpManager::buildTransitions(Panel& panel)
 {
-    auto& juggler = Juggler::main();
+    auto& juggler = juggler_;
     for (auto* t : {panel.openTransition.get(), panel.closeTransition.get()})
         if (t)
             t->kill();
@@ -167,10 +170,15 @@ void PopUpManager::buildTransitions(Panel& panel)
     }
 }
 
+uint32_t PopUpManager::BACKGROUND_SCREEN_COLOR() { return UiSettings::current().panelDimColor; }
+float PopUpManager::BACKGROUND_SCREEN_ALPHA() { return UiSettings::current().panelDimAlpha; }
+const std::string& PopUpManager::PANEL_OPEN_SOUND() { return UiSettings::current().panelOpenSound; }
+const std::string& PopUpManager::PANEL_CLOSE_SOUND() { return UiSettings::current().panelCloseSound; }
+
 void PopUpManager::playSound(const std::string& id)
 {
-    if (SOUNDS_MANAGER && !id.empty())
-        SOUNDS_MANAGER->playSound(id, SOUND_VOLUME);
+    if (sounds_ && !id.empty())
+        sounds_->playSound(id, SOUND_VOLUME);
 }
 
 void PopUpManager::openPanel(Panel* panel)
@@ -198,8 +206,8 @@ void PopUpManager::openPanel(Panel* panel)
             panel->dispatchEvent(e);
         });
         open->restart();
-        if (!panel->sounds && !PANEL_OPEN_SOUND.empty() && !PANEL_CLOSE_SOUND.empty())
-            panel->sounds = std::vector<std::string>{PANEL_OPEN_SOUND, PANEL_CLOSE_SOUND};
+        if (!panel->sounds && !PANEL_OPEN_SOUND().empty() && !PANEL_CLOSE_SOUND().empty())
+            panel->sounds = std::vector<std::string>{PANEL_OPEN_SOUND(), PANEL_CLOSE_SOUND()};
         if (panel->sounds && !panel->sounds->empty())
             playSound((*panel->sounds)[0]);
     }
@@ -231,7 +239,7 @@ void PopUpManager::closePanel(Panel* panel, bool remove)
         panel->dispatchEvent(e);
         // The panel's own closing sound when it names its sounds (none is silence).
         playSound(panel->sounds ? (panel->sounds->size() > 1 ? (*panel->sounds)[1] : std::string())
-                                : PANEL_CLOSE_SOUND);
+                                : PANEL_CLOSE_SOUND());
     } else if (auto open = panel->openTransition) {
         open->onComplete(finish);
         open->reverse();
@@ -275,8 +283,8 @@ void PopUpManager::addBackgroundScreen()
     const auto w = static_cast<float>(AlignUtil::STAGE_WIDTH);
     const auto h = static_cast<float>(AlignUtil::STAGE_HEIGHT);
     if (!quad_) {
-        quad_ = std::make_shared<platform::Quad>(w, h, BACKGROUND_SCREEN_COLOR);
-        quad_->setAlpha(BACKGROUND_SCREEN_ALPHA);
+        quad_ = std::make_shared<platform::Quad>(w, h, BACKGROUND_SCREEN_COLOR());
+        quad_->setAlpha(BACKGROUND_SCREEN_ALPHA());
     } else {
         quad_->setNaturalSize(w, h);
     }
@@ -350,7 +358,7 @@ void PopUpManager::assignCustomToolTip(const platform::spDisplayObject& bubble, 
         return;
     if (auto it = toolTips_.find(target); it != toolTips_.end()) {
         if (it->second.bubble != bubble) {
-            Juggler::main().removeTweens(it->second.bubble.get());
+            juggler_.removeTweens(it->second.bubble.get());
             it->second.bubble->removeFromParent();
             it->second.bubble->dispose();
         }
@@ -358,7 +366,7 @@ void PopUpManager::assignCustomToolTip(const platform::spDisplayObject& bubble, 
         toolTips_.erase(it);
     }
     ToolTipEntry entry{bubble, align.value_or(ToolTip::DEFAULT_ALIGN), offset.value_or(ToolTip::DEFAULT_OFFSET),
-                       parent ? parent : ToolTip::DEFAULT_PARENT, target->weak_from_this()};
+                       parent ? parent : ToolTip::DEFAULT_PARENT(), target->weak_from_this()};
     bubble->setTouchable(false);
     bubble->removeFromParent();
     toolTips_[target] = std::move(entry);
@@ -385,7 +393,7 @@ void PopUpManager::clearToolTip(DisplayObject* target)
     if (it == toolTips_.end())
         return;
     if (auto& b = it->second.bubble) {
-        Juggler::main().removeTweens(b.get());
+        juggler_.removeTweens(b.get());
         b->removeFromParent();
         b->dispose();
     }
@@ -404,12 +412,12 @@ void PopUpManager::onToolTipTouch(DisplayObject* target, platform::TouchEvent& e
     if (t && t->phase == platform::TouchPhase::Hover) {
         auto& bubble = entry.bubble;
         if (entry.parent && bubble->parent() != entry.parent) {
-            Juggler::main().removeTweens(bubble.get());
+            juggler_.removeTweens(bubble.get());
             entry.parent->addChild(bubble);
             bubble->setAlpha(1);
-            auto fade = Juggler::main().tween(bubble, ToolTip::TOOLTIP_FADE_TIME, ToolTip::TOOLTIP_FADE_EASING);
+            auto fade = juggler_.tween(bubble, ToolTip::TOOLTIP_FADE_TIME, ToolTip::TOOLTIP_FADE_EASING);
             fade->fromTo(platform::property<&DisplayObject::alpha, &DisplayObject::setAlpha>(*bubble), 0, 1)
-                .setDelay(ToolTip::TOOLTIP_DELAY);
+                .setDelay(ToolTip::TOOLTIP_DELAY());
             bubble->setAlpha(0);
             if (auto tip = std::dynamic_pointer_cast<ToolTip>(bubble); tip && tip->text().source)
                 tip->update();
@@ -426,9 +434,9 @@ void PopUpManager::hideToolTip(ToolTipEntry& entry)
     auto& bubble = entry.bubble;
     if (!bubble || !entry.parent || bubble->parent() != entry.parent)
         return;
-    Juggler::main().removeTweens(bubble.get());
+    juggler_.removeTweens(bubble.get());
     DisplayObject* b = bubble.get();
-    Juggler::main()
+    juggler_
         .tween(bubble, ToolTip::TOOLTIP_FADE_TIME, ToolTip::TOOLTIP_FADE_EASING)
         ->to(platform::property<&DisplayObject::alpha, &DisplayObject::setAlpha>(*bubble), 0)
         .onComplete([b] { b->removeFromParent(); });

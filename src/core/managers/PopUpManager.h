@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class Juggler;
+}
+
 namespace core {
 
 class SoundsManager;
@@ -25,11 +29,11 @@ class SoundsManager;
 class PopUpManager {
 public:
     static inline double TRANSITION_DURATION = 0.3;
-    static inline uint32_t BACKGROUND_SCREEN_COLOR = 0;
-    static inline float BACKGROUND_SCREEN_ALPHA = 0.5f;
-    static inline SoundsManager* SOUNDS_MANAGER = nullptr;
-    static inline std::string PANEL_OPEN_SOUND;
-    static inline std::string PANEL_CLOSE_SOUND;
+    // The installed settings' dimming and panel sounds (UiSettings).
+    static uint32_t BACKGROUND_SCREEN_COLOR();
+    static float BACKGROUND_SCREEN_ALPHA();
+    static const std::string& PANEL_OPEN_SOUND();
+    static const std::string& PANEL_CLOSE_SOUND();
     static inline double SOUND_VOLUME = 0;
     static inline const PanelTransition PANEL_SLIDE_TOP = PanelTransition::slide(PanelTransition::Preset::SlideTop);
     static inline const PanelTransition PANEL_SLIDE_BOTTOM =
@@ -111,6 +115,10 @@ public:
 
     int lockingPanels = 0;
 
+    // The player of the panel sounds, handed in by the app's start-up; silent when null.
+    SoundsManager* SOUNDS_MANAGER() const { return sounds_; }
+    void setSoundsManager(SoundsManager* sounds) { sounds_ = sounds; }
+
 private:
     struct ToolTipEntry {
         platform::spDisplayObject bubble;
@@ -123,6 +131,9 @@ private:
     LayersManager* layers_ = nullptr;
     int layer_ = LayersManager::PANELS_LAYER;
     platform::DisplayObjectContainer* container_ = nullptr;
+    // The panels' and tooltips' tweens; the installed settings' juggler at construction.
+    platform::Juggler& juggler_;
+    SoundsManager* sounds_ = nullptr;
     std::weak_ptr<platform::DisplayObject> resizeSource_;
     std::vector<spPanel> panels_;
     platform::spQuad quad_;

@@ -1,6 +1,7 @@
 #include "core/ui/Button.h"
 
 #include "core/managers/SoundsManager.h"
+#include "core/ui/UiSettings.h"
 #include "core/utils/AlignUtil.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Scale9Image.h"
@@ -70,7 +71,7 @@ LabelStyle::LabelStyle(const Value& object)
 }
 
 Button::Button(platform::spTexture upSkin, const std::string& label)
-    : sound(DEFAULT_SOUND), soundManager(DEFAULT_SOUNDS_MANAGER)
+    : sound(DEFAULT_SOUND()), juggler_(UiSettings::current().tweens())
 {
     container_ = std::make_shared<platform::Sprite>();
     addChild(container_);
@@ -266,7 +267,7 @@ void Button::applyEffect(const std::string& state)
     if (!e)
         return;
     if (e->vars) {
-        auto& juggler = platform::Juggler::main();
+        auto& juggler = juggler_;
         juggler.removeTweens(container_.get());
         if (e->duration > 0) {
             auto t = juggler.tween(container_, e->duration);
@@ -318,10 +319,15 @@ void Button::refreshLabel()
 
 bool Button::isDown() const { return currentState_ == DOWN_STATE || currentState_ == SELECTED_DOWN_STATE; }
 
+SoundsManager* Button::DEFAULT_SOUNDS_MANAGER() { return UiSettings::current().sounds; }
+const std::string& Button::DEFAULT_SOUND() { return UiSettings::current().buttonSound; }
+
 void Button::playPressSound()
 {
-    if (soundManager && !sound.empty())
-        soundManager->playSound(sound, volume);
+    if (isDisposed() || sound.empty())
+        return;
+    if (SoundsManager* player = soundManager ? soundManager : DEFAULT_SOUNDS_MANAGER())
+        player->playSound(sound, volume);
 }
 
 void Button::onTouch(platform::TouchEvent& e)
@@ -436,7 +442,7 @@ void Button::highlight(int times)
     if (highlightTween_)
         highlightTween_->kill();
     highlightValue_ = 0;
-    auto& juggler = platform::Juggler::main();
+    auto& juggler = juggler_;
     highlightTween_ = juggler.tween(highlightValue_, 0.2);
     highlightTween_->setOwner(static_cast<const platform::DisplayObject*>(this));
     highlightTween_->to(platform::property(highlightValue_), 0.2)

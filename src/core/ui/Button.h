@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class Juggler;
+}
+
 namespace core {
 
 class SoundsManager;
@@ -65,8 +69,10 @@ public:
     static constexpr const char* TRIGGERED = "triggered";
     static constexpr const char* CHANGE = "change";
 
-    static inline SoundsManager* DEFAULT_SOUNDS_MANAGER = nullptr;
-    static inline std::string DEFAULT_SOUND = "buttonSound";
+    // The installed settings' sound player (UiSettings); null without one.
+    static SoundsManager* DEFAULT_SOUNDS_MANAGER();
+    // The installed settings' press sound, taken by each new button.
+    static const std::string& DEFAULT_SOUND();
     static platform::Value DEFAULT_STYLE;
     static ButtonEffects DEFAULT_EFFECT;
     static inline float MAX_DRAG_DIST = 50;
@@ -147,6 +153,7 @@ public:
     std::vector<platform::Value> actionParams;
     RawTouch rawTouch;
     std::string sound;
+    // DEFAULT_SOUNDS_MANAGER, looked up at each press, when null.
     SoundsManager* soundManager = nullptr;
     double volume = 1;
     platform::Value data;
@@ -164,6 +171,8 @@ public:
     void dispose() override;
 
 private:
+    // The effects' and highlight's tweens; the installed settings' juggler at construction.
+    platform::Juggler& juggler_;
     platform::spSprite container_;
     platform::spImage skinImage_;
     platform::spTextField labelField_;

@@ -1,5 +1,6 @@
 #include "core/ui/CustomCursor.h"
 
+#include "core/ui/UiSettings.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/TouchEvent.h"
 
@@ -9,6 +10,8 @@ namespace {
 // Owner of the registry's touch listeners.
 const int kListenerOwner = 0;
 } // namespace
+
+platform::DisplayObjectContainer* CustomCursor::CURSORS_LAYER() { return UiSettings::current().cursorsLayer; }
 
 std::vector<CustomCursor::Entry>& CustomCursor::registry()
 {
@@ -40,8 +43,8 @@ void CustomCursor::setCustomCursor(const std::shared_ptr<platform::DisplayObject
 void CustomCursor::hide(Entry& entry)
 {
     entry.cursor->removeFromParent(false);
-    if (entry.hidePointer && setSystemPointerVisible)
-        setSystemPointerVisible(true);
+    if (const auto& pointer = UiSettings::current().setSystemPointerVisible; entry.hidePointer && pointer)
+        pointer(true);
 }
 
 void CustomCursor::removeCustomCursor(platform::DisplayObjectContainer* container)
@@ -75,10 +78,10 @@ void CustomCursor::onTouch(platform::TouchEvent& e)
             return;
         }
         platform::Point at;
-        if (CURSORS_LAYER) {
-            if (entry.cursor->parent() != CURSORS_LAYER)
-                CURSORS_LAYER->addChild(entry.cursor);
-            at = CURSORS_LAYER->globalToLocal({touch->globalX, touch->globalY});
+        if (platform::DisplayObjectContainer* layer = CURSORS_LAYER()) {
+            if (entry.cursor->parent() != layer)
+                layer->addChild(entry.cursor);
+            at = layer->globalToLocal({touch->globalX, touch->globalY});
         } else {
             if (entry.cursor->parent() != container.get())
                 container->addChild(entry.cursor);
@@ -87,8 +90,8 @@ void CustomCursor::onTouch(platform::TouchEvent& e)
         if (entry.offset)
             at = at + *entry.offset;
         entry.cursor->setPosition(at.x, at.y);
-        if (entry.hidePointer && setSystemPointerVisible)
-            setSystemPointerVisible(false);
+        if (const auto& pointer = UiSettings::current().setSystemPointerVisible; entry.hidePointer && pointer)
+            pointer(false);
         return;
     }
     // The pointer has left: the last examined registration's cursor goes.

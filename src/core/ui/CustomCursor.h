@@ -17,9 +17,9 @@ namespace core {
 // container. A touch screen never hovers, so there a cursor never shows.
 class CustomCursor {
 public:
-    static inline platform::DisplayObjectContainer* CURSORS_LAYER = nullptr;
-    // Shows (true) or hides the system pointer; the native stage hooks in here.
-    static inline std::function<void(bool visible)> setSystemPointerVisible;
+    // Where cursors are drawn: the installed settings' layer (UiSettings); in the container
+    // itself when null. The settings also hold the system pointer's switch.
+    static platform::DisplayObjectContainer* CURSORS_LAYER();
 
     static void setCustomCursor(const std::shared_ptr<platform::DisplayObjectContainer>& container,
                                 const platform::spDisplayObject& cursor,

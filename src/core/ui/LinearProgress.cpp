@@ -1,5 +1,7 @@
 #include "core/ui/LinearProgress.h"
 
+#include "core/ui/UiSettings.h"
+
 #include "platform/anim/Juggler.h"
 
 #include <algorithm>
@@ -79,6 +81,8 @@ void LinearProgress::showValue(double v)
     }
 }
 
+double LinearProgress::TWEEN_DURATION() { return UiSettings::current().progressDuration; }
+
 void LinearProgress::setValue(double v)
 {
     if (!tweened_) {
@@ -89,7 +93,7 @@ void LinearProgress::setValue(double v)
     // Earlier tweens keep running but show the newest tween object, so the newest change wins.
     tweenObject_ = std::make_shared<TweenObject>();
     tweenObject_->value = current_;
-    auto t = platform::Juggler::main().tween(tweenObject_, TWEEN_DURATION);
+    auto t = UiSettings::current().tweens().tween(tweenObject_, TWEEN_DURATION());
     t->setOwner(this);
     t->to(platform::property(tweenObject_->value), v);
     t->onUpdate([this] {

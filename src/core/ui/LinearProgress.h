@@ -16,7 +16,8 @@ class LinearProgress : public platform::Sprite {
 public:
     static constexpr const char* HORIZONTAL_SCALE = "scaleX";
     static constexpr const char* VERTICAL_SCALE = "scaleY";
-    static inline double TWEEN_DURATION = 1.5;
+    // The installed settings' duration (UiSettings).
+    static double TWEEN_DURATION();
 
     LinearProgress(platform::spTexture barTexture, platform::spTexture meterTexture,
                    platform::Point meterOffset = {0, 0}, bool tweened = false,

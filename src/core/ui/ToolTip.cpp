@@ -1,5 +1,7 @@
 #include "core/ui/ToolTip.h"
 
+#include "core/ui/UiSettings.h"
+
 namespace core {
 
 using platform::Value;
@@ -19,6 +21,11 @@ Value defaultStyle()
 } // namespace
 
 Value ToolTip::DEFAULT_STYLE = defaultStyle();
+
+platform::DisplayObjectContainer* ToolTip::DEFAULT_PARENT() { return UiSettings::current().toolTipParent; }
+const std::optional<Scale9Texture>& ToolTip::DEFAULT_SCALE9_TEXTURE() { return UiSettings::current().toolTipBack; }
+double ToolTip::TOOLTIP_DELAY() { return UiSettings::current().toolTipDelay; }
+int ToolTip::DEFAULT_PADDING() { return UiSettings::current().toolTipPadding; }
 
 ToolTip::ToolTip(ToolTipText text, const Value& style, int fixedWidth, int padding,
                  std::optional<Scale9Texture> texture)
@@ -44,8 +51,8 @@ void ToolTip::setParameters(ToolTipText text, const Value& style, int fixedWidth
     defaults.set("autoScale", false);
     style_ = TextStyle(style, defaults);
     fixedWidth_ = fixedWidth;
-    padding_ = padding != 0 ? padding : DEFAULT_PADDING;
-    texture_ = texture ? std::move(texture) : DEFAULT_SCALE9_TEXTURE;
+    padding_ = padding != 0 ? padding : DEFAULT_PADDING();
+    texture_ = texture ? std::move(texture) : DEFAULT_SCALE9_TEXTURE();
 }
 
 void ToolTip::update()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/Scale9Texture.h"
 #include "core/utils/TextStyle.h"
 #include "platform/anim/Easing.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -17,12 +18,6 @@
 
 namespace core {
 
-// A texture with the centre rectangle it stretches by.
-struct Scale9Texture {
-    platform::spTexture texture;
-    platform::Rectangle grid;
-};
-
 // A tip's text: fixed, or asked for again at every redraw.
 struct ToolTipText {
     ToolTipText() = default;
@@ -39,15 +34,17 @@ struct ToolTipText {
 // A small bubble: one text on a stretchable back, sized to the text plus a padding.
 class ToolTip : public platform::Sprite {
 public:
-    static inline std::optional<Scale9Texture> DEFAULT_SCALE9_TEXTURE;
-    static inline platform::DisplayObjectContainer* DEFAULT_PARENT = nullptr;
+    // The installed settings' back, delay and padding (UiSettings).
+    static const std::optional<Scale9Texture>& DEFAULT_SCALE9_TEXTURE();
+    // Where hover tooltips show: the installed settings' layer (UiSettings); null without one.
+    static platform::DisplayObjectContainer* DEFAULT_PARENT();
     static constexpr int DEFAULT_WIDTH = 100;
     static constexpr int DEFAULT_HEIGHT = 30;
     static inline double TOOLTIP_FADE_TIME = 0.2;
     static inline platform::Easing TOOLTIP_FADE_EASING = platform::ease::linear;
-    static inline double TOOLTIP_DELAY = 0.7;
+    static double TOOLTIP_DELAY();
     static platform::Value DEFAULT_STYLE;
-    static inline int DEFAULT_PADDING = 6;
+    static int DEFAULT_PADDING();
     static inline std::string DEFAULT_ALIGN = "alignRight-alignBottom";
     static inline platform::Point DEFAULT_OFFSET{10, 10};
 

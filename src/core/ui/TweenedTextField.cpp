@@ -1,5 +1,6 @@
 #include "core/ui/TweenedTextField.h"
 
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/TextField.h"
 
@@ -22,13 +23,15 @@ int32_t wholeOf(const platform::Value& v)
 }
 } // namespace
 
+double TweenedTextField::FIXED_TWEEN_DURATION() { return UiSettings::current().counterDuration; }
+
 TweenedTextField::TweenedTextField(const std::shared_ptr<platform::DisplayObject>& target,
                                    const std::string& delayType, double duration, Transform transform,
                                    std::function<void()> onComplete)
     : target_(target), delayType_(delayType), transform_(std::move(transform)), onComplete_(std::move(onComplete))
 {
     duration_ = duration != 0 ? duration
-                              : (delayType_ == VARIABLE_DELAY ? VARIABLE_TWEEN_DURATION : FIXED_TWEEN_DURATION);
+                              : (delayType_ == VARIABLE_DELAY ? VARIABLE_TWEEN_DURATION : FIXED_TWEEN_DURATION());
 }
 
 TweenedTextField::~TweenedTextField() { platform::Juggler::disposeOwner(this); }
@@ -38,7 +41,7 @@ platform::TweenPtr TweenedTextField::setQueuedText(const platform::Value& value)
     if (disposed_)
         return nullptr;
     const int32_t target = wholeOf(value);
-    auto& j = platform::Juggler::main();
+    auto& j = UiSettings::current().tweens();
     // The replaced count ends without its completion.
     j.removeByOwner(this);
     if (target == currentValue) {

@@ -20,7 +20,8 @@ public:
     static constexpr const char* FIXED_DELAY = "fixedDelay";
     static constexpr const char* VARIABLE_DELAY = "variableDelay";
     static inline double VARIABLE_TWEEN_DURATION = 0.003;
-    static inline double FIXED_TWEEN_DURATION = 1.5;
+    // The installed settings' duration (UiSettings).
+    static double FIXED_TWEEN_DURATION();
 
     using Transform = std::function<std::string(int32_t)>;
     // Plays a sound by id (the sound player's playSound).

@@ -61,6 +61,9 @@ Context::Context(GameApp& root, Machine machine, Injector injector) : root_(root
         ownAudio_ = std::make_unique<platform::FakeAudioBackend>(silentClock);
         machine_.audio = ownAudio_.get();
     }
+    core::UiSettings ui;
+    ui.juggler = &juggler();
+    ui_ = std::make_unique<core::UiSettings::Installed>(std::move(ui));
     (injector ? injector : Injector(&InjectorMap::map))(*this, registry_);
     setupMap_ = std::make_unique<SetupMap>();
     if (machine_.startLoading)
@@ -74,6 +77,7 @@ Context::~Context()
     core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
     // The log endpoint was named by this run's login reply.
     core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
+    ui_.reset();
     registry_.clear();
     setupMap_.reset();
     callsMap_.reset();
@@ -135,6 +139,7 @@ LoadController* Context::loadController() { return get<LoadController>(); }
 EventsMap* Context::eventsMap() { return get<EventsMap>(); }
 SoundsMap* Context::soundsMap() { return get<SoundsMap>(); }
 SetupMap* Context::setupMap() { return instance_ ? instance_->setupMap_.get() : nullptr; }
+core::UiSettings* Context::uiSettings() { return instance_ && instance_->ui_ ? &instance_->ui_->value() : nullptr; }
 CallsMap* Context::callsMap() { return instance_ ? instance_->callsMap_.get() : nullptr; }
 MobileCallsMap* Context::mobileCallsMap() { return dynamic_cast<MobileCallsMap*>(callsMap()); }
 UserModel* Context::userModel() { return get<UserModel>(); }

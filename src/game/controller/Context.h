@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/UiSettings.h"
 #include "platform/value/Value.h"
 
 #include <functional>
@@ -168,6 +169,9 @@ public:
     static EventsMap* eventsMap();
     static SoundsMap* soundsMap();
     static SetupMap* setupMap();
+    // The core widgets' settings this locator installs for its lifetime (the build configuration
+    // fills them in); null without a locator.
+    static core::UiSettings* uiSettings();
     static CallsMap* callsMap();
     // The same object as callsMap.
     static MobileCallsMap* mobileCallsMap();
@@ -204,6 +208,8 @@ private:
 
     GameApp& root_;
     Machine machine_;
+    // Installed first and removed first: nothing reaches the managers through it while they go.
+    std::unique_ptr<core::UiSettings::Installed> ui_;
     Registry registry_;
     std::unique_ptr<SetupMap> setupMap_;
     std::shared_ptr<CallsMap> callsMap_;

@@ -71,8 +71,10 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
     auto layers = std::make_shared<core::LayersManager>(Context::root());
     registry.add(layers);
     registry.add(std::make_shared<core::ScreensManager>(layers.get(), core::LayersManager::SCREENS_LAYER));
-    registry.add(std::make_shared<core::PopUpManager>(layers.get(), core::LayersManager::PANELS_LAYER));
     const auto& machine = Context::machine();
+    // Before the pop-up manager, which plays through it and so goes first.
+    registry.add(std::make_shared<core::SoundsManager>(*machine.audio, juggler));
+    registry.add(std::make_shared<core::PopUpManager>(layers.get(), core::LayersManager::PANELS_LAYER));
     std::shared_ptr<core::StorageManager> storage;
     if (machine.makeStorage)
         storage = machine.makeStorage();
@@ -80,7 +82,6 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
         storage = std::make_shared<core::MobileStorageManager>(SetupMap::STORAGE_NAME);
     registry.add(storage);
     registry.add(std::make_shared<core::AnimationsManager>(juggler, *assets));
-    registry.add(std::make_shared<core::SoundsManager>(*machine.audio, juggler));
     registry.add(std::make_shared<core::LangManager>());
     registry.add(std::make_shared<core::LogManager>(
         [] {

@@ -118,29 +118,33 @@ SetupMap::SetupMap()
     core::RemoteService::GUEST_GETTER = Context::getIsRegisteredGuest();
     core::ServerQueue::MAX_RETRY_NO = 0;
     core::ServerQueue::SHOW_CALL_FAILED_ERROR = false;
-    core::TweenedTextField::FIXED_TWEEN_DURATION = 0.7;
-    core::LinearProgress::TWEEN_DURATION = 0.7;
-    core::Button::DEFAULT_SOUNDS_MANAGER = Context::soundsManager();
-    core::Button::DEFAULT_SOUND = "buttonSound";
-    core::PopUpManager::BACKGROUND_SCREEN_COLOR = 0;
-    core::PopUpManager::BACKGROUND_SCREEN_ALPHA = 0.55f;
-    core::PopUpManager::SOUNDS_MANAGER = Context::soundsManager();
-    core::PopUpManager::PANEL_OPEN_SOUND = "openPanel";
-    core::PopUpManager::PANEL_CLOSE_SOUND = "closePanel";
+    // The widgets' collaborators live in the locator's settings and go with it.
+    if (core::UiSettings* ui = Context::uiSettings()) {
+        ui->sounds = Context::soundsManager();
+        core::LayersManager* layers = Context::layersManager();
+        ui->toolTipParent = layers ? layers->getLayer(core::LayersManager::TOP_LAYER) : nullptr;
+        ui->cursorsLayer = ui->toolTipParent;
+        // Looked up at each call: the hook never outlives the stage it reaches.
+        ui->setSystemPointerVisible = [](bool visible) {
+            if (platform::NativeStage* native = Context::machine().nativeStage)
+                native->setSystemPointerVisible(visible);
+        };
+        ui->counterDuration = 0.7;
+        ui->progressDuration = 0.7;
+        ui->buttonSound = "buttonSound";
+        ui->panelDimColor = 0;
+        ui->panelDimAlpha = 0.55f;
+        ui->panelOpenSound = "openPanel";
+        ui->panelCloseSound = "closePanel";
+        ui->toolTipDelay = 0;
+        ui->toolTipPadding = 10;
+    }
+    if (core::PopUpManager* popUps = Context::popUpManager())
+        popUps->setSoundsManager(Context::soundsManager());
     core::LayoutManager::DEFAULT_LAYOUT_SIZE = platform::Point{1024, 768};
-    core::LayersManager* layers = Context::layersManager();
-    core::ToolTip::DEFAULT_PARENT = layers ? layers->getLayer(core::LayersManager::TOP_LAYER) : nullptr;
-    core::ToolTip::TOOLTIP_DELAY = 0;
-    core::ToolTip::DEFAULT_PADDING = 10;
     if (auto* screens = Context::screensManager())
         screens->setMode(core::ScreensManager::DISPLAY_LIST_MODE);
     SoundsMap::MUSIC_VOLUME = 0.5;
-    core::CustomCursor::CURSORS_LAYER = core::ToolTip::DEFAULT_PARENT;
-    // Looked up at each call: the hook never outlives the stage it reaches.
-    core::CustomCursor::setSystemPointerVisible = [](bool visible) {
-        if (platform::NativeStage* native = Context::machine().nativeStage)
-            native->setSystemPointerVisible(visible);
-    };
     core::AlignUtil::ROUND_COORDINATES = true;
     core::TouchSheet::ROUND_COORDINATES = true;
     core::TouchSheet::THROW_INERTIA_DELAY = 0.3;
@@ -345,7 +349,8 @@ void SetupMap::onCommonAtlasLoaded()
     if (!assets)
         return;
     if (auto tip = assets->getTexture("toolTip"))
-        core::ToolTip::DEFAULT_SCALE9_TEXTURE = core::Scale9Texture{tip, platform::Rectangle{6, 6, 26, 26}};
+        if (core::UiSettings* ui = Context::uiSettings())
+            ui->toolTipBack = core::Scale9Texture{tip, platform::Rectangle{6, 6, 26, 26}};
     core::AnimationsManager* anims = Context::animationsManager();
     if (anims && assets->hasAtlases(commonAtlases()) && !anims->hasTextureAtlases(std::vector<std::string>{"common"}))
         anims->addTextureAtlases(std::vector<std::string>{"common"});
@@ -386,18 +391,12 @@ void SetupMap::onGameDataLoaded(const platform::Value& data)
 
 SetupMap::~SetupMap()
 {
-    // The locator's managers and layers go with it: nothing may keep pointing into them.
-    core::Button::DEFAULT_SOUNDS_MANAGER = nullptr;
-    core::PopUpManager::SOUNDS_MANAGER = nullptr;
-    core::ToolTip::DEFAULT_PARENT = nullptr;
-    core::CustomCursor::CURSORS_LAYER = nullptr;
     if (socialLogin_)
         if (UserModel* user = Context::hasInstance() ? Context::userModel() : nullptr)
         {
             user->socialLogin = nullptr;
             user->socialLogout = nullptr;
         }
-    core::CustomCursor::setSystemPointerVisible = nullptr;
 }
 
 void SetupMap::onTexturesRestored()

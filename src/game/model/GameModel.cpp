@@ -69,7 +69,7 @@ void GameModel::startGame(int level, const std::vector<std::string>& boosters)
     if (statistics_.setMovesLeftAtEnding)
         statistics_.setMovesLeftAtEnding(0);
 
-    mode_ = record->mode.value_or(std::string());
+    mode_ = record->levelMode();
     score_ = 0;
     targetScore_ = computeTargetScore();
     destroyedGems_ = 0;

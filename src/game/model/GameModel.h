@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/model/LevelMode.h"
 #include "game/model/WordModel.h"
 #include "game/model/vos/LevelResult.h"
 #include "game/model/vos/LevelVO.h"
@@ -32,14 +33,14 @@ struct CollectableCount {
 // into score, moves, tasks and stars and decides when the level is won or out of moves or time.
 class GameModel {
 public:
-    static constexpr const char* SCORE_MODE = "score";
-    static constexpr const char* JELLY_MODE = "jelly";
-    static constexpr const char* TIME_MODE = "time";
-    static constexpr const char* COLLECT_MODE = "collect";
-    static constexpr const char* TASKS_MODE = "tasks";
-    static constexpr const char* ITEMS_MODE = "items";
-    static constexpr const char* WORDS_MODE = "words";
-    static constexpr const char* BOSS_MODE = "boss";
+    static constexpr LevelMode SCORE_MODE = LevelMode::Score;
+    static constexpr LevelMode JELLY_MODE = LevelMode::Jelly;
+    static constexpr LevelMode TIME_MODE = LevelMode::Time;
+    static constexpr LevelMode COLLECT_MODE = LevelMode::Collect;
+    static constexpr LevelMode TASKS_MODE = LevelMode::Tasks;
+    static constexpr LevelMode ITEMS_MODE = LevelMode::Items;
+    static constexpr LevelMode WORDS_MODE = LevelMode::Words;
+    static constexpr LevelMode BOSS_MODE = LevelMode::Boss;
 
     static constexpr const char* END_SUCCESS = "endSuccess";
     static constexpr const char* END_TIMEOUT = "endTimeOut";
@@ -102,7 +103,7 @@ public:
     // The goal was reached (gameComplete sent) and the level has not ended yet.
     bool complete() const { return complete_; }
     const LevelResult& lastResult() const { return lastResult_; }
-    const std::string& mode() const { return mode_; }
+    LevelMode mode() const { return mode_; }
     int level() const { return level_; }
     int score() const { return score_; }
     int targetScore() const { return targetScore_; }
@@ -153,7 +154,7 @@ private:
     int level_ = 0;
     bool started_ = false;
     bool playing_ = false;
-    std::string mode_;
+    LevelMode mode_ = LevelMode::None;
     int score_ = 0;
     int targetScore_ = 0;
     int destroyedGems_ = 0;

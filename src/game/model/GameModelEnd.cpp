@@ -83,7 +83,7 @@ void GameModel::endGame(const std::string& endType)
     } else {
         addStats("level_fail", fields({{"level_id", levelNo}, {"fail_id", endType}}));
         if (checkFuuu())
-            addStats("fuuu_factor", fields({{"level_id", levelNo}, {"mode", mode_}}));
+            addStats("fuuu_factor", fields({{"level_id", levelNo}, {"mode", levelModeName(mode_)}}));
     }
     if (statistics_.sendStatsEvents)
         statistics_.sendStatsEvents();

@@ -258,7 +258,7 @@ bool HelpersModel::maxReached(const std::string& gift) const
 
 HelpersModel::HelperList HelpersModel::filterByMode(const HelperList& helpers, int levelNo) const
 {
-    const std::string mode = services_.levels ? services_.levels->getMode(levelNo) : std::string();
+    const LevelMode mode = services_.levels ? services_.levels->getMode(levelNo) : LevelMode::None;
     static const char* const always[] = {"bonusTile", "wildcardTile", "addVowel", "shuffle",
                                          "smash",     "detonator",    "switch",   "removeLocker"};
     HelperList out;
@@ -266,7 +266,7 @@ HelpersModel::HelperList HelpersModel::filterByMode(const HelperList& helpers, i
         if (!h)
             continue;
         const std::string id = h->id();
-        bool keep = id == "moves" ? mode != "time" : id == "time" ? mode == "time" : false;
+        bool keep = id == "moves" ? mode != LevelMode::Time : id == "time" ? mode == LevelMode::Time : false;
         for (const char* a : always)
             keep = keep || id == a;
         if (keep)

@@ -146,7 +146,7 @@ std::shared_ptr<LevelVO> LevelsModel::readLevel(const Value& row, size_t index) 
         fields.set(key, params.get(key));
     fields.set("currLetters", layout.currLetters);
     // Words mode spells as many words as it has moves.
-    fields.set("words", mode.asString() == WORDS_MODE ? params.get("moves") : Value(0));
+    fields.set("words", parseLevelMode(mode.asString()) == WORDS_MODE ? params.get("moves") : Value(0));
     level->fromObject(fields);
     for (size_t i = 0; i < stars.length(); ++i)
         level->stars.push_back(stars.get(i).toNumber());
@@ -250,13 +250,13 @@ std::shared_ptr<LevelVO> LevelsModel::getLevel(int level) const
     return it == levels_.end() ? nullptr : it->second;
 }
 
-std::string LevelsModel::getMode(int level) const
+LevelMode LevelsModel::getMode(int level) const
 {
     auto l = getLevel(level);
-    return l ? l->mode.value_or(std::string()) : std::string();
+    return l ? l->levelMode() : LevelMode::None;
 }
 
-std::string LevelsModel::getModeTexture(int level) const { return getMode(level) + "Mode"; }
+std::string LevelsModel::getModeTexture(int level) const { return std::string(levelModeName(getMode(level))) + "Mode"; }
 
 int LevelsModel::getLevelThreshold(int star, int level, int) const
 {
@@ -276,23 +276,17 @@ std::string LevelsModel::getGoalDescription(int level) const
     auto l = getLevel(level);
     if (!l)
         return {};
-    const std::string m = l->mode.value_or(std::string());
-    if (m == SCORE_MODE)
-        return text("goals_modeGoal_moves", {std::to_string(l->moves)});
-    if (m == JELLY_MODE)
-        return text("goals_modeGoal_jelly", {});
-    if (m == TIME_MODE)
-        return text("goals_modeGoal_time", {std::to_string(l->time)});
-    if (m == COLLECT_MODE)
-        return text("goals_modeGoal_collect", {});
-    if (m == TASKS_MODE)
-        return text("goals_modeGoal_tasks", {});
-    if (m == WORDS_MODE)
-        return text("goals_modeGoal_words", {std::to_string(l->words)});
-    if (m == ITEMS_MODE)
-        return text("goals_modeGoal_items", {std::to_string(l->items)});
-    if (m == "boss")
-        return text("goals_modeGoal_boss", {});
+    switch (l->levelMode()) {
+    case LevelMode::Score: return text("goals_modeGoal_moves", {std::to_string(l->moves)});
+    case LevelMode::Jelly: return text("goals_modeGoal_jelly", {});
+    case LevelMode::Time: return text("goals_modeGoal_time", {std::to_string(l->time)});
+    case LevelMode::Collect: return text("goals_modeGoal_collect", {});
+    case LevelMode::Tasks: return text("goals_modeGoal_tasks", {});
+    case LevelMode::Words: return text("goals_modeGoal_words", {std::to_string(l->words)});
+    case LevelMode::Items: return text("goals_modeGoal_items", {std::to_string(l->items)});
+    case LevelMode::Boss: return text("goals_modeGoal_boss", {});
+    case LevelMode::None: break;
+    }
     return {};
 }
 

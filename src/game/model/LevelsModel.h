@@ -19,13 +19,13 @@ class UserModel;
 // the game data. Rows of the wrong shape are skipped with a log line.
 class LevelsModel {
 public:
-    static constexpr const char* SCORE_MODE = "score";
-    static constexpr const char* JELLY_MODE = "jelly";
-    static constexpr const char* TIME_MODE = "time";
-    static constexpr const char* COLLECT_MODE = "collect";
-    static constexpr const char* TASKS_MODE = "tasks";
-    static constexpr const char* WORDS_MODE = "words";
-    static constexpr const char* ITEMS_MODE = "items";
+    static constexpr LevelMode SCORE_MODE = LevelMode::Score;
+    static constexpr LevelMode JELLY_MODE = LevelMode::Jelly;
+    static constexpr LevelMode TIME_MODE = LevelMode::Time;
+    static constexpr LevelMode COLLECT_MODE = LevelMode::Collect;
+    static constexpr LevelMode TASKS_MODE = LevelMode::Tasks;
+    static constexpr LevelMode WORDS_MODE = LevelMode::Words;
+    static constexpr LevelMode ITEMS_MODE = LevelMode::Items;
 
     // The biggest board a layout may describe.
     static constexpr size_t MAX_LAYOUT_SIZE = 9;
@@ -53,7 +53,7 @@ public:
     const std::vector<std::shared_ptr<ChestVO>>& chests() const { return chests_; }
 
     // The queries below answer an empty text or 0 for a level the table lacks.
-    std::string getMode(int level) const;
+    LevelMode getMode(int level) const;
     std::string getModeTexture(int level) const;
     // The score that star 1, 2 or 3 needs on the level.
     int getLevelThreshold(int star, int level, int unusedScore = 0) const;

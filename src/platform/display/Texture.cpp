@@ -3,29 +3,61 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
 namespace platform {
+
+namespace {
+
+// A decoded picture (freed here) as ARGB pixels; null when it cannot be converted.
+spTexture fromSurface(SDL_Surface* loaded)
+{
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s)
+        return nullptr;
+    std::vector<uint32_t> px(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(px.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w),
+                    static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+    SDL_UnlockSurface(s);
+    int w = s->w, h = s->h;
+    SDL_FreeSurface(s);
+    return Texture::fromPixels(w, h, std::move(px));
+}
+
+} // namespace
 
 spTexture Texture::fromFile(const std::string& path)
 {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded)
         throw std::runtime_error("cannot load picture " + path + ": " + IMG_GetError());
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!s)
+    spTexture t = fromSurface(loaded);
+    if (!t)
         throw std::runtime_error("cannot convert picture " + path + ": " + SDL_GetError());
-    std::vector<uint32_t> px(static_cast<size_t>(s->w) * s->h);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(px.data() + static_cast<size_t>(y) * s->w, static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                    static_cast<size_t>(s->w) * 4);
-    SDL_UnlockSurface(s);
-    int w = s->w, h = s->h;
-    SDL_FreeSurface(s);
-    return fromPixels(w, h, std::move(px));
+    return t;
+}
+
+spTexture Texture::fromEncoded(const uint8_t* data, size_t size, int maxSide)
+{
+    if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX))
+        return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw)
+        return nullptr;
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    if (!loaded)
+        return nullptr;
+    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > maxSide || loaded->h > maxSide) {
+        SDL_FreeSurface(loaded);
+        return nullptr;
+    }
+    return fromSurface(loaded);
 }
 
 spTexture Texture::fromPixels(int width, int height, std::vector<uint32_t> pixels)

@@ -2,6 +2,7 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/PopUpManager.h"
+#include "core/ui/UiSettings.h"
 #include "core/ui/Button.h"
 #include "core/managers/SoundsManager.h"
 #include "platform/audio/FakeAudioBackend.h"
@@ -51,6 +52,7 @@ struct PopUpFixture : ::testing::Test {
     platform::spSprite root = std::make_shared<platform::Sprite>();
     std::unique_ptr<LayersManager> layers;
     std::unique_ptr<PopUpManager> popUps;
+    std::optional<core::UiSettings::Installed> ui;
     platform::ManualClock clock;
     platform::Juggler& j = platform::Juggler::main();
     platform::FakeAudioBackend audio{clock};
@@ -74,9 +76,8 @@ struct PopUpFixture : ::testing::Test {
         sounds = std::make_unique<core::SoundsManager>(audio, platform::Juggler::main());
         for (const char* id : {"openPanel", "closePanel"})
             ASSERT_TRUE(sounds->loadSound(id, platform::FakeAudioBackend::makeSound(id, 100)));
-        PopUpManager::SOUNDS_MANAGER = sounds.get();
-        PopUpManager::PANEL_OPEN_SOUND = "openPanel";
-        PopUpManager::PANEL_CLOSE_SOUND = "closePanel";
+        popUps->setSoundsManager(sounds.get());
+        ui.emplace(core::UiSettings{.panelOpenSound = "openPanel", .panelCloseSound = "closePanel"});
     }
     void TearDown() override
     {
@@ -86,10 +87,8 @@ struct PopUpFixture : ::testing::Test {
         popUps.reset();
         layers.reset();
         platform::DisplayObject::flushDisposals();
-        PopUpManager::SOUNDS_MANAGER = nullptr;
         sounds.reset();
-        PopUpManager::PANEL_OPEN_SOUND.clear();
-        PopUpManager::PANEL_CLOSE_SOUND.clear();
+        ui.reset();
         gLog = nullptr;
     }
     void step(double seconds)
@@ -319,7 +318,7 @@ TEST_F(PopUpFixture, AModalPanelHoldsOneLockHoweverItIsOpenedOrRemoved)
 
 TEST_F(PopUpFixture, DefaultSoundsNeedBothNames)
 {
-    PopUpManager::PANEL_CLOSE_SOUND.clear();
+    ui->value().panelCloseSound.clear();
     auto p = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_FADE);
     EXPECT_FALSE(p->sounds);
     EXPECT_EQ(std::count(heardLog().begin(), heardLog().end(), "sound openPanel"), 0);

@@ -6,6 +6,7 @@
 #include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/ui/Alert.h"
+#include "core/ui/UiSettings.h"
 #include "core/utils/AlignUtil.h"
 #include "platform/anim/Juggler.h"
 #include "platform/app/NativeStage.h"
@@ -239,7 +240,7 @@ TEST(AlertPicture, LeaveLevelAlertWithTwoButtons)
         static_cast<float>(H));
     layers.addChild(ground, core::LayersManager::SCREENS_LAYER);
     core::PopUpManager popUps(&layers);
-    core::PopUpManager::BACKGROUND_SCREEN_ALPHA = 0.55f;
+    core::UiSettings::Installed dimmed(core::UiSettings{.panelDimAlpha = 0.55f});
     auto alert = std::static_pointer_cast<LeaveLevelAlert>(popUps.createPanel(
         [&] {
             auto a = std::make_shared<LeaveLevelAlert>();
@@ -258,7 +259,6 @@ TEST(AlertPicture, LeaveLevelAlertWithTwoButtons)
 
     popUps.closeAllPanels();
     platform::Juggler::main().purge();
-    core::PopUpManager::BACKGROUND_SCREEN_ALPHA = 0.5f;
     LayoutManager::LAYOUT_DATA = platform::Value();
     AlignUtil::STAGE_WIDTH = static_cast<int>(savedStage.x);
     AlignUtil::STAGE_HEIGHT = static_cast<int>(savedStage.y);

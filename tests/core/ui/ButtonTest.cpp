@@ -1,5 +1,6 @@
 #include "core/ui/Button.h"
 #include "core/ui/RadioGroup.h"
+#include "core/ui/UiSettings.h"
 #include "core/managers/SoundsManager.h"
 #include "platform/anim/ManualClock.h"
 #include "platform/audio/FakeAudioBackend.h"
@@ -33,15 +34,16 @@ struct ButtonFixture : ::testing::Test {
     platform::FakeAudioBackend audio{clock};
     core::SoundsManager sounds{audio};
     size_t heard = 0;
+    std::optional<core::UiSettings::Installed> ui;
 
     void SetUp() override
     {
         ASSERT_TRUE(sounds.loadSound("buttonSound", platform::FakeAudioBackend::makeSound("buttonSound", 100)));
-        Button::DEFAULT_SOUNDS_MANAGER = &sounds;
+        ui.emplace(core::UiSettings{.sounds = &sounds});
     }
     void TearDown() override
     {
-        Button::DEFAULT_SOUNDS_MANAGER = nullptr;
+        ui.reset();
         platform::Juggler::main().purge();
     }
     // Plays the sound player started since the last look, in the log where they happened.

@@ -1,4 +1,5 @@
 #include "core/ui/CustomCursor.h"
+#include "core/ui/UiSettings.h"
 #include "core/ui/LinearProgress.h"
 #include "core/ui/TweenedTextField.h"
 #include "platform/anim/Juggler.h"
@@ -118,7 +119,7 @@ TEST(LinearProgress, ValuePositionLeavesTheValueShown)
 
 TEST_F(ClockFixture, TweenedBarEasesFromTheValueShownAndTheNewestWins)
 {
-    LinearProgress::TWEEN_DURATION = 1.0;
+    core::UiSettings::Installed ui(core::UiSettings{.progressDuration = 1.0});
     auto bar = std::make_shared<LinearProgress>(texture(10, 10), texture(10, 10), Point(0, 0), true);
     int updates = 0;
     bar->setTweenUpdate([&] { ++updates; });
@@ -139,7 +140,7 @@ TEST_F(ClockFixture, TweenedBarEasesFromTheValueShownAndTheNewestWins)
     EXPECT_DOUBLE_EQ(bar->value(), 0.9);
     bar->setInitialValue(0.1);
     EXPECT_DOUBLE_EQ(bar->value(), 0.1);
-    LinearProgress::TWEEN_DURATION = 1.5;
+    ui.value().progressDuration = 1.5;
 
     bar->setValue(1);
     bar->dispose();
@@ -242,7 +243,7 @@ TEST(TweenedTextField, TargetWithoutTextCountsSilently)
     EXPECT_EQ(counter.currentValue, 5);
     EXPECT_EQ(counter.duration(), 1);
     TweenedTextField defaults(quad, TweenedTextField::FIXED_DELAY);
-    EXPECT_EQ(defaults.duration(), TweenedTextField::FIXED_TWEEN_DURATION);
+    EXPECT_EQ(defaults.duration(), TweenedTextField::FIXED_TWEEN_DURATION());
     platform::Juggler::main().purge();
 }
 
@@ -256,8 +257,8 @@ TEST(CustomCursor, ShowsOnlyWhileAMouseHovers)
     stage->addChild(top);
     auto cursor = std::make_shared<platform::Quad>(8, 8);
     std::vector<bool> pointer;
-    core::CustomCursor::setSystemPointerVisible = [&](bool v) { pointer.push_back(v); };
-    core::CustomCursor::CURSORS_LAYER = top.get();
+    core::UiSettings::Installed ui(
+        core::UiSettings{.cursorsLayer = top.get(), .setSystemPointerVisible = [&](bool v) { pointer.push_back(v); }});
     core::CustomCursor::setCustomCursor(area, cursor, Point(2, 2), true);
     EXPECT_FALSE(cursor->touchable());
 
@@ -277,8 +278,6 @@ TEST(CustomCursor, ShowsOnlyWhileAMouseHovers)
     EXPECT_FALSE(core::CustomCursor::isRegistered(area.get()));
     tp.hover(2, 30, 40);
     EXPECT_EQ(cursor->parent(), nullptr);
-    core::CustomCursor::CURSORS_LAYER = nullptr;
-    core::CustomCursor::setSystemPointerVisible = nullptr;
 }
 
 TEST(LinearProgress, DrawsTheCroppedPartOfItsMeterTexture)

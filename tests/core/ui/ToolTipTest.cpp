@@ -1,6 +1,7 @@
 #include "core/managers/LayersManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/ui/ToolTip.h"
+#include "core/ui/UiSettings.h"
 #include "core/utils/AlignUtil.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/FontRegistry.h"
@@ -47,6 +48,7 @@ struct ToolTipFixture : ::testing::Test {
     platform::spSprite root = std::make_shared<platform::Sprite>();
     std::unique_ptr<LayersManager> layers;
     std::unique_ptr<PopUpManager> popUps;
+    std::optional<core::UiSettings::Installed> ui;
     std::shared_ptr<platform::Quad> target = std::make_shared<platform::Quad>(60, 60);
     platform::Juggler& j = platform::Juggler::main();
 
@@ -60,10 +62,10 @@ struct ToolTipFixture : ::testing::Test {
         stage->addChild(root);
         layers = std::make_unique<LayersManager>(root.get());
         popUps = std::make_unique<PopUpManager>(layers.get());
-        ToolTip::DEFAULT_SCALE9_TEXTURE = core::Scale9Texture{blank(38, 38), {6, 6, 26, 26}};
-        ToolTip::DEFAULT_PARENT = layers->getLayer(LayersManager::TOP_LAYER);
+        ui.emplace(core::UiSettings{.toolTipParent = layers->getLayer(LayersManager::TOP_LAYER),
+                                    .toolTipDelay = 0,
+                                    .toolTipBack = core::Scale9Texture{blank(38, 38), {6, 6, 26, 26}}});
         ToolTip::DEFAULT_STYLE = fixedStyle();
-        ToolTip::TOOLTIP_DELAY = 0;
         target->setPosition(100, 100);
         layers->addChild(target, LayersManager::SCREENS_LAYER);
     }
@@ -74,10 +76,8 @@ struct ToolTipFixture : ::testing::Test {
         j.purge();
         popUps.reset();
         layers.reset();
-        ToolTip::DEFAULT_SCALE9_TEXTURE.reset();
-        ToolTip::DEFAULT_PARENT = nullptr;
+        ui.reset();
         ToolTip::DEFAULT_STYLE = Value();
-        ToolTip::TOOLTIP_DELAY = 0.7;
         platform::FontRegistry::unregister("fixed");
     }
     platform::TouchProcessor& tp() { return stage->touchProcessor(); }
@@ -99,7 +99,7 @@ TEST_F(ToolTipFixture, BubbleIsTheTextPlusTwicePadding)
     EXPECT_FALSE(tip.touchable());
 
     ToolTip padded("abc"); // no padding given: the default
-    EXPECT_FLOAT_EQ(padded.support->width(), 30 + 2 * ToolTip::DEFAULT_PADDING);
+    EXPECT_FLOAT_EQ(padded.support->width(), 30 + 2 * ToolTip::DEFAULT_PADDING());
 }
 
 TEST_F(ToolTipFixture, FixedWidthWrapsAndGrowsDownward)
@@ -127,7 +127,7 @@ TEST_F(ToolTipFixture, TextFunctionIsAskedAtEveryRedrawAndNoTextLeavesTheBubble)
     EXPECT_FLOAT_EQ(tip.support->width(), 40);
     EXPECT_EQ(tip.txtTip->text(), "yy");
 
-    ToolTip::DEFAULT_SCALE9_TEXTURE.reset();
+    ui->value().toolTipBack.reset();
     ToolTip bare("no back");
     EXPECT_EQ(bare.numChildren(), 0);
     EXPECT_EQ(bare.txtTip, nullptr);
@@ -164,7 +164,7 @@ TEST_F(ToolTipFixture, HoverShowsFollowsAndStaysOnTheStage)
 
 TEST_F(ToolTipFixture, OtherSidesOfThePointerAndTheDelay)
 {
-    ToolTip::TOOLTIP_DELAY = 0.5;
+    ui->value().toolTipDelay = 0.5;
     popUps->assignToolTip("hint", target.get(), std::string("alignLeft-alignTop"), platform::Point{5, 5}, 0, {}, 10);
     auto bubble = popUps->getToolTip(target.get());
     tp().hover(0, 150, 150);

@@ -12,6 +12,7 @@
 #include "core/ui/ToolTip.h"
 #include "core/ui/TouchSheet.h"
 #include "core/ui/TweenedTextField.h"
+#include "core/ui/UiSettings.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/utils/AlignUtil.h"
@@ -173,11 +174,23 @@ TEST_F(EntryTest, UncaughtErrorsArePostedOnlyOnceTheLogEndpointIsKnown)
 TEST_F(EntryTest, ContextLeavesNoDispatcherBehind)
 {
     EXPECT_EQ(core::RemoteService::GLOBAL_ERROR_DISPATCHER, Context::dispatcher());
+    // A button kept past the locator: its press must not reach the sound player that went.
+    auto kept = std::make_shared<core::Button>(platform::Texture::fromPixels(10, 10, std::vector<uint32_t>(100, ~0u)));
+    ASSERT_NE(core::Button::DEFAULT_SOUNDS_MANAGER(), nullptr);
     base.reset();
     app->dispose();
     stage->removeChildren();
     app.reset();
     EXPECT_EQ(core::RemoteService::GLOBAL_ERROR_DISPATCHER, nullptr);
+    EXPECT_EQ(core::Button::DEFAULT_SOUNDS_MANAGER(), nullptr);
+    EXPECT_EQ(core::ToolTip::DEFAULT_PARENT(), nullptr);
+    EXPECT_EQ(core::CustomCursor::CURSORS_LAYER(), nullptr);
+    EXPECT_FALSE(core::UiSettings::current().setSystemPointerVisible);
+    EXPECT_FALSE(core::ToolTip::DEFAULT_SCALE9_TEXTURE()) << "the tooltip back is the locator's atlas texture";
+    stage->addChild(kept);
+    stage->touchProcessor().down(1, 5, 5);
+    stage->touchProcessor().up(1, 5, 5);
+    stage->removeChildren();
     start(768, 1024);
 }
 
@@ -188,23 +201,23 @@ TEST_F(EntryTest, StartUpTuningsAreInForce)
     EXPECT_TRUE(core::RemoteService::GUEST_GETTER);
     EXPECT_EQ(core::ServerQueue::MAX_RETRY_NO, 0);
     EXPECT_FALSE(core::ServerQueue::SHOW_CALL_FAILED_ERROR);
-    EXPECT_DOUBLE_EQ(core::TweenedTextField::FIXED_TWEEN_DURATION, 0.7);
-    EXPECT_DOUBLE_EQ(core::LinearProgress::TWEEN_DURATION, 0.7);
-    EXPECT_EQ(core::Button::DEFAULT_SOUNDS_MANAGER, Context::soundsManager());
-    EXPECT_EQ(core::Button::DEFAULT_SOUND, "buttonSound");
-    EXPECT_EQ(core::PopUpManager::BACKGROUND_SCREEN_COLOR, 0u);
-    EXPECT_FLOAT_EQ(core::PopUpManager::BACKGROUND_SCREEN_ALPHA, 0.55f);
-    EXPECT_EQ(core::PopUpManager::SOUNDS_MANAGER, Context::soundsManager());
-    EXPECT_EQ(core::PopUpManager::PANEL_OPEN_SOUND, "openPanel");
-    EXPECT_EQ(core::PopUpManager::PANEL_CLOSE_SOUND, "closePanel");
+    EXPECT_DOUBLE_EQ(core::TweenedTextField::FIXED_TWEEN_DURATION(), 0.7);
+    EXPECT_DOUBLE_EQ(core::LinearProgress::TWEEN_DURATION(), 0.7);
+    EXPECT_EQ(core::Button::DEFAULT_SOUNDS_MANAGER(), Context::soundsManager());
+    EXPECT_EQ(core::Button::DEFAULT_SOUND(), "buttonSound");
+    EXPECT_EQ(core::PopUpManager::BACKGROUND_SCREEN_COLOR(), 0u);
+    EXPECT_FLOAT_EQ(core::PopUpManager::BACKGROUND_SCREEN_ALPHA(), 0.55f);
+    EXPECT_EQ(Context::popUpManager()->SOUNDS_MANAGER(), Context::soundsManager());
+    EXPECT_EQ(core::PopUpManager::PANEL_OPEN_SOUND(), "openPanel");
+    EXPECT_EQ(core::PopUpManager::PANEL_CLOSE_SOUND(), "closePanel");
     ASSERT_TRUE(core::LayoutManager::DEFAULT_LAYOUT_SIZE);
     EXPECT_EQ(core::LayoutManager::DEFAULT_LAYOUT_SIZE.value().x, 1024);
     EXPECT_EQ(core::LayoutManager::DEFAULT_LAYOUT_SIZE.value().y, 768);
-    EXPECT_EQ(core::ToolTip::DEFAULT_PARENT, layers->getLayer(core::LayersManager::TOP_LAYER));
-    EXPECT_DOUBLE_EQ(core::ToolTip::TOOLTIP_DELAY, 0);
-    EXPECT_DOUBLE_EQ(core::ToolTip::DEFAULT_PADDING, 10);
+    EXPECT_EQ(core::ToolTip::DEFAULT_PARENT(), layers->getLayer(core::LayersManager::TOP_LAYER));
+    EXPECT_DOUBLE_EQ(core::ToolTip::TOOLTIP_DELAY(), 0);
+    EXPECT_DOUBLE_EQ(core::ToolTip::DEFAULT_PADDING(), 10);
     EXPECT_DOUBLE_EQ(game::SoundsMap::MUSIC_VOLUME, 0.5);
-    EXPECT_EQ(core::CustomCursor::CURSORS_LAYER, core::ToolTip::DEFAULT_PARENT);
+    EXPECT_EQ(core::CustomCursor::CURSORS_LAYER(), core::ToolTip::DEFAULT_PARENT());
     EXPECT_TRUE(core::AlignUtil::ROUND_COORDINATES);
     EXPECT_TRUE(core::TouchSheet::ROUND_COORDINATES);
     EXPECT_DOUBLE_EQ(core::TouchSheet::THROW_INERTIA_DELAY, 0.3);

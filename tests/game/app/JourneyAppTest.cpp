@@ -21,6 +21,38 @@ TEST_F(JourneyAppTest, ANewPlayerWinsLevelOneAndStartsLevelTwoFromTheMap)
         << "level 2 took a life";
 }
 
+// Turning level 2's start panel down leaves the player on the map, where a step points at level 2.
+TEST_F(JourneyAppTest, ANewPlayerWhoTurnsDownLevelTwoIsPointedAtItOnTheMap)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_TRUE(server.running());
+    game::MobileLoadController loader;
+    winLevelOne(server, loader);
+    if (HasFatalFailure())
+        return;
+    auto result = panel<game::LevelFailedPanel>();
+    ASSERT_NE(result, nullptr);
+    step(0.5);
+    press(*result->mainButton());
+    auto startPanel = [this] { return panel<game::LevelStartPanel>(); };
+    ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
+    step(1);
+    press(*startPanel()->closeButtonView());
+
+    // Back on the map, the step's hole is over level 2's button; the tap through it opens level 2.
+    ASSERT_TRUE(run([&] { return shownTutorial() == "level2_0_map"; }, 60));
+    EXPECT_EQ(game::Context::screensManager()->currentScreenName().value_or(""), game::GameApp::MAP_SCREEN);
+    step(0.5);
+    const auto& button = game::Context::root()->mapScreen()->map()->mapLevels().at(2)->level();
+    const auto b = button->getBounds(stage.get());
+    const platform::Point centre{b.x + b.width / 2, b.y + b.height / 2};
+    EXPECT_TRUE(game::Context::tutorialsModel()->allowsTouch(centre));
+    EXPECT_FALSE(game::Context::tutorialsModel()->allowsTouch({centre.x + b.width * 1.5f, centre.y}));
+    press(*button);
+    EXPECT_EQ(shownTutorial(), "");
+    ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
+}
+
 // What a restart must show of the player: the same guest, the levels' stars, the coins.
 struct Kept {
     std::string userId;

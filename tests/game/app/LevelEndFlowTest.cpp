@@ -236,8 +236,8 @@ TEST_F(LevelEndFlow, TheLevelEndAnimationIsCentredOnTheLandscapeBoard)
 {
     open(1365, 768);
     const platform::Point p = game::LevelEndPanel::animationCorner();
-    EXPECT_FLOAT_EQ(p.x, 300 + (716 - 540) / 2.0f + (1365 - 1024) / 2.0f);
-    EXPECT_FLOAT_EQ(p.y, 44 + (716 - 540) / 2.0f);
+    EXPECT_FLOAT_EQ(p.x, 300 + (712 - 540) / 2.0f + (1365 - 1024) / 2.0f);
+    EXPECT_FLOAT_EQ(p.y, 42 + (716 - 540) / 2.0f);
 }
 
 TEST_F(LevelEndFlow, ASecondGoalAlertRequestDoesNotStallTheStartSequence)

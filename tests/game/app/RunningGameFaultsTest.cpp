@@ -1,6 +1,7 @@
 #include "game/ShellFixture.h"
 
 #include "core/ui/CustomCursor.h"
+#include "core/ui/UiSettings.h"
 #include "game/controller/BuildKeys.h"
 #include "game/controller/SetupMap.h"
 #include "platform/app/NativeStage.h"
@@ -24,11 +25,6 @@ protected:
         native = std::make_unique<platform::NativeStage>(o);
         machineSetup = [this](game::Context::Machine& m) { m.nativeStage = native.get(); };
     }
-    void TearDown() override
-    {
-        ShellFixture::TearDown();
-        core::CustomCursor::setSystemPointerVisible = nullptr;
-    }
 };
 
 } // namespace
@@ -50,10 +46,11 @@ TEST_F(RunningGameTest, SdlRenderResetsReachTheAssetManager)
 
 TEST_F(RunningGameTest, ACustomCursorHidesTheSystemPointerWhenAsked)
 {
-    ASSERT_TRUE(core::CustomCursor::setSystemPointerVisible) << "the start-up hooks the native stage in";
-    core::CustomCursor::setSystemPointerVisible(false);
+    const auto& pointer = core::UiSettings::current().setSystemPointerVisible;
+    ASSERT_TRUE(pointer) << "the start-up hooks the native stage in";
+    pointer(false);
     EXPECT_FALSE(native->systemPointerVisible());
-    core::CustomCursor::setSystemPointerVisible(true);
+    pointer(true);
     EXPECT_TRUE(native->systemPointerVisible());
 }
 

@@ -13,7 +13,14 @@
 #include "game/model/UserModel.h"
 #include "game/view/game/Board.h"
 #include "game/view/game/Game.h"
+#include "game/model/HelpersModel.h"
+#include "game/view/bars/HelpersBar.h"
+#include "game/view/map/Map.h"
+#include "game/view/map/MapLock.h"
+#include "game/view/panels/LevelStartPanel.h"
 #include "game/view/panels/LocalesPanel.h"
+#include "game/view/panels/UnlockZonePanel.h"
+#include "game/view/screens/MapScreen.h"
 #include "game/view/panels/TutorialPanel.h"
 #include "game/view/screens/GameScreen.h"
 #include "game/view/screens/StartScreen.h"
@@ -38,6 +45,39 @@ protected:
         const auto& t = game::Context::tutorialsModel()->currentTutorial();
         return t ? t->id.value_or("") : "";
     }
+    // A guest of the dev server who has won the first levels and has the areas open, on the map.
+    void returningGuest(testsupport::DevServerProcess& server, game::MobileLoadController& loader, int won,
+                        std::vector<int> areas)
+    {
+        useServer(server);
+        if (HasFatalFailure())
+            return;
+        loader.initLoadingChain();
+        auto start = [] { return game::Context::root()->startScreen(); };
+        ASSERT_TRUE(run(startScreenReady));
+        game::UserModel& user = *game::Context::userModel();
+        platform::Value record = user.user()->toObject();
+        platform::Value stars = platform::Value::array();
+        for (int i = 0; i < won; ++i)
+            stars.push(2);
+        platform::Value open = platform::Value::array();
+        for (int a : areas)
+            open.push(a);
+        record.set("levelStars", stars);
+        record.set("areas", open);
+        user.loadUserData(record);
+        user.setIsNew(false);
+        step(1);
+        press(*start()->playButton());
+        ASSERT_TRUE(run([] { return game::Context::root()->mapScreen() && game::Context::root()->mapScreen()->map() &&
+                                    game::Context::root()->mapScreen()->map()->visible(); }, 600));
+        step(1);
+        // A registered guest is welcomed once; the player closes that first.
+        for (const auto& panel : std::vector(popUps().panels()))
+            panel->close();
+        step(1);
+    }
+    static game::MapLevel& mapLevel(int n) { return *game::Context::root()->mapScreen()->map()->mapLevels().at(n); }
 };
 
 TEST_F(TutorialAppTest, ANewPlayersFirstLevelTeachesTracingAWordTheStarsAndTheGoal)
@@ -94,6 +134,73 @@ TEST_F(TutorialAppTest, ANewPlayersFirstLevelTeachesTracingAWordTheStarsAndTheGo
     EXPECT_EQ(shown(), "");
     step(1);
     EXPECT_EQ(game::Context::tutorialsModel()->tutorialPanel(), nullptr);
+}
+
+TEST_F(TutorialAppTest, ClosingTheZonePanelPointsAtTheNewZoneAndItsFirstLevelTeachesItsBooster)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_TRUE(server.running());
+    game::MobileLoadController loader;
+    returningGuest(server, loader, 10, {1});
+    if (HasFatalFailure())
+        return;
+    // The padlock of the second zone, tapped on the map.
+    game::MapLock* lock = nullptr;
+    for (const auto& l : game::Context::root()->mapScreen()->map()->mapLocks())
+        if (l && l->active())
+            lock = l.get();
+    ASSERT_NE(lock, nullptr);
+    press(*lock->lock());
+    auto zone = [this] { return popUps().getPanel<game::UnlockZonePanel>(); };
+    ASSERT_TRUE(run([&] { return zone() != nullptr; }, 120));
+    EXPECT_EQ(game::Context::userModel()->nextLevel(), 11);
+    step(1);
+    press(*zone()->closeButton());
+    ASSERT_TRUE(run([&] { return shown() == "level11_0_zone"; }, 30));
+    step(1);
+    const auto b = mapLevel(11).level()->getBounds(stage.get());
+    EXPECT_TRUE(game::Context::tutorialsModel()->allowsTouch({b.x + b.width / 2, b.y + b.height / 2}));
+    press(*mapLevel(11).level());
+    EXPECT_EQ(shown(), "");
+    // The level's start panel, and over it the booster that level 10 unlocked, free.
+    ASSERT_TRUE(run([&] { return shown() == "level11_1_addVowel"; }, 120));
+    EXPECT_EQ(game::Context::helpersModel()->getHelper("addVowel")->cost, 0);
+    auto startPanel = popUps().getPanel<game::LevelStartPanel>();
+    ASSERT_NE(startPanel, nullptr);
+    EXPECT_EQ(startPanel->levelNo(), 11);
+}
+
+TEST_F(TutorialAppTest, LevelFortyFourTeachesTheShuffleFreeAndGivesItsPriceBack)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_TRUE(server.running());
+    game::MobileLoadController loader;
+    returningGuest(server, loader, 43, {1, 2, 3, 4});
+    if (HasFatalFailure())
+        return;
+    const int price = game::Context::helpersModel()->getHelper("shuffle")->cost;
+    ASSERT_GT(price, 0);
+    press(*mapLevel(44).level());
+    auto startPanel = [this] { return popUps().getPanel<game::LevelStartPanel>(); };
+    ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 44; }, 120));
+    step(1);
+    press(*startPanel()->playButton());
+    ASSERT_TRUE(run([&] { return shown() == "level44_1_shuffle"; }, 900));
+    EXPECT_EQ(game::Context::helpersModel()->getHelper("shuffle")->cost, 0);
+    step(1);
+    const auto& shuffle = game::Context::root()->gameScreen()->helpersBar()->button("shuffle");
+    ASSERT_NE(shuffle, nullptr);
+    const auto b = shuffle->getBounds(stage.get());
+    EXPECT_TRUE(game::Context::tutorialsModel()->allowsTouch({b.x + b.width / 2, b.y + b.height / 2}));
+    const int coins = game::Context::userModel()->coins();
+    press(*shuffle);
+    ASSERT_TRUE(run([&] { return shown() == "level44_2_explanation"; }, 120));
+    EXPECT_EQ(game::Context::userModel()->coins(), coins) << "the shuffle of the tutorial is free";
+    step(1);
+    stage->touchProcessor().down(2, 10, 500);
+    stage->touchProcessor().up(2, 10, 500);
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(game::Context::helpersModel()->getHelper("shuffle")->cost, price);
 }
 
 // The program itself: pictures of each step in both orientations, for people to look at.

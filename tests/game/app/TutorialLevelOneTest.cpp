@@ -1,7 +1,9 @@
 // Level 1's tutorial on the game screen with the packaged game data, in both orientations.
 #include "game/GameScreenFixture.h"
+#include "game/events/ScoreEvent.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/HelpersModel.h"
+#include "game/model/UserModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/view/game/Letter.h"
 #include "game/view/panels/TutorialPanel.h"
@@ -77,3 +79,53 @@ TEST_F(GameScreenFixture, ABrokenOffBoosterTutorialGivesTheBoosterItsPriceBack)
     EXPECT_EQ(moves->cost, price);
     EXPECT_FALSE(t.isPlaying());
 }
+
+// Level 1's first step has the player trace the word its fixed letters spell in the player's
+// language. With each packaged word list, that word is in the tutorial's words and in the list
+// itself, and the chain scores what its tiles show.
+class TutorialLevelOneWordTest : public GameScreenFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TutorialLevelOneWordTest, TheWordToTraceCountsInThePlayersLanguage)
+{
+    const std::string lang = GetParam();
+    open(768, 1024);
+    const std::string dir = std::string(WORDGAME_BINARY_DIR) + "/assets";
+    game::DictionaryModel::setDictionaryFiles({{"en", dir + "/en_dict.bin"}, {lang, dir + "/" + lang + "_dict.bin"}});
+    game::DictionaryModel::loadData(lang);
+    ASSERT_EQ(game::DictionaryModel::currentLanguage(), lang);
+    ASSERT_NE(game::Context::userModel(), nullptr);
+    game::Context::userModel()->setLocale(lang);
+    playLevel(1);
+    step(4);
+    game::TutorialsModel& tutorials = *game::Context::tutorialsModel();
+    ASSERT_TRUE(tutorials.isTutorialDisplayed("level1_1_spellHoriz"));
+
+    // the cells the step opens, as the packaged data gives them: [column, row, width, height]
+    std::vector<std::pair<int, int>> cells;
+    const platform::Value& bubbles = tutorials.currentTutorial()->bubbles;
+    for (size_t i = 0; i < bubbles.length(); ++i)
+        cells.push_back({bubbles.get(i).get(size_t(1)).toInt32(), bubbles.get(i).get(size_t(0)).toInt32()});
+    ASSERT_EQ(cells.size(), 3u);
+    std::string word;
+    int points = 0;
+    for (const auto& [r, c] : cells) {
+        auto* tile = dynamic_cast<game::Letter*>(board()->itemAt(r, c));
+        ASSERT_NE(tile, nullptr);
+        word += tile->getChar();
+        points += tile->points();
+    }
+    EXPECT_TRUE(game::DictionaryModel::isWordExists(word, true)) << word << " is not among the tutorial's words";
+    EXPECT_TRUE(game::DictionaryModel::isWordExists(word, false)) << word << " is not in the word list";
+
+    int status = -1;
+    game::Context::dispatcher()->on<game::ScoreEvent>(game::ScoreEvent::WORD_STATUS, this,
+                                                      [&](game::ScoreEvent& e) { status = e.score; });
+    trace(cells, false);
+    EXPECT_GT(points, 0);
+    EXPECT_EQ(status, points) << word;
+    game::Context::dispatcher()->removeListenersOf(this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TutorialLevelOneWordTest,
+                         ::testing::Values("en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"),
+                         [](const auto& info) { return std::string(info.param); });

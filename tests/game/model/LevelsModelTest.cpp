@@ -133,7 +133,7 @@ TEST_F(LevelsFixture, LevelsAreKeptByNumberAndALaterRowReplacesAnEarlierOne)
         level(7, "time", arr({40, 70}), obj({{"time", 90}})),
     }));
     EXPECT_EQ(levels.levels().size(), 2u);
-    EXPECT_EQ(levels.getMode(7), "time");
+    EXPECT_EQ(levels.getMode(7), game::LevelMode::Time);
     EXPECT_EQ(levels.getLevel(2000000000)->moves, 5);
     EXPECT_FALSE(levels.getLevel(8));
 }
@@ -262,7 +262,7 @@ TEST_F(LevelsFixture, MissingSectionsLeaveTheListsEmpty)
     EXPECT_TRUE(levels.levels().empty());
     EXPECT_TRUE(levels.locks().empty());
     EXPECT_FALSE(levels.getChest(1));
-    EXPECT_EQ(levels.getMode(1), "");
+    EXPECT_EQ(levels.getMode(1), game::LevelMode::None);
     EXPECT_EQ(levels.getLevelThreshold(1, 1), 0);
     // A missing section is normal; a section of another kind is worth a line.
     ASSERT_EQ(log.size(), 1u);

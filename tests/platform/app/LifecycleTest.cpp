@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 using namespace platform;
 
@@ -82,4 +83,38 @@ TEST(TextureFiles, PictureAndAtlasFromDisk)
     EXPECT_EQ(atlas->getTexture("a")->height(), 4);
     EXPECT_THROW(Texture::fromFile(dir + "/no_such.png"), std::runtime_error);
     EXPECT_THROW(TextureAtlas::fromFile(dir + "/no_such.xml"), std::runtime_error);
+}
+
+TEST(TextureFiles, DownloadedBytesDecodeWithinTheSideCap)
+{
+    const std::string path = std::string(WORDGAME_BINARY_DIR) + "/download_test.png";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFF336699);
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+    std::ifstream in(path, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(png.size(), 16u);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int maxSide;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"a picture within the cap", png, 8, true},
+        {"a side past the cap", png, 7, false},
+        {"no picture", "this is not a picture", 4096, false},
+        {"cut short", png.substr(0, png.size() / 2), 4096, false},
+        {"nothing", "", 4096, false},
+    };
+    for (const Case& c : cases) {
+        auto tex = Texture::fromEncoded(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), c.maxSide);
+        EXPECT_EQ(tex != nullptr, c.decodes) << c.what;
+        if (tex && c.decodes) {
+            EXPECT_EQ(tex->width(), 8) << c.what;
+            ASSERT_EQ(tex->native()->pixels().size(), 32u) << c.what;
+            EXPECT_EQ(tex->native()->pixels()[0], 0xFF336699u) << c.what;
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vos/GenericVO.h"
+#include "game/model/LevelMode.h"
 #include "platform/display/Point.h"
 #include "game/model/vos/TaskVO.h"
 #include "game/view/game/Serializer.h"
@@ -28,6 +29,8 @@ public:
 
     int number = 0;
     core::OptString mode;
+    // The mode as a type; the text stays as the level table spells it.
+    LevelMode levelMode() const { return parseLevelMode(mode.value_or(std::string())); }
     // Percentages of the 1-, 2- and 3-star thresholds (with 100 appended to the row's list).
     std::vector<double> stars;
     int score = 0;

@@ -36,12 +36,12 @@ LevelProgressBar::LevelProgressBar(const BarServices& services) : GoalItem("Leve
 void LevelProgressBar::update(const std::string& type, const platform::Value& pos)
 {
     const int level = services_.level();
-    mode_ = services_.levelsModel ? services_.levelsModel->getMode(level) : std::string();
+    mode_ = services_.levelsModel ? services_.levelsModel->getMode(level) : LevelMode::None;
     if (txtObjective->text().empty())
-        txtObjective->setText(services_.text("goal_" + mode_));
+        txtObjective->setText(services_.text(std::string("goal_") + levelModeName(mode_)));
     if (!iconMade_) {
         iconMade_ = true;
-        setIconPicture(picture(mode_ == GameModel::JELLY_MODE ? "gems/singleInk" : mode_ + "Mode"), false);
+        setIconPicture(picture(mode_ == GameModel::JELLY_MODE ? "gems/singleInk" : levelModeName(mode_) + std::string("Mode")), false);
         if (mode_ == GameModel::TIME_MODE)
             setTooltip(services_.text("tooltip_taskTime"));
         else if (mode_ == GameModel::ITEMS_MODE)

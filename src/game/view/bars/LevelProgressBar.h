@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/model/LevelMode.h"
 #include "game/view/bars/GoalItem.h"
 
 #include <memory>
@@ -12,12 +13,12 @@ class LevelProgressBar : public GoalItem {
 public:
     explicit LevelProgressBar(const BarServices& services = BarServices::shared());
 
-    const std::string& mode() const { return mode_; }
+    LevelMode mode() const { return mode_; }
 
     platform::spTextField txtObjective;
 
 private:
-    std::string mode_;
+    LevelMode mode_ = LevelMode::None;
     bool iconMade_ = false;
 
     void update(const std::string& type = {}, const platform::Value& pos = {});

@@ -153,25 +153,18 @@ DelayedCallPtr Board::later(double seconds, std::function<void()> fn)
 
 void Board::generateItems()
 {
-    if (levelVO_->mode.value_or("") == GameModel::JELLY_MODE)
+    if (levelVO_->levelMode() == GameModel::JELLY_MODE)
         layInk();
     initialFill();
-    offerFlyingLetters();
-    placeBlockingBats();
+    addFlyingLetters();
+    addBlockingBats();
     locked_ = true;
     startHint();
 }
 
 spLetterModel Board::drawLetter(std::vector<spLetterModel>& pool) const
 {
-    if (pool.empty())
-        return nullptr;
-    size_t i = static_cast<size_t>(std::floor(core::Random::next() * static_cast<double>(pool.size())));
-    if (i >= pool.size())
-        i = pool.size() - 1;
-    spLetterModel l = pool[i];
-    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
-    return l;
+    return BoardRules::drawLetter(pool, core::Random::next);
 }
 
 spLetter Board::makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks)
@@ -200,22 +193,7 @@ std::vector<spLetterModel> Board::getLettersPool() const
         for (const auto& item : row)
             if (auto* l = dynamic_cast<Letter*>(item.get()))
                 ++onBoard[l->charRef()];
-    std::vector<spLetterModel> pool;
-    for (const auto& [letter, frequency] : lettersFreq_) {
-        if (frequency < 0.22)
-            continue;
-        const int target = static_cast<int>(std::ceil(frequency * 0.01 * currLetters_));
-        auto it = onBoard.find(letter);
-        const int copies = target - (it == onBoard.end() ? 0 : it->second);
-        if (copies <= 0)
-            continue;
-        spLetterModel record = DictionaryModel::isLetter(letter);
-        if (!record)
-            continue;
-        for (int i = 0; i < copies; ++i)
-            pool.push_back(LetterModel::clone(record));
-    }
-    return pool;
+    return BoardRules::lettersPool(lettersFreq_, onBoard, currLetters_, DictionaryModel::isLetter);
 }
 
 void Board::removeDisplaced(int row, int column)

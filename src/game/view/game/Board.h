@@ -147,37 +147,33 @@ protected:
     Board(std::shared_ptr<LevelVO> level, BoardServices services);
     void build();
 
-    // Hooks of the obstacles, bombs, boss, bats and boosters, which build on the board.
+    // The obstacles, bombs, boss, bats and boosters on the board.
     // A layout cell of an obstacle code: the tile placed (its game-model count written), or none.
-    virtual spItem placeObstacle(int code, int row, int column);
+    spItem placeObstacle(int code, int row, int column);
     // A bat settled on a layout bat cell's letter; true when one was placed (and counted).
-    virtual bool placeLayoutBat(Letter* letter);
+    bool placeLayoutBat(Letter* letter);
     // A tile displaced at fill by a multi-cell tile: its count is undone.
-    virtual void undoPlacement(Item* tile);
-    virtual void layInk();
-    virtual void offerFlyingLetters();
-    virtual void placeBlockingBats();
-    virtual void applyBlast(Letter* bomb, const std::string& kind);
-    virtual std::vector<Item*> blastPreview(Letter* bomb);
-    virtual void hitAdjacentBoss(Item* tile);
-    virtual void destroyAdjacentVirus(Item* tile);
-    virtual void breakAmuletLock(Item* tile);
-    virtual bool hasInkAt(const std::string& key) const;
-    virtual void expandVirus();
-    virtual void addFlyingLetters();
-    virtual void moveFlyingLetters();
-    virtual void addBlockingBats();
-    virtual void moveBlockingBats();
-    virtual bool checkCollectables();
-    virtual int countCollectables() const;
-    virtual spItem makeRefillQuill(int row, int column);
-    virtual spItem makeRefillVial(int row, int column);
-    virtual bool isSpentVial(const Item* tile) const;
-    virtual void onSmashTouch(Item* tile);
-    virtual void onSwitchTouch(Item* tile);
-    virtual void onJellyRemoved(platform::Event& e);
-    virtual void onBlockingBatLanded(platform::Event& e);
-    virtual void onSelectTileForTutorial(platform::Event& e);
+    void undoPlacement(Item* tile);
+    void layInk();
+    void applyBlast(Letter* bomb, const std::string& kind);
+    void hitAdjacentBoss(Item* tile);
+    void destroyAdjacentVirus(Item* tile);
+    void breakAmuletLock(Item* tile);
+    bool hasInkAt(const std::string& key) const;
+    void expandVirus();
+    void addFlyingLetters();
+    void moveFlyingLetters();
+    void addBlockingBats();
+    void moveBlockingBats();
+    bool checkCollectables();
+    int countCollectables() const;
+    spItem makeRefillVial(int row, int column);
+    bool isSpentVial(const Item* tile) const;
+    void onSmashTouch(Item* tile);
+    void onSwitchTouch(Item* tile);
+    void onJellyRemoved(platform::Event& e);
+    void onBlockingBatLanded(platform::Event& e);
+    void onSelectTileForTutorial(platform::Event& e);
 
     int countDoubleLetters() const;
     void removeDisplaced(int row, int column);
@@ -220,9 +216,6 @@ protected:
     std::vector<std::shared_ptr<class BlockingBat>> bats_;
     std::vector<std::shared_ptr<class FlyingLetter>> flyingLetters_;
 
-    std::vector<Item*> getRowItems(const Item* tile, int reach = 1) const;
-    std::vector<Item*> getColumnItems(const Item* tile, int reach = 1) const;
-    std::vector<Item*> getDiagonalItems(const Item* tile, int reach = 1) const;
     void unlockItems(std::vector<Item*>& tiles);
     void hitBoss(std::vector<Item*>& tiles);
     void hitOneBoss(class Boss* boss);

@@ -80,10 +80,6 @@ bool Board::placeLayoutBat(Letter* letter)
     return true;
 }
 
-void Board::placeBlockingBats() { addBlockingBats(); }
-
-void Board::offerFlyingLetters() { addFlyingLetters(); }
-
 void Board::addBlockingBats()
 {
     if (disposed_ || levelVO_->blockingBatMax <= 0)

@@ -24,74 +24,17 @@ void addOnce(std::vector<Item*>& list, Item* tile)
 
 } // namespace
 
-std::vector<Item*> Board::getRowItems(const Item* tile, int reach) const
-{
-    std::vector<Item*> out;
-    const int r = tile->row(), c0 = tile->column();
-    if (r < 0 || r >= static_cast<int>(levelData_.size()))
-        return out;
-    const int len = static_cast<int>(levelData_[r].size());
-    for (int c = std::max(0, c0 - reach); c <= std::min(len - 1, c0 + reach); ++c)
-        if (c != c0)
-            if (Item* t = itemAt(r, c))
-                out.push_back(t);
-    return out;
-}
-
-std::vector<Item*> Board::getColumnItems(const Item* tile, int reach) const
-{
-    std::vector<Item*> out;
-    const int r0 = tile->row(), c = tile->column();
-    const int rows = static_cast<int>(levelData_.size());
-    for (int r = std::max(0, r0 - reach); r <= std::min(rows - 1, r0 + reach); ++r)
-        if (r != r0)
-            if (Item* t = itemAt(r, c))
-                out.push_back(t);
-    return out;
-}
-
-std::vector<Item*> Board::getDiagonalItems(const Item* tile, int reach) const
-{
-    std::vector<Item*> out;
-    const int r0 = tile->row(), c0 = tile->column();
-    for (int r = r0 - reach; r <= r0 + reach; ++r)
-        for (int c = c0 - reach; c <= c0 + reach; ++c) {
-            if (r == r0 && c == c0)
-                continue;
-            if (r - c != r0 - c0 && r + c != r0 + c0)
-                continue;
-            if (Item* t = itemAt(r, c))
-                out.push_back(t);
-        }
-    return out;
-}
-
 std::vector<Item*> Board::blastSet(const Item* tile, const std::string& kind) const
 {
-    std::vector<std::vector<Item*>> parts;
-    if (kind == Item::ROW_BOMB_TYPE)
-        parts = {getRowItems(tile, 9)};
-    else if (kind == Item::COLUMN_BOMB_TYPE)
-        parts = {getColumnItems(tile, 9)};
-    else if (kind == Item::CROSS_LINE_BOMB_TYPE)
-        parts = {getColumnItems(tile, 9), getRowItems(tile, 9)};
-    else if (kind == Item::WRAPPED_BOMB_TYPE)
-        parts = {getColumnItems(tile, 1), getRowItems(tile, 1), getDiagonalItems(tile, 1)};
-    else if (kind == Item::CROSS_BOMB_TYPE)
-        parts = {getDiagonalItems(tile, 1)};
+    size_t widest = 0;
+    for (const auto& row : levelData_)
+        widest = std::max(widest, row.size());
     std::vector<Item*> set;
-    for (const auto& p : parts)
-        for (Item* t : p)
-            if (t != tile)
-                addOnce(set, t);
+    for (const auto& cell : BoardRules::blastCells(BoardRules::bombKindOf(kind), tile->row(), tile->column(),
+                                                   static_cast<int>(levelData_.size()), static_cast<int>(widest)))
+        if (Item* t = itemAt(cell.row, cell.column); t != tile)
+            addOnce(set, t);
     return set;
-}
-
-std::vector<Item*> Board::blastPreview(Letter* bomb)
-{
-    if (!bomb)
-        return {};
-    return blastSet(bomb, bomb->type());
 }
 
 void Board::applyBlast(Letter* bomb, const std::string& kind)

@@ -46,7 +46,7 @@ std::vector<Item*> Board::getCandidates(int count, const std::vector<Value>& sel
     std::vector<Item*> out;
     if (disposed_ || selectors.empty() || count <= 0)
         return out;
-    const bool jelly = levelVO_->mode.value_or("") == GameModel::JELLY_MODE;
+    const bool jelly = levelVO_->levelMode() == GameModel::JELLY_MODE;
     std::vector<Item*> eligible;
     for (int r = 0; r < static_cast<int>(itemsMatrix_.size()); ++r)
         for (int c = 0; c < static_cast<int>(itemsMatrix_[r].size()); ++c) {
@@ -142,7 +142,7 @@ void Board::onSmashComplete(Item* tile)
     if (!tile->removed() && !tile->isDisposed()) {
         auto* half = dynamic_cast<DoubleLetter*>(tile);
         DoubleLetter* mate = half ? half->mate() : nullptr;
-        if (levelVO_->mode.value_or("") == GameModel::JELLY_MODE) {
+        if (levelVO_->levelMode() == GameModel::JELLY_MODE) {
             Point P = tile->pos();
             if (half && !half->isOrigin() && mate)
                 P = mate->pos();

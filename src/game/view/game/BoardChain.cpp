@@ -217,7 +217,7 @@ void Board::checkSelection(bool commit)
         }
         if (!commit) {
             if (t->isExplosive()) {
-                for (Item* hit : blastPreview(t))
+                for (Item* hit : blastSet(t, t->type()))
                     addOnce(gathered, hit);
                 addOnce(gathered, t);
             } else if (t->isWildcard()) {
@@ -328,18 +328,10 @@ std::vector<spItem> Board::makeBonusItem(const std::vector<Letter*>& chain)
         out.push_back(bomb);
         addBombsLeft(1);
     };
-    const char* first = nullptr;
-    if (n == 4 || n == 6)
-        first = Item::CROSS_BOMB_TYPE;
-    else if (n == 5)
-        first = Item::WRAPPED_BOMB_TYPE;
-    else if (n == 7)
-        first = core::Random::next() < 0.5 ? Item::ROW_BOMB_TYPE : Item::COLUMN_BOMB_TYPE;
-    else
-        first = Item::CROSS_LINE_BOMB_TYPE;
-    make(chain.front(), first);
-    if (n == 6)
-        make(chain.back(), Item::WRAPPED_BOMB_TYPE);
+    const BoardRules::BonusBombs kinds = BoardRules::bonusBombs(n, core::Random::next);
+    make(chain.front(), BoardRules::bombTypeName(kinds.first));
+    if (kinds.last != BombKind::None)
+        make(chain.back(), BoardRules::bombTypeName(kinds.last));
     return out;
 }
 
@@ -428,7 +420,7 @@ void Board::destroyItem(Item* tile, bool spelled, bool exploded)
             P = m->pos();
     const Value pos = ScoreEvent::point(P.x, P.y);
     const std::string& type = tile->type();
-    if (levelVO_->mode.value_or("") == GameModel::JELLY_MODE && hasInkAt(tile->key()) &&
+    if (levelVO_->levelMode() == GameModel::JELLY_MODE && hasInkAt(tile->key()) &&
         type != Item::AMULET_OBSTACLE_TYPE && type != Item::VIRUS_TYPE) {
         Value data = Value::object();
         data.set("key", tile->key());
@@ -444,7 +436,7 @@ void Board::destroyItem(Item* tile, bool spelled, bool exploded)
         const int p = letter->letter()->getPoints();
         int m = 1;
         if (!spelled) {
-            m = modelPlaying() ? 1 : 2;
+            m = BoardRules::letterScoreMultiplier(spelled, modelPlaying());
             FlyingScore::create(juggler(), layer(EFFECTS_LAYER), toEffects(P), p, true, 1.2, 40, m == 2 ? 1.2 : 1, m)
                 ->play();
         }
@@ -476,7 +468,7 @@ void Board::destroyItem(Item* tile, bool spelled, bool exploded)
         if (hasVirus_)
             destroyAdjacentVirus(tile);
         clearCellsOf(tile);
-        if (!playing_ || (spelled && levelVO_->mode.value_or("") == GameModel::ITEMS_MODE))
+        if (!playing_ || (spelled && levelVO_->levelMode() == GameModel::ITEMS_MODE))
             tile->dispose();
         else
             tile->remove(exploded);
@@ -517,24 +509,11 @@ void Board::destroyItem(Item* tile, bool spelled, bool exploded)
             tile->remove(exploded);
         }
         addBossLeft(-1);
-        currLetters_ += 4;
+        currLetters_ += BoardRules::BOSS_LETTER_BUDGET;
     }
 }
 
-int Board::wordLengthBonus(size_t characters)
-{
-    switch (characters) {
-    case 4: return 400;
-    case 5: return 1000;
-    case 6: return 1200;
-    case 7: return 2100;
-    case 8: return 2400;
-    case 9: return 3600;
-    case 10: return 5000;
-    case 11: return 5500;
-    default: return 0;
-    }
-}
+int Board::wordLengthBonus(size_t characters) { return BoardRules::wordLengthBonus(characters); }
 
 void Board::onCompleteSpelling(const std::string& word, int, Point pos, std::vector<spItem> bonusTiles,
                                Value explodedBonuses)

@@ -8,6 +8,7 @@
 #include "game/model/GameModel.h"
 #include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
+#include "game/view/game/Quill.h"
 #include "platform/anim/Juggler.h"
 
 #include <algorithm>
@@ -210,35 +211,35 @@ void Board::fillItems(int column)
         return;
     moving_ = true;
     auto pool = getLettersPool();
-    const bool collect = levelVO_->mode.value_or("") == GameModel::COLLECT_MODE;
+    const bool collect = levelVO_->levelMode() == GameModel::COLLECT_MODE;
     int q = collect ? countCollectables() : 0;
     int d = countDoubleLetters();
     const int e = getEntryRow(column);
     const bool playing = modelPlaying();
     for (int k = 1; e != -1 && !itemAt(e, column) && k <= GRID_SIZE * 4; ++k) {
-        bool quill = false, pair = false, vial = false;
-        if (playing) {
-            if (collect && q < levelVO_->collectablesMax && q < model().collectablesLeft())
-                quill = core::Random::next() * 100 < levelVO_->collectablesRate;
-            if (levelVO_->doubleLettersMax > 0 && d < levelVO_->doubleLettersMax)
-                pair = core::Random::next() * 100 < levelVO_->doubleLettersRate;
-            if (levelVO_->vialRate > 0 && levelVO_->vialMoves > 0 && !hasMovesBombs_)
-                vial = core::Random::next() * 100 < levelVO_->vialRate;
-        }
+        BoardRules::RefillState state;
+        state.playing = playing;
+        state.collectMode = collect;
+        state.quillsOnBoard = q;
+        state.collectablesMax = levelVO_->collectablesMax;
+        state.collectablesLeft = playing ? model().collectablesLeft() : 0;
+        state.collectablesRate = levelVO_->collectablesRate;
+        state.pairsOnBoard = d;
+        state.doubleLettersMax = levelVO_->doubleLettersMax;
+        state.doubleLettersRate = levelVO_->doubleLettersRate;
+        state.vialRate = levelVO_->vialRate;
+        state.vialMoves = levelVO_->vialMoves;
+        state.vialOnBoard = hasMovesBombs_;
+        const auto [quill, pair, vial] = BoardRules::refillChoice(state, core::Random::next);
         const int row = e - k;
         if (pair) {
             const bool canV = isRealCell(e + 1, column) && !itemAt(e + 1, column);
             const bool canH = isRealCell(e, column + 1) && !itemAt(e, column + 1);
-            const char* type = nullptr;
-            if (canV && canH)
-                type = core::Random::next() <= 0.5 ? Item::VERTICAL_DBL_LETTER_TYPE : Item::HORIZONTAL_DBL_LETTER_TYPE;
-            else if (canV)
-                type = Item::VERTICAL_DBL_LETTER_TYPE;
-            else if (canH)
-                type = Item::HORIZONTAL_DBL_LETTER_TYPE;
-            if (type) {
+            const BoardRules::PairLie lie = BoardRules::pairLie(canV, canH, core::Random::next);
+            if (lie != BoardRules::PairLie::None) {
+                const bool vertical = lie == BoardRules::PairLie::Vertical;
+                const char* type = vertical ? Item::VERTICAL_DBL_LETTER_TYPE : Item::HORIZONTAL_DBL_LETTER_TYPE;
                 spLetterModel a = drawLetter(pool), b = drawLetter(pool);
-                const bool vertical = type == std::string(Item::VERTICAL_DBL_LETTER_TYPE);
                 auto [origin, other] = makePair(type, vertical ? row - 1 : row, column, a, b);
                 ++d;
                 if (!dropItem(other.get(), 0, k * FILL_DELAY)) {
@@ -250,7 +251,7 @@ void Board::fillItems(int column)
             }
         }
         spItem tile;
-        if (quill && (tile = makeRefillQuill(row, column))) {
+        if (quill && (tile = Item::make<Quill>(juggler(), layer(MAIN_LAYER), row, column))) {
             ++q;
             --currLetters_;
         } else if (vial && (tile = makeRefillVial(row, column))) {
@@ -271,7 +272,7 @@ void Board::onDropComplete()
     if (disposed_)
         return;
     moving_ = false;
-    if (levelVO_->mode.value_or("") == GameModel::COLLECT_MODE && checkCollectables()) {
+    if (levelVO_->levelMode() == GameModel::COLLECT_MODE && checkCollectables()) {
         moving_ = true;
         if (dropItemsTimeout_)
             dropItemsTimeout_->cancel();

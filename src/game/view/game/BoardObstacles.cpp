@@ -95,11 +95,6 @@ void Board::undoPlacement(Item* tile)
     }
 }
 
-spItem Board::makeRefillQuill(int row, int column)
-{
-    return Item::make<Quill>(juggler(), layer(MAIN_LAYER), row, column);
-}
-
 spItem Board::makeRefillVial(int row, int column)
 {
     if (levelVO_->vialMoves <= 0)
@@ -268,20 +263,20 @@ void Board::hitAdjacentBoss(Item* tile)
     int badlyHurt = 0;
     for (Boss* b : hit) {
         if (b->hitsNo() < b->hitsMax()) {
-            if (b->hitsNo() >= 0.9 * b->hitsMax())
+            if (BoardRules::isBadlyHurt(b->hitsNo(), b->hitsMax()))
                 ++badlyHurt;
             continue;
         }
         spItem keep = shared(b);
         const Point p = b->pos();
         Value data = Value::object();
-        data.set("score", 5000);
+        data.set("score", BoardRules::BOSS_KILL_SCORE);
         data.set("pos", ScoreEvent::point(p.x, p.y));
         send(ScoreEvent::SCORE_THREE_GEMS, data);
         // The boss covers 2 x 2 cells: its points rise from its middle.
         const Point corner = toEffects(p);
         FlyingScore::create(juggler(), layer(EFFECTS_LAYER),
-                            {corner.x + Item::SLOT_SIZE, corner.y + Item::SLOT_SIZE}, 5000)
+                            {corner.x + Item::SLOT_SIZE, corner.y + Item::SLOT_SIZE}, BoardRules::BOSS_KILL_SCORE)
             ->play();
         destroyItem(b);
         ++badlyHurt; // a kill is the nearest of misses
@@ -292,7 +287,7 @@ void Board::hitAdjacentBoss(Item* tile)
 
 bool Board::checkCollectables()
 {
-    if (levelVO_->mode.value_or("") != GameModel::COLLECT_MODE || levelData_.empty())
+    if (levelVO_->levelMode() != GameModel::COLLECT_MODE || levelData_.empty())
         return false;
     bool any = false;
     const int columns = static_cast<int>(levelData_[0].size());

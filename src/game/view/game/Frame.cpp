@@ -136,7 +136,7 @@ std::vector<Frame::Piece> Frame::pieces(const Rows& rows, bool collect, float dr
 }
 
 Frame::Frame(const LevelVO& level, std::function<platform::spTexture(const std::string&)> getTexture)
-    : levelNo_(level.number), levelData_(level.layout), levelMode_(level.mode.value_or(""))
+    : levelNo_(level.number), levelData_(level.layout), levelMode_(level.levelMode())
 {
     auto texture = [&](const std::string& name) {
         return getTexture ? getTexture(name) : GameAssets::getTexture(name);

@@ -39,13 +39,13 @@ public:
     void dispose() override;
 
     int levelNo() const { return levelNo_; }
-    const std::string& levelMode() const { return levelMode_; }
+    LevelMode levelMode() const { return levelMode_; }
     const std::vector<Piece>& builtPieces() const { return pieces_; }
 
 private:
     int levelNo_ = 0;
     Rows levelData_;
-    std::string levelMode_;
+    LevelMode levelMode_ = LevelMode::None;
     std::vector<Piece> pieces_;
 };
 

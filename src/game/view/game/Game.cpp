@@ -124,22 +124,34 @@ void Game::layout()
 {
     const bool landscape = Context::isLandscape();
     const std::string section = landscape ? "GameScreen" : "GameScreen_Portrait";
-    const float scale = landscape ? LANDSCAPE_SCALE : PORTRAIT_SCALE;
+    float scale = landscape ? LANDSCAPE_SCALE : PORTRAIT_SCALE;
     GameModel* model = Context::gameModel();
+    const auto rect = core::LayoutManager::askRectangle(section + ".board");
+    platform::Point offset{0, 0};
+    platform::Rectangle target = rect.value_or(platform::Rectangle{});
+    if (rect) {
+        // The rectangle is given for the design size; a longer stage moves it by half the extra.
+        const platform::Point design = core::LayoutManager::getDefaultLayoutSize(true);
+        const float longSide = design.x > 0 ? std::max(design.x, design.y) : 1024.0f;
+        const float stageLong = static_cast<float>(landscape ? core::AlignUtil::STAGE_WIDTH : core::AlignUtil::STAGE_HEIGHT);
+        float& length = landscape ? target.width : target.height;
+        if (stageLong >= longSide) {
+            (landscape ? offset.x : offset.y) = (stageLong - longSide) / 2;
+        } else if (length > 0) {
+            // A shorter stage (a square window, a wide phone in portrait) takes the missing length
+            // off the rectangle's far end, and the board shrinks with it, clear of the bars.
+            const float shrunk = std::max(length - (longSide - stageLong), length / 4);
+            scale *= shrunk / length;
+            length = shrunk;
+        }
+    }
     if (model)
         model->setBoardScale(scale);
     if (!frame_ || !level_)
         return;
     frame_->setScale(scale);
-    const auto rect = core::LayoutManager::askRectangle(section + ".board");
     if (rect) {
-        // The rectangle is given for the design size; a longer stage moves it by half the extra.
-        const platform::Point design = core::LayoutManager::getDefaultLayoutSize(true);
-        const float longSide = design.x > 0 ? std::max(design.x, design.y) : 1024.0f;
-        const platform::Point offset =
-            landscape ? platform::Point{(core::AlignUtil::STAGE_WIDTH - longSide) / 2, 0}
-                      : platform::Point{0, (core::AlignUtil::STAGE_HEIGHT - longSide) / 2};
-        core::AlignUtil::centerMiddle(*rect, frame_, offset);
+        core::AlignUtil::centerMiddle(target, frame_, offset);
         frame_->setPosition(std::round(frame_->x()), std::round(frame_->y()));
     }
     if (board_) {

@@ -38,8 +38,7 @@ Point Item::pos()
 
 bool Item::isExplosive() const
 {
-    return type_ == ROW_BOMB_TYPE || type_ == COLUMN_BOMB_TYPE || type_ == WRAPPED_BOMB_TYPE ||
-           type_ == CROSS_BOMB_TYPE || type_ == CROSS_LINE_BOMB_TYPE;
+    return BoardRules::bombKindOf(type_) != BombKind::None;
 }
 
 void Item::setContainer(DisplayObjectContainer* c)

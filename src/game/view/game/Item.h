@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/model/BoardRules.h"
 #include "platform/anim/Timeline.h"
 #include "platform/display/Image.h"
 #include "platform/display/MovieClip.h"
@@ -31,11 +32,11 @@ public:
     static constexpr double REMOVE_TIME = 0.35;
 
     static constexpr const char* NORMAL_TYPE = "gem";
-    static constexpr const char* ROW_BOMB_TYPE = "rowBomb";
-    static constexpr const char* COLUMN_BOMB_TYPE = "columnBomb";
-    static constexpr const char* WRAPPED_BOMB_TYPE = "wrappedBomb";
-    static constexpr const char* CROSS_BOMB_TYPE = "crossBomb";
-    static constexpr const char* CROSS_LINE_BOMB_TYPE = "crossLineBomb";
+    static constexpr const char* ROW_BOMB_TYPE = BoardRules::ROW_BOMB_TYPE;
+    static constexpr const char* COLUMN_BOMB_TYPE = BoardRules::COLUMN_BOMB_TYPE;
+    static constexpr const char* WRAPPED_BOMB_TYPE = BoardRules::WRAPPED_BOMB_TYPE;
+    static constexpr const char* CROSS_BOMB_TYPE = BoardRules::CROSS_BOMB_TYPE;
+    static constexpr const char* CROSS_LINE_BOMB_TYPE = BoardRules::CROSS_LINE_BOMB_TYPE;
     static constexpr const char* WILDCARD_LETTER_TYPE = "wildcardLetter";
     static constexpr const char* VERTICAL_DBL_LETTER_TYPE = "vDblLetter";
     static constexpr const char* HORIZONTAL_DBL_LETTER_TYPE = "hDblLetter";

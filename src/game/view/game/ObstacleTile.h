@@ -14,6 +14,7 @@ class ObstacleTile : public Item {
 public:
     void remove(bool exploded = false) override;
     void dispose() override;
+    const platform::spMovieClip& clip() const { return clip_; }
 
 protected:
     ObstacleTile(platform::Juggler& juggler, platform::DisplayObjectContainer* container, std::string type, int row,
@@ -22,7 +23,6 @@ protected:
     void showClip(const std::string& name);
     // Shows the one image "gems/" + name, centred in the cell.
     void showImage(const std::string& name);
-    const platform::spMovieClip& clip() const { return clip_; }
     // Played when the tile starts to leave.
     virtual std::string leaveSound() const { return ""; }
 

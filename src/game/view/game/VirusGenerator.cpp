@@ -23,7 +23,13 @@ void VirusGenerator::idle()
         return;
     if (clip_) {
         clip_->setCurrentFrame(0);
-        GameAssets::playClipOnce(juggler_, clip_, nullptr);
+        // The clip fades the source out; it comes back at once, so between pulses it stays in
+        // full view instead of resting on the faded last frame.
+        std::weak_ptr<platform::MovieClip> clip = clip_;
+        GameAssets::playClipOnce(juggler_, clip_, [clip] {
+            if (auto c = clip.lock())
+                c->setCurrentFrame(0);
+        });
     }
     scheduleIdle();
 }

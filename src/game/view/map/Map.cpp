@@ -10,6 +10,7 @@
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/LevelsModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "platform/anim/Juggler.h"
@@ -121,6 +122,9 @@ void Map::build(int mapNo)
         d->on<OpenPanelEvent>(OpenPanelEvent::LEVEL_START_PANEL, this, [this](OpenPanelEvent& e) {
             onLevelStart(e.initObj.toInt32());
         });
+    // Steps pointing at level buttons follow the map's scroll and scale.
+    if (TutorialsModel* tutorials = Context::tutorialsModel())
+        tutorials->registerOrigin("map", this);
     built_ = true;
 }
 

@@ -117,7 +117,7 @@ LevelFailedPanel::ChainFacts LevelFailedPanel::currentFacts(const LevelResult& r
 {
     ChainFacts f;
     const LevelsModel* levels = Context::levelsModel();
-    f.mode = levels ? levels->getMode(result.levelNo) : std::string();
+    f.mode = levels ? levels->getMode(result.levelNo) : LevelMode::None;
     if (const UserModel* user = Context::userModel()) {
         f.lastCompletedLevel = user->lastCompletedLevel();
         f.hasRated = user->hasRated();

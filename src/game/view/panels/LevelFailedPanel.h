@@ -2,6 +2,7 @@
 
 #include "core/ui/Button.h"
 #include "core/ui/Panel.h"
+#include "game/model/LevelMode.h"
 #include "game/model/vos/LevelResult.h"
 #include "game/view/components/Goals.h"
 #include "platform/display/Image.h"
@@ -29,7 +30,7 @@ public:
     };
     // What the follow-up chain is decided from, judged when the button is pressed.
     struct ChainFacts {
-        std::string mode;
+        LevelMode mode = LevelMode::None;
         int lastCompletedLevel = 0;
         bool hasRated = true;
         std::vector<int> rateLevels;

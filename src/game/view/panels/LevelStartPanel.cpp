@@ -14,6 +14,7 @@
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/components/DialogParts.h"
+#include "game/view/panels/ReturnToMapPanel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Scale9Image.h"
 #include "platform/event/EventDispatcher.h"
@@ -66,7 +67,13 @@ void LevelStartPanel::createChildren()
     }
     txtLevel_ = DialogParts::text(*this, "LevelStartPanel.txtLevel",
                                   Context::getLang("panel_levelStart_level", {Value(levelNo_)}));
-    close_ = DialogParts::button(*this, "panels/closeButton", "LevelStartPanel.closeButton", "", [this] { close(); });
+    close_ = DialogParts::button(*this, "panels/closeButton", "LevelStartPanel.closeButton", "", [this] {
+        // Turned down: the player stays on the map, where a step may point the way on.
+        if (!startingGame_ && !isClosing()) {
+            close();
+            ReturnToMapPanel::sendReturnToMap();
+        }
+    });
     const int held = user ? user->getLevelStars(levelNo_) : 0;
     for (int i = 1; i <= 3; ++i) {
         auto star = DialogParts::image(*this, i <= held ? "fullStar" : "emptyStar", "LevelStartPanel.star" + std::to_string(i));

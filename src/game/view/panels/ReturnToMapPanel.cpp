@@ -15,6 +15,11 @@ void ReturnToMapPanel::close(std::function<void()> onClose)
     if (already || sent_)
         return;
     sent_ = true;
+    sendReturnToMap();
+}
+
+void ReturnToMapPanel::sendReturnToMap()
+{
     platform::EventDispatcher* d = Context::dispatcher();
     if (!d)
         return;

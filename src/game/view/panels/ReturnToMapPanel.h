@@ -9,6 +9,8 @@ namespace game {
 class ReturnToMapPanel : public core::Panel {
 public:
     void close(std::function<void()> onClose = {}) override;
+    // The trigger itself, for other views that leave the player on the map.
+    static void sendReturnToMap();
 
 private:
     bool sent_ = false;

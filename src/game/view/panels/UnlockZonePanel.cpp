@@ -2,10 +2,7 @@
 
 #include "game/controller/CallsMap.h"
 #include "game/controller/Context.h"
-#include "game/events/TutorialEvent.h"
-#include "game/model/UserModel.h"
 #include "game/view/components/DialogParts.h"
-#include "platform/event/EventDispatcher.h"
 
 namespace game {
 
@@ -21,7 +18,7 @@ void UnlockZonePanel::createChildren()
     shareButton_ = DialogParts::button(*this, "panels/okButton", "UnlockZonePanel.shareButton", "button_share",
                                        [this] { onShare(); });
     closeButton_ = DialogParts::button(*this, "panels/closeButton", "UnlockZonePanel.closeButton", "", [this] { close(); });
-    Panel::createChildren();
+    ReturnToMapPanel::createChildren();
 }
 
 void UnlockZonePanel::onShare()
@@ -30,22 +27,6 @@ void UnlockZonePanel::onShare()
         if (CallsMap* calls = Context::callsMap())
             calls->shareUnlockZone(initObj.get("zoneId").toInt32());
     close();
-}
-
-void UnlockZonePanel::close(std::function<void()> onClose)
-{
-    if (closing_ || isDisposed())
-        return;
-    closing_ = true;
-    Panel::close(std::move(onClose));
-    if (auto* d = Context::dispatcher()) {
-        const UserModel* user = Context::userModel();
-        platform::Value data = platform::Value::object();
-        data.set("trigger", RETURN_TO_MAP_TRIGGER);
-        data.set("triggerValue", user ? user->nextLevel() : 0);
-        TutorialEvent e(TutorialEvent::TRIGGER_TUTORIAL, data);
-        d->dispatchEvent(e);
-    }
 }
 
 void UnlockZonePanel::dispose()
@@ -57,7 +38,7 @@ void UnlockZonePanel::dispose()
     txtBody_.reset();
     shareButton_.reset();
     closeButton_.reset();
-    Panel::dispose();
+    ReturnToMapPanel::dispose();
 }
 
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/Button.h"
-#include "core/ui/Panel.h"
+#include "game/view/panels/ReturnToMapPanel.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 
@@ -9,11 +9,8 @@ namespace game {
 
 // Celebrates a zone just opened, with a button that shares the news; every close sends the
 // tutorial trigger of the return to the map once.
-class UnlockZonePanel : public core::Panel {
+class UnlockZonePanel : public ReturnToMapPanel {
 public:
-    static constexpr const char* RETURN_TO_MAP_TRIGGER = "returnToMap";
-
-    void close(std::function<void()> onClose = {}) override;
     void dispose() override;
     void onShare();
 
@@ -27,7 +24,6 @@ private:
     platform::spImage support_, girl_, boy_;
     platform::spTextField txtTitle_, txtBody_;
     core::spButton shareButton_, closeButton_;
-    bool closing_ = false;
 };
 
 } // namespace game

@@ -283,7 +283,7 @@ void GameScreen::startBoard()
 void GameScreen::onStartGame()
 {
     removeGoalBar();
-    const std::string mode = Context::gameModel() ? Context::gameModel()->mode() : std::string();
+    const LevelMode mode = Context::gameModel() ? Context::gameModel()->mode() : LevelMode::None;
     if (mode == GameModel::COLLECT_MODE)
         goalBar_ = std::make_shared<CollectablesBar>();
     else if (mode == GameModel::TASKS_MODE)
@@ -328,11 +328,12 @@ void GameScreen::onResize()
     core::LayoutManager::position(starsBar_.get(), s + ".starsBar");
     if (helpersBar_) {
         core::LayoutManager::apply(helpersBar_.get(), s + ".helpersBar");
-        // In portrait the bar hugs the bottom edge of a stage longer than the design.
+        // In portrait the bar keeps its distance from the bottom edge on longer and shorter
+        // stages alike (the board shrinks on a shorter one to stay clear of it).
         if (!landscape) {
             const platform::Point design = core::LayoutManager::getDefaultLayoutSize(true);
             const float longSide = design.x > 0 ? std::max(design.x, design.y) : 1024.0f;
-            helpersBar_->setY(helpersBar_->y() + std::max(0.0f, core::AlignUtil::STAGE_HEIGHT - longSide));
+            helpersBar_->setY(helpersBar_->y() + (core::AlignUtil::STAGE_HEIGHT - longSide));
         }
     }
     if (goalBar_) {
@@ -341,8 +342,9 @@ void GameScreen::onResize()
                                                                          : ".levelProgressBar";
         core::LayoutManager::position(goalBar_.get(), s + key);
     }
+    // Scaled too: in portrait the spider hangs small over the panels, clear of a full-width board.
     if (spider_)
-        core::LayoutManager::position(spider_->display().get(), s + ".spider");
+        core::LayoutManager::apply(spider_->display().get(), s + ".spider");
     core::TimerUtil::callLater([this] { updateWordsStatusPos(); }, this);
 }
 

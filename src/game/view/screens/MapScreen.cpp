@@ -312,14 +312,20 @@ std::shared_ptr<platform::DisplayObject> MapScreen::placeBadge(core::Button& but
     return badge;
 }
 
-void MapScreen::attemptDailyBonus()
+void MapScreen::attemptDailyBonus(bool settle)
 {
     DailyBonusModel* bonus = Context::hasInstance() ? Context::dailyBonusModel() : nullptr;
     if (!bonus || bonus->shownAutomatically())
         return;
-    // Never over another panel: the slot machine waits until the player has closed it.
+    auto& juggler = platform::Juggler::main();
+    // Never over another panel (a tutorial step is one): the slot machine waits until the player
+    // has closed it, and one check longer, so the next step of a tutorial is not overtaken.
     if (const core::PopUpManager* popUps = Context::popUpManager(); popUps && popUps->panelsNo() > 0) {
-        platform::Juggler::main().delayCall(&bonusAttempt_, DAILY_BONUS_WAIT, [this] { attemptDailyBonus(); });
+        juggler.delayCall(&bonusAttempt_, DAILY_BONUS_WAIT, [this] { attemptDailyBonus(true); });
+        return;
+    }
+    if (settle) {
+        juggler.delayCall(&bonusAttempt_, DAILY_BONUS_WAIT, [this] { attemptDailyBonus(false); });
         return;
     }
     bonus->tryDailyBonus();

@@ -86,7 +86,7 @@ private:
     void addBonusBadge();
     std::shared_ptr<platform::DisplayObject> placeBadge(core::Button& button, int type, const std::string& pointKey,
                                                         const std::string& buttonKey);
-    void attemptDailyBonus();
+    void attemptDailyBonus(bool settle = false);
     void onPlayerReload();
     void onZoneUnlocked();
     void onLocaleChange();

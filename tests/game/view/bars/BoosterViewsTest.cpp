@@ -143,8 +143,8 @@ protected:
 
 TEST_F(BoosterViewsTest, PlayTakesALifePaysTheChosenBoostersOnceAndStartsTheLevelWithThem)
 {
-    openWithPlayer(768, 1024, 10, 500, 3);
-    auto panel = openStartPanel(12);
+    openWithPlayer(768, 1024, 33, 500, 3);
+    auto panel = openStartPanel(34);
     ASSERT_TRUE(panel);
     EXPECT_EQ(count("triggerTutorial"), 1u);
     auto& selector = *panel->selector();
@@ -170,7 +170,7 @@ TEST_F(BoosterViewsTest, PlayTakesALifePaysTheChosenBoostersOnceAndStartsTheLeve
     ASSERT_FALSE(screenChanges.empty());
     EXPECT_EQ(screenChanges.back().get("screen").toString(), "gameScreen");
     const Value init = screenChanges.back().get("initObj");
-    EXPECT_EQ(init.get("level"), Value(12));
+    EXPECT_EQ(init.get("level"), Value(34));
     EXPECT_EQ(platform::toJson(init.get("boosters")), R"(["moves","bonusTile"])");
 }
 
@@ -214,8 +214,8 @@ TEST_F(BoosterViewsTest, PlayIsRefusedWithoutCoinsOrLives)
 
 TEST_F(BoosterViewsTest, ChoosingDeselectingAndClosingGiveTheCoinsBackWithoutACall)
 {
-    openWithPlayer(768, 1024, 10, 100, 3);
-    auto panel = openStartPanel(12);
+    openWithPlayer(768, 1024, 33, 100, 3);
+    auto panel = openStartPanel(34);
     auto& selector = *panel->selector();
     tap(*selector.button("moves"));
     tap(*selector.button("moves"));
@@ -239,19 +239,26 @@ TEST_F(BoosterViewsTest, ALockedBoosterIsGreyWithoutPriceAndItsHoldTellsTheLevel
     auto wildcard = selector.button("wildcardTile");
     EXPECT_FALSE(wildcard->isEnabled());
     EXPECT_FALSE(selector.costText("wildcardTile")->visible());
-    EXPECT_TRUE(selector.costText("time")->visible());
+    EXPECT_FALSE(selector.costText("time")->visible());
     tap(*wildcard);
     EXPECT_EQ(user().coins(), 500);
     const platform::Point p = centre(*wildcard);
     stage->touchProcessor().down(0, p.x, p.y);
     step(0.5);
     ASSERT_TRUE(selector.tooltipShown());
-    EXPECT_EQ(selector.tooltip()->bodyText()->text(), Context::getLang("tooltip_unlockHelper", {Value(7)}));
+    EXPECT_EQ(selector.tooltip()->bodyText()->text(), Context::getLang("tooltip_unlockHelper", {Value(18)}));
     stage->touchProcessor().up(0, p.x, p.y);
     step(0.1);
     EXPECT_FALSE(selector.tooltipShown());
-    // A long hold on a free booster selects nothing.
-    auto time = selector.button("time");
+    TearDown();
+    events.clear();
+    screenChanges.clear();
+
+    // Level 4 played again once the time booster is open: a long hold on it selects nothing.
+    openWithPlayer(768, 1024, 31, 500, 3);
+    panel = openStartPanel(4);
+    auto time = panel->selector()->button("time");
+    EXPECT_TRUE(panel->selector()->costText("time")->visible());
     tap(*time, 0.5);
     EXPECT_EQ(user().coins(), 500);
     EXPECT_TRUE(game::BoostersSelector::selectedBoosters().empty());
@@ -259,8 +266,8 @@ TEST_F(BoosterViewsTest, ALockedBoosterIsGreyWithoutPriceAndItsHoldTellsTheLevel
 
 TEST_F(BoosterViewsTest, TheBarFollowsTheStockAndIsOffWhileABoosterRunsAlsoAcrossAResize)
 {
-    openWithPlayer(768, 1024, 20, 500, 3, {{"smash", 3}});
-    startLevel(19);
+    openWithPlayer(768, 1024, 44, 500, 3, {{"smash", 3}});
+    startLevel(45);
     ASSERT_EQ(ids(bar().buttons()), (std::vector<std::string>{"shuffle", "smash", "detonator", "switch", "removeLocker"}));
     EXPECT_TRUE(bar().button("shuffle")->isEnabled());
     EXPECT_EQ(bar().counterText("smash"), "1");

@@ -1,4 +1,5 @@
 #include "game/BarsFixture.h"
+#include "core/ui/UiSettings.h"
 #include "game/events/TutorialEvent.h"
 #include "game/view/bars/ScoreBar.h"
 #include "game/view/bars/StarsBar.h"
@@ -16,11 +17,10 @@ namespace {
 struct StarsBarTest : BarsFixture {
     std::shared_ptr<StarsBar> bar = std::make_shared<StarsBar>(services);
     std::vector<std::string> reachStar;
-    ~StarsBarTest() override { core::LinearProgress::TWEEN_DURATION = 1.5; }
+    core::UiSettings::Installed ui{core::UiSettings{.progressDuration = 0.7}}; // as start-up sets it
 
     StarsBarTest()
     {
-        core::LinearProgress::TWEEN_DURATION = 0.7; // as start-up sets it
         dispatcher.on<TutorialEvent>(TutorialEvent::TRIGGER_TUTORIAL, this, [this](TutorialEvent& e) {
             if (e.trigger.value_or("") == "reachStar")
                 reachStar.push_back(e.triggerValue.toString());

@@ -106,7 +106,7 @@ TEST_F(LoadingIndicatorTest, TheCommonAtlasIsRegisteredForAnimationsOnlyOnce)
     auto* anims = Context::animationsManager();
     Context::setupMap()->onCommonAtlasLoaded();
     EXPECT_TRUE(anims->hasTextureAtlases(std::vector<std::string>{"common"}));
-    EXPECT_TRUE(core::ToolTip::DEFAULT_SCALE9_TEXTURE.has_value());
+    EXPECT_TRUE(core::ToolTip::DEFAULT_SCALE9_TEXTURE().has_value());
     Context::setupMap()->onCommonAtlasLoaded();
     EXPECT_TRUE(anims->hasTextureAtlases(std::vector<std::string>{"common"}));
     EXPECT_TRUE(platform::FontRegistry::has("Merge Pro Bmp"));

@@ -4,6 +4,7 @@
 #include "game/view/game/Boss.h"
 #include "game/view/game/Ink.h"
 #include "game/view/game/MovesBomb.h"
+#include "game/view/game/ObstacleTile.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,26 @@ TEST_F(BoardObstaclesTest, TileClearedNextToASourceStopsThatWordsSpreadOnly)
     trace({{2, 0}, {2, 1}, {2, 2}});
     run(4);
     EXPECT_EQ(count(Item::VIRUS_TYPE), 1);
+}
+
+// The source pulses now and then; between pulses it rests on its first picture, never on the
+// faded last one.
+TEST_F(BoardObstaclesTest, AVirusSourceRestsInFullViewBetweenItsPulses)
+{
+    useFakeArt();
+    start("n:E vg n:E,n:C n:A n:T");
+    auto* source = dynamic_cast<game::ObstacleTile*>(board->itemAt(0, 1));
+    ASSERT_TRUE(source && source->clip());
+    ASSERT_GT(source->clip()->numFrames(), 1);
+    bool pulsed = false;
+    for (int i = 0; i < 150; ++i) {
+        run(1.0 / 15);
+        const auto& clip = *source->clip();
+        pulsed = pulsed || clip.currentFrame() > 0;
+        if (!clip.isPlaying())
+            EXPECT_EQ(clip.currentFrame(), 0) << "at step " << i;
+    }
+    EXPECT_TRUE(pulsed);
 }
 
 TEST_F(BoardObstaclesTest, WebFindsNoSuitableNeighbour)

@@ -31,7 +31,7 @@ LevelResult win(int level, int score = 500)
 LevelFailedPanel::ChainFacts frontier(int level)
 {
     LevelFailedPanel::ChainFacts f;
-    f.mode = "score";
+    f.mode = game::LevelMode::Score;
     f.lastCompletedLevel = level;
     f.hasRated = true;
     f.rateLevels = {6, 15, 30};
@@ -67,7 +67,7 @@ TEST(WinChain, TheFollowUpsComeInTheirOrderForEachKindOfWin)
         {"replay_of_an_earlier_level_only_closes", 2, [](auto& f) { f.lastCompletedLevel = 12; }, V{}},
         {"replay_of_a_boss_level_only_the_boss_panel", 5,
          [](auto& f) {
-             f.mode = "boss";
+             f.mode = game::LevelMode::Boss;
              f.lastCompletedLevel = 12;
          },
          V{"defeatBossPanel"}},
@@ -81,7 +81,7 @@ TEST(WinChain, TheFollowUpsComeInTheirOrderForEachKindOfWin)
          [](auto& f) { f.maxAutoPlayLevel = 10; }, V{"levelStarPanel"}},
         {"boss_at_the_frontier_then_rate_then_booster", 6,
          [](auto& f) {
-             f.mode = "boss";
+             f.mode = game::LevelMode::Boss;
              f.hasRated = false;
              f.fbConnected = true;
              f.unlockedBoosters = {"smash"};

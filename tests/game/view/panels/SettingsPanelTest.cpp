@@ -295,7 +295,7 @@ TEST_F(SettingsFixture, ResizeKeepsButtonAndPanelOnTheBottomLeftCorner)
     core::ScreenEvent resize(core::ScreenEvent::RESIZE);
     dispatcher.dispatchEvent(resize);
     EXPECT_FLOAT_EQ(bar->settingsButton()->x(), 10);
-    EXPECT_FLOAT_EQ(bar->settingsButton()->y(), 1024 - 108);
+    EXPECT_FLOAT_EQ(bar->settingsButton()->y(), 1024 - 86);
     EXPECT_FLOAT_EQ(panel->x(), 0);
     EXPECT_FLOAT_EQ(panel->y(), 1024);
     ASSERT_TRUE(panel->offsets);

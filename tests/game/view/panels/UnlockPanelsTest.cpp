@@ -4,6 +4,7 @@
 #include "game/GameScreenFixture.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/events/TutorialEvent.h"
+#include "game/model/HelpersModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "core/events/ScreenEvent.h"
@@ -12,6 +13,8 @@
 #include "game/view/panels/BeatBossPanel.h"
 #include "game/view/panels/LevelFailedPanel.h"
 #include "game/view/panels/UnlockBoosterPanel.h"
+#include "game/view/map/Map.h"
+#include "game/view/screens/MapScreen.h"
 #include "platform/app/NativeStage.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/Quad.h"
@@ -184,15 +187,17 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
             game::Context::popUpManager()->closeAllPanels();
             shoot("closed", 15);
         }
-        // The level-start panel of level 8 with its booster tutorial over it.
-        game::OpenPanelEvent start(game::OpenPanelEvent::LEVEL_START_PANEL, Value::object());
-        start.initObj = Value(8);
-        app->dispatchEvent(start);
-        shoot("levelStart8", 45);
-        EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level8_1_moves"));
-        game::Context::tutorialsModel()->breakTutorial();
-        game::Context::popUpManager()->closeAllPanels();
-        shoot("closed", 15);
+        // Level-start panels with their booster tutorial over them (32 is a time level).
+        for (const auto& [levelNo, stepId] : {std::pair{8, "level8_1_moves"}, std::pair{32, "level32_1_time"}}) {
+            game::OpenPanelEvent start(game::OpenPanelEvent::LEVEL_START_PANEL, Value::object());
+            start.initObj = Value(levelNo);
+            app->dispatchEvent(start);
+            shoot("levelStart" + std::to_string(levelNo), 45);
+            EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed(stepId));
+            game::Context::tutorialsModel()->breakTutorial();
+            game::Context::popUpManager()->closeAllPanels();
+            shoot("closed", 15);
+        }
         // Level 14 with the swap booster's tutorial over the in-game booster bar.
         manager->enqueueAtlases(game::Context::setupMap()->gameAtlases());
         manager->enqueueAtlases(game::Context::setupMap()->characterAtlases());
@@ -224,6 +229,52 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         shoot("level14_swap", 30);
         EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level14_2_use"));
         game::Context::tutorialsModel()->breakTutorial();
+        // Level 14 left: back on the map.
+        game::Context::gameModel()->endGame(game::GameModel::END_EXIT);
+        shoot("closed", 60);
+        game::Context::popUpManager()->closeAllPanels();
+        // The map's steps: level 2 after level 1, then the first level of the second zone.
+        for (const auto& [won, next] : {std::pair{1, 2}, std::pair{10, 11}}) {
+            Value stars = Value::array();
+            for (int i = 0; i < won; ++i)
+                stars.push(2);
+            Value record = Value::object();
+            record.set("levelStars", stars);
+            record.set("areas", Value::array({Value(1), Value(2)}));
+            game::Context::userModel()->loadUserData(record);
+            Value toMap = Value::object();
+            toMap.set("screenName", game::GameApp::MAP_SCREEN);
+            core::ScreenEvent m(core::ScreenEvent::CHANGE_SCREEN, toMap);
+            app->dispatchEvent(m);
+            for (int i = 0; i < 300 && !(app->mapScreen() && app->mapScreen()->map() && app->mapScreen()->map()->visible()); ++i)
+                native.runFrame(1.0 / 30);
+            Value trigger = Value::object();
+            trigger.set("trigger", "returnToMap");
+            trigger.set("triggerValue", next);
+            game::TutorialEvent back(game::TutorialEvent::TRIGGER_TUTORIAL, trigger);
+            shoot("mapPlain" + std::to_string(next), 15);
+            app->dispatchEvent(back);
+            shoot("map" + std::to_string(next), 45);
+            EXPECT_TRUE(game::Context::tutorialsModel()->isPlaying()) << next;
+            game::Context::tutorialsModel()->breakTutorial();
+        }
+        // From the map into level 44, with the shuffle's tutorial.
+        Value stars = Value::array();
+        for (int i = 0; i < 43; ++i)
+            stars.push(2);
+        Value record = Value::object();
+        record.set("levelStars", stars);
+        game::Context::userModel()->loadUserData(record);
+        level.set("level", 44);
+        change.set("initObj", level);
+        core::ScreenEvent e44(core::ScreenEvent::CHANGE_SCREEN, change);
+        app->dispatchEvent(e44);
+        // The map let the game's atlases go: they load again first.
+        for (int i = 0; i < 900 && !game::Context::tutorialsModel()->isPlaying(); ++i)
+            native.runFrame(1.0 / 30);
+        shoot("level44", 30);
+        EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level44_1_shuffle"));
+        game::Context::tutorialsModel()->breakTutorial();
         app->dispose();
         native.stage().removeChildren();
         app.reset();
@@ -254,4 +305,44 @@ TEST_F(UnlockPanelsTest, TheResultPanelOfAWonBossLevelLeadsToTheBossPanelAndTheM
     boss->closeButton()->action({});
     EXPECT_EQ(returns, (std::vector<Value>{Value(17)}));
     EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level17_0_map"));
+}
+
+// The packaged boosters and tutorials line up: a booster is announced after the level before its
+// tutorial, usable and offered on the tutorial's level, whose steps free it and give its price back.
+TEST_F(UnlockPanelsTest, EveryBoosterIsAnnouncedThenTaughtOnTheFirstLevelItCanBeUsed)
+{
+    game::HelpersModel* helpers = game::Context::helpersModel();
+    game::TutorialsModel* tutorials = game::Context::tutorialsModel();
+    auto offered = [helpers](const std::string& id, int level) {
+        for (const auto& list : {helpers->preLevelHelpers(), helpers->inGameHelpers()})
+            for (const auto& h : helpers->filterByMode(list, level))
+                if (h && h->id() == id)
+                    return true;
+        return false;
+    };
+    auto stepOf = [tutorials](const std::string& id) -> std::shared_ptr<game::TutorialVO> {
+        for (const auto& t : tutorials->tutorials())
+            if (t && t->id.value_or("") == id)
+                return t;
+        return nullptr;
+    };
+    ASSERT_FALSE(game::TutorialsModel::boosterTutorials().empty());
+    for (const auto& b : game::TutorialsModel::boosterTutorials()) {
+        SCOPED_TRACE(b.booster);
+        const auto h = helpers->getHelper(b.booster);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->minLevel, b.level - 1) << "usable from the tutorial's level on";
+        EXPECT_TRUE(offered(b.booster, b.level)) << "offered in the tutorial level's mode";
+        // The result panel of the level before announces it.
+        game::LevelResult won;
+        won.levelNo = b.level - 1;
+        won.ending = game::GameModel::END_SUCCESS;
+        const auto facts = game::LevelFailedPanel::currentFacts(won);
+        EXPECT_NE(std::find(facts.unlockedBoosters.begin(), facts.unlockedBoosters.end(), b.booster),
+                  facts.unlockedBoosters.end());
+        const auto free = stepOf(b.freeStep);
+        ASSERT_NE(free, nullptr);
+        EXPECT_EQ(free->triggerValue.toInt32(), b.level);
+        EXPECT_NE(stepOf(b.restoreStep), nullptr);
+    }
 }

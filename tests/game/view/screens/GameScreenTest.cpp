@@ -293,7 +293,7 @@ TEST_P(GameScreenModes, TheGoalBarAndTheLimitBarFollowTheMode)
     const ModeCase m = GetParam();
     open(1365, 768);
     playLevel(m.level);
-    ASSERT_EQ(model().mode(), m.mode);
+    ASSERT_EQ(model().mode(), game::parseLevelMode(m.mode));
     EXPECT_STREQ(goalBarName(screen().goalBar().get()), m.goalBar);
     EXPECT_EQ(screen().timeLeftBar()->visible(), m.timeBar);
     EXPECT_EQ(screen().movesLeftBar()->visible(), !m.timeBar);

@@ -426,6 +426,20 @@ TEST_F(MapBonusTest, TheSlotMachineWaitsUntilTheOpenPanelIsClosed)
     step(3);
     ASSERT_EQ(popUps().panelsNo(), 1);
     EXPECT_EQ(bonusRequests, 0) << "never over another panel";
+    // Closed, and the next one follows a moment later, as a tutorial's next step does; shifted
+    // each time, so the gap meets every point of the waiting checks.
+    for (int i = 0; i < 5; ++i) {
+        for (const auto& panel : std::vector(popUps().panels()))
+            panel->close();
+        for (int f = 0; f < 60 && popUps().panelsNo() > 0; ++f)
+            step(1.0 / 30);
+        ASSERT_EQ(popUps().panelsNo(), 0);
+        step(0.3);
+        game::OpenPanelEvent next(game::OpenPanelEvent::LOCALES_PANEL);
+        app->dispatchEvent(next);
+        step(0.5 + 0.1 * i);
+    }
+    EXPECT_EQ(bonusRequests, 0) << "not in the gap between two panels";
     for (const auto& panel : std::vector(popUps().panels()))
         panel->close();
     step(2);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/ui/Scale9Texture.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+class DisplayObjectContainer;
+class Juggler;
+} // namespace platform
+
+namespace core {
+
+class SoundsManager;
+
+// What the core widgets reach while the app runs: the sound player of the press and panel
+// sounds, the layer tooltips and cursors show in, the juggler their tweens run on and the system
+// pointer's switch, and the start-up tunings of buttons, panels, tooltips, counters and bars.
+// One value, made by the app's start-up and installed for as long as its owner lives; with none
+// installed the widgets are silent, show tooltips and cursors in place, run on the main juggler
+// and take the defaults below.
+struct UiSettings {
+    SoundsManager* sounds = nullptr;
+    platform::DisplayObjectContainer* toolTipParent = nullptr;
+    platform::DisplayObjectContainer* cursorsLayer = nullptr;
+    // The main juggler when null.
+    platform::Juggler* juggler = nullptr;
+    // Shows (true) or hides the system pointer; empty where there is none.
+    std::function<void(bool visible)> setSystemPointerVisible;
+
+    // The press sound new buttons take.
+    std::string buttonSound = "buttonSound";
+    // The quad that dims what lies under the topmost modal panel.
+    uint32_t panelDimColor = 0;
+    float panelDimAlpha = 0.5f;
+    // The panels' opening and closing sounds; none unless both are named.
+    std::string panelOpenSound, panelCloseSound;
+    // Hover tooltips: the wait before one shows, the padding round its text, its back.
+    double toolTipDelay = 0.7;
+    int toolTipPadding = 6;
+    std::optional<Scale9Texture> toolTipBack;
+    // Seconds a counting text (fixed delay) and a tweened bar take to reach a new value.
+    double counterDuration = 1.5;
+    double progressDuration = 1.5;
+
+    platform::Juggler& tweens() const;
+
+    // The installed value, or the defaults.
+    static const UiSettings& current();
+
+    // Installs a value until it goes; the one installed before comes back then.
+    class Installed;
+};
+
+class UiSettings::Installed {
+public:
+    explicit Installed(UiSettings value);
+    ~Installed();
+    Installed(const Installed&) = delete;
+    Installed& operator=(const Installed&) = delete;
+    UiSettings& value() { return value_; }
+
+private:
+    UiSettings value_;
+    const UiSettings* previous_;
+};
+
+} // namespace core

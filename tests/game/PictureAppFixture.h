@@ -1,0 +1,101 @@
+#pragma once
+
+#include "common/HeadlessGame.h"
+#include "support/GoldenPicture.h"
+
+#include "core/events/ScreenEvent.h"
+#include "core/utils/Random.h"
+#include "game/controller/Context.h"
+#include "game/view/GameApp.h"
+#include "game/view/game/Board.h"
+#include "game/view/game/Game.h"
+#include "game/view/screens/GameScreen.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/DisplayObject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// The app drawn by SDL's software renderer on a headless stage, as `--headless` runs it: the
+// packaged game data, fonts and atlases, a fixed seed and fixed frame steps, so the same build
+// draws the same pictures on every run and machine.
+class PictureAppFixture : public ::testing::Test {
+protected:
+    std::unique_ptr<tools::HeadlessGame> demo;
+
+    // The app in a window of w x h (the stage follows the window's shape as on a device).
+    void open(int w, int h)
+    {
+        wasMobile_ = game::Context::isMobile();
+        platform::LaunchOptions o;
+        o.headless = true;
+        o.windowWidth = w;
+        o.windowHeight = h;
+        demo = std::make_unique<tools::HeadlessGame>(o, std::string(WORDGAME_BINARY_DIR) + "/assets");
+        demo->loadContent();
+    }
+
+    void TearDown() override
+    {
+        demo.reset();
+        platform::DisplayObject::flushDisposals();
+        platform::Juggler::main().purge();
+        core::Random::reset();
+        if (!wasMobile_)
+            game::Context::registerEnvironment("");
+    }
+
+    void frames(double seconds) { demo->frames(seconds); }
+
+    void changeScreen(const std::string& name, const platform::Value& init = platform::Value())
+    {
+        platform::Value d = platform::Value::object();
+        d.set("screenName", name);
+        if (!init.isUndefined())
+            d.set("initObj", init);
+        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, d);
+        demo->root->dispatchEvent(e);
+    }
+
+    void playLevel(int level)
+    {
+        platform::Value init = platform::Value::object();
+        init.set("level", level);
+        init.set("boosters", platform::Value::array());
+        changeScreen(game::GameApp::GAME_SCREEN, init);
+    }
+
+    game::Board* board() const
+    {
+        const auto& screen = demo->root->gameScreen();
+        return screen && screen->game() ? screen->game()->board().get() : nullptr;
+    }
+
+    // What the stage shows after one more frame.
+    testsupport::Picture picture()
+    {
+        // One file per test: ctest runs the tests in parallel processes.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& ch : name)
+            if (ch == '/')
+                ch = '_';
+        const std::string path = actualDir() + "/stage-" + name + ".png";
+        demo->frames(1.0 / platform::NativeStage::FRAME_RATE);
+        EXPECT_TRUE(demo->native.saveScreenshot(path));
+        return testsupport::loadPicture(path);
+    }
+
+    static std::string actualDir()
+    {
+        const std::string dir = std::string(WORDGAME_BINARY_DIR) + "/golden-actual";
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+
+private:
+    bool wasMobile_ = false;
+};
