@@ -40,6 +40,7 @@ inline platform::Bytes makeGameDataFile(const std::string& mark, const platform:
     locale.set("id", "en");
     Value keys = Value::object();
     keys.set("alert_serverError_offline", "No connection");
+    keys.set("alert_serverError_firstStart", "No connection on the first start");
     locale.set("keys", keys);
     Value locales = Value::array();
     locales.push(locale);
@@ -81,6 +82,7 @@ struct ChainRun {
         int usersLoaded = 0;
         std::vector<platform::Value> alerts;
         std::vector<std::function<void()>> alertCallbacks;
+        int offlineAlerts = 0;
     };
 
     platform::Juggler& juggler;
@@ -96,6 +98,7 @@ struct ChainRun {
     std::unique_ptr<game::MobileLoadController> loader;
     Record rec;
     bool online = true;
+    bool connected = false;
     platform::Value registeredConfig;
 
     ChainRun(platform::Juggler& j, const std::filesystem::path& storeDir,
@@ -187,9 +190,11 @@ struct ChainRun {
         s.loadDictionary = [this](const std::string& l) { rec.dictionaries.push_back(l); };
         s.isUnidentified = [this] { return unidentified(); };
         s.isOnline = [this] { return online; };
-        s.isFBConnected = [] { return false; };
+        s.isFBConnected = [this] { return connected; };
         s.isRegisteredGuest = [this] { return registeredGuest(); };
         loader = std::make_unique<game::MobileLoadController>(s);
+        dispatcher.addEventListener(
+            game::OpenAlertEvent::OFFLINE_ALERT, [this](platform::Event&) { ++rec.offlineAlerts; }, this);
 
         dispatcher.addEventListener(
             game::UserEvent::USER_LOADED, [this](platform::Event&) { ++rec.usersLoaded; }, this);

@@ -34,6 +34,8 @@ protected:
     std::function<bool()> reachable;
     // Fills in what a test adds to the device (bridges), before the app is made.
     std::function<void(game::Context::Machine&)> machineSetup;
+    // The stage the app stands on (a headless window's, to take pictures); empty: the null drawing.
+    std::function<platform::spStage(int w, int h)> makeStage;
 
     void SetUp() override { start(768, 1024); }
 
@@ -44,7 +46,7 @@ protected:
         core::AlignUtil::STAGE_HEIGHT = h;
         game::EventsMap::debugLog = [this](const std::string& line) { logLines.push_back(line); };
         core::TimerUtil::useJuggler(platform::Juggler::main());
-        stage = std::make_shared<platform::Stage>(w, h);
+        stage = makeStage ? makeStage(w, h) : std::make_shared<platform::Stage>(w, h);
         game::Context::Machine m;
         m.stage = stage.get();
         m.juggler = &platform::Juggler::main();

@@ -185,7 +185,7 @@ bool portraitScore(const std::string& out)
         g.score("destroyGem", Value::null());
     g.score("wordSpelled", obj({{"score", 420}, {"word", "PLANET"}}));
     g.score("wordSpelled", obj({{"score", 180}, {"word", "TIDE"}}));
-    g.score("wordStatus", obj({{"word", "GARDEN"}, {"score", 1240}}));
+    g.score("wordStatus", obj({{"word", "GARDEN"}, {"score", 9}, {"bonus", 1200}}));
     s.frames(1.3);
     return s.save(out + "/bars_portrait.png");
 }

@@ -1,7 +1,8 @@
 // The game screen on level 1 from the built game data and word list: the goal alert, a word
 // traced with a finger, then the board after the word. Headless it writes three pictures:
 //   gamedemo --headless --size 768x1024 out=/tmp/game [assets=DIR] [level=N]
-// giving /tmp/game-goal.png, /tmp/game-trace.png and /tmp/game-after.png; zoom=N adds the
+// giving /tmp/game-goal.png, /tmp/game-trace.png, /tmp/game-released.png and /tmp/game-after.png
+// (path=R,C;R,C;... traces other cells, wait=S seconds after the goal shot); zoom=N adds the
 // frame's corners magnified N times.
 #include "common/HeadlessGame.h"
 #include "game/controller/Context.h"
@@ -10,7 +11,12 @@
 #include "game/view/game/Game.h"
 #include "game/view/screens/GameScreen.h"
 
+#include <array>
 #include <cstdio>
+#include <sstream>
+#include <vector>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -34,11 +40,19 @@ int main(int argc, char** argv)
         auto shot = [&](const std::string& name) { demo.shot(out + "-" + name + ".png"); };
         frames(1.5);
         shot("goal");
-        frames(2.2);
+        frames(std::stod(opts.parameter("wait", "2.2"))); // wait=S: longer start sequences
         auto& screen = *root->gameScreen();
         auto at = [&](int r, int c) { return demo.cellCentre(r, c); };
         auto& touches = native.stage().touchProcessor();
-        const int path[][2] = {{3, 2}, {3, 3}, {3, 4}};
+        // path=R,C;R,C;... traces other cells than level 1's first word.
+        std::vector<std::array<int, 2>> path{{3, 2}, {3, 3}, {3, 4}};
+        if (const std::string given = opts.parameter("path", ""); !given.empty()) {
+            path.clear();
+            std::stringstream cells(given);
+            std::string cell;
+            while (std::getline(cells, cell, ';'))
+                path.push_back({std::stoi(cell.substr(0, cell.find(','))), std::stoi(cell.substr(cell.find(',') + 1))});
+        }
         Point p = at(path[0][0], path[0][1]);
         touches.down(0, p.x, p.y);
         for (auto& c : path) {
@@ -48,7 +62,9 @@ int main(int argc, char** argv)
         }
         shot("trace");
         touches.up(0, p.x, p.y);
-        frames(3);
+        frames(0.5);
+        shot("released");
+        frames(2.5);
         shot("after");
         // zoom=N: the frame's four corners magnified, to check how its pieces meet.
         if (const int zoom = std::stoi(opts.parameter("zoom", "0")); zoom > 1 && screen.game()->frame()) {

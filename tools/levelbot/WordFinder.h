@@ -3,6 +3,7 @@
 #include "game/model/DictionaryModel.h"
 #include "game/view/game/Board.h"
 #include "game/view/game/Letter.h"
+#include "platform/display/TouchProcessor.h"
 
 #include <algorithm>
 #include <functional>
@@ -14,10 +15,13 @@ namespace levelbot {
 
 using Path = std::vector<std::pair<int, int>>;
 
-// The best word of the dictionary traceable on the board now, read from its tiles: plain letter
-// tiles only (no wildcard, bat or double letter), up to maxLength letters; the measure is the
-// letters' points times the word's length, as longer words score more.
-inline Path bestWord(const game::Board& board, size_t maxLength = 6)
+// A word of the dictionary traceable on the board now, read from its tiles: plain letter tiles
+// only (no wildcard, bat or double letter), 3 to maxLength letters; the measure is the letters'
+// points times the word's length, as longer words score more. `better(a, b)` says whether a
+// word of measure a is preferred to one of measure b; `allowed`, when given, passes over paths.
+using PathFilter = std::function<bool(const Path&)>;
+inline Path chosenWord(const game::Board& board, size_t maxLength, const std::function<bool(long, long)>& better,
+                       const PathFilter& allowed = {})
 {
     const int rows = static_cast<int>(board.itemsMatrix().size());
     auto letterAt = [&](int r, int c) -> const game::Letter* {
@@ -28,6 +32,7 @@ inline Path bestWord(const game::Board& board, size_t maxLength = 6)
     };
     Path best, path;
     long bestValue = 0;
+    bool found = false;
     std::string word;
     long points = 0;
     std::function<void(int, int)> walk = [&](int r, int c) {
@@ -39,9 +44,11 @@ inline Path bestWord(const game::Board& board, size_t maxLength = 6)
         word += l->charRef();
         points += std::max(1, l->points());
         const long value = points * static_cast<long>(path.size());
-        if (path.size() >= 3 && value > bestValue && game::DictionaryModel::isWordExists(word)) {
+        if (path.size() >= 3 && (!found || better(value, bestValue)) && game::DictionaryModel::isWordExists(word) &&
+            (!allowed || allowed(path))) {
             best = path;
             bestValue = value;
+            found = true;
         }
         if (path.size() < maxLength)
             for (int dr = -1; dr <= 1; ++dr)
@@ -56,6 +63,40 @@ inline Path bestWord(const game::Board& board, size_t maxLength = 6)
         for (int c = 0; c < static_cast<int>(board.itemsMatrix()[r].size()); ++c)
             walk(r, c);
     return best;
+}
+
+// The highest-scoring traceable word.
+inline Path bestWord(const game::Board& board, size_t maxLength = 6, const PathFilter& allowed = {})
+{
+    return chosenWord(board, maxLength, std::greater<long>(), allowed);
+}
+
+// The lowest-scoring traceable word: a player spending moves without getting on.
+inline Path leastWord(const game::Board& board, const PathFilter& allowed = {})
+{
+    return chosenWord(board, 3, std::less<long>(), allowed);
+}
+
+// Where a finger touches a cell of the board, in stage coordinates: the cell's middle.
+inline platform::Point cellPoint(game::Board& board, int row, int column)
+{
+    constexpr float slot = game::Item::SLOT_SIZE;
+    return board.localToGlobal({column * slot + slot / 2, row * slot + slot / 2});
+}
+
+// A finger traced along the path: down on the first cell, onto each cell in turn, up on the last;
+// `between` runs after each step (the frames a finger takes).
+inline void trace(game::Board& board, platform::TouchProcessor& touches, const Path& cells,
+                  const std::function<void()>& between)
+{
+    platform::Point p = cellPoint(board, cells[0].first, cells[0].second);
+    touches.down(1, p.x, p.y);
+    for (const auto& [r, c] : cells) {
+        p = cellPoint(board, r, c);
+        touches.move(1, p.x, p.y);
+        between();
+    }
+    touches.up(1, p.x, p.y);
 }
 
 } // namespace levelbot

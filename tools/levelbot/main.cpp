@@ -3,9 +3,12 @@
 //   levelbot level=N seed=S            plays one level, prints "level,seed,won,moves,score"
 //   levelbot [seeds=1,2,3] [jobs=8] [out=DIR] [assets=DIR] [knownLost=L1,L2]
 // plays every level with every seed, each in a process of its own, and writes DIR/levels.csv and
-// DIR/levels.md (win rate and moves used per level); exits 1 when a level is won with no seed,
+// DIR/levels.md (win rate and moves used per level) and the plot DIR/levels.png; exits 1 when a level is won with no seed,
 // unless it is one of knownLost (levels already reported as too hard for this player).
+#include "levelbot/Plot.h"
+
 #include "common/HeadlessGame.h"
+#include "game/model/LevelsModel.h"
 #include "game/controller/Context.h"
 #include "game/model/GameModel.h"
 #include "game/model/TutorialsModel.h"
@@ -129,6 +132,13 @@ int playAll(const std::string& self, LaunchOptions& opts, const std::string& ass
     std::map<int, std::vector<Outcome>> byLevel;
     for (const auto& o : results)
         byLevel[o.level].push_back(o);
+    // The moves each level allows, for the plot.
+    std::map<int, int> allowed;
+    for (size_t i = 0; i < levels.length(); ++i) {
+        const Value moves = levels.get(i).get(size_t(3)).get("moves");
+        allowed[levels.get(i).get(size_t(0)).toInt32()] = moves.isNumber() ? moves.toInt32() : 0;
+    }
+    std::vector<levelbot::CurvePoint> curve;
     int failed = 0;
     for (const auto& [level, list] : byLevel) {
         int wins = 0, moves = 0;
@@ -144,6 +154,7 @@ int playAll(const std::string& self, LaunchOptions& opts, const std::string& ass
         csv << row;
         std::snprintf(row, sizeof row, "| %d | %zu | %d | %.0f%% | %.1f |\n", level, list.size(), wins, rate * 100, mean);
         md << row;
+        curve.push_back({level, rate, mean, allowed[level]});
         if (!wins) {
             const bool known = std::find(knownLost.begin(), knownLost.end(), level) != knownLost.end();
             failed += known ? 0 : 1;
@@ -151,8 +162,10 @@ int playAll(const std::string& self, LaunchOptions& opts, const std::string& ass
                          known ? " (known, waiting for a retune)" : "");
         }
     }
-    std::printf("levelbot: %zu levels, %d never won; table in %s\n", byLevel.size(), failed,
-                (out / "levels.md").string().c_str());
+    if (!levelbot::writeCurvePlot((out / "levels.png").string(), curve))
+        std::fprintf(stderr, "levelbot: cannot write %s\n", (out / "levels.png").string().c_str());
+    std::printf("levelbot: %zu levels, %d never won; table in %s, plot in %s\n", byLevel.size(), failed,
+                (out / "levels.md").string().c_str(), (out / "levels.png").string().c_str());
     return failed ? 1 : 0;
 }
 

@@ -337,10 +337,20 @@ void LoadController::giveControls()
     SetupMap::FIRST_RUN = isNew;
     const bool connected = s_.isFBConnected && s_.isFBConnected();
     const bool online = !s_.isOnline || s_.isOnline();
-    if (connected || !online)
+    const bool launch = !choiceMade_;
+    choiceMade_ = true;
+    // At launch a player who has won no level yet stays on the start screen: dropping them into
+    // level 1 every time would keep the start screen, and its log-out, out of reach for good.
+    // A login asked for in this run (Connect) still moves straight on.
+    if ((connected || !online) && !(launch && isNew))
         run(s_.moveToMap);
     else
         run(s_.showButtons);
+    // Started without a network: say so once, over whatever screen the player lands on.
+    if (!online && launch && s_.dispatcher && !(s_.currentScreen && s_.currentScreen() == "gameScreen")) {
+        OpenAlertEvent e(OpenAlertEvent::OFFLINE_ALERT);
+        s_.dispatcher->dispatchEvent(e);
+    }
 }
 
 void LoadController::pingOnlineUser()

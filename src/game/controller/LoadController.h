@@ -84,6 +84,8 @@ protected:
     bool started_ = false;
     bool FBDataLoaded_ = false;
     bool gameDataLoaded_ = false;
+    // The first-screen choice was made once in this run (the launch); later ones follow a login.
+    bool choiceMade_ = false;
     platform::Value config_;
     std::unique_ptr<core::RemoteService> initService_;
     std::unique_ptr<platform::Timer> pingTimer_;

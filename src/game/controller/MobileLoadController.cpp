@@ -283,7 +283,7 @@ void MobileLoadController::onUserDataDisk(const Value& fault)
             return;
         Value init = Value::object();
         init.set("type", ServerErrorAlert::SIMPLE_ERROR);
-        init.set("error", OFFLINE_ERROR);
+        init.set("error", FIRST_START_ERROR);
         Value data = Value::object();
         data.set("initObj", init);
         OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data, guarded([this] { retryLater(); }));

@@ -21,7 +21,8 @@ const core::FieldTable& ScoreEvent::fields()
                                               .add("word", &ScoreEvent::word)
                                               .add("char", &ScoreEvent::char_)
                                               .add("bombType", &ScoreEvent::bombType)
-                                              .add("explodedBonuses", &ScoreEvent::explodedBonuses);
+                                              .add("explodedBonuses", &ScoreEvent::explodedBonuses)
+                                              .add("bonus", &ScoreEvent::bonus);
     return table;
 }
 

@@ -50,6 +50,7 @@ public:
     platform::Value pos;          // {x, y} in stage coordinates, or null
     int32_t gemsNo = 0;           // ink layers removed at once
     int32_t score = 0;
+    int32_t bonus = 0;            // the length bonus a traced word will earn on top of its letters
     int32_t collectable = 0;      // cell code of the collected thing: 20 ink, 22 quill
     core::OptString key;          // "row:column"
     core::OptString word;

@@ -1,5 +1,6 @@
 #include "game/model/LevelsModel.h"
 #include "core/service/LogUtil.h"
+#include "core/utils/StringUtil.h"
 
 #include "game/model/UserModel.h"
 #include "game/view/game/Serializer.h"
@@ -276,18 +277,45 @@ std::string LevelsModel::getGoalDescription(int level) const
     auto l = getLevel(level);
     if (!l)
         return {};
+    // The pass mark of a score or time level is its one-star score: the player reads the target.
+    const std::string passMark = core::StringUtil::addDigitSeparators(Value(getLevelThreshold(1, level)));
     switch (l->levelMode()) {
-    case LevelMode::Score: return text("goals_modeGoal_moves", {std::to_string(l->moves)});
+    case LevelMode::Score: return text("goals_modeGoal_moves", {std::to_string(l->moves), passMark});
     case LevelMode::Jelly: return text("goals_modeGoal_jelly", {});
-    case LevelMode::Time: return text("goals_modeGoal_time", {std::to_string(l->time)});
-    case LevelMode::Collect: return text("goals_modeGoal_collect", {});
-    case LevelMode::Tasks: return text("goals_modeGoal_tasks", {});
+    case LevelMode::Time: return text("goals_modeGoal_time", {std::to_string(l->time), passMark});
+    case LevelMode::Collect: {
+        int quills = 0;
+        for (const auto& c : l->collect)
+            quills += c.qnt;
+        return text("goals_modeGoal_collect", {std::to_string(quills)});
+    }
+    case LevelMode::Tasks: return tasksDescription(*l);
     case LevelMode::Words: return text("goals_modeGoal_words", {std::to_string(l->words)});
     case LevelMode::Items: return text("goals_modeGoal_items", {std::to_string(l->items)});
     case LevelMode::Boss: return text("goals_modeGoal_boss", {});
     case LevelMode::None: break;
     }
     return {};
+}
+
+// One line per task under the headline, so the player knows what each icon of the task bar asks.
+std::string LevelsModel::tasksDescription(const LevelVO& l) const
+{
+    std::string out = text("goals_modeGoal_tasks", {});
+    for (const auto& task : l.tasks) {
+        if (!task)
+            continue;
+        const std::string type = task->taskType.value_or(std::string());
+        const std::string amount = std::to_string(task->amount);
+        std::string line;
+        if (type == TaskVO::LETTER_TASK)
+            line = text("goals_task_useLetter", {amount, task->target.toString()});
+        else if (type == TaskVO::WORD_TASK)
+            line = text(task->target.toNumber() == 5 ? "goals_task_wrappedBomb" : "goals_task_crossBomb", {amount});
+        if (!line.empty())
+            out += "\n" + line;
+    }
+    return out;
 }
 
 int LevelsModel::getJellyNo(int level) const

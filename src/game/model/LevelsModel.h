@@ -69,6 +69,7 @@ private:
 
     std::shared_ptr<LevelVO> readLevel(const platform::Value& row, size_t index) const;
     std::string text(const std::string& key, const std::vector<std::string>& args) const;
+    std::string tasksDescription(const LevelVO& l) const;
     void log(const std::string& line) const;
     void skip(const char* section, size_t index, const std::string& why) const;
     bool isSection(const char* section, const platform::Value& rows) const;

@@ -215,11 +215,16 @@ void HttpClient::poll()
 
 void HttpClient::waitAndPoll(int timeoutMs)
 {
+    wait(timeoutMs);
+    poll();
+}
+
+void HttpClient::wait(int timeoutMs)
+{
     if (!transfers_.empty() && deferred_.empty()) {
         int numfds = 0;
         curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, timeoutMs, &numfds);
     }
-    poll();
 }
 
 HttpClient& HttpClient::shared()

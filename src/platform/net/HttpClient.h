@@ -57,6 +57,8 @@ public:
     void poll();
     // Waits up to timeoutMs for socket activity (idle frames and tests), then polls.
     void waitAndPoll(int timeoutMs);
+    // The wait alone: a caller that times its own frames polls after it.
+    void wait(int timeoutMs);
     size_t activeCount() const { return transfers_.size() + deferred_.size(); }
 
     static bool isAllowedUrl(const std::string& url);

@@ -1,215 +1,42 @@
-// Whole journeys of a player through the app's real start-up: the packaged configuration pointed
-// at a dev server on a free port, the guest login, the start screen and on. The scripted player
-// reads the board's letters from its tiles (never from pixels) and traces the best word.
-#include "game/SocialAppFixture.h"
-
-#include "core/managers/PopUpManager.h"
-#include "core/managers/ScreensManager.h"
-#include "game/events/OpenPanelEvent.h"
-#include "game/model/DictionaryModel.h"
-#include "game/model/GameModel.h"
-#include "game/model/TutorialsModel.h"
-#include "game/model/UserModel.h"
-#include "game/view/game/Board.h"
-#include "game/view/game/Game.h"
-#include "game/view/game/Letter.h"
-#include "game/view/panels/LevelFailedPanel.h"
-#include "game/view/panels/LevelStartPanel.h"
-#include "game/view/panels/LocalesPanel.h"
-#include "game/view/map/Map.h"
-#include "game/view/screens/GameScreen.h"
-#include "game/view/screens/MapScreen.h"
-#include "levelbot/WordFinder.h"
-#include "platform/value/Json.h"
+// A new player's first levels and a returning player's restarts, through the app's real start-up.
+#include "game/JourneyFixture.h"
 
 namespace {
 
-using levelbot::Path;
+using JourneyAppTest = JourneyFixture;
 
-class JourneyAppTest : public LoadChainAppTest {
-protected:
-    std::vector<std::string> screenChanges;
-
-    void press(const platform::DisplayObject& o)
-    {
-        const auto b = const_cast<platform::DisplayObject&>(o).getBounds(stage.get());
-        stage->touchProcessor().down(1, b.x + b.width / 2, b.y + b.height / 2);
-        stage->touchProcessor().up(1, b.x + b.width / 2, b.y + b.height / 2);
-    }
-    void tapAway(int id)
-    {
-        stage->touchProcessor().down(id, 10, 500);
-        stage->touchProcessor().up(id, 10, 500);
-    }
-    static std::string shownTutorial()
-    {
-        const auto& t = game::Context::tutorialsModel()->currentTutorial();
-        return t ? t->id.value_or("") : "";
-    }
-    static game::Board* board()
-    {
-        auto screen = game::Context::root()->gameScreen();
-        return screen && screen->game() ? screen->game()->board().get() : nullptr;
-    }
-    void trace(const Path& cells)
-    {
-        game::Board* b = board();
-        auto at = [&](int r, int c) { return b->localToGlobal({c * 78.0f + 39, r * 78.0f + 39}); };
-        auto& touches = stage->touchProcessor();
-        platform::Point p = at(cells[0].first, cells[0].second);
-        touches.down(1, p.x, p.y);
-        for (const auto& [r, c] : cells) {
-            p = at(r, c);
-            touches.move(1, p.x, p.y);
-            step(0.1);
-        }
-        touches.up(1, p.x, p.y);
-    }
-    // The board open to touches again, or the level over.
-    bool settled()
-    {
-        auto* model = game::Context::gameModel();
-        game::Board* b = board();
-        return !model->started() || model->complete() || (b && !b->locked() && !b->moving());
-    }
-
-    template <typename P>
-    std::shared_ptr<P> panel()
-    {
-        return popUps().getPanel<P>();
-    }
-
-    // Start-up to the start screen with a new guest.
-    game::StartScreen* startUp(testsupport::DevServerProcess& server, game::MobileLoadController& loader)
-    {
-        assets = assetsFor(server.base());
-        core::AssetsManager::ASSETS_ROOT = assets.string();
-        EXPECT_EQ(game::SetupMap::loadSettings(""), "");
-        game::Context::dispatcher()->on<core::ScreenEvent>(
-            core::ScreenEvent::CHANGE_SCREEN, this,
-            [this](core::ScreenEvent& e) { screenChanges.push_back(e.screenName.value_or("")); });
-        loader.initLoadingChain();
-        auto start = [] { return game::Context::root()->startScreen(); };
-        EXPECT_TRUE(run([&] { return start() && start()->playButton() && game::Context::userModel()->user(); }));
-        return start().get();
-    }
-
-    // A new player from the start screen through the language and level 1's tutorial to level 1
-    // won and its result panel.
-    void winLevelOne(testsupport::DevServerProcess& server, game::MobileLoadController& loader)
-    {
-        game::StartScreen* start = startUp(server, loader);
-        ASSERT_NE(start, nullptr);
-        game::UserModel& user = *game::Context::userModel();
-        ASSERT_TRUE(user.isNew());
-        const int coinsBefore = user.coins();
-        step(1);
-        press(*start->playButton());
-
-        // The language panel; the chosen language's word list is the one the board checks.
-        auto locales = [this] { return panel<game::LocalesPanel>(); };
-        ASSERT_TRUE(run([&] { return locales() && locales()->ready; }, 100));
-        step(0.5);
-        press(*locales()->selectButton());
-
-        // Level 1 with its first tutorial: CAT through the hole.
-        ASSERT_TRUE(run([&] { return shownTutorial() == "level1_1_spellHoriz"; }, 600));
-        EXPECT_EQ(game::DictionaryModel::currentLanguage(), "en");
-        step(0.5);
-        ASSERT_NE(board(), nullptr);
-        trace({{3, 2}, {3, 3}, {3, 4}});
-        ASSERT_TRUE(run([&] { return shownTutorial() == "level1_2_stars"; }, 400));
-        step(0.5);
-        tapAway(3);
-        ASSERT_TRUE(run([&] { return shownTutorial() == "level1_3_goal"; }, 30));
-        step(0.5);
-        tapAway(4);
-        step(1);
-        ASSERT_EQ(shownTutorial(), "");
-
-        // The rest of the level: the longest traceable word each move, until the goal is met.
-        game::GameModel& model = *game::Context::gameModel();
-        int refused = 0;
-        for (int move = 0; move < 30 && model.started() && !model.complete(); ++move) {
-            ASSERT_TRUE(run([&] { return settled(); }, 600));
-            if (!model.started() || model.complete())
-                break;
-            const Path word = levelbot::bestWord(*board());
-            ASSERT_FALSE(word.empty()) << "no word on the board at move " << move;
-            const int movesLeft = model.movesLeft();
-            trace(word);
-            // A word the board turns down (a tile still moving under the finger) is tried again.
-            if (!run([&] { return model.movesLeft() < movesLeft || model.complete(); }, 200))
-                ASSERT_LT(++refused, 3) << "the traced words were not taken at move " << move;
-        }
-        ASSERT_TRUE(model.complete()) << "score " << model.score();
-
-        // The finale, then the result panel of a win.
-        auto result = [this] { return panel<game::LevelFailedPanel>(); };
-        ASSERT_TRUE(run([&] { return result() != nullptr; }, 900));
-        EXPECT_TRUE(result()->isWin());
-        EXPECT_EQ(result()->titleText()->text(), game::Context::getLang("panel_levelComplete_level", {1}));
-        const int stars = model.lastResult().stars;
-        EXPECT_GE(stars, 1);
-        // What is kept: the stars of level 1, the next level open, the prize paid.
-        EXPECT_EQ(user.getLevelStars(1), stars);
-        EXPECT_EQ(user.lastCompletedLevel(), 1);
-        EXPECT_EQ(user.nextLevel(), 2);
-        EXPECT_EQ(user.coins(), coinsBefore + model.lastResult().prize);
-        const platform::Value kept = storage->getUserData().get("userData");
-        ASSERT_TRUE(kept.isObject()) << platform::toJson(storage->getUserData()).substr(0, 300);
-        EXPECT_EQ(kept.get("levelStars").get(size_t(0)).toInt32(), stars);
-        EXPECT_EQ(kept.get("coins").toInt32(), user.coins());
-    }
-
-    // Level 1 won; the result panel's main button leads on to level 2's start panel.
-    void levelTwoOffered(testsupport::DevServerProcess& server, game::MobileLoadController& loader)
-    {
-        winLevelOne(server, loader);
-        if (HasFatalFailure())
-            return;
-        auto result = [this] { return panel<game::LevelFailedPanel>(); };
-        ASSERT_NE(result(), nullptr);
-        step(0.5);
-        press(*result()->mainButton());
-        auto startPanel = [this] { return panel<game::LevelStartPanel>(); };
-        ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
-        step(1);
-    }
-
-    void TearDown() override
-    {
-        if (app)
-            app->removeListenersOf(this);
-        LoadChainAppTest::TearDown();
-    }
-};
-
-TEST_F(JourneyAppTest, ANewPlayerWinsLevelOneAndStartsLevelTwoFromItsStartPanel)
+TEST_F(JourneyAppTest, ANewPlayerWinsLevelOneAndStartsLevelTwoFromTheMap)
 {
     testsupport::DevServerProcess server;
     ASSERT_TRUE(server.running());
     game::MobileLoadController loader;
-    levelTwoOffered(server, loader);
+    winLevelOne(server, loader);
     if (HasFatalFailure())
         return;
-    game::GameModel& model = *game::Context::gameModel();
-    auto startPanel = [this] { return panel<game::LevelStartPanel>(); };
-    press(*startPanel()->playButton());
-    ASSERT_TRUE(run([&] { return model.started() && game::Context::root()->gameScreen(); }, 600));
-    EXPECT_EQ(model.level(), 2);
-    EXPECT_EQ(game::Context::screensManager()->currentScreenName().value_or(""), game::GameApp::GAME_SCREEN);
+    onToLevelTwo();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(game::Context::gameModel()->level(), 2);
+    EXPECT_EQ(game::Context::livesModel()->fullLives(), game::Context::livesModel()->lifeSlots() - 1)
+        << "level 2 took a life";
 }
 
+// Turning level 2's start panel down leaves the player on the map, where a step points at level 2.
 TEST_F(JourneyAppTest, ANewPlayerWhoTurnsDownLevelTwoIsPointedAtItOnTheMap)
 {
     testsupport::DevServerProcess server;
     ASSERT_TRUE(server.running());
     game::MobileLoadController loader;
-    levelTwoOffered(server, loader);
+    winLevelOne(server, loader);
     if (HasFatalFailure())
         return;
+    auto result = panel<game::LevelFailedPanel>();
+    ASSERT_NE(result, nullptr);
+    step(0.5);
+    press(*result->mainButton());
     auto startPanel = [this] { return panel<game::LevelStartPanel>(); };
+    ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
+    step(1);
     press(*startPanel()->closeButtonView());
 
     // Back on the map, the step's hole is over level 2's button; the tap through it opens level 2.
@@ -226,76 +53,134 @@ TEST_F(JourneyAppTest, ANewPlayerWhoTurnsDownLevelTwoIsPointedAtItOnTheMap)
     ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
 }
 
-} // namespace
+// What a restart must show of the player: the same guest, the levels' stars, the coins.
+struct Kept {
+    std::string userId;
+    std::vector<int> stars;
+    int coins = 0;
+    int nextLevel = 0;
 
-namespace {
-
-// The in-memory storage of one run handed to the next, as the file is on a device.
-class KeptStorage : public core::StorageManager {
-public:
-    explicit KeptStorage(platform::Value tree) { tree_ = std::move(tree); }
+    static Kept of(const game::UserModel& user)
+    {
+        Kept k{user.userId().value_or(""), {}, user.coins(), user.nextLevel()};
+        for (int level = 1; level < user.nextLevel(); ++level)
+            k.stars.push_back(user.getLevelStars(level));
+        return k;
+    }
 };
 
-TEST_F(JourneyAppTest, ARestartWithTheSameStorageKeepsTheStarsOnlineAndOffline)
+void expectKept(const Kept& want, const game::UserModel& user, core::StorageManager& storage)
+{
+    EXPECT_FALSE(user.isNew());
+    EXPECT_EQ(user.userId().value_or(""), want.userId);
+    EXPECT_EQ(Kept::of(user).stars, want.stars);
+    EXPECT_EQ(user.nextLevel(), want.nextLevel);
+    EXPECT_EQ(user.coins(), want.coins);
+    // Nothing the start-up wrote lost what was kept.
+    const platform::Value kept = storage.getUserData().get("userData");
+    for (size_t i = 0; i < want.stars.size(); ++i)
+        EXPECT_EQ(kept.get("levelStars").get(i).toInt32(), want.stars[i]) << "level " << i + 1;
+    EXPECT_EQ(kept.get("coins").toInt32(), want.coins);
+}
+
+TEST_F(JourneyAppTest, ARestartKeepsTheStarsAndCoinsWithTheServerUpNewerAndDown)
 {
     auto server = std::make_unique<testsupport::DevServerProcess>();
     ASSERT_TRUE(server->running());
-    int stars = 0, coins = 0;
-    std::string userId;
+    Kept first;
     {
         game::MobileLoadController loader;
         winLevelOne(*server, loader);
         if (HasFatalFailure())
             return;
-        stars = game::Context::userModel()->getLevelStars(1);
-        userId = game::Context::userModel()->userId().value_or("");
-        ASSERT_FALSE(userId.empty());
-        // Whatever the server still has to hear leaves before the process goes.
-        EXPECT_TRUE(run([this] { return storage->getUserData().get("callsQueue").length() == 0; }, 300))
-            << platform::toJson(storage->getUserData().get("callsQueue")).substr(0, 400);
-        coins = game::Context::userModel()->coins();
+        drainCalls();
+        first = Kept::of(*game::Context::userModel());
+        ASSERT_FALSE(first.userId.empty());
     }
-    // Offline first: the kept copy alone. Then with the server up, whose copy wins at login.
-    auto offline = std::make_unique<testsupport::DevServerProcess>();
-    ASSERT_TRUE(offline->running());
-    const std::string downBase = offline->base();
-    for (const bool online : {false, true}) {
-        SCOPED_TRACE(online ? "server up" : "server down");
-        platform::Value tree = storage->data().clone();
-        app->removeListenersOf(this);
-        LoadChainAppTest::TearDown();
-        screenChanges.clear();
-        // Down: a server that was started and then killed, its port now closed.
-        if (!online)
-            offline.reset();
-        machineSetup = [tree](game::Context::Machine& m) {
-            m.makeStorage = [tree] { return std::make_unique<KeptStorage>(tree.clone()); };
-        };
-        start(768, 1024);
-        storage = dynamic_cast<core::StorageManager*>(game::Context::storageManager());
-        ASSERT_NE(storage, nullptr);
+    const platform::Value firstTree = storage->data().clone();
 
-        assets = assetsFor(online ? server->base() : downBase);
-        core::AssetsManager::ASSETS_ROOT = assets.string();
-        ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    // The server up: the same player on the start screen.
+    {
+        SCOPED_TRACE("server up");
         game::MobileLoadController loader;
-        loader.initLoadingChain();
-        auto user = [] { return game::Context::userModel()->user(); };
-        auto start = [] { return game::Context::root()->startScreen(); };
-        ASSERT_TRUE(run([&] { return start() && start()->playButton() && user(); }));
-        step(3);
-        game::UserModel& model = *game::Context::userModel();
-        EXPECT_FALSE(model.isNew());
-        EXPECT_EQ(model.userId().value_or(""), userId);
-        EXPECT_EQ(model.getLevelStars(1), stars);
-        EXPECT_EQ(model.nextLevel(), 2);
-        // Nothing the start-up wrote lost what was kept.
-        const platform::Value kept = storage->getUserData().get("userData");
-        EXPECT_EQ(kept.get("levelStars").get(size_t(0)).toInt32(), stars);
-        // Known fault, not checked yet: the coins of the star prize are lost on a restart, online
-        // (the dev server's saveUserData does not pay them) and offline alike (the start-up takes
-        // an older copy of the record); the coins are back at the guest's first amount.
-        (void)coins;
+        restart(firstTree, server->base(), loader);
+        if (HasFatalFailure())
+            return;
+        shot("restart-online");
+        expectKept(first, *game::Context::userModel(), *storage);
+    }
+
+    // The same player goes on on another device (a copy of the storage) and wins level 2.
+    Kept second;
+    {
+        SCOPED_TRACE("another device");
+        auto start = game::Context::root()->startScreen();
+        ASSERT_TRUE(start && start->playButton());
+        press(*start->playButton());
+        ASSERT_TRUE(run([] { return shownMap() != nullptr; }, 300)) << currentScreen();
+        closeDailyBonus();
+        if (HasFatalFailure())
+            return;
+        step(1);
+        shot("returning-map");
+        if (!panel<game::LevelStartPanel>()) {
+            game::MapLevel* current = shownMap()->map()->currentLevel();
+            ASSERT_NE(current, nullptr);
+            EXPECT_EQ(current->number(), 2);
+            press(*current->level());
+        }
+        playFromStartPanel(2);
+        if (HasFatalFailure())
+            return;
+        game::GameModel& model = *game::Context::gameModel();
+        playMoves([](const game::Board& b, const levelbot::PathFilter& f) { return levelbot::bestWord(b, 6, f); },
+                  [] { return true; });
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(run([&] { return model.complete(); }, 900)) << "score " << model.score();
+        ASSERT_NE(resultPanel(), nullptr);
+        shot("level2-won");
+        drainCalls();
+        second = Kept::of(*game::Context::userModel());
+        ASSERT_EQ(second.nextLevel, 3);
+        EXPECT_GE(second.stars.at(1), 1);
+        ASSERT_GT(second.coins, first.coins);
+    }
+    const platform::Value secondTree = storage->data().clone();
+
+    // Back on the first device with its older copy: the server's newer copy wins.
+    {
+        SCOPED_TRACE("server's copy newer");
+        game::MobileLoadController loader;
+        restart(firstTree, server->base(), loader);
+        if (HasFatalFailure())
+            return;
+        expectKept(second, *game::Context::userModel(), *storage);
+    }
+
+    // The server down (started, then killed: its port closed): the kept copy alone, and the map
+    // from the start screen's Play.
+    {
+        SCOPED_TRACE("server down");
+        const std::string downBase = server->base();
+        server.reset();
+        game::MobileLoadController loader;
+        restart(secondTree, downBase, loader);
+        if (HasFatalFailure())
+            return;
+        shot("restart-offline");
+        expectKept(second, *game::Context::userModel(), *storage);
+        if (!shownMap()) {
+            auto start = game::Context::root()->startScreen();
+            ASSERT_TRUE(start && start->playButton()) << currentScreen();
+            press(*start->playButton());
+        }
+        ASSERT_TRUE(run([] { return shownMap() != nullptr; }, 300)) << currentScreen();
+        step(1);
+        shot("offline-map");
+        game::MapLevel* current = shownMap()->map()->currentLevel();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->number(), 3);
     }
 }
 

@@ -133,7 +133,7 @@ TEST_F(SocialLoginAppTest, SwitchedOffNetworkOnAFirstStartRaisesTheOfflineAlertW
 
     startChain();
     ASSERT_TRUE(run([&] { return !alerts.empty(); }));
-    EXPECT_EQ(alerts[0].get("error").toString(), "alert_serverError_offline");
+    EXPECT_EQ(alerts[0].get("error").toString(), "alert_serverError_firstStart");
     EXPECT_TRUE(server.posts("/initMobiGuest").empty());
     EXPECT_TRUE(server.posts("/initMobi").empty());
     EXPECT_FALSE(game::Context::isOnline());

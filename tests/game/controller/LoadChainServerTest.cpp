@@ -211,11 +211,13 @@ TEST_F(LoadChainFixture, ServerDownAtStartGoesOnFromStoredValuesThenFromLocalSto
     // Online but without a server: the start screen's buttons.
     EXPECT_EQ(r.rec.showButtons, 1);
 
-    // Without a network the known player goes straight on.
+    // Without a network the stored player goes on from local storage; having won no level yet,
+    // to the start screen's Play, told that the game is offline.
     ChainRun& offline = start(false);
     ASSERT_TRUE(pumpToFirstScreen());
-    EXPECT_EQ(offline.rec.moveToMap, 1);
-    EXPECT_EQ(offline.rec.showButtons, 0);
+    EXPECT_EQ(offline.rec.moveToMap, 0);
+    EXPECT_EQ(offline.rec.showButtons, 1);
+    EXPECT_EQ(offline.rec.offlineAlerts, 1);
     EXPECT_EQ(offline.user.coins(), 480);
 }
 
@@ -227,7 +229,7 @@ TEST_F(LoadChainFixture, FirstStartWithoutNetworkAsksToRetryAndTheRetryReachesTh
     ASSERT_TRUE(pumpToFirstScreen());
     ASSERT_EQ(r.rec.alerts.size(), 1u);
     EXPECT_EQ(r.rec.alerts[0].get("type").toString(), "simpleError");
-    EXPECT_EQ(r.rec.alerts[0].get("error").toString(), "alert_serverError_offline");
+    EXPECT_EQ(r.rec.alerts[0].get("error").toString(), "alert_serverError_firstStart");
     EXPECT_EQ(r.mark(), "packaged");
     EXPECT_EQ(r.rec.usersLoaded, 0);
     EXPECT_FALSE(r.reachedFirstScreen());

@@ -145,28 +145,39 @@ TEST_F(LoadChainFixture, FirstScreenChoice)
 {
     struct Case {
         const char* name;
-        bool online;
+        bool online, connected;
         const char* screen;
         const char* stars;
-        int map, buttons;
+        int choices; // the launch's, then one after a login in the same run
+        int map, buttons, offlineAlerts;
         bool isNew;
     };
     const Case cases[] = {
-        {"online new player", true, "startScreen", "[]", 0, 1, true},
-        {"offline new player", false, "startScreen", "[]", 1, 0, true},
-        {"offline known player", false, "startScreen", "[3, 2]", 1, 0, false},
-        {"in a level", true, "gameScreen", "[3]", 0, 0, false},
+        {"online new player", true, false, "startScreen", "[]", 1, 0, 1, 0, true},
+        // At launch a player who has won no level gets the start screen, connected or offline.
+        {"offline new player", false, false, "startScreen", "[]", 1, 0, 1, 1, true},
+        {"connected new player", true, true, "startScreen", "[]", 1, 0, 1, 0, true},
+        {"offline known player", false, false, "startScreen", "[3, 2]", 1, 1, 0, 1, false},
+        {"connected known player", true, true, "startScreen", "[3, 2]", 1, 1, 0, 0, false},
+        // A login asked for in the run (Connect) moves a new player straight on.
+        {"new player connecting", true, true, "startScreen", "[]", 2, 1, 1, 0, true},
+        {"offline, then a login", false, false, "startScreen", "[]", 2, 1, 1, 1, true},
+        {"in a level", true, false, "gameScreen", "[3]", 1, 0, 0, 0, false},
+        {"in a level offline", false, false, "gameScreen", "[3]", 1, 0, 0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         run = std::make_unique<ChainRun>(juggler, dir / "store", secrets, dir / "assets");
         run->online = c.online;
+        run->connected = c.connected;
         run->rec.screens = {c.screen};
         run->user.loadUserData(platform::parseJson(std::string(R"({"levelStars": )") + c.stars + "}"));
         run->user.setIsNew(!c.isNew);
-        run->loader->giveControls();
+        for (int i = 0; i < c.choices; ++i)
+            run->loader->giveControls();
         EXPECT_EQ(run->rec.moveToMap, c.map);
         EXPECT_EQ(run->rec.showButtons, c.buttons);
+        EXPECT_EQ(run->rec.offlineAlerts, c.offlineAlerts);
         if (std::string(c.screen) != "gameScreen") {
             EXPECT_EQ(run->user.isNew(), c.isNew);
             EXPECT_EQ(game::SetupMap::FIRST_RUN, c.isNew);

@@ -42,7 +42,7 @@ TEST(ScoreEventTest, FieldsAreDeclaredInOrder)
     for (const auto& f : ScoreEvent::fields())
         names.push_back(f.name);
     EXPECT_EQ(names, (std::vector<std::string>{"pos", "gemsNo", "score", "collectable", "key", "word", "char",
-                                               "bombType", "explodedBonuses"}));
+                                               "bombType", "explodedBonuses", "bonus"}));
 }
 
 TEST(ScoreEventTest, TypeValuesAreTheOnesThatTravel)

@@ -147,21 +147,29 @@ TEST_F(LevelsFixture, ModeTextureAndGoalText)
         return s;
     });
     levels.loadLevels(arr({
-        level(1, "score", arr({40, 70}), obj({{"moves", 15}})),
-        level(2, "time", arr({40, 70}), obj({{"time", 90}})),
+        level(1, "score", arr({40, 70}), obj({{"moves", 15}}), Value(".")),
+        level(2, "time", arr({40, 70}), obj({{"time", 90}, {"score", 1000}})),
         level(3, "words", arr({40, 70}), obj({{"moves", 12}})),
         level(4, "items", arr({40, 70}), obj({{"items", 30}})),
         level(5, "jelly", arr({40, 70}), obj({})),
-        level(6, "collect", arr({40, 70}), obj({})),
-        level(7, "tasks", arr({40, 70}), obj({})),
+        level(6, "collect", arr({40, 70}),
+              obj({{"collect", arr({obj({{"id", "q1"}, {"qnt", 4}}), obj({{"id", "q2"}, {"qnt", 3}})})}})),
+        level(7, "tasks", arr({40, 70}),
+              obj({{"tasks", arr({obj({{"taskType", "useLetter"}, {"target", "E"}, {"amount", 6}}),
+                                  obj({{"taskType", "makeWord"}, {"target", 4}, {"amount", 1}}),
+                                  obj({{"taskType", "makeWord"}, {"target", 5}, {"amount", 2}}),
+                                  obj({{"taskType", "combos"}, {"target", 3}, {"amount", 2}})})}})),
         level(8, "boss", arr({40, 70}), obj({})),
         level(9, "race", arr({40, 70}), obj({})),
+        level(10, "score", arr({40, 70}), obj({{"moves", 15}, {"score", 2500000}})),
     }));
     EXPECT_EQ(levels.getModeTexture(1), "scoreMode");
-    const char* goals[] = {"goals_modeGoal_moves|15", "goals_modeGoal_time|90", "goals_modeGoal_words|12",
-                           "goals_modeGoal_items|30", "goals_modeGoal_jelly", "goals_modeGoal_collect",
-                           "goals_modeGoal_tasks", "goals_modeGoal_boss", ""};
-    for (int i = 0; i < 9; ++i)
+    // Score and time levels name their one-star score; a tasks level lists each task it knows.
+    const char* goals[] = {"goals_modeGoal_moves|15|0", "goals_modeGoal_time|90|400", "goals_modeGoal_words|12",
+                           "goals_modeGoal_items|30", "goals_modeGoal_jelly", "goals_modeGoal_collect|7",
+                           "goals_modeGoal_tasks\ngoals_task_useLetter|6|E\ngoals_task_crossBomb|1\ngoals_task_wrappedBomb|2",
+                           "goals_modeGoal_boss", "", "goals_modeGoal_moves|15|1,000,000"};
+    for (int i = 0; i < 10; ++i)
         EXPECT_EQ(levels.getGoalDescription(i + 1), goals[i]) << "level " << i + 1;
 }
 

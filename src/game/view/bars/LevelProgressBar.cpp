@@ -50,6 +50,8 @@ void LevelProgressBar::update(const std::string& type, const platform::Value& po
             setTooltip(services_.text("tooltip_taskPoison"));
         else if (mode_ == GameModel::BOSS_MODE)
             setTooltip(services_.text("tooltip_taskBoss"));
+        else if (mode_ == GameModel::SCORE_MODE)
+            setTooltip(services_.text("tooltip_taskScore"));
     }
     const bool playing = services_.gameModel && services_.gameModel->playing();
     const bool hasPos = pos.isObject();
@@ -75,7 +77,8 @@ void LevelProgressBar::updateCounter()
     const int level = services_.level();
     const auto record = levels->getLevel(level);
     bool reached = false;
-    if (mode_ == GameModel::TIME_MODE) {
+    // A score level shows its target as a time level does, and ticks it once it is reached.
+    if (mode_ == GameModel::TIME_MODE || mode_ == GameModel::SCORE_MODE) {
         showStatus(core::StringUtil::addDigitSeparators(m->targetScore()));
         reached = m->score() >= m->targetScore();
     } else if (mode_ == GameModel::ITEMS_MODE) {

@@ -1,6 +1,7 @@
 #include "game/view/bars/StarsBar.h"
 
 #include "core/managers/LayoutManager.h"
+#include "core/utils/AlignUtil.h"
 #include "game/events/GameEvent.h"
 #include "game/events/ScoreEvent.h"
 #include "game/events/TutorialEvent.h"
@@ -9,6 +10,7 @@
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -42,6 +44,18 @@ StarsBar::StarsBar(const BarServices& services) : services_(services)
         addChild(m);
         markers[n - 1] = m;
     }
+    for (int n = 0; n < 3; ++n) {
+        auto star = std::make_shared<platform::Image>(services_.texture("fullStar"));
+        star->setTouchable(false);
+        core::AlignUtil::pivotCenter(star.get());
+        const float h = std::max(1.0f, markers[n]->height());
+        baseStarScale_[n] = star->height() > 0 ? h * STAR_SIZE / star->height() : 1.0f;
+        star->setScale(baseStarScale_[n]);
+        star->setPosition(markers[n]->x(), markers[n]->y() + h / 2);
+        star->setVisible(false);
+        addChild(star);
+        reachedStars[n] = star;
+    }
     if (auto* d = services_.dispatcher) {
         d->on<GameEvent>(GameEvent::START_GAME, this, [this](GameEvent& e) { onStartGame(e.level); });
         d->on<ScoreEvent>(ScoreEvent::SCORE_UPDATE, this, [this](ScoreEvent&) { onScoreUpdate(); });
@@ -65,6 +79,9 @@ void StarsBar::dispose()
     for (auto& m : markers)
         if (m)
             services_.jug().removeTweens(m.get());
+    for (auto& r : reachedStars)
+        if (r)
+            services_.jug().removeTweens(r.get());
     platform::Sprite::dispose();
 }
 
@@ -105,16 +122,21 @@ void StarsBar::onScoreUpdate()
         fadeMarker(0, 0);
         fadeMarker(1, 1);
         currentStars_ = 1;
+        markStar(0);
         services_.sound("starAchive");
     }
     if (currentStars_ < 2 && s >= t2_) {
         fadeMarker(1, 0);
         fadeMarker(2, 1);
         currentStars_ = 2;
+        markStar(1);
         services_.sound("starAchive");
     }
     if (currentStars_ < 3 && s >= t3_) {
         currentStars_ = 3;
+        // The last marker gives way to its full star: three stars look done.
+        fadeMarker(2, 0);
+        markStar(2);
         services_.sound("starAchive");
     }
     if (currentStars_ > before)
@@ -128,6 +150,27 @@ void StarsBar::fadeMarker(int index, float alpha)
     j.removeTweens(m.get());
     j.tween(m, MARKER_FADE, platform::ease::linear)
         ->to(platform::property<&platform::DisplayObject::alpha, &platform::DisplayObject::setAlpha>(*m), alpha);
+}
+
+void StarsBar::markStar(int index)
+{
+    auto& star = reachedStars[index];
+    auto& j = services_.jug();
+    j.removeTweens(star.get());
+    const float base = baseStarScale_[index];
+    star->setVisible(true);
+    star->setScale(0);
+    auto sx = platform::property<&platform::DisplayObject::scaleX, &platform::DisplayObject::setScaleX>(*star);
+    auto sy = platform::property<&platform::DisplayObject::scaleY, &platform::DisplayObject::setScaleY>(*star);
+    j.tween(star, STAR_POP, platform::ease::linear)
+        ->to(sx, base * STAR_POP_SCALE)
+        .to(sy, base * STAR_POP_SCALE)
+        .onComplete([this, index, base] {
+            auto& s = reachedStars[index];
+            auto bx = platform::property<&platform::DisplayObject::scaleX, &platform::DisplayObject::setScaleX>(*s);
+            auto by = platform::property<&platform::DisplayObject::scaleY, &platform::DisplayObject::setScaleY>(*s);
+            services_.jug().tween(s, STAR_POP, platform::ease::linear)->to(bx, base).to(by, base);
+        });
 }
 
 void StarsBar::waitForTrigger()

@@ -16,6 +16,11 @@ namespace game {
 class StarsBar : public platform::Sprite {
 public:
     static constexpr double MARKER_FADE = 0.5;
+    // A star reached pops in over its marker and stays for the rest of the level.
+    static constexpr double STAR_POP = 0.25;
+    static constexpr float STAR_POP_SCALE = 1.4f;
+    // A full star stands a little taller than its marker, so it covers it.
+    static constexpr float STAR_SIZE = 1.15f;
 
     explicit StarsBar(const BarServices& services = BarServices::shared());
     ~StarsBar() override;
@@ -33,16 +38,20 @@ public:
     platform::spImage shape;
     core::spLinearProgress progress;
     std::array<spScoreThreshold, 3> markers;
+    // One full star per threshold, shown once that star is reached.
+    std::array<platform::spImage, 3> reachedStars;
 
 private:
     BarServices services_;
     int t1_ = 0, t2_ = 0, t3_ = 0;
     int currentStars_ = 0;
+    std::array<float, 3> baseStarScale_{1, 1, 1};
     bool waiting_ = false;
 
     void onStartGame(int level);
     void onScoreUpdate();
     void fadeMarker(int index, float alpha);
+    void markStar(int index);
     void waitForTrigger();
     void onTriggerTutorial(const std::string& trigger);
 };

@@ -51,7 +51,7 @@ WordStatusBar::WordStatusBar(const BarServices& services) : services_(services)
     hideCheckmark();
     if (auto* d = services_.dispatcher) {
         d->on<ScoreEvent>(ScoreEvent::WORD_STATUS, this,
-                          [this](ScoreEvent& e) { showWord(e.word.value_or(""), e.score); });
+                          [this](ScoreEvent& e) { showWord(e.word.value_or(""), e.score, e.bonus); });
         d->on<ScoreEvent>(ScoreEvent::WORD_SPELLED, this, [this](ScoreEvent&) { fadeCheckmark(); });
     }
 }
@@ -90,7 +90,7 @@ void WordStatusBar::clearTexts()
     txtWord->setX(std::round(txtWord->x()));
 }
 
-void WordStatusBar::showWord(const std::string& word, int score)
+void WordStatusBar::showWord(const std::string& word, int score, int bonus)
 {
     if (word.empty()) {
         if (rejected_) {
@@ -110,7 +110,10 @@ void WordStatusBar::showWord(const std::string& word, int score)
     txtWord->setText(word);
     txtWord->setColor(score > 0 ? wordColor_ : noMatchColor_);
     std::string status;
-    if (score > 0)
+    if (score > 0 && bonus > 0)
+        status = services_.text("spell_score_bonus", {platform::Value(core::StringUtil::addDigitSeparators(score + bonus)),
+                                                      platform::Value(core::StringUtil::addDigitSeparators(bonus))});
+    else if (score > 0)
         status = services_.text("spell_score", {platform::Value(core::StringUtil::addDigitSeparators(score))});
     else if (letters < DictionaryModel::MIN_WORD_LETTERS)
         status = services_.text("spell_too_short", {platform::Value(static_cast<int>(DictionaryModel::MIN_WORD_LETTERS))});

@@ -33,7 +33,7 @@ public:
     void dispose() override;
 
     void reset();
-    void showWord(const std::string& word, int score);
+    void showWord(const std::string& word, int score, int bonus = 0);
 
     platform::spImage checkmark;
     platform::spTextField txtWord;

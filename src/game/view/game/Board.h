@@ -269,7 +269,7 @@ private:
     std::pair<spDoubleLetter, spDoubleLetter> makePair(const std::string& type, int row, int column,
                                                        spLetterModel first, spLetterModel second);
     void onTouchItem(platform::TouchEvent& e);
-    void spellWord(const std::string& word, int score, const std::vector<Item*>& obstacles);
+    void spellWord(const std::string& word, int score, const std::vector<Item*>& obstacles, int lengthBonus = 0);
     void spellLetter(const spItem& tile);
     void onCompleteSpelling(const std::string& word, int score, platform::Point pos, std::vector<spItem> bonusTiles,
                             platform::Value explodedBonuses);

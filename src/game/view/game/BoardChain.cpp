@@ -239,9 +239,11 @@ void Board::checkSelection(bool commit)
         static_cast<int>(selectedItems_.size()) >= MIN_LETTERS && DictionaryModel::isWordExists(word, tutorial);
     if (!isWord)
         score = 0;
+    // What the word earns in all, its length bonus included, is what the player is shown.
+    const int bonus = score > 0 ? wordLengthBonus(core::StringUtil::length(word)) : 0;
     if (!commit) {
         if (outline_)
-            outline_->draw(chainPoints(), score);
+            outline_->draw(chainPoints(), score > 0 ? score + bonus : 0);
         std::vector<Item*> marks;
         if (score > 0) {
             marks = gathered;
@@ -250,7 +252,7 @@ void Board::checkSelection(bool commit)
         }
         markSuitable(marks);
     } else if (score > 0) {
-        spellWord(word, score, obstacles);
+        spellWord(word, score, obstacles, bonus);
     } else {
         word.clear();
         GameAssets::playSound("select");
@@ -259,10 +261,11 @@ void Board::checkSelection(bool commit)
     Value data = Value::object();
     data.set("score", score);
     data.set("word", word);
+    data.set("bonus", bonus);
     send(ScoreEvent::WORD_STATUS, data);
 }
 
-void Board::spellWord(const std::string& word, int score, const std::vector<Item*>& obstacles)
+void Board::spellWord(const std::string& word, int score, const std::vector<Item*>& obstacles, int lengthBonus)
 {
     if (selectedItems_.empty() || disposed_)
         return;
@@ -301,7 +304,8 @@ void Board::spellWord(const std::string& word, int score, const std::vector<Item
     }
     if (!fromLabel)
         at = toEffects(at);
-    FlyingScore::create(juggler(), layer(EFFECTS_LAYER), at, score)->play();
+    // One number for the whole word, bonus included, rising from where the player's eyes are.
+    FlyingScore::create(juggler(), layer(EFFECTS_LAYER), at, score + lengthBonus)->play();
 }
 
 void Board::spellLetter(const spItem& tile)
@@ -511,10 +515,6 @@ void Board::onCompleteSpelling(const std::string& word, int, Point pos, std::vec
     send(ScoreEvent::WORD_SPELLED, data);
     if (disposed_)
         return;
-    if (b > 0)
-        FlyingScore::create(juggler(), layer(EFFECTS_LAYER),
-                            toEffects({pos.x + Item::SLOT_SIZE / 2.0f, pos.y + Item::SLOT_SIZE / 2.0f}), b)
-            ->play();
     if (dropItemsTimeout_)
         dropItemsTimeout_->cancel();
     later(DROP_DELAY, [this, bonusTiles = std::move(bonusTiles)]() mutable { dropItems(std::move(bonusTiles)); });

@@ -64,7 +64,13 @@ TEST_F(GoalAlertTest, EachModeShowsItsIconAndGoalText)
              {"time", obj({{"time", 90}}), ".", "goals_modeGoal_time:90"},
              {"items", obj({{"moves", 9}, {"items", 30}}), ".", "goals_modeGoal_items:30"},
              {"collect", obj({{"moves", 9}, {"collect", arr({obj({{"id", "q1"}, {"qnt", 3}})})}}), ".",
-              "goals_modeGoal_collect"},
+              "goals_modeGoal_collect:3"},
+             // Each task of a tasks level gets its own line under the headline.
+             {"tasks",
+              obj({{"moves", 9},
+                   {"tasks", arr({obj({{"taskType", "useLetter"}, {"target", "E"}, {"amount", 2}}),
+                                  obj({{"taskType", "makeWord"}, {"target", 4}, {"amount", 1}})})}}),
+              ".", "goals_modeGoal_tasks\ngoals_task_useLetter:2\ngoals_task_crossBomb:1"},
              {"jelly", obj({{"moves", 9}}), "j1", ""},
          }) {
         play(c.mode, c.params, Value(c.layout));

@@ -48,7 +48,9 @@ TEST_F(BarsFixture, ProgressBarCountsTheGoalOfEachMode)
         {"words", obj({{"moves", 3}}), ".", {"word 10", "word 10", "word 10"}, "3/3", true},
         {"jelly", obj({{"moves", 5}}), ". j1 j2", {"ink 2"}, "2/3", false},
         {"jelly", obj({{"moves", 5}}), ". j1 j2", {"ink 2", "ink 1"}, "3/3", true},
-        {"score", obj({{"moves", 5}}), ".", {"gems 5000"}, "", false},
+        // A score level names its target and ticks it once the score reaches it.
+        {"score", obj({{"moves", 5}}), ".", {"gems 399"}, "400", false},
+        {"score", obj({{"moves", 5}}), ".", {"gems 400"}, "400", true},
     };
     for (const Case& c : cases) {
         model.endGame(game::GameModel::END_EXIT);
@@ -81,7 +83,8 @@ TEST_F(BarsFixture, ProgressBarPicksTheModesIconAndTooltip)
              {"items", obj({{"moves", 5}, {"items", 3}}), ".", "itemsMode", "tooltip_taskTiles"},
              {"jelly", obj({{"moves", 5}}), "j1", "gems/singleInk", "tooltip_taskPoison"},
              {"words", obj({{"moves", 5}}), ".", "wordsMode", nullptr},
-             {"score", obj({{"moves", 5}}), ".", "scoreMode", nullptr},
+             // The score goal says what its number is.
+             {"score", obj({{"moves", 5}}), ".", "scoreMode", "tooltip_taskScore"},
          }) {
         model.endGame(game::GameModel::END_EXIT);
         play(c.mode, c.params, Value(c.layout));

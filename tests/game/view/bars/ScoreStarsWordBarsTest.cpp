@@ -40,7 +40,10 @@ struct StarsBarTest : BarsFixture {
 
 struct WordBarTest : BarsFixture {
     std::shared_ptr<WordStatusBar> bar = std::make_shared<WordStatusBar>(services);
-    void status(const char* word, int score) { board("wordStatus", obj({{"word", word}, {"score", score}})); }
+    void status(const char* word, int score, int bonus = 0)
+    {
+        board("wordStatus", obj({{"word", word}, {"score", score}, {"bonus", bonus}}));
+    }
 };
 
 } // namespace
@@ -120,7 +123,47 @@ TEST_F(StarsBarTest, OneUpdatePastTwoThresholdsSoundsTwiceAndTriggersOnceWithTwo
     EXPECT_EQ(bar->currentStars(), 3);
     EXPECT_EQ(count("starAchive"), 3);
     advance(0.6);
-    EXPECT_EQ(alphas(), (std::vector<float>{0, 0, 1})); // the last marker stays
+    EXPECT_EQ(alphas(), (std::vector<float>{0, 0, 0})); // the last marker gives way to its full star
+}
+
+TEST_F(StarsBarTest, EachStarReachedPopsInOverItsMarkerAndStays)
+{
+    play("score", obj({{"moves", 20}}));
+    std::vector<float> base;
+    for (int n = 0; n < 3; ++n) {
+        const auto& star = bar->reachedStars[n];
+        ASSERT_NE(star, nullptr);
+        EXPECT_FALSE(star->visible()) << "no star shows before it is reached";
+        EXPECT_FALSE(star->touchable());
+        // Centred on its marker, a little taller than it.
+        EXPECT_FLOAT_EQ(star->x(), bar->markers[n]->x());
+        EXPECT_FLOAT_EQ(star->y(), bar->markers[n]->y() + bar->markers[n]->height() / 2);
+        EXPECT_GT(star->height(), bar->markers[n]->height());
+        base.push_back(star->scaleX());
+    }
+    struct Case {
+        int score;
+        std::vector<bool> shown;
+    };
+    for (const Case& c : std::vector<Case>{{399, {false, false, false}},
+                                           {400, {true, false, false}},
+                                           {699, {true, false, false}},
+                                           {1000, {true, true, true}},
+                                           {1500, {true, true, true}}}) {
+        run({"gems " + std::to_string(c.score - model.score())});
+        advance(StarsBar::STAR_POP / 2);
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(bar->reachedStars[n]->visible(), c.shown[n]) << c.score << " star " << n + 1;
+            if (c.shown[n])
+                EXPECT_GT(bar->reachedStars[n]->scaleX(), 0) << "it pops in";
+        }
+        advance(2 * StarsBar::STAR_POP + 0.01);
+        for (int n = 0; n < 3; ++n)
+            if (c.shown[n])
+                EXPECT_NEAR(bar->reachedStars[n]->scaleX(), base[n], 1e-4) << c.score << " star " << n + 1;
+    }
+    EXPECT_EQ(count("starAchive"), 3);
+    EXPECT_EQ(std::count(textures.begin(), textures.end(), "fullStar"), 3);
 }
 
 TEST(StarsBarFill, ZeroOrEqualThresholdsNeverDivideByZero)
@@ -210,6 +253,26 @@ TEST_F(WordBarTest, NoCheckMarkShowsBeforeAWordNorStaysBesideANonWord)
     }
     EXPECT_FLOAT_EQ(bar->checkmark->alpha(), 0);
     EXPECT_EQ(bar->txtPoints->text(), "spell_no_match");
+}
+
+TEST_F(WordBarTest, AWordShowsWhatItEarnsInAllWithItsLengthBonus)
+{
+    struct Case {
+        const char* word;
+        int score, bonus;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{"CAT", 5, 0, "spell_score:5"},
+                                           {"CATS", 6, 400, "spell_score_bonus:406,400"},
+                                           {"ELEPHANT", 14, 2400, "spell_score_bonus:2,414,2,400"},
+                                           // No word, no bonus, whatever the event says.
+                                           {"CATX", 0, 400, "spell_no_match"}}) {
+        status(c.word, c.score, c.bonus);
+        EXPECT_EQ(bar->txtPoints->text(), c.text) << c.word;
+        // The whole line still fits over the board's nine columns.
+        EXPECT_LE(bar->txtPoints->x() + bar->txtPoints->textBounds().width, 9 * 78) << c.word;
+        EXPECT_GE(bar->checkmark->x(), 0) << c.word;
+    }
 }
 
 TEST_F(WordBarTest, AShortChainSaysItIsTooShortNotThatItIsNoWord)

@@ -1,5 +1,6 @@
 #include "game/BoardFixture.h"
 
+#include "game/view/effects/FlyingScore.h"
 #include "platform/value/Json.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,65 @@ const ChainCase kChains[] = {
 
 INSTANTIATE_TEST_SUITE_P(Chains, BoardChainTest, ::testing::ValuesIn(kChains),
                          [](const auto& info) { return std::string(info.param.name); });
+
+void textsOf(const platform::DisplayObject* o, std::vector<std::string>& out)
+{
+    if (auto* t = dynamic_cast<const platform::TextField*>(o))
+        out.push_back(t->text());
+    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(o))
+        for (const auto& child : c->children())
+            textsOf(child.get(), out);
+}
+
+// What a word earns in all, its length bonus included, is what the status, the label at the finger
+// and the one flying number show; the score grows by exactly that.
+TEST_F(BoardChainTest, AWordsPointsIncludeItsLengthBonusWhereverTheyAreShown)
+{
+    struct Case {
+        const char* layout;
+        Cells path;
+        int letters, bonus;
+        const char* shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"n:C n:A n:T n:S,n:E n:E n:E n:E", {{0, 0}, {0, 1}, {0, 2}}, 5, 0, "+5"},
+             {"n:C n:A n:T n:S,n:E n:E n:E n:E", {{0, 0}, {0, 1}, {0, 2}, {0, 3}}, 6, 400, "+406"},
+             {"n:C n:O n:A n:T,n:E n:E n:E n:S", {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 3}}, 8, 1000, "+1,008"}}) {
+        SCOPED_TRACE(c.shown);
+        if (board) {
+            board->dispose();
+            board->removeFromParent();
+        }
+        start(std::string(c.layout) + ",n:E n:E n:E n:E");
+        const int before = model.score();
+        std::vector<int> bonuses;
+        dispatcher.on<ScoreEvent>(ScoreEvent::WORD_STATUS, &bonuses, [&](ScoreEvent& e) { bonuses.push_back(e.bonus); });
+        trace(c.path, false);
+        ASSERT_FALSE(bonuses.empty());
+        EXPECT_EQ(bonuses.back(), c.bonus);
+        ASSERT_NE(board->outline()->tooltip(), nullptr);
+        std::vector<std::string> label;
+        textsOf(board->outline()->tooltip().get(), label);
+        EXPECT_EQ(label, std::vector<std::string>{std::string(c.shown).substr(1)});
+
+        const auto p = centre(c.path.back().first, c.path.back().second);
+        stage->touchProcessor().up(0, p.x, p.y);
+        auto flying = [&] {
+            std::vector<std::string> out;
+            for (const auto& child : board->layer(Board::EFFECTS_LAYER)->children())
+                if (auto* f = dynamic_cast<FlyingScore*>(child.get()))
+                    out.push_back(f->field()->text());
+            return out;
+        };
+        EXPECT_EQ(flying(), std::vector<std::string>{c.shown});
+        // The word's end adds the bonus to the score without a second number over the falling tiles.
+        run((c.path.size() + 2) * Board::SPELL_LETTER_DELAY + 0.1);
+        EXPECT_EQ(flying(), std::vector<std::string>{c.shown});
+        run(5);
+        EXPECT_EQ(model.score() - before, c.letters + c.bonus);
+        dispatcher.removeListenersOf(&bonuses);
+    }
+}
 
 TEST_F(BoardChainTest, DoubleLetterHalfReportsItsOriginsPosition)
 {

@@ -1,0 +1,372 @@
+// The start-up of a returning guest through the app's real wiring (the packaged configuration
+// pointed at a dev server on a free port, the null backend, frames stepped as fast as they come):
+// from the app's making, as main makes it, to the start screen ready, to the map ready (after
+// Play) and to a playable board (level 2 from its start panel). Beside each, its floor: what the
+// same process spends only reading, inflating and decoding the files that point needs (atlases,
+// map sections, the game data, the word list), done alone. Target: start screen ready within
+// twice its floor. Then a few moves of the greedy player on that board, and the slowest frame of
+// each part: loading frames, and the play frames against the 33 ms frame budget of our own work.
+#include "core/managers/AssetsManager.h"
+#include "core/managers/PopUpManager.h"
+#include "core/managers/ScreensManager.h"
+#include "core/managers/StorageManager.h"
+#include "core/service/LogUtil.h"
+#include "core/service/RemoteService.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/TimerUtil.h"
+#include "game/controller/CallsMap.h"
+#include "game/controller/Context.h"
+#include "game/controller/GameData.h"
+#include "game/controller/MobileLoadController.h"
+#include "game/controller/SetupMap.h"
+#include "game/model/DictionaryFile.h"
+#include "game/model/DictionaryModel.h"
+#include "game/model/GameModel.h"
+#include "game/model/UserModel.h"
+#include "game/model/WordSet.h"
+#include "game/view/GameApp.h"
+#include "game/view/game/Board.h"
+#include "game/view/game/Game.h"
+#include "game/view/map/Map.h"
+#include "game/view/map/MapLevel.h"
+#include "game/view/panels/DailyBonusPanel.h"
+#include "game/view/panels/LevelStartPanel.h"
+#include "game/view/screens/GameScreen.h"
+#include "game/view/screens/MapScreen.h"
+#include "game/view/screens/StartScreen.h"
+#include "levelbot/WordFinder.h"
+#include "platform/anim/Juggler.h"
+#include "platform/anim/ManualClock.h"
+#include "platform/audio/FakeAudioBackend.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/NullRenderer.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Texture.h"
+#include "platform/display/TextureAtlas.h"
+#include "platform/net/HttpClient.h"
+#include "platform/value/Zlib.h"
+#include "support/DevServerProcess.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kW = 768, kH = 1024;
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// A file of the game's own paths ("/assets/...") or a plain one.
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(core::AssetsManager::localFile(path).value_or(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The packaged assets with a configuration pointing at the server.
+std::filesystem::path assetsFor(const std::string& base)
+{
+    const std::filesystem::path built = std::filesystem::path(WORDGAME_BINARY_DIR) / "assets";
+    const std::filesystem::path dir = testsupport::makeTempDir("bench-startup-");
+    for (const auto& entry : std::filesystem::directory_iterator(built))
+        if (entry.path().filename() != "config.json")
+            std::filesystem::create_symlink(entry.path(), dir / entry.path().filename());
+    std::ofstream(dir / "config.json") << "{\"apiPath\": \"" << base << "/\", \"dataRev\": 45}";
+    return dir;
+}
+
+class KeptStorage : public core::StorageManager {
+public:
+    explicit KeptStorage(platform::Value tree) { tree_ = std::move(tree); }
+};
+
+// One run of the app on a kept storage tree.
+struct Run {
+    platform::ManualClock audioClock;
+    platform::FakeAudioBackend audio{audioClock};
+    platform::spStage stage = std::make_shared<platform::Stage>(kW, kH);
+    platform::NullRenderer renderer{kW, kH};
+    game::spGameApp app;
+    std::filesystem::path assets;
+    std::unique_ptr<game::MobileLoadController> loader;
+    double slowestLoading = 0, slowestPlay = 0;
+    bool playing = false;
+
+    Run(const platform::Value& tree, const std::string& base)
+    {
+        assets = assetsFor(base);
+        core::AssetsManager::ASSETS_ROOT = assets.string();
+        core::AlignUtil::STAGE_WIDTH = kW;
+        core::AlignUtil::STAGE_HEIGHT = kH;
+        core::TimerUtil::useJuggler(platform::Juggler::main());
+        game::SetupMap::loadSettings("");
+        game::Context::Machine m;
+        m.stage = stage.get();
+        m.juggler = &platform::Juggler::main();
+        m.audio = &audio;
+        m.makeStorage = [tree] { return std::make_unique<KeptStorage>(tree.clone()); };
+        m.startLoading = false;
+        app = std::make_shared<game::GameApp>(m);
+        stage->addChild(app);
+        loader = std::make_unique<game::MobileLoadController>();
+        loader->initLoadingChain();
+    }
+    ~Run()
+    {
+        loader.reset();
+        app->dispose();
+        stage->removeChildren();
+        app.reset();
+        platform::DisplayObject::flushDisposals();
+        platform::Juggler::main().purge();
+        game::Map::_maxLevelNo = 0;
+        game::Map::_currentLevelNo = 0;
+        core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
+        core::RemoteService::SERVICES_GATEWAY.reset();
+        core::RemoteService::USERNAME.reset();
+        core::RemoteService::PASSWORD.reset();
+        game::CallsMap::STATS_ENDPOINT.reset();
+        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(assets, ec);
+    }
+
+    void frame()
+    {
+        platform::HttpClient::shared().wait(1);
+        const auto t0 = Clock::now();
+        platform::HttpClient::shared().poll();
+        platform::Juggler::main().advanceTime(1.0 / 30);
+        stage->advanceTime(1.0 / 30);
+        renderer.execute(stage->buildDrawList(stage->viewMatrix(renderer), kW, kH), nullptr, 0);
+        platform::DisplayObject::flushDisposals();
+        double& slowest = playing ? slowestPlay : slowestLoading;
+        slowest = std::max(slowest, msSince(t0));
+    }
+    template <typename Pred>
+    bool until(Pred done, int frames = 3000)
+    {
+        for (int i = 0; i < frames && !done(); ++i)
+            frame();
+        return done();
+    }
+    void press(platform::DisplayObject& o)
+    {
+        const auto b = o.getBounds(stage.get());
+        stage->touchProcessor().down(1, b.x + b.width / 2, b.y + b.height / 2);
+        stage->touchProcessor().up(1, b.x + b.width / 2, b.y + b.height / 2);
+    }
+
+    static game::StartScreen* startScreen()
+    {
+        auto s = game::Context::root()->startScreen();
+        return s && s->playButton() && game::Context::userModel()->user() ? s.get() : nullptr;
+    }
+    static game::MapScreen* map()
+    {
+        auto m = game::Context::root()->mapScreen();
+        const bool shown = game::Context::screensManager()->currentScreenName().value_or("") == game::GameApp::MAP_SCREEN;
+        return shown && m && m->built() && m->map() && m->map()->currentLevel() && m->map()->loadQueue().empty()
+                   ? m.get()
+                   : nullptr;
+    }
+    static game::Board* board()
+    {
+        auto s = game::Context::root()->gameScreen();
+        game::Board* b = s && s->game() ? s->game()->board().get() : nullptr;
+        return b && game::Context::gameModel()->started() && !b->locked() && !b->moving() ? b : nullptr;
+    }
+    std::shared_ptr<game::LevelStartPanel> startPanel()
+    {
+        return game::Context::popUpManager()->getPanel<game::LevelStartPanel>();
+    }
+    void trace(const levelbot::Path& cells)
+    {
+        levelbot::trace(*board(), stage->touchProcessor(), cells, [this] { frame(), frame(), frame(); });
+    }
+};
+
+// The floor: reading and decoding the files alone.
+double atlasesMs(const std::vector<core::AssetsManager::AtlasDescriptor>& atlases)
+{
+    const auto t0 = Clock::now();
+    for (const auto& a : atlases) {
+        auto png = core::AssetsManager::localFile(core::AssetsManager::picturePath(a.texture));
+        auto xml = core::AssetsManager::localFile(a.xml);
+        if (!png || !xml)
+            continue;
+        auto atlas = std::make_shared<platform::TextureAtlas>(platform::Texture::fromFile(*png), readAll(*xml));
+        benchmark::DoNotOptimize(atlas.get());
+    }
+    return msSince(t0);
+}
+double picturesMs(const std::vector<std::string>& files)
+{
+    const auto t0 = Clock::now();
+    for (const auto& f : files)
+        if (auto png = core::AssetsManager::localFile(core::AssetsManager::picturePath(f)))
+            benchmark::DoNotOptimize(platform::Texture::fromFile(*png).get());
+    return msSince(t0);
+}
+double gameDataMs()
+{
+    const auto t0 = Clock::now();
+    const std::string bytes = readAll(game::SetupMap::dataFile());
+    auto data = game::GameData::decode(platform::Bytes(bytes.begin(), bytes.end()));
+    benchmark::DoNotOptimize(data.has_value());
+    return msSince(t0);
+}
+double wordListMs(const std::string& file)
+{
+    const auto t0 = Clock::now();
+    const std::string bytes = readAll(file);
+    const platform::Bytes inflated = platform::zlibInflate(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                                           game::DictionaryModel::kMaxInflatedBytes);
+    const game::DictionaryFile::Lists lists = game::DictionaryFile::read(inflated);
+    game::WordSet words;
+    words.assign(lists.words);
+    benchmark::DoNotOptimize(words.size());
+    return msSince(t0);
+}
+
+void BM_StartUpOfAReturningGuest(benchmark::State& state)
+{
+    core::LogUtil::setDebugSink([](const std::string&) {});
+    platform::Renderer::setCurrent(std::make_shared<platform::NullRenderer>(kW, kH));
+    testsupport::DevServerProcess server;
+    if (!server.running()) {
+        state.SkipWithError("no dev server");
+        return;
+    }
+    // A guest made by a first start, with level 1 won as far as the server knows.
+    platform::Value tree;
+    {
+        Run first(platform::Value::object(), server.base());
+        if (!first.until([] { return Run::startScreen() != nullptr; })) {
+            state.SkipWithError("the first start never showed the start screen");
+            return;
+        }
+        game::UserModel& user = *game::Context::userModel();
+        user.setCurrentLevel(1);
+        user.saveUserScore(1000, 3, 0);
+        auto* storage = game::Context::storageManager();
+        first.until([&] { return storage->getUserData().get("callsQueue").length() == 0; }, 600);
+        tree = storage->data().clone();
+    }
+
+    double start = 0, toMap = 0, toBoard = 0, startFloor = 0, mapFloor = 0, boardFloor = 0;
+    double slowestLoading = 0, slowestPlay = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        game::DictionaryModel::reset();
+        const auto t0 = Clock::now();
+        Run run(tree, server.base());
+        if (!run.until([] { return Run::startScreen() != nullptr; })) {
+            state.SkipWithError("no start screen");
+            return;
+        }
+        const double tStart = msSince(t0);
+        run.press(*Run::startScreen()->playButton());
+        if (!run.until([] { return Run::map() != nullptr; })) {
+            state.SkipWithError("no map after Play");
+            return;
+        }
+        const double tMap = msSince(t0);
+        // The map opens the daily bonus by itself at its first showing; it is closed unspun.
+        state.PauseTiming();
+        auto bonus = [] { return game::Context::popUpManager()->getPanel<game::DailyBonusPanel>(); };
+        if (run.until([&] { return bonus() && bonus()->closeButton(); }, 120)) {
+            run.until([] { return false; }, 30);
+            run.press(*bonus()->closeButton());
+            run.until([&] { return bonus() == nullptr; }, 300);
+        }
+        state.ResumeTiming();
+        if (!run.until([&] { return run.startPanel() != nullptr; }, 30))
+            run.press(*Run::map()->map()->currentLevel()->level());
+        if (!run.until([&] { return run.startPanel() && run.startPanel()->playButton(); }, 300)) {
+            state.SkipWithError("no start panel on the map");
+            return;
+        }
+        run.until([] { return false; }, 30); // the panel's opening
+        const auto tPanel = Clock::now();
+        run.press(*run.startPanel()->playButton());
+        if (!run.until([] { return Run::board() != nullptr; })) {
+            state.SkipWithError("no playable board");
+            return;
+        }
+        const double tBoard = msSince(tPanel);
+
+        // A few moves of play, frames timed apart from the loading ones.
+        state.PauseTiming();
+        run.playing = true;
+        game::GameModel& model = *game::Context::gameModel();
+        for (int move = 0; move < 6 && model.started() && !model.complete(); ++move) {
+            if (!run.until([] { return Run::board() != nullptr; }, 600))
+                break;
+            const levelbot::Path word = levelbot::bestWord(*Run::board());
+            if (word.empty())
+                break;
+            run.trace(word);
+            run.until([] { return false; }, 15);
+        }
+        run.until([] { return false; }, 60);
+
+        // The floors, on the files the points above needed.
+        game::SetupMap* setup = game::Context::setupMap();
+        auto group = [&](std::initializer_list<const char*> names) {
+            std::vector<core::AssetsManager::AtlasDescriptor> out;
+            for (const char* n : names) {
+                auto list = std::string(n) == "startup"    ? setup->startupAtlases()
+                            : std::string(n) == "common"   ? setup->commonAtlases()
+                            : std::string(n) == "character" ? setup->characterAtlases()
+                                                            : setup->gameAtlases();
+                out.insert(out.end(), list.begin(), list.end());
+            }
+            return out;
+        };
+        std::vector<std::string> sections;
+        if (auto m = game::Context::root()->mapScreen(); m && m->map())
+            for (const auto& [file, count] : m->map()->sectionRequests())
+                sections.push_back(file);
+        const auto words = game::DictionaryModel::getDictionaryFile(game::Context::userModel()->locale().empty()
+                                                                        ? "en"
+                                                                        : game::Context::userModel()->locale());
+        const double fStart = atlasesMs(group({"startup", "common", "character"})) + gameDataMs() +
+                              (words ? wordListMs(*words) : 0);
+        const double fMap = fStart + atlasesMs(setup->getMapAtlases(0)) + picturesMs(sections);
+        const double fBoard = atlasesMs(group({"game"}));
+        state.ResumeTiming();
+
+        start += tStart, toMap += tMap, toBoard += tBoard;
+        startFloor += fStart, mapFloor += fMap, boardFloor += fBoard;
+        slowestLoading = std::max(slowestLoading, run.slowestLoading);
+        slowestPlay = std::max(slowestPlay, run.slowestPlay);
+        ++runs;
+    }
+    if (runs == 0)
+        return;
+    state.counters["start_screen_ms"] = start / runs;
+    state.counters["start_screen_floor_ms"] = startFloor / runs;
+    state.counters["start_screen_x_floor"] = start / startFloor;
+    state.counters["map_ms"] = toMap / runs;
+    state.counters["map_floor_ms"] = mapFloor / runs;
+    state.counters["board_after_play_ms"] = toBoard / runs;
+    state.counters["board_floor_ms"] = boardFloor / runs;
+    state.counters["slowest_loading_frame_ms"] = slowestLoading;
+    state.counters["slowest_play_frame_ms"] = slowestPlay;
+    platform::Renderer::setCurrent(nullptr);
+    core::LogUtil::setDebugSink({});
+    if (start > 2 * startFloor)
+        state.SkipWithError("the start screen took more than twice its floor");
+    else if (slowestPlay > 33)
+        state.SkipWithError("a play frame took more than 33 ms");
+}
+BENCHMARK(BM_StartUpOfAReturningGuest)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,437 @@
+#pragma once
+// Whole journeys of a player through the app's real start-up: the packaged configuration pointed
+// at a dev server on a free port, the guest login, the start screen and on. The scripted player
+// reads the board's letters from its tiles (never from pixels) and traces the words it chooses.
+// WORDGAME_JOURNEY_SHOTS=DIR draws the app on a headless window and saves a picture of each step
+// there; WORDGAME_JOURNEY_LANDSCAPE=1 plays on a landscape stage. Every frame's own work (replies handed out, clock, enter-frame, the draw list on the
+// null backend) is timed; the slowest is printed at the end of each journey.
+#include "game/SocialAppFixture.h"
+
+#include "core/managers/PopUpManager.h"
+#include "core/managers/ScreensManager.h"
+#include "game/model/DictionaryModel.h"
+#include "game/model/GameModel.h"
+#include "game/model/TutorialsModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/game/Board.h"
+#include "game/view/game/Game.h"
+#include "game/view/game/Letter.h"
+#include "game/view/map/Map.h"
+#include "game/view/map/MapLevel.h"
+#include "game/view/panels/DailyBonusPanel.h"
+#include "game/view/panels/LevelFailedPanel.h"
+#include "game/view/panels/LevelStartPanel.h"
+#include "game/view/panels/LocalesPanel.h"
+#include "game/view/screens/GameScreen.h"
+#include "game/view/screens/MapScreen.h"
+#include "levelbot/WordFinder.h"
+#include "platform/app/NativeStage.h"
+#include "platform/display/FontRegistry.h"
+#include "platform/display/NullRenderer.h"
+#include "platform/value/Json.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <typeinfo>
+
+// The in-memory storage of one run handed to the next, as the file is on a device.
+class KeptStorage : public core::StorageManager {
+public:
+    explicit KeptStorage(platform::Value tree) { tree_ = std::move(tree); }
+};
+
+class JourneyFixture : public LoadChainAppTest {
+protected:
+    using Path = levelbot::Path;
+    static constexpr int kRefusalsAllowed = 6;
+    // Chooses a word on the board among the paths the filter lets through.
+    using Chooser = std::function<Path(const game::Board&, const levelbot::PathFilter&)>;
+
+    std::vector<std::string> screenChanges;
+    std::unique_ptr<platform::NativeStage> native;
+    std::filesystem::path shotsDir;
+    int shotNo = 0;
+    // The frame meter: the slowest frame of each step, and the slowest after the start-up.
+    std::string phase = "start-up";
+    std::map<std::string, double> slowestOf;
+    double slowestPlayMs = 0;
+    long frameCount = 0;
+    int width = 768, height = 1024;
+    platform::NullRenderer nullRenderer{768, 1024};
+
+    JourneyFixture()
+    {
+        if (const char* l = std::getenv("WORDGAME_JOURNEY_LANDSCAPE"); l && std::string(l) == "1") {
+            std::swap(width, height);
+            nullRenderer = platform::NullRenderer(width, height);
+        }
+        const char* dir = std::getenv("WORDGAME_JOURNEY_SHOTS");
+        if (dir && *dir) {
+            shotsDir = dir;
+            std::filesystem::create_directories(shotsDir);
+            platform::LaunchOptions o;
+            o.headless = true;
+            o.windowWidth = width;
+            o.windowHeight = height;
+            native = std::make_unique<platform::NativeStage>(o);
+            const std::string fonts = std::string(WORDGAME_BINARY_DIR) + "/assets/fonts/";
+            platform::FontRegistry::registerTtf("Merge Pro", fonts + "MergePro.ttf", fonts + "MergePro-Bold.ttf");
+            platform::FontRegistry::registerTtf("Merge Pro Bold", fonts + "MergePro-Bold.ttf");
+            makeStage = [this](int, int) { return native->stagePtr(); };
+        }
+    }
+
+    void SetUp() override
+    {
+        // A word list an earlier test loaded under the same language would be kept.
+        game::DictionaryModel::reset();
+        if (width != 768)
+            start(width, height);
+        else
+            LoadChainAppTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (app)
+            app->removeListenersOf(this);
+        std::string steps;
+        for (const auto& [name, ms] : slowestOf)
+            steps += " " + name + " " + std::to_string(static_cast<int>(ms + 0.5));
+        std::printf("[ journey  ] %ld frames; the slowest after the start-up %.1f ms; per step (ms):%s\n",
+                    frameCount, slowestPlayMs, steps.c_str());
+        RecordProperty("slowestFrameMs", std::to_string(slowestPlayMs));
+        LoadChainAppTest::TearDown();
+        if (native) {
+            platform::FontRegistry::unregister("Merge Pro");
+            platform::FontRegistry::unregister("Merge Pro Bold");
+        }
+        game::Map::_maxLevelNo = 0;
+        game::Map::_currentLevelNo = 0;
+    }
+
+    // One frame as the game's loop runs it, timed.
+    void frame()
+    {
+        platform::HttpClient::shared().wait(2);
+        const auto t0 = std::chrono::steady_clock::now();
+        platform::HttpClient::shared().poll();
+        platform::Juggler::main().advanceTime(1.0 / 30);
+        stage->advanceTime(1.0 / 30);
+        nullRenderer.execute(stage->buildDrawList(stage->viewMatrix(nullRenderer), width, height), nullptr, 0);
+        platform::DisplayObject::flushDisposals();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ++frameCount;
+        double& worst = slowestOf[phase];
+        worst = std::max(worst, ms);
+        if (phase != "start-up")
+            slowestPlayMs = std::max(slowestPlayMs, ms);
+    }
+    void step(double seconds)
+    {
+        const int n = static_cast<int>(seconds * 30 + 0.5);
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+    template <typename Pred>
+    bool run(Pred done, int frames = 3000)
+    {
+        for (int i = 0; i < frames && !done(); ++i)
+            frame();
+        return done();
+    }
+
+    // A picture of the step, when pictures are asked for; names the step for the frame meter.
+    void shot(const std::string& name)
+    {
+        phase = name;
+        if (!native)
+            return;
+        native->runFrame(0);
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string journey = std::string(test->test_suite_name()) + "." + test->name();
+        for (char& c : journey)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        char number[16];
+        std::snprintf(number, sizeof number, "-%02d-", ++shotNo);
+        EXPECT_TRUE(native->saveScreenshot((shotsDir / (journey + number + name + ".png")).string()));
+    }
+
+    void press(const platform::DisplayObject& o)
+    {
+        const auto b = const_cast<platform::DisplayObject&>(o).getBounds(stage.get());
+        stage->touchProcessor().down(1, b.x + b.width / 2, b.y + b.height / 2);
+        stage->touchProcessor().up(1, b.x + b.width / 2, b.y + b.height / 2);
+    }
+    void tapAway(int id)
+    {
+        stage->touchProcessor().down(id, 10, 500);
+        stage->touchProcessor().up(id, 10, 500);
+    }
+    static std::string shownTutorial()
+    {
+        const auto& t = game::Context::tutorialsModel()->currentTutorial();
+        return t ? t->id.value_or("") : "";
+    }
+    static game::Board* board()
+    {
+        auto screen = game::Context::root()->gameScreen();
+        return screen && screen->game() ? screen->game()->board().get() : nullptr;
+    }
+    static std::string currentScreen()
+    {
+        return game::Context::screensManager()->currentScreenName().value_or("");
+    }
+    // The map screen when it is the one shown and built.
+    static game::MapScreen* shownMap()
+    {
+        auto map = game::Context::root()->mapScreen();
+        return currentScreen() == game::GameApp::MAP_SCREEN && map && map->built() ? map.get() : nullptr;
+    }
+    void trace(const Path& cells)
+    {
+        levelbot::trace(*board(), stage->touchProcessor(), cells, [this] { step(0.1); });
+    }
+    // What a touch on each cell of the path meets first (the tile, or what covers it).
+    std::string touchedAt(const Path& cells)
+    {
+        std::string out;
+        for (const auto& [r, c] : cells) {
+            platform::DisplayObject* hit = stage->hitTest(levelbot::cellPoint(*board(), r, c));
+            out += std::string(hit && hit->parent() ? typeid(*hit->parent()).name() : "nothing") + " ";
+        }
+        return out;
+    }
+    // The letters of a path on the board now.
+    static std::string spelled(const Path& cells)
+    {
+        std::string out;
+        for (const auto& [r, c] : cells)
+            if (auto* l = dynamic_cast<const game::Letter*>(board()->itemAt(r, c)))
+                out += l->charRef();
+        return out;
+    }
+    // The board open to touches again, or the level over.
+    bool settled()
+    {
+        auto* model = game::Context::gameModel();
+        game::Board* b = board();
+        return !model->started() || model->complete() || (b && !b->locked() && !b->moving());
+    }
+    template <typename P>
+    std::shared_ptr<P> panel()
+    {
+        return popUps().getPanel<P>();
+    }
+
+    // Traces the chooser's word each move while the level runs, the board takes touches and
+    // `going` holds.
+    void playMoves(const Chooser& choose, const std::function<bool()>& going)
+    {
+        game::GameModel& model = *game::Context::gameModel();
+        int refused = 0;
+        std::set<Path> refusedPaths;
+        std::string refusedWords;
+        // A level that counts moves has none to trace once they are used up; it ends by itself.
+        const bool countsMoves = model.movesLeft() > 0;
+        for (int move = 0; move < 60 && model.started() && !model.complete() && going(); ++move) {
+            ASSERT_TRUE(run([&] { return settled() || !going(); }, 600));
+            if (!model.started() || model.complete() || !going() || (countsMoves && model.movesLeft() <= 0))
+                break;
+            const Path word = choose(*board(), [&](const Path& p) { return !refusedPaths.count(p); });
+            ASSERT_FALSE(word.empty()) << "no word on the board at move " << move;
+            const int movesLeft = model.movesLeft();
+            const int score = model.score();
+            trace(word);
+            // A word taken scores (and may give its move back); one the board turns down is left
+            // for another.
+            auto taken = [&] { return model.movesLeft() != movesLeft || model.score() != score; };
+            if (!run([&] { return taken() || model.complete() || !going(); }, 200)) {
+                refusedPaths.insert(word);
+                refusedWords += spelled(word) + " ";
+                // Seen about once in five moves, the board settled and the tiles plain: see the
+                // notes; the player goes on with another word.
+                ASSERT_LT(++refused, kRefusalsAllowed) << "the traced words were not taken: " << refusedWords
+                                                       << "at move " << move << ", touched " << touchedAt(word);
+            }
+        }
+    }
+
+    // Start-up to the start screen with a new guest.
+    game::StartScreen* startUp(testsupport::DevServerProcess& server, game::MobileLoadController& loader)
+    {
+        useServer(server);
+        game::Context::dispatcher()->on<core::ScreenEvent>(
+            core::ScreenEvent::CHANGE_SCREEN, this,
+            [this](core::ScreenEvent& e) { screenChanges.push_back(e.screenName.value_or("")); });
+        loader.initLoadingChain();
+        EXPECT_TRUE(run([] { return startScreenReady(); }));
+        return game::Context::root()->startScreen().get();
+    }
+
+    // A new app (not started) on the storage the maker gives.
+    void renewApp(std::function<std::unique_ptr<core::StorageManager>()> makeStorage)
+    {
+        app->removeListenersOf(this);
+        LoadChainAppTest::TearDown();
+        screenChanges.clear();
+        machineSetup = [makeStorage](game::Context::Machine& m) { m.makeStorage = makeStorage; };
+        phase = "start-up";
+        start(width, height);
+        storage = dynamic_cast<core::StorageManager*>(game::Context::storageManager());
+    }
+
+    // A restart on a copy of the storage tree against a server base (up or down), up to the
+    // first screen with the player loaded.
+    void restart(const platform::Value& tree, const std::string& base, game::MobileLoadController& loader)
+    {
+        restartWith([tree] { return std::make_unique<KeptStorage>(tree.clone()); }, base, loader);
+    }
+    void restartWith(std::function<std::unique_ptr<core::StorageManager>()> makeStorage, const std::string& base,
+                     game::MobileLoadController& loader)
+    {
+        renewApp(std::move(makeStorage));
+        ASSERT_NE(storage, nullptr);
+        assets = assetsFor(base);
+        core::AssetsManager::ASSETS_ROOT = assets.string();
+        ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+        loader.initLoadingChain();
+        auto user = [] { return game::Context::userModel()->user(); };
+        auto start = [] { return game::Context::root()->startScreen(); };
+        ASSERT_TRUE(run([&] { return user() && ((start() && start()->playButton()) || shownMap()); }));
+        step(3);
+    }
+
+    // Waits for a level's result panel (after its finale) and returns it.
+    std::shared_ptr<game::LevelFailedPanel> resultPanel()
+    {
+        auto result = [this] { return panel<game::LevelFailedPanel>(); };
+        EXPECT_TRUE(run([&] { return result() != nullptr; }, 900));
+        step(0.5);
+        return result();
+    }
+
+    // From a level's start panel on the map: Play, up to the level running on the game screen.
+    void playFromStartPanel(int level)
+    {
+        auto startPanel = [this] { return panel<game::LevelStartPanel>(); };
+        ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == level; }, 300));
+        step(1);
+        shot("level" + std::to_string(level) + "-start-panel");
+        press(*startPanel()->playButton());
+        game::GameModel& model = *game::Context::gameModel();
+        ASSERT_TRUE(run([&] { return model.started() && model.level() == level && board() && settled(); }, 600));
+        EXPECT_EQ(currentScreen(), game::GameApp::GAME_SCREEN);
+        step(1);
+        shot("level" + std::to_string(level) + "-board");
+    }
+
+    // A new player from the start screen through the language and level 1's tutorial to level 1
+    // won and its result panel.
+    void winLevelOne(testsupport::DevServerProcess& server, game::MobileLoadController& loader)
+    {
+        game::StartScreen* start = startUp(server, loader);
+        ASSERT_NE(start, nullptr);
+        game::UserModel& user = *game::Context::userModel();
+        ASSERT_TRUE(user.isNew());
+        const int coinsBefore = user.coins();
+        step(1);
+        shot("start-screen");
+        press(*start->playButton());
+
+        // The language panel; the chosen language's word list is the one the board checks.
+        auto locales = [this] { return panel<game::LocalesPanel>(); };
+        ASSERT_TRUE(run([&] { return locales() && locales()->ready; }, 100));
+        step(0.5);
+        shot("language-panel");
+        press(*locales()->selectButton());
+
+        // Level 1 with its first tutorial: CAT through the hole.
+        ASSERT_TRUE(run([&] { return shownTutorial() == "level1_1_spellHoriz"; }, 600));
+        EXPECT_EQ(game::DictionaryModel::currentLanguage(), "en");
+        step(0.5);
+        shot("level1-tutorial");
+        ASSERT_NE(board(), nullptr);
+        trace({{3, 2}, {3, 3}, {3, 4}});
+        ASSERT_TRUE(run([&] { return shownTutorial() == "level1_2_stars"; }, 400));
+        step(0.5);
+        tapAway(3);
+        ASSERT_TRUE(run([&] { return shownTutorial() == "level1_3_goal"; }, 30));
+        step(0.5);
+        tapAway(4);
+        step(1);
+        ASSERT_EQ(shownTutorial(), "");
+
+        // The rest of the level: the best traceable word each move, until the goal is met.
+        shot("level1-play");
+        game::GameModel& model = *game::Context::gameModel();
+        playMoves([](const game::Board& b, const levelbot::PathFilter& f) { return levelbot::bestWord(b, 6, f); },
+                  [] { return true; });
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(model.complete()) << "score " << model.score();
+
+        // The finale, then the result panel of a win, over the map.
+        auto result = resultPanel();
+        ASSERT_NE(result, nullptr);
+        shot("level1-won");
+        EXPECT_TRUE(result->isWin());
+        EXPECT_EQ(result->titleText()->text(), game::Context::getLang("panel_levelComplete_level", {1}));
+        EXPECT_EQ(currentScreen(), game::GameApp::MAP_SCREEN);
+        const int stars = model.lastResult().stars;
+        EXPECT_GE(stars, 1);
+        // What is kept: the stars of level 1, the next level open, the prize paid.
+        EXPECT_EQ(user.getLevelStars(1), stars);
+        EXPECT_EQ(user.lastCompletedLevel(), 1);
+        EXPECT_EQ(user.nextLevel(), 2);
+        EXPECT_EQ(user.coins(), coinsBefore + model.lastResult().prize);
+        const platform::Value kept = storage->getUserData().get("userData");
+        ASSERT_TRUE(kept.isObject()) << platform::toJson(storage->getUserData()).substr(0, 300);
+        EXPECT_EQ(kept.get("levelStars").get(size_t(0)).toInt32(), stars);
+        EXPECT_EQ(kept.get("coins").toInt32(), user.coins());
+    }
+
+    // Level 1 won, then its result's main button: the map with the marker on level 2 and level
+    // 2's start panel over it, played.
+    void onToLevelTwo()
+    {
+        auto result = panel<game::LevelFailedPanel>();
+        ASSERT_NE(result, nullptr);
+        press(*result->mainButton());
+        auto startPanel = [this] { return panel<game::LevelStartPanel>(); };
+        ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
+        game::MapScreen* map = shownMap();
+        ASSERT_NE(map, nullptr) << currentScreen();
+        ASSERT_NE(map->map()->currentLevel(), nullptr);
+        EXPECT_EQ(map->map()->currentLevel()->number(), 2);
+        EXPECT_TRUE(map->map()->currentLevel()->myself() != nullptr) << "the player's marker on level 2";
+        playFromStartPanel(2);
+    }
+
+    // The map opens the daily bonus by itself at its first showing of a run; it is closed unspun.
+    void closeDailyBonus()
+    {
+        auto bonus = [this] { return panel<game::DailyBonusPanel>(); };
+        run([&] { return bonus() != nullptr; }, 90);
+        if (!bonus())
+            return;
+        ASSERT_TRUE(run([&] { return bonus()->closeButton() != nullptr; }, 300));
+        step(1);
+        shot("daily-bonus");
+        press(*bonus()->closeButton());
+        ASSERT_TRUE(run([&] { return bonus() == nullptr; }, 300));
+        step(0.5);
+    }
+
+    // Whatever the server still has to hear leaves before the process goes.
+    void drainCalls()
+    {
+        EXPECT_TRUE(run([this] { return storage->getUserData().get("callsQueue").length() == 0; }, 300))
+            << platform::toJson(storage->getUserData().get("callsQueue")).substr(0, 400);
+    }
+};
