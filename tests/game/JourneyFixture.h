@@ -413,6 +413,16 @@ protected:
         playFromStartPanel(2);
     }
 
+    // A new player from the first start to level 2 running (journey 1's road).
+    void newPlayerOnLevelTwo(testsupport::DevServerProcess& server, game::MobileLoadController& loader)
+    {
+        ASSERT_TRUE(server.running());
+        winLevelOne(server, loader);
+        if (HasFatalFailure())
+            return;
+        onToLevelTwo();
+    }
+
     // The map opens the daily bonus by itself at its first showing of a run; it is closed unspun.
     void closeDailyBonus()
     {

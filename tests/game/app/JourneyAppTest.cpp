@@ -8,12 +8,8 @@ using JourneyAppTest = JourneyFixture;
 TEST_F(JourneyAppTest, ANewPlayerWinsLevelOneAndStartsLevelTwoFromTheMap)
 {
     testsupport::DevServerProcess server;
-    ASSERT_TRUE(server.running());
     game::MobileLoadController loader;
-    winLevelOne(server, loader);
-    if (HasFatalFailure())
-        return;
-    onToLevelTwo();
+    newPlayerOnLevelTwo(server, loader);
     if (HasFatalFailure())
         return;
     EXPECT_EQ(game::Context::gameModel()->level(), 2);

@@ -48,12 +48,8 @@ protected:
 TEST_F(JourneyLossAppTest, LosesLevelTwoAfterAContinueSpendsEveryLifeAndLandsOnTheMap)
 {
     testsupport::DevServerProcess server;
-    ASSERT_TRUE(server.running());
     game::MobileLoadController loader;
-    winLevelOne(server, loader);
-    if (HasFatalFailure())
-        return;
-    onToLevelTwo();
+    newPlayerOnLevelTwo(server, loader);
     if (HasFatalFailure())
         return;
     game::UserModel& user = *game::Context::userModel();
