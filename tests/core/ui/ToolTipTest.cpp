@@ -172,7 +172,8 @@ TEST_F(ToolTipFixture, OtherSidesOfThePointerAndTheDelay)
     EXPECT_FLOAT_EQ(bubble->y(), 150 - 40 - 5);
     EXPECT_FLOAT_EQ(bubble->alpha(), 0); // transparent until the delay has passed
     j.advanceTime(0.5);
-    EXPECT_FLOAT_EQ(bubble->alpha(), 0);
+    // The fade may just have begun: the clock's sum of steps lands within rounding of the delay.
+    EXPECT_NEAR(bubble->alpha(), 0, 1e-6);
     j.advanceTime(ToolTip::TOOLTIP_FADE_TIME);
     EXPECT_FLOAT_EQ(bubble->alpha(), 1);
 
