@@ -112,11 +112,11 @@ public:
     void onCommonAtlasLoaded();
     void onGameDataLoaded(const platform::Value& data);
     void onTexturesRestored();
+    // The word lists load through the assets manager; a failure raises the server-error alert.
+    static void wireDictionary();
 
 private:
     static std::shared_ptr<MobileCallsMap> makeCallsMap();
-    // The word lists load through the assets manager; a failure raises the server-error alert.
-    static void wireDictionary();
     std::vector<AtlasDescriptor> group(const std::string& key) const;
 
     std::unique_ptr<SocialLogin> socialLogin_;

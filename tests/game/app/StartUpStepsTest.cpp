@@ -126,6 +126,9 @@ class DictionaryWiringTest : public ShellFixture {};
 TEST_F(DictionaryWiringTest, AWordListThatCannotBeLoadedRaisesTheFatalDictionaryError)
 {
     loadAtlases(Context::setupMap()->commonAtlases());
+    // The word lists as the start-up wires them, whatever an earlier test left loaded or pointed at.
+    game::DictionaryModel::reset();
+    SetupMap::wireDictionary();
     const std::string root = core::AssetsManager::ASSETS_ROOT;
     core::AssetsManager::ASSETS_ROOT = root + "/missing";
     game::DictionaryModel::loadData("ro");

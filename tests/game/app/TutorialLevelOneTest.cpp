@@ -83,7 +83,15 @@ TEST_F(GameScreenFixture, ABrokenOffBoosterTutorialGivesTheBoosterItsPriceBack)
 // Level 1's first step has the player trace the word its fixed letters spell in the player's
 // language. With each packaged word list, that word is in the tutorial's words and in the list
 // itself, and the chain scores what its tiles show.
-class TutorialLevelOneWordTest : public GameScreenFixture, public ::testing::WithParamInterface<const char*> {};
+class TutorialLevelOneWordTest : public GameScreenFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override
+    {
+        GameScreenFixture::TearDown();
+        // The word list files named here point past the asset root; a later test reads its own.
+        game::DictionaryModel::reset();
+    }
+};
 
 TEST_P(TutorialLevelOneWordTest, TheWordToTraceCountsInThePlayersLanguage)
 {
