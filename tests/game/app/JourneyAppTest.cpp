@@ -134,6 +134,9 @@ TEST_F(JourneyAppTest, ARestartKeepsTheStarsAndCoinsWithTheServerUpNewerAndDown)
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(run([&] { return model.complete(); }, 900)) << "score " << model.score();
+        // Level 2's steps over the board were answered, so every traced word was taken.
+        EXPECT_EQ(answeredTutorials, (std::vector<std::string>{"level2_1_moves", "level2_2_longWords"}));
+        EXPECT_GT(wordsTaken, 0);
         ASSERT_NE(resultPanel(), nullptr);
         shot("level2-won");
         drainCalls();
