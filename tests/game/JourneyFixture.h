@@ -18,15 +18,19 @@
 #include "game/view/game/Letter.h"
 #include "game/view/map/Map.h"
 #include "game/view/map/MapLevel.h"
+#include "game/view/alerts/ExitGameAlert.h"
+#include "game/view/bars/SettingsBar.h"
 #include "game/view/panels/DailyBonusPanel.h"
 #include "game/view/panels/LevelFailedPanel.h"
 #include "game/view/panels/LevelStartPanel.h"
 #include "game/view/panels/LocalesPanel.h"
+#include "game/view/panels/SettingsPanel.h"
 #include "game/view/panels/TutorialPanel.h"
 #include "game/view/screens/GameScreen.h"
 #include "game/view/screens/MapScreen.h"
 #include "levelbot/WordFinder.h"
 #include "platform/app/NativeStage.h"
+#include "platform/device/SimulatedSocialBridge.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/NullRenderer.h"
 #include "platform/value/Json.h"
@@ -66,6 +70,22 @@ protected:
     long frameCount = 0;
     int width = 768, height = 1024;
     platform::NullRenderer nullRenderer{768, 1024};
+    // The desktop's social stand-in, for a journey that logs in (useSocialStandIn).
+    std::unique_ptr<platform::SimulatedSocialBridge> social;
+
+    // Made before the app starts: the app gets the stand-in, which holds no login for a guest.
+    void useSocialStandIn()
+    {
+        social = std::make_unique<platform::SimulatedSocialBridge>(game::BuildKeys::DEV_TEST_FBID,
+                                                                   game::BuildKeys::DEV_TEST_TOKEN, platform::Juggler::main());
+        machineSetup = [this](game::Context::Machine& m) {
+            m.social = social.get();
+            m.networkSwitch = true;
+            m.restoreSocialSession = [this](const std::string& id) {
+                social->setSessionValid(id == game::BuildKeys::DEV_TEST_FBID);
+            };
+        };
+    }
 
     JourneyFixture()
     {
@@ -196,9 +216,20 @@ protected:
         auto map = game::Context::root()->mapScreen();
         return currentScreen() == game::GameApp::MAP_SCREEN && map && map->built() ? map.get() : nullptr;
     }
+    // How the last trace went, move by move: the chain's length and whether the board was open.
+    std::string lastTrace;
     void trace(const Path& cells)
     {
-        levelbot::trace(*board(), stage->touchProcessor(), cells, [this] { step(0.1); });
+        const game::Item* first = board()->itemAt(cells[0].first, cells[0].second);
+        lastTrace = std::string(first && first->isTweening() ? "first-tweening " : "") +
+                    (game::Context::tutorialsModel()->allowsTouch(levelbot::cellPoint(*board(), cells[0].first, cells[0].second))
+                         ? ""
+                         : "first-held ");
+        levelbot::trace(*board(), stage->touchProcessor(), cells, [this] {
+            lastTrace += std::to_string(board()->selectedItems().size()) + (board()->locked() ? "L" : "") +
+                         (board()->moving() ? "M" : "") + (game::Context::tutorialsModel()->tutorialPanel() ? "T" : "") + " ";
+            step(0.1);
+        });
     }
     // What a touch on each cell of the path meets first (the tile, or what covers it).
     std::string touchedAt(const Path& cells)
@@ -206,7 +237,14 @@ protected:
         std::string out;
         for (const auto& [r, c] : cells) {
             platform::DisplayObject* hit = stage->hitTest(levelbot::cellPoint(*board(), r, c));
-            out += std::string(hit && hit->parent() ? typeid(*hit->parent()).name() : "nothing") + " ";
+            int depth = 0;
+            for (auto* o = hit; o && depth < 4; o = o->parent(), ++depth)
+                out += std::string(typeid(*o).name()) + "<";
+            out += hit ? " " : "nothing ";
+            if (!game::Context::tutorialsModel()->allowsTouch(levelbot::cellPoint(*board(), r, c)))
+                out += "held-by-tutorial ";
+            if (const game::Item* tile = board()->itemAt(r, c))
+                out += std::string(tile->isTweening() ? "tweening " : "") + (tile->isDisposed() ? "disposed " : "");
         }
         return out;
     }
@@ -295,6 +333,14 @@ protected:
                 break;
             const Path word = choose(*board(), [](const Path&) { return true; });
             ASSERT_FALSE(word.empty()) << "no word on the board at move " << move;
+            // A tile still moving or shrinking takes no touch (by design): the player waits until
+            // the word's tiles stand still.
+            ASSERT_TRUE(run([&] {
+                return std::none_of(word.begin(), word.end(), [](const auto& cell) {
+                    const game::Item* tile = board()->itemAt(cell.first, cell.second);
+                    return tile && tile->isTweening();
+                });
+            }, 90));
             const int movesLeft = model.movesLeft();
             const int score = model.score();
             trace(word);
@@ -302,7 +348,9 @@ protected:
             auto taken = [&] { return model.movesLeft() != movesLeft || model.score() != score; };
             ASSERT_TRUE(run([&] { return taken() || model.complete() || !going(); }, 200))
                 << "the traced word " << spelled(word) << " was not taken at move " << move << ", touched "
-                << touchedAt(word) << "tutorial '" << shownTutorial() << "'";
+                << touchedAt(word) << "tutorial '" << shownTutorial() << "' board locked " << board()->locked() << " moving "
+                << board()->moving() << " mode " << board()->mode() << " spelled now " << spelled(word) << " trace " << lastTrace << " playing " << model.playing() << " moves " << model.movesLeft()
+                << " score " << model.score();
             ++wordsTaken;
         }
     }
@@ -483,6 +531,23 @@ protected:
         press(*bonus()->closeButton());
         ASSERT_TRUE(run([&] { return bonus() == nullptr; }, 300));
         step(0.5);
+    }
+
+    // Leaves the running level through the settings and the exit alert; the level is lost.
+    void exitLevel()
+    {
+        auto screen = game::Context::root()->gameScreen();
+        ASSERT_TRUE(screen && screen->settingsBar());
+        press(*screen->settingsBar()->settingsButton());
+        auto settings = [this] { return panel<game::SettingsPanel>(); };
+        ASSERT_TRUE(run([&] { return settings() && settings()->exitButton(); }, 100));
+        step(0.5);
+        press(*settings()->exitButton());
+        auto exit = [this] { return panel<game::ExitGameAlert>(); };
+        ASSERT_TRUE(run([&] { return exit() != nullptr; }, 100));
+        step(0.5);
+        shot("exit-alert");
+        press(*exit()->exitButton());
     }
 
     // Whatever the server still has to hear leaves before the process goes.
