@@ -349,7 +349,7 @@ protected:
             ASSERT_TRUE(run([&] { return taken() || model.complete() || !going(); }, 200))
                 << "the traced word " << spelled(word) << " was not taken at move " << move << ", touched "
                 << touchedAt(word) << "tutorial '" << shownTutorial() << "' board locked " << board()->locked() << " moving "
-                << board()->moving() << " mode " << board()->mode() << " spelled now " << spelled(word) << " trace " << lastTrace << " playing " << model.playing() << " moves " << model.movesLeft()
+                << board()->moving() << " normal touches " << (board()->mode() == game::TouchMode::Normal) << " spelled now " << spelled(word) << " trace " << lastTrace << " playing " << model.playing() << " moves " << model.movesLeft()
                 << " score " << model.score();
             ++wordsTaken;
         }
