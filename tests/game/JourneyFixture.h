@@ -409,6 +409,19 @@ protected:
         return result();
     }
 
+    // On the map: the marker's level opened (unless its start panel already stands), then played.
+    void playCurrentLevel(int level)
+    {
+        ASSERT_NE(shownMap(), nullptr) << currentScreen();
+        if (!panel<game::LevelStartPanel>()) {
+            game::MapLevel* current = shownMap()->map()->currentLevel();
+            ASSERT_NE(current, nullptr);
+            ASSERT_EQ(current->number(), level);
+            press(*current->level());
+        }
+        playFromStartPanel(level);
+    }
+
     // From a level's start panel on the map: Play, up to the level running on the game screen.
     void playFromStartPanel(int level)
     {

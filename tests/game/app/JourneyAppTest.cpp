@@ -119,13 +119,7 @@ TEST_F(JourneyAppTest, ARestartKeepsTheStarsAndCoinsWithTheServerUpNewerAndDown)
             return;
         step(1);
         shot("returning-map");
-        if (!panel<game::LevelStartPanel>()) {
-            game::MapLevel* current = shownMap()->map()->currentLevel();
-            ASSERT_NE(current, nullptr);
-            EXPECT_EQ(current->number(), 2);
-            press(*current->level());
-        }
-        playFromStartPanel(2);
+        playCurrentLevel(2);
         if (HasFatalFailure())
             return;
         game::GameModel& model = *game::Context::gameModel();

@@ -154,14 +154,7 @@ TEST_F(JourneyFriendsAppTest, ZoneLockBoosterDailyBonusGiftsAndASocialLoginAndLo
     closeIfShown<game::WelcomePanel>();
 
     // Level 10, the last of the first zone, won.
-    ASSERT_NE(shownMap(), nullptr);
-    if (!panel<game::LevelStartPanel>()) {
-        game::MapLevel* current = shownMap()->map()->currentLevel();
-        ASSERT_NE(current, nullptr);
-        ASSERT_EQ(current->number(), 10);
-        press(*current->level());
-    }
-    playFromStartPanel(10);
+    playCurrentLevel(10);
     if (HasFatalFailure())
         return;
     game::GameModel& model = *game::Context::gameModel();
