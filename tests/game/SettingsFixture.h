@@ -11,6 +11,7 @@
 #include "game/view/panels/LocalesPanel.h"
 #include "game/view/panels/SettingsPanel.h"
 #include "game/view/panels/SettingsServices.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
 #include "platform/display/Quad.h"
@@ -55,7 +56,8 @@ struct SettingsFixture : ::testing::Test {
     core::LangManager lang{std::string("en")};
     game::UserModel user;
     platform::ManualClock clock;
-    platform::Juggler& juggler = platform::Juggler::main();
+    platform::Juggler juggler;
+    core::UiSettings::Installed ui{core::UiSettings{.juggler = &juggler}};
     std::map<std::string, platform::spTexture> textures;
     std::string screen = "startScreen";
     bool fbConnected = false;

@@ -1,5 +1,6 @@
 #include "core/ui/TouchSheet.h"
 
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/MouseWheelEvent.h"
@@ -114,7 +115,7 @@ void TouchSheet::moveTo(Point target, bool rounded, bool changeAtEnd)
 {
     if (!content_)
         return;
-    auto& j = platform::Juggler::main();
+    auto& j = UiSettings::current().tweens();
     if (moveTween_)
         moveTween_->kill();
     DisplayObject& c = *content_;

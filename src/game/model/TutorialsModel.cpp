@@ -6,6 +6,7 @@
 #include "core/utils/ArrayUtil.h"
 #include "game/events/TutorialEvent.h"
 #include "game/view/panels/TutorialPanel.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -48,7 +49,7 @@ TutorialsModel::~TutorialsModel()
 
 platform::Juggler& TutorialsModel::juggler() const
 {
-    return services_.juggler ? *services_.juggler : platform::Juggler::main();
+    return services_.juggler ? *services_.juggler : core::UiSettings::current().tweens();
 }
 
 void TutorialsModel::cancel(platform::DelayedCallPtr& call)

@@ -1,4 +1,5 @@
 #include "core/ui/TouchSheet.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/MouseWheelEvent.h"
 #include "platform/display/Quad.h"
@@ -17,7 +18,8 @@ struct SheetFixture : ::testing::Test {
     platform::spStage stage = std::make_shared<platform::Stage>(400, 300);
     std::shared_ptr<platform::Quad> content = std::make_shared<platform::Quad>(1000, 600);
     std::shared_ptr<TouchSheet> sheet;
-    platform::Juggler& j = platform::Juggler::main();
+    platform::Juggler j;
+    core::UiSettings::Installed ui{core::UiSettings{.juggler = &j}};
     int changes = 0;
 
     void make(int tolerance = 0, std::shared_ptr<platform::Quad> c = nullptr)

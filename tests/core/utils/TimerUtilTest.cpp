@@ -22,7 +22,7 @@ struct TimerUtilFixture : ::testing::Test {
         TimerUtil::useJuggler(juggler);
         juggler.sync(clock);
     }
-    void TearDown() override { TimerUtil::useJuggler(platform::Juggler::main()); }
+    void TearDown() override { TimerUtil::release(); }
     void ms(int n)
     {
         clock.advanceMs(n);
