@@ -48,6 +48,9 @@ inline platform::spTexture plain(int w, int h)
 // every request the views make written to one log. The account record stands in for the sound
 // settings' store (an absent key is on).
 struct SettingsFixture : ::testing::Test {
+    // First, so the views go before the juggler they tween on.
+    platform::Juggler juggler;
+    core::UiSettings::Installed ui{core::UiSettings{.juggler = &juggler}};
     platform::spStage stage = std::make_shared<platform::Stage>(1024, 768);
     platform::spSprite app = std::make_shared<platform::Sprite>();
     std::unique_ptr<core::LayersManager> layers;
@@ -56,8 +59,6 @@ struct SettingsFixture : ::testing::Test {
     core::LangManager lang{std::string("en")};
     game::UserModel user;
     platform::ManualClock clock;
-    platform::Juggler juggler;
-    core::UiSettings::Installed ui{core::UiSettings{.juggler = &juggler}};
     std::map<std::string, platform::spTexture> textures;
     std::string screen = "startScreen";
     bool fbConnected = false;
