@@ -77,7 +77,7 @@ protected:
     void useSocialStandIn()
     {
         social = std::make_unique<platform::SimulatedSocialBridge>(game::BuildKeys::DEV_TEST_FBID,
-                                                                   game::BuildKeys::DEV_TEST_TOKEN, platform::Juggler::main());
+                                                                   game::BuildKeys::DEV_TEST_TOKEN, juggler);
         machineSetup = [this](game::Context::Machine& m) {
             m.social = social.get();
             m.networkSwitch = true;
@@ -144,7 +144,7 @@ protected:
         platform::HttpClient::shared().wait(2);
         const auto t0 = std::chrono::steady_clock::now();
         platform::HttpClient::shared().poll();
-        platform::Juggler::main().advanceTime(1.0 / 30);
+        juggler.advanceTime(1.0 / 30);
         stage->advanceTime(1.0 / 30);
         nullRenderer.execute(stage->buildDrawList(stage->viewMatrix(nullRenderer), width, height), nullptr, 0);
         platform::DisplayObject::flushDisposals();

@@ -1,5 +1,6 @@
 #include "game/view/game/Board.h"
 
+#include "core/ui/UiSettings.h"
 #include "core/utils/Random.h"
 #include "game/events/BoardEvent.h"
 #include "game/events/ScoreEvent.h"
@@ -110,7 +111,7 @@ Board::Board(std::shared_ptr<LevelVO> level, BoardServices services)
     if (!levelVO_)
         levelVO_ = std::make_shared<LevelVO>();
     if (!services_.juggler)
-        services_.juggler = &Juggler::main();
+        services_.juggler = &core::UiSettings::current().tweens();
 }
 
 Board::~Board() = default;
