@@ -355,6 +355,10 @@ protected:
         ASSERT_TRUE(run([&] { return locales() && locales()->ready; }, 100));
         step(0.5);
         shot("language-panel");
+        // Texts shown in another language: the words played are still the English ones.
+        for (size_t i = 0; !textsLocale.empty() && i < locales()->items().size(); ++i)
+            if (locales()->items()[i]->code() == "en" && locales()->radioGroup())
+                locales()->radioGroup()->setSelectedIndex(static_cast<int>(i));
         press(*locales()->selectButton());
 
         // Level 1 with its first tutorial: CAT through the hole.
