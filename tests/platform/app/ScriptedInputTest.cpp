@@ -11,6 +11,21 @@
 
 using namespace platform;
 
+namespace {
+
+// A headless run of the script file on a square window.
+LaunchOptions scripted(const std::string& scriptPath, int side)
+{
+    LaunchOptions o;
+    o.headless = true;
+    o.windowWidth = side;
+    o.windowHeight = side;
+    o.scriptPath = scriptPath;
+    return o;
+}
+
+} // namespace
+
 TEST(InputScript, ParsesStepsAndNamesTheBadLine)
 {
     auto s = InputScript::parse("# a comment\n\nwait 500\ntap 10 20\ndown 1 2\nmove 3.5 4\nup 5 6\n"
@@ -92,12 +107,7 @@ TEST(NativeStage, ScriptDrivesTouchesWaitsAndScreenshots)
         std::ofstream f(scriptPath);
         f << "tap 50 50\nwait 1000\nscreenshot " << shot << "\ndown 10 10\nmove 20 10\nup 20 10\nquit\n";
     }
-    LaunchOptions opts;
-    opts.headless = true;
-    opts.windowWidth = 100;
-    opts.windowHeight = 100;
-    opts.scriptPath = scriptPath;
-    NativeStage native(opts);
+    NativeStage native(scripted(scriptPath, 100));
     native.stage().setStageSize(100, 100);
     auto q = std::make_shared<Quad>(100, 100, 0x00FF00);
     native.stage().addChild(q);
@@ -141,12 +151,7 @@ TEST(NativeStage, UntilWaitsForTheAppsConditionAndFailsWhenItNeverComes)
     };
     for (const Case& c : cases) {
         std::ofstream(scriptPath, std::ios::trunc) << c.script;
-        LaunchOptions opts;
-        opts.headless = true;
-        opts.windowWidth = 20;
-        opts.windowHeight = 20;
-        opts.scriptPath = scriptPath;
-        NativeStage native(opts);
+        NativeStage native(scripted(scriptPath, 20));
         native.stage().setStageSize(20, 20);
         auto q = std::make_shared<Quad>(20, 20, 0x00FF00);
         native.stage().addChild(q);
@@ -172,12 +177,7 @@ TEST(NativeStage, UntilWaitsForTheAppsConditionAndFailsWhenItNeverComes)
     }
     // A time-out, counted from the frame the wait starts, ends the run when it is due.
     std::ofstream(scriptPath, std::ios::trunc) << "until ready within 500\nquit\n";
-    LaunchOptions opts;
-    opts.headless = true;
-    opts.windowWidth = 20;
-    opts.windowHeight = 20;
-    opts.scriptPath = scriptPath;
-    NativeStage native(opts);
+    NativeStage native(scripted(scriptPath, 20));
     native.setScriptConditions([](const std::string&) -> std::optional<bool> { return false; });
     EXPECT_EQ(native.run(), 1);
     EXPECT_GE(native.timeMs(), 500 + 1000.0 / 30 - 0.1);
