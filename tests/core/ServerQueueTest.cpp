@@ -78,7 +78,7 @@ struct ServerQueueTest : ::testing::Test {
                 storage->flushData();
                 stored.push_back(queue ? queue->calls().length() : 0);
             },
-            [this] { return offline; }, &juggler);
+            [this] { return offline; }, juggler);
     }
 
     Value params(std::initializer_list<Value> v) { return Value::array(std::vector<Value>(v)); }
@@ -312,6 +312,7 @@ TEST(ServerQueueKill, EveryEnqueuedCallSurvivesAKill)
     auto dir = testsupport::makeTempDir("queue-kill-");
     auto secrets = std::make_shared<platform::MemoryProtectedStore>();
     core::LogUtil::setDebugSink([](const std::string&) {});
+    platform::Juggler juggler;
     for (int round = 0; round < 6; ++round) {
         std::filesystem::remove(dir / "com.ferrow.TallowSO");
         int pipeFd[2];
@@ -324,7 +325,7 @@ TEST(ServerQueueKill, EveryEnqueuedCallSurvivesAKill)
             storage.setActiveUser(kUser);
             // Some bulk in the tree, so each write takes a while.
             storage.setSoGameData(Value::array(std::vector<Value>(20000, Value("row"))));
-            ServerQueue queue([&] { return storage.getUserData(); }, [&] { storage.flushData(); }, [] { return true; });
+            ServerQueue queue([&] { return storage.getUserData(); }, [&] { storage.flushData(); }, [] { return true; }, juggler);
             for (int32_t i = 0;; ++i) {
                 queue.enqueueCall("UserService", "saveUserData", Value::array({Value(i)}));
                 if (::write(pipeFd[1], &i, sizeof i) != sizeof i)
@@ -343,7 +344,7 @@ TEST(ServerQueueKill, EveryEnqueuedCallSurvivesAKill)
         MobileStorageManager storage("com.ferrow.TallowSO", dir, secrets);
         EXPECT_FALSE(storage.loadFailed()) << storage.loadError();
         storage.setActiveUser(kUser);
-        ServerQueue queue([&] { return storage.getUserData(); }, [&] { storage.flushData(); }, [] { return true; });
+        ServerQueue queue([&] { return storage.getUserData(); }, [&] { storage.flushData(); }, [] { return true; }, juggler);
         queue.loadCallsFromDisk({});
         Value calls = queue.calls();
         ASSERT_GE(calls.length(), static_cast<size_t>(last + 1)) << "round " << round;

@@ -121,7 +121,7 @@ protected:
         platform::HttpClient::shared().wait(2);
         const auto t0 = std::chrono::steady_clock::now();
         platform::HttpClient::shared().poll();
-        platform::Juggler::main().advanceTime(1.0 / 30);
+        juggler.advanceTime(1.0 / 30);
         stage->advanceTime(1.0 / 30);
         nullRenderer.execute(stage->buildDrawList(stage->viewMatrix(nullRenderer), width, height), nullptr, 0);
         platform::DisplayObject::flushDisposals();

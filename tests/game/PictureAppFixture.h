@@ -42,7 +42,6 @@ protected:
     {
         demo.reset();
         platform::DisplayObject::flushDisposals();
-        platform::Juggler::main().purge();
         core::Random::reset();
         if (!wasMobile_)
             game::Context::registerEnvironment("");

@@ -13,6 +13,7 @@
 #include "game/view/panels/LocalesPanel.h"
 #include "game/view/panels/SettingsPanel.h"
 #include "game/view/panels/SettingsServices.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
 #include "platform/display/Quad.h"
@@ -49,6 +50,11 @@ inline platform::spTexture plain(int w, int h)
 // every request the views make written to one log. The account record stands in for the sound
 // settings' store (an absent key is on).
 struct SettingsFixture : ::testing::Test {
+    // First, so the views go before the juggler they tween on.
+    platform::Juggler juggler;
+    core::UiSettings::Installed ui{core::UiSettings{.juggler = &juggler}};
+    core::LayoutSettings::Installed layout{core::LayoutSettings::designedFor(1024, 768)};
+    game::GameSettings::Installed settings;
     platform::spStage stage = std::make_shared<platform::Stage>(1024, 768);
     platform::spSprite app = std::make_shared<platform::Sprite>();
     std::unique_ptr<core::LayersManager> layers;
@@ -57,9 +63,6 @@ struct SettingsFixture : ::testing::Test {
     core::LangManager lang{std::string("en")};
     game::UserModel user;
     platform::ManualClock clock;
-    platform::Juggler& juggler = platform::Juggler::main();
-    core::LayoutSettings::Installed layout{core::LayoutSettings::designedFor(1024, 768)};
-    game::GameSettings::Installed settings;
     std::map<std::string, platform::spTexture> textures;
     std::string screen = "startScreen";
     bool fbConnected = false;

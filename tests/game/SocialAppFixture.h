@@ -96,7 +96,7 @@ protected:
 class SocialLoginAppTest : public LoadChainAppTest {
 protected:
     platform::SimulatedSocialBridge social{game::BuildKeys::DEV_TEST_FBID, game::BuildKeys::DEV_TEST_TOKEN,
-                                           platform::Juggler::main()};
+                                           juggler};
     std::vector<std::string> screenChanges;
     std::vector<platform::Value> alerts;
     std::vector<std::string> restored;

@@ -9,6 +9,7 @@
 #include "core/managers/PopUpManager.h"
 #include "core/ui/LinearProgress.h"
 #include "core/ui/UiSettings.h"
+#include "platform/anim/Juggler.h"
 #include "core/utils/AlignUtil.h"
 #include "game/events/GameEvent.h"
 #include "game/events/ScoreEvent.h"
@@ -278,7 +279,8 @@ int main(int argc, char** argv)
     platform::FontRegistry::registerTtf("Merge Pro", assetsDir + "fonts/MergePro.ttf");
     platform::FontRegistry::registerTtf("Merge Pro Bold", assetsDir + "fonts/MergePro-Bold.ttf");
     LayoutManager::LAYOUT_DATA = readJson(sourceDir + "/data/gamedata/LAYOUT.json");
-    core::UiSettings::Installed ui(core::UiSettings{.progressDuration = 0.7});
+    platform::Juggler juggler;
+    core::UiSettings::Installed ui(core::UiSettings{.juggler = &juggler, .progressDuration = 0.7});
     core::LayoutSettings::Installed layout;
     layout.value().alignRounds = true;
     bool ok = portraitScore(out);
@@ -286,6 +288,5 @@ int main(int argc, char** argv)
     ok = goals(out) && ok;
     ok = goalAlert(out, 4, "goal_alert_time.png") && ok;
     ok = goalAlert(out, 7, "goal_alert_tasks.png") && ok;
-    platform::Juggler::main().purge();
     return ok ? 0 : 1;
 }

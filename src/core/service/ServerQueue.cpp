@@ -17,9 +17,9 @@ int ServerQueue::MAX_RETRY_NO() { return ServiceSettings::current().maxRetries; 
 bool ServerQueue::SHOW_CALL_FAILED_ERROR() { return ServiceSettings::current().showCallFailedError; }
 
 ServerQueue::ServerQueue(UserDataGetter userData, FlushFunction flush, DisabledTest disabled,
-                         platform::Juggler* juggler)
+                         platform::Juggler& juggler)
     : userData_(std::move(userData)), flush_(std::move(flush)), disabled_(std::move(disabled)),
-      juggler_(juggler ? juggler : &platform::Juggler::main()), list_(Value::array())
+      juggler_(&juggler), list_(Value::array())
 {
 }
 

@@ -33,9 +33,8 @@ public:
     using FlushFunction = std::function<void()>;
     using DisabledTest = std::function<bool()>;
     using Done = std::function<void()>;
-    // Retries wait on the juggler's clock (the main one unless given).
-    ServerQueue(UserDataGetter userData, FlushFunction flush, DisabledTest disabled,
-                platform::Juggler* juggler = nullptr);
+    // Retries wait on the juggler's clock.
+    ServerQueue(UserDataGetter userData, FlushFunction flush, DisabledTest disabled, platform::Juggler& juggler);
     ~ServerQueue();
     ServerQueue(const ServerQueue&) = delete;
     ServerQueue& operator=(const ServerQueue&) = delete;

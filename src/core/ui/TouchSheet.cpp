@@ -1,6 +1,7 @@
 #include "core/ui/TouchSheet.h"
 
 #include "core/ui/LayoutSettings.h"
+#include "core/ui/UiSettings.h"
 
 #include "platform/anim/Juggler.h"
 #include "platform/display/DisplayEvents.h"
@@ -121,7 +122,7 @@ void TouchSheet::moveTo(Point target, bool rounded, bool changeAtEnd)
 {
     if (!content_)
         return;
-    auto& j = platform::Juggler::main();
+    auto& j = UiSettings::current().tweens();
     if (moveTween_)
         moveTween_->kill();
     DisplayObject& c = *content_;

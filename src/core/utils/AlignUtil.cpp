@@ -3,6 +3,7 @@
 #include "core/ui/LayoutSettings.h"
 
 #include "core/utils/MathUtil.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Stage.h"
 
@@ -466,7 +467,7 @@ platform::TweenPtr AlignUtil::flyPath(const platform::spDisplayObject& target, P
     if (duration == 0)
         duration = FLY_PATH_DURATION;
 
-    auto tween = platform::Juggler::main().tween(target, duration, platform::ease::cubicInOut);
+    auto tween = UiSettings::current().tweens().tween(target, duration, platform::ease::cubicInOut);
     auto px = platform::property<&DisplayObject::x, &DisplayObject::setX>(*target);
     auto py = platform::property<&DisplayObject::y, &DisplayObject::setY>(*target);
     auto sx = platform::property<&DisplayObject::scaleX, &DisplayObject::setScaleX>(*target);

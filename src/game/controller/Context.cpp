@@ -16,6 +16,7 @@
 #include "core/service/RemoteService.h"
 #include "core/service/ServerQueue.h"
 #include "core/utils/DisplayUtil.h"
+#include "core/utils/TimerUtil.h"
 #include "core/service/LogUtil.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/MobileCallsMap.h"
@@ -35,6 +36,7 @@
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "platform/app/NativeStage.h"
+#include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
 #include "platform/audio/FakeAudioBackend.h"
 
@@ -61,8 +63,12 @@ Context::Context(GameApp& root, Machine machine, Injector injector) : root_(root
         ownAudio_ = std::make_unique<platform::FakeAudioBackend>(silentClock);
         machine_.audio = ownAudio_.get();
     }
+    if (!machine_.juggler)
+        machine_.juggler = machine_.nativeStage ? &machine_.nativeStage->juggler()
+                                                : (ownJuggler_ = std::make_unique<platform::Juggler>()).get();
+    core::TimerUtil::useJuggler(*machine_.juggler);
     core::UiSettings ui;
-    ui.juggler = &juggler();
+    ui.juggler = machine_.juggler;
     ui_ = std::make_unique<core::UiSettings::Installed>(std::move(ui));
     service_ = std::make_unique<core::ServiceSettings::Installed>();
     layout_ = std::make_unique<core::LayoutSettings::Installed>();
@@ -83,6 +89,7 @@ Context::~Context()
     service_.reset();
     layout_.reset();
     game_.reset();
+    core::TimerUtil::release();
     registry_.clear();
     setupMap_.reset();
     callsMap_.reset();
@@ -118,9 +125,7 @@ platform::NativeStage* Context::nativeStage() { return instance_ ? instance_->ma
 
 platform::Juggler& Context::juggler()
 {
-    if (instance_ && instance_->machine_.juggler)
-        return *instance_->machine_.juggler;
-    return platform::Juggler::main();
+    return instance_ ? *instance_->machine_.juggler : core::UiSettings::current().tweens();
 }
 
 const platform::Value& Context::config()

@@ -102,7 +102,7 @@ public:
         platform::NativeStage* nativeStage = nullptr;
         // The display stage; the native stage's when null.
         platform::Stage* stage = nullptr;
-        // Juggler::main() when null.
+        // The app's frame juggler; the native stage's when null, else the locator's own.
         platform::Juggler* juggler = nullptr;
         // The sound device; a silent stand-in when null.
         platform::AudioBackend* audio = nullptr;
@@ -215,6 +215,8 @@ private:
 
     GameApp& root_;
     Machine machine_;
+    // The frame juggler when the machine gives none; goes after everything that tweens on it.
+    std::unique_ptr<platform::Juggler> ownJuggler_;
     // Installed first and removed first: nothing reaches the managers through it while they go.
     std::unique_ptr<core::UiSettings::Installed> ui_;
     std::unique_ptr<core::ServiceSettings::Installed> service_;

@@ -8,6 +8,7 @@
 #include "core/utils/ArrayUtil.h"
 #include "game/events/TutorialEvent.h"
 #include "game/view/panels/TutorialPanel.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -52,7 +53,7 @@ TutorialsModel::~TutorialsModel()
 
 platform::Juggler& TutorialsModel::juggler() const
 {
-    return services_.juggler ? *services_.juggler : platform::Juggler::main();
+    return services_.juggler ? *services_.juggler : core::UiSettings::current().tweens();
 }
 
 void TutorialsModel::cancel(platform::DelayedCallPtr& call)

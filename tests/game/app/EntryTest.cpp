@@ -79,7 +79,7 @@ protected:
         ShellFixture::SetUp();
         GameBase::Host host;
         host.stage = stage.get();
-        host.juggler = &platform::Juggler::main();
+        host.juggler = &juggler;
         host.device = &device;
         host.closeApp = [this] { ++closes; };
         base = std::make_unique<GameBase>(host);
@@ -91,7 +91,7 @@ protected:
         core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
         ShellFixture::TearDown();
     }
-    void advance(double seconds) { platform::Juggler::main().advanceTime(seconds); }
+    void advance(double seconds) { juggler.advanceTime(seconds); }
 };
 
 TEST_F(EntryTest, BackgroundMutesAndClosesAfter600SecondsReturnClearsTheTimer)

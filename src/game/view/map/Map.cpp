@@ -192,8 +192,7 @@ void Map::refresh(const Value& pendingEvents)
     if (pendingEvents.isArray() && pendingEvents.length() > 0) {
         const Value events = pendingEvents;
         // Not cancelled by a teardown: the events belong to the dispatcher, not to this map.
-        platform::Juggler::main().delayCall(&kPendingOwner, PENDING_EVENTS_DELAY,
-                                            [events] { executePendingEvents(events); });
+        Context::juggler().delayCall(&kPendingOwner, PENDING_EVENTS_DELAY, [events] { executePendingEvents(events); });
     }
 }
 
@@ -329,7 +328,7 @@ void Map::startJoinedLoad()
         if (a->isLoading()) {
             // Look again a little later: a call queued from a call-later flush would run in the
             // same flush.
-            platform::Juggler::main().delayCall(this, JOINED_LOAD_RETRY, [this, alive] {
+            Context::juggler().delayCall(this, JOINED_LOAD_RETRY, [this, alive] {
                 if (!alive.expired())
                     startJoinedLoad();
             });
@@ -376,7 +375,7 @@ void Map::teardown()
             if (auto* root = Context::root())
                 root->hideLoading();
     }
-    platform::Juggler::main().removeDelayedCalls(this);
+    Context::juggler().removeDelayedCalls(this);
     // Callbacks of loads still running see a new life and do nothing.
     life_ = std::make_shared<int>(0);
     maxLevel_.reset();

@@ -195,8 +195,8 @@ void MapScreen::build()
         request(OpenPanelEvent::WELCOME_PANEL, false);
     } else {
         // One attempt pending at a time, also when a change of language builds the screen again.
-        platform::Juggler::main().removeDelayedCalls(&bonusAttempt_);
-        platform::Juggler::main().delayCall(&bonusAttempt_, DAILY_BONUS_DELAY, [this] { attemptDailyBonus(); });
+        Context::juggler().removeDelayedCalls(&bonusAttempt_);
+        Context::juggler().delayCall(&bonusAttempt_, DAILY_BONUS_DELAY, [this] { attemptDailyBonus(); });
     }
     if (initObj.isObject())
         initObj.set("pendingEvents", Value::null());
@@ -277,9 +277,9 @@ void MapScreen::updateButtons()
         // anchoring of a layout meanwhile leaves it running.
         if (shown && !dailyBonusButton_->visible()) {
             const platform::spSprite& inside = dailyBonusButton_->container();
-            platform::Juggler::main().removeTweens(inside.get());
+            Context::juggler().removeTweens(inside.get());
             inside->setY(BONUS_SLIDE_DISTANCE);
-            auto t = platform::Juggler::main().tween(inside, BONUS_SLIDE_TIME, platform::ease::cubicOut);
+            auto t = Context::juggler().tween(inside, BONUS_SLIDE_TIME, platform::ease::cubicOut);
             t->setDelay(BONUS_SLIDE_DELAY);
             t->to(platform::property<&platform::DisplayObject::y, &platform::DisplayObject::setY>(*inside), 0);
         }
@@ -329,7 +329,7 @@ void MapScreen::attemptDailyBonus(bool settle)
     DailyBonusModel* bonus = Context::hasInstance() ? Context::dailyBonusModel() : nullptr;
     if (!bonus || bonus->shownAutomatically())
         return;
-    auto& juggler = platform::Juggler::main();
+    auto& juggler = Context::juggler();
     // Never over another panel (a tutorial step is one): the slot machine waits until the player
     // has closed it, and one check longer, so the next step of a tutorial is not overtaken.
     if (const core::PopUpManager* popUps = Context::popUpManager(); popUps && popUps->panelsNo() > 0) {
@@ -420,7 +420,7 @@ void MapScreen::hide()
     // The automatic panels belong to the first showing of the map in a run.
     if (DailyBonusModel* bonus = Context::hasInstance() ? Context::dailyBonusModel() : nullptr)
         bonus->setShownAutomatically(true);
-    platform::Juggler::main().removeDelayedCalls(&bonusAttempt_);
+    Context::juggler().removeDelayedCalls(&bonusAttempt_);
     if (LoadController::LOADING_POLICY() == LoadController::LOAD_AND_UNLOAD && created) {
         freeChildren();
         if (core::AssetsManager* assets = Context::assetsManager()) {
@@ -467,7 +467,7 @@ void MapScreen::dispose()
 {
     if (isDisposed())
         return;
-    platform::Juggler::main().removeDelayedCalls(&bonusAttempt_);
+    Context::juggler().removeDelayedCalls(&bonusAttempt_);
     freeChildren();
     Screen::dispose();
 }

@@ -501,7 +501,7 @@ TEST_F(MapBonusTest, UsingTheFreeSpinShrinksTheBadgeAway)
     game::DailyBonusModel& bonus = *game::Context::dailyBonusModel();
     bonus.services().callSpin = [](bool) {
         auto token = std::make_shared<core::AsyncToken>();
-        platform::Juggler::main().delayCall(token.get(), 0.1, [token] { token->applyResult(Value("100")); });
+        game::Context::juggler().delayCall(token.get(), 0.1, [token] { token->applyResult(Value("100")); });
         return token;
     };
     bonus.spinSlots([](const Value&) {});
