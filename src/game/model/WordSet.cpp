@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <cstdio>
 #include <stdexcept>
 
 #include <sys/mman.h>
@@ -133,6 +134,7 @@ __attribute__((always_inline)) inline bool WordSet::find(const Table& t, const u
     const unsigned char* first = page + at.first * kBucket * n;
     const unsigned char* second = page + at.second * kBucket * n;
     __builtin_prefetch(second);
+    // A word of the list is mostly in its first bucket: then the second is not waited for.
     bool found = false;
     for (size_t i = 0; i < kBucket; ++i)
         found |= q.at(first + i * n, n);
@@ -162,6 +164,69 @@ bool WordSet::inSpilled(std::string_view word, uint64_t h) const
 
 void WordSet::Unmap::operator()(unsigned char* p) const { munmap(p, bytes); }
 
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// Free blocks of a huge page or more the system holds now, in huge pages (Linux; 0 elsewhere).
+size_t freeHugePages()
+{
+    std::FILE* f = std::fopen("/proc/buddyinfo", "r");
+    if (!f)
+        return 0;
+    size_t pages = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+        // "Node 0, zone   Normal   <free blocks of 4 KB << order, for order 0 to 10>"
+        const char* p = std::strstr(line, "zone");
+        if (!p)
+            continue;
+        p += 4;
+        while (*p == ' ')
+            ++p;
+        while (*p && *p != ' ')
+            ++p; // the zone's name
+        for (int order = 0; order <= 20; ++order) {
+            char* end;
+            const unsigned long long count = std::strtoull(p, &end, 10);
+            if (end == p)
+                break;
+            p = end;
+            if (order >= 9)
+                pages += static_cast<size_t>(count) << (order - 9);
+        }
+    }
+    std::fclose(f);
+    return pages;
+}
+
+} // namespace
+
+// A large block starts on a huge page's boundary and asks for huge pages when the system has
+// them free: one address translation then covers 2 MB, so a lookup's page walk mostly stays in
+// cache. Where they are not free the block keeps small pages, as making them would stall the
+// load for compaction.
+unsigned char* WordSet::mapBlock(size_t bytes)
+{
+    const bool huge = bytes >= 2 * kHugePage && freeHugePages() >= 2 * (bytes / kHugePage + 1);
+    const size_t mapped = huge ? bytes + kHugePage : bytes;
+    void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    auto* at = static_cast<unsigned char*>(p);
+    if (huge) {
+        const auto start = reinterpret_cast<uintptr_t>(p);
+        const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+        if (aligned > start)
+            munmap(p, aligned - start);
+        if (start + mapped > aligned + bytes)
+            munmap(reinterpret_cast<void*>(aligned + bytes), start + mapped - aligned - bytes);
+        at = reinterpret_cast<unsigned char*>(aligned);
+        madvise(at, bytes, MADV_HUGEPAGE); // a hint: without it the block works as well
+    }
+    return at;
+}
+
 void WordSet::clear()
 {
     block_.reset();
@@ -182,8 +247,6 @@ bool WordSet::contains(std::string_view word) const
     if (t.pages == 0 || !block_)
         return false;
     const uint64_t h = hash(word);
-    if (t.spilled) // asked for now, so that a word not in the buckets does not wait for it
-        __builtin_prefetch(&spillHashes_[(h | 1) & (spillHashes_.size() - 1)]);
     const auto* w = reinterpret_cast<const unsigned char*>(word.data());
     bool found;
     if (n <= 8)
@@ -281,13 +344,8 @@ void WordSet::assign(std::string_view text)
     }
     if (total > 0) {
         // spare bytes: a short slot's 8-byte load may run past the last slot
-        blockBytes_ = (total + 8 + 4095) / 4096 * 4096;
-        void* p = mmap(nullptr, blockBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) {
-            blockBytes_ = 0;
-            throw std::bad_alloc();
-        }
-        block_ = std::unique_ptr<unsigned char, Unmap>(static_cast<unsigned char*>(p), Unmap{blockBytes_});
+        blockBytes_ = (total + 8 + kPage - 1) / kPage * kPage;
+        block_ = std::unique_ptr<unsigned char, Unmap>(mapBlock(blockBytes_), Unmap{blockBytes_});
     }
     unsigned char* block = block_.get();
     std::vector<uint8_t> used(bucketCount, 0);
@@ -341,7 +399,7 @@ void WordSet::assign(std::string_view text)
             // is kept apart.
             copyWord(homeless, w, n);
             bool home = false;
-            for (int step = 0; step < 500 && !home; ++step) {
+            for (int step = 0; step < 100 && !home; ++step) {
                 rng ^= rng << 13;
                 rng ^= rng >> 7;
                 rng ^= rng << 17;

@@ -140,6 +140,7 @@ private:
         size_t bytes;
         void operator()(unsigned char* p) const;
     };
+    static unsigned char* mapBlock(size_t bytes);
     std::unique_ptr<unsigned char, Unmap> block_;
     size_t blockBytes_ = 0;
     std::array<Table, kMaxSlot + 1> tables_{};
