@@ -10,6 +10,9 @@
 
 namespace game {
 
+using wordset::load8;
+using wordset::Pieces;
+
 namespace {
 
 // Walks the entries of a "\n"-separated text, skipping empty ones.
@@ -26,25 +29,6 @@ void eachEntry(std::string_view text, F&& f)
             f(std::string_view(base + start, end - start));
         start = end + 1;
     }
-}
-
-uint64_t load8(const unsigned char* p)
-{
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-
-// The n < 8 bytes at p in the low bytes of a word, the rest zero; reads only those bytes.
-uint64_t loadShort(const unsigned char* p, size_t n)
-{
-    if (n >= 4) {
-        uint32_t lo, hi;
-        std::memcpy(&lo, p, 4);
-        std::memcpy(&hi, p + n - 4, 4);
-        return uint64_t(lo) | uint64_t(hi) << (8 * (n - 4));
-    }
-    return uint64_t(p[0]) | uint64_t(p[n / 2]) << (8 * (n / 2)) | uint64_t(p[n - 1]) << (8 * (n - 1));
 }
 
 // Copies n <= 32 bytes in at most four overlapping loads and stores: a call of memcpy (or a
@@ -73,38 +57,6 @@ __attribute__((always_inline)) inline void copyWord(unsigned char* to, const uns
     }
 }
 
-// A word of n bytes as K eight-byte pieces, the last one ending at the word's end (overlapping
-// the one before when n is no multiple of eight); under eight bytes one piece, compared masked.
-template <size_t K>
-struct Pieces {
-    uint64_t q[K];
-    uint64_t mask = ~uint64_t(0);
-    Pieces(const unsigned char* w, size_t n)
-    {
-        if constexpr (K == 1) {
-            q[0] = n == 8 ? load8(w) : loadShort(w, n);
-            mask >>= 64 - 8 * n;
-        } else {
-            for (size_t k = 0; k + 1 < K; ++k)
-                q[k] = load8(w + 8 * k);
-            q[K - 1] = load8(w + n - 8);
-        }
-    }
-    // Whether the slot at p holds the word: a short slot's load reads past it, into the next
-    // slot or the block's spare bytes.
-    bool at(const unsigned char* p, size_t n) const
-    {
-        if constexpr (K == 1) {
-            return ((load8(p) ^ q[0]) & mask) == 0;
-        } else {
-            uint64_t d = load8(p + n - 8) ^ q[K - 1];
-            for (size_t k = 0; k + 1 < K; ++k)
-                d |= load8(p + 8 * k) ^ q[k];
-            return d == 0;
-        }
-    }
-};
-
 } // namespace
 
 __attribute__((always_inline)) inline bool WordSet::inBucket(const unsigned char* bucket, const unsigned char* word, size_t n)
@@ -123,26 +75,6 @@ __attribute__((always_inline)) inline bool WordSet::inBucket(const unsigned char
     if (n <= 24)
         return scan(Pieces<3>(word, n));
     return scan(Pieces<4>(word, n));
-}
-
-template <size_t K>
-__attribute__((always_inline)) inline bool WordSet::find(const Table& t, const unsigned char* word, size_t n, uint64_t h) const
-{
-    const Pieces<K> q(word, n);
-    const Place at = placeOf(t, h);
-    const unsigned char* page = block_.get() + t.start + at.page * t.pageBytes;
-    const unsigned char* first = page + at.first * kBucket * n;
-    const unsigned char* second = page + at.second * kBucket * n;
-    __builtin_prefetch(second);
-    // A word of the list is mostly in its first bucket: then the second is not waited for.
-    bool found = false;
-    for (size_t i = 0; i < kBucket; ++i)
-        found |= q.at(first + i * n, n);
-    if (found)
-        return true;
-    for (size_t i = 0; i < kBucket; ++i)
-        found |= q.at(second + i * n, n);
-    return found;
 }
 
 bool WordSet::inOthers(std::string_view word) const
@@ -236,28 +168,6 @@ void WordSet::clear()
     spillHashes_ = std::vector<uint64_t>();
     spillWords_ = std::vector<uint32_t>();
     count_ = 0;
-}
-
-bool WordSet::contains(std::string_view word) const
-{
-    const size_t n = word.size();
-    if (n - 1 >= kMaxSlot || word[0] == 0) // also n == 0
-        return n != 0 && inOthers(word);
-    const Table& t = tables_[n];
-    if (t.pages == 0 || !block_)
-        return false;
-    const uint64_t h = hash(word);
-    const auto* w = reinterpret_cast<const unsigned char*>(word.data());
-    bool found;
-    if (n <= 8)
-        found = find<1>(t, w, n, h);
-    else if (n <= 16)
-        found = find<2>(t, w, n, h);
-    else if (n <= 24)
-        found = find<3>(t, w, n, h);
-    else
-        found = find<4>(t, w, n, h);
-    return found || (t.spilled && inSpilled(word, h));
 }
 
 // Built without writing all over a large block: one pass over the text copies every word into
