@@ -340,7 +340,8 @@ bool DictionaryModel::isWordExists(std::string_view word, bool tutorial)
         if (letters < MIN_WORD_LETTERS)
             return false;
     }
-    return tutorial ? state().tutorialWords.contains(word) : state().words.contains(word);
+    const State& s = state();
+    return (tutorial ? s.tutorialWords : s.words).contains(word);
 }
 
 int DictionaryModel::letterCount() { return static_cast<int>(state().rows.size()); }

@@ -208,7 +208,7 @@ private:
 };
 
 template <size_t K>
-inline bool WordSet::find(const Table& t, const unsigned char* word, size_t n, uint64_t h) const
+__attribute__((always_inline)) inline bool WordSet::find(const Table& t, const unsigned char* word, size_t n, uint64_t h) const
 {
     const wordset::Pieces<K> q(word, n);
     const Place at = placeOf(t, h);
@@ -227,7 +227,7 @@ inline bool WordSet::find(const Table& t, const unsigned char* word, size_t n, u
     return found;
 }
 
-inline bool WordSet::contains(std::string_view word) const
+__attribute__((always_inline)) inline bool WordSet::contains(std::string_view word) const
 {
     const size_t n = word.size();
     if (n - 1 >= kMaxSlot || word[0] == 0) // also n == 0
