@@ -125,7 +125,6 @@ struct Run {
         platform::Juggler::main().purge();
         game::Map::_maxLevelNo = 0;
         game::Map::_currentLevelNo = 0;
-        core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
         core::RemoteService::SERVICES_GATEWAY.reset();
         core::RemoteService::USERNAME.reset();
         core::RemoteService::PASSWORD.reset();
