@@ -72,7 +72,6 @@ protected:
         stage->removeChildren();
         app.reset();
         game::Context::guestFlag = false;
-        game::SetupMap::MOBILE_SIMULATOR_TESTING = false;
         game::EventsMap::debugLog = nullptr;
         platform::DisplayObject::flushDisposals();
         juggler.purge();

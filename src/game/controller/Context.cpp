@@ -186,7 +186,7 @@ bool Context::isUnidentified()
 bool Context::isOnline()
 {
     const bool switched = instance_ && instance_->machine_.networkSwitch;
-    if ((!SetupMap::MOBILE_SIMULATOR_TESTING || switched) && reachability_)
+    if ((!SetupMap::MOBILE_SIMULATOR_TESTING() || switched) && reachability_)
         return reachability_();
     return true;
 }

@@ -65,6 +65,9 @@ const std::map<std::string, std::string> SetupMap::dictionaryFiles = {
     {"pt", "pt_dict"}, {"sv", "sv_dict"}, {"nl", "nl_dict"}, {"nb", "nb_dict"}, {"ro", "ro_dict"},
 };
 
+bool SetupMap::MOBILE_SIMULATOR_TESTING() { return GameSettings::current().mobileSimulator; }
+bool SetupMap::SKIP_MAC_SENDING() { return GameSettings::current().skipMacSending; }
+
 std::string SetupMap::loadSettings(const std::string& file)
 {
     KEYS = BuildKeys::load(file);
@@ -95,9 +98,6 @@ SetupMap::SetupMap()
     if (auto* assets = Context::assetsManager())
         assets->addEventListener(core::AssetsManager::TEXTURES_RESTORED,
                                  [this](platform::Event&) { onTexturesRestored(); }, this);
-    // The desktop is a simulator unless its settings ask it to run as a device.
-    MOBILE_SIMULATOR_TESTING = PLATFORM == "OtherOS" && !KEYS.runsAsDevice();
-    SKIP_MAC_SENDING = PLATFORM == "iOS";
 
     Context::registerCallsMap(makeCallsMap());
     if (platform::SocialBridge* social = Context::machine().social) {
@@ -152,6 +152,9 @@ SetupMap::SetupMap()
     }
     // The game's switches and currencies, the locator's likewise.
     if (GameSettings* switches = Context::gameSettings()) {
+        // The desktop is a simulator unless its settings ask it to run as a device.
+        switches->mobileSimulator = PLATFORM == "OtherOS" && !KEYS.runsAsDevice();
+        switches->skipMacSending = PLATFORM == "iOS";
         switches->loadingPolicy = LoadController::LOAD_AND_UNLOAD;
         switches->starsCurrency = UserModel::COINS_CURRENCY;
         switches->rateGameCurrency = UserModel::COINS_CURRENCY;
@@ -255,7 +258,7 @@ std::shared_ptr<MobileCallsMap> SetupMap::makeCallsMap()
         s.fbDataSecretKey = KEYS.fbDataSecretKey;
         s.boosterLogEndpoint = KEYS.boosterLogEndpoint;
         s.version = VERSION;
-        s.skipMacSending = SKIP_MAC_SENDING;
+        s.skipMacSending = SKIP_MAC_SENDING();
         s.contactUsMail = opt(CONTACT_US_MAIL);
         s.facebookPageId = FACEBOOK_PAGE_ID;
         s.lifeObjectId = KEYS.lifeObjectId;

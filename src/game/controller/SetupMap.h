@@ -40,10 +40,11 @@ public:
     static inline int FPS = 30;
     static inline std::string DEFAULT_LOCALE = "en";
     static inline bool SHOW_FPS = false;
-    static inline bool MOBILE_SIMULATOR_TESTING = false;
+    // The installed game settings' simulator and address switches (GameSettings).
+    static bool MOBILE_SIMULATOR_TESTING();
     static inline bool OPTIMIZE_LOADING_TIME = true;
     static inline bool SEND_STATS = true;
-    static inline bool SKIP_MAC_SENDING = false;
+    static bool SKIP_MAC_SENDING();
     static inline bool LOG_ERRORS_REMOTELY = true;
     static inline std::string API_PATH;
     static inline std::string CONTACT_US_MAIL;

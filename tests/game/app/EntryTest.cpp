@@ -138,7 +138,7 @@ TEST_F(EntryTest, RegainedNetworkSendsTheStoredQueueOfAnIdentifiedPlayerOnly)
     auto* user = Context::userModel();
     bool online = false;
     reachable = [&] { return online; };
-    game::SetupMap::MOBILE_SIMULATOR_TESTING = false; // the device's reachability counts
+    game::Context::gameSettings()->mobileSimulator = false; // the device's reachability counts
     auto pending = [&] { return queue->calls().get(0).get("pendingAnswer").toBoolean(); };
 
     user->setFacebookId(Context::UNIDENTIFIED_ACCOUNT);

@@ -144,7 +144,7 @@ void NoLivesPromotionScreen::onTap(const Value& record)
     const auto field = [&record](const char* key) {
         return record.get(key).isString() ? record.get(key).toString() : std::string();
     };
-    if (os == "iOS" || SetupMap::MOBILE_SIMULATOR_TESTING)
+    if (os == "iOS" || SetupMap::MOBILE_SIMULATOR_TESTING())
         url = field("iosUrl");
     else if (os == "Android" || os == "Amazon")
         url = field("googleUrl");

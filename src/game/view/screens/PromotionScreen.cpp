@@ -226,7 +226,7 @@ void PromotionScreen::onTap(const Value& record)
 {
     std::string url;
     const std::string& p = SetupMap::PLATFORM;
-    if (p == "iOS" || SetupMap::MOBILE_SIMULATOR_TESTING)
+    if (p == "iOS" || SetupMap::MOBILE_SIMULATOR_TESTING())
         url = record.get("iosUrl").isString() ? record.get("iosUrl").toString() : "";
     else if (p == "Android")
         url = record.get("googleUrl").isString() ? record.get("googleUrl").toString() : "";

@@ -295,6 +295,11 @@ void StartScreen::releaseParts()
           platform::spDisplayObject(facebookButton_)})
         if (part)
             part->removeFromParent(true);
+    // Made again with the buttons, above the rebuilt background (kept, it would lie beneath it
+    // and take no touch).
+    if (settingsBar_)
+        settingsBar_->removeFromParent(true);
+    settingsBar_.reset();
     background_.reset();
     fullBackground_.reset();
     loadingBar_.reset();
