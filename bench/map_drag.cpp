@@ -7,7 +7,6 @@
 #include "core/managers/AssetsManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/utils/AlignUtil.h"
-#include "core/utils/TimerUtil.h"
 #include "game/controller/Context.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/SetupMap.h"
@@ -41,6 +40,8 @@ constexpr int kW = 768, kH = 1365;
 
 // The app with the packaged game data and a player half-way through the levels, on the map.
 struct MapApp {
+    // The app's frame juggler: it outlives the app.
+    platform::Juggler juggler;
     platform::ManualClock audioClock;
     platform::FakeAudioBackend audio{audioClock};
     platform::spStage stage = std::make_shared<platform::Stage>(kW, kH);
@@ -53,10 +54,9 @@ struct MapApp {
         core::AssetsManager::ASSETS_ROOT = std::string(WORDGAME_BINARY_DIR) + "/assets";
         core::AlignUtil::STAGE_WIDTH = kW;
         core::AlignUtil::STAGE_HEIGHT = kH;
-        core::TimerUtil::useJuggler(platform::Juggler::main());
         game::Context::Machine m;
         m.stage = stage.get();
-        m.juggler = &platform::Juggler::main();
+        m.juggler = &juggler;
         m.audio = &audio;
         m.makeStorage = [] { return std::make_unique<core::StorageManager>(); };
         m.startLoading = false;
@@ -107,7 +107,7 @@ struct MapApp {
         stage->removeChildren();
         app.reset();
         platform::DisplayObject::flushDisposals();
-        platform::Juggler::main().purge();
+        juggler.purge();
         game::Map::_maxLevelNo = 0;
         game::Map::_currentLevelNo = 0;
     }
@@ -119,7 +119,7 @@ struct MapApp {
 
     void step()
     {
-        platform::Juggler::main().advanceTime(kFrame);
+        juggler.advanceTime(kFrame);
         stage->advanceTime(kFrame);
         platform::DisplayObject::flushDisposals();
     }

@@ -15,7 +15,6 @@
 #include "core/service/LogUtil.h"
 #include "core/service/RemoteService.h"
 #include "core/utils/AlignUtil.h"
-#include "core/utils/TimerUtil.h"
 #include "game/controller/CallsMap.h"
 #include "game/controller/Context.h"
 #include "game/controller/GameData.h"
@@ -90,6 +89,8 @@ public:
 
 // One run of the app on a kept storage tree.
 struct Run {
+    // The app's frame juggler: it outlives the app.
+    platform::Juggler juggler;
     platform::ManualClock audioClock;
     platform::FakeAudioBackend audio{audioClock};
     platform::spStage stage = std::make_shared<platform::Stage>(kW, kH);
@@ -108,11 +109,10 @@ struct Run {
         core::AssetsManager::ASSETS_ROOT = assets.string();
         core::AlignUtil::STAGE_WIDTH = kW;
         core::AlignUtil::STAGE_HEIGHT = kH;
-        core::TimerUtil::useJuggler(platform::Juggler::main());
         game::SetupMap::loadSettings("");
         game::Context::Machine m;
         m.stage = stage.get();
-        m.juggler = &platform::Juggler::main();
+        m.juggler = &juggler;
         m.audio = &audio;
         m.makeStorage = [tree] { return std::make_unique<KeptStorage>(tree.clone()); };
         m.startLoading = false;
@@ -128,10 +128,9 @@ struct Run {
         stage->removeChildren();
         app.reset();
         platform::DisplayObject::flushDisposals();
-        platform::Juggler::main().purge();
+        juggler.purge();
         game::Map::_maxLevelNo = 0;
         game::Map::_currentLevelNo = 0;
-        core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
         core::RemoteService::SERVICES_GATEWAY.reset();
         core::RemoteService::USERNAME.reset();
         core::RemoteService::PASSWORD.reset();
@@ -146,7 +145,7 @@ struct Run {
         platform::HttpClient::shared().wait(1);
         const auto t0 = Clock::now();
         platform::HttpClient::shared().poll();
-        platform::Juggler::main().advanceTime(1.0 / 30);
+        juggler.advanceTime(1.0 / 30);
         stage->advanceTime(1.0 / 30);
         renderer.execute(stage->buildDrawList(stage->viewMatrix(renderer), kW, kH), nullptr, 0);
         platform::DisplayObject::flushDisposals();

@@ -16,6 +16,7 @@
 #include "game/view/panels/GiftsPanel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/app/NativeStage.h"
 #include "platform/device/DeviceStatus.h"
@@ -116,7 +117,9 @@ void GameBase::init()
 
 platform::Juggler& GameBase::juggler() const
 {
-    return host_.juggler ? *host_.juggler : platform::Juggler::main();
+    if (host_.juggler)
+        return *host_.juggler;
+    return host_.nativeStage ? host_.nativeStage->juggler() : core::UiSettings::current().tweens();
 }
 
 platform::Stage* GameBase::stage() const

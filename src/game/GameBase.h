@@ -39,7 +39,7 @@ public:
         platform::NativeStage* nativeStage = nullptr;
         // The display stage; the native stage's when null.
         platform::Stage* stage = nullptr;
-        // Runs the exit timer and the reveal timers; Juggler::main() when null.
+        // Runs the exit timer and the reveal timers; the native stage's when null.
         platform::Juggler* juggler = nullptr;
         platform::DeviceStatus* device = nullptr;
         // The desktop's stand-in reports the network only; its details name no platform.

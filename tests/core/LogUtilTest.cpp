@@ -127,7 +127,7 @@ TEST_F(WebPostTest, FormPostsHandTheReplyTextOrFailWithoutDetail)
 TEST_F(WebPostTest, TheBatchingLoggerPostsItsEntriesTogether)
 {
     platform::Juggler juggler;
-    core::LogManager logger([] { return std::string("u1"); }, &juggler);
+    core::LogManager logger([] { return std::string("u1"); }, juggler);
     logger.log("ignored"); // no endpoint yet
     EXPECT_EQ(logger.pendingCount(), 0u);
 

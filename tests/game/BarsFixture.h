@@ -2,6 +2,7 @@
 
 #include "game/GameModelFixture.h"
 #include "core/managers/LayoutManager.h"
+#include "core/ui/UiSettings.h"
 #include "game/view/bars/BarServices.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
@@ -13,10 +14,11 @@
 #include <sstream>
 
 // A level in play with the bars' services: pictures of fixed sizes, sounds and texts recorded,
-// the game's own layout, the main juggler on a manual clock.
+// the game's own layout, the widgets' juggler on a manual clock.
 struct BarsFixture : GameModelFixture {
     platform::ManualClock clock;
-    platform::Juggler& juggler = platform::Juggler::main();
+    platform::Juggler juggler;
+    core::UiSettings::Installed ui{core::UiSettings{.juggler = &juggler}};
     game::BarServices services;
     std::vector<std::string> sounds;
     std::map<std::string, platform::Value> helperParams;

@@ -21,11 +21,10 @@ protected:
     {
         if (!app)
             return;
-        // Dialogs still open hold delayed calls on the shared juggler; none may reach the next test.
+        // Dialogs still open hold delayed calls on the fixture's juggler; none may reach the next test.
         for (const auto& panel : std::vector(popUps().panels()))
             panel->dispose();
         ShellFixture::TearDown();
-        platform::Juggler::main().purge();
     }
 
     // Opens the app on a w x h stage with the game data applied; the game atlas is loaded only

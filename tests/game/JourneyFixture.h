@@ -19,15 +19,20 @@
 #include "game/view/game/Letter.h"
 #include "game/view/map/Map.h"
 #include "game/view/map/MapLevel.h"
+#include "game/view/alerts/ExitGameAlert.h"
+#include "game/view/bars/SettingsBar.h"
 #include "game/view/panels/DailyBonusPanel.h"
 #include "game/view/panels/LevelFailedPanel.h"
 #include "game/view/panels/LevelStartPanel.h"
 #include "game/view/panels/LocalesPanel.h"
+#include "game/view/panels/SettingsPanel.h"
+#include "game/view/panels/TutorialPanel.h"
 #include "game/view/screens/GameScreen.h"
 #include "game/view/screens/MapScreen.h"
 #include "common/HeadlessGame.h"
 #include "levelbot/WordFinder.h"
 #include "platform/app/NativeStage.h"
+#include "platform/device/SimulatedSocialBridge.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/NullRenderer.h"
 #include "platform/value/Json.h"
@@ -50,11 +55,13 @@ public:
 class JourneyFixture : public LoadChainAppTest {
 protected:
     using Path = levelbot::Path;
-    static constexpr int kRefusalsAllowed = 6;
     // Chooses a word on the board among the paths the filter lets through.
     using Chooser = std::function<Path(const game::Board&, const levelbot::PathFilter&)>;
 
     std::vector<std::string> screenChanges;
+    // The tutorial steps answered while playing, and the words traced and taken.
+    std::vector<std::string> answeredTutorials;
+    int wordsTaken = 0;
     std::unique_ptr<platform::NativeStage> native;
     std::filesystem::path shotsDir;
     int shotNo = 0;
@@ -66,6 +73,22 @@ protected:
     int width = 768, height = 1024;
     platform::NullRenderer nullRenderer{768, 1024};
     std::string textsLocale;
+    // The desktop's social stand-in, for a journey that logs in (useSocialStandIn).
+    std::unique_ptr<platform::SimulatedSocialBridge> social;
+
+    // Made before the app starts: the app gets the stand-in, which holds no login for a guest.
+    void useSocialStandIn()
+    {
+        social = std::make_unique<platform::SimulatedSocialBridge>(game::BuildKeys::DEV_TEST_FBID,
+                                                                   game::BuildKeys::DEV_TEST_TOKEN, juggler);
+        machineSetup = [this](game::Context::Machine& m) {
+            m.social = social.get();
+            m.networkSwitch = true;
+            m.restoreSocialSession = [this](const std::string& id) {
+                social->setSessionValid(id == game::BuildKeys::DEV_TEST_FBID);
+            };
+        };
+    }
 
     JourneyFixture()
     {
@@ -127,7 +150,7 @@ protected:
         tools::keepTextsLanguage(textsLocale);
         const auto t0 = std::chrono::steady_clock::now();
         platform::HttpClient::shared().poll();
-        platform::Juggler::main().advanceTime(1.0 / 30);
+        juggler.advanceTime(1.0 / 30);
         stage->advanceTime(1.0 / 30);
         nullRenderer.execute(stage->buildDrawList(stage->viewMatrix(nullRenderer), width, height), nullptr, 0);
         platform::DisplayObject::flushDisposals();
@@ -199,9 +222,20 @@ protected:
         auto map = game::Context::root()->mapScreen();
         return currentScreen() == game::GameApp::MAP_SCREEN && map && map->built() ? map.get() : nullptr;
     }
+    // How the last trace went, move by move: the chain's length and whether the board was open.
+    std::string lastTrace;
     void trace(const Path& cells)
     {
-        levelbot::trace(*board(), stage->touchProcessor(), cells, [this] { step(0.1); });
+        const game::Item* first = board()->itemAt(cells[0].first, cells[0].second);
+        lastTrace = std::string(first && first->isTweening() ? "first-tweening " : "") +
+                    (game::Context::tutorialsModel()->allowsTouch(levelbot::cellPoint(*board(), cells[0].first, cells[0].second))
+                         ? ""
+                         : "first-held ");
+        levelbot::trace(*board(), stage->touchProcessor(), cells, [this] {
+            lastTrace += std::to_string(board()->selectedItems().size()) + (board()->locked() ? "L" : "") +
+                         (board()->moving() ? "M" : "") + (game::Context::tutorialsModel()->tutorialPanel() ? "T" : "") + " ";
+            step(0.1);
+        });
     }
     // What a touch on each cell of the path meets first (the tile, or what covers it).
     std::string touchedAt(const Path& cells)
@@ -209,7 +243,14 @@ protected:
         std::string out;
         for (const auto& [r, c] : cells) {
             platform::DisplayObject* hit = stage->hitTest(levelbot::cellPoint(*board(), r, c));
-            out += std::string(hit && hit->parent() ? typeid(*hit->parent()).name() : "nothing") + " ";
+            int depth = 0;
+            for (auto* o = hit; o && depth < 4; o = o->parent(), ++depth)
+                out += std::string(typeid(*o).name()) + "<";
+            out += hit ? " " : "nothing ";
+            if (!game::Context::tutorialsModel()->allowsTouch(levelbot::cellPoint(*board(), r, c)))
+                out += "held-by-tutorial ";
+            if (const game::Item* tile = board()->itemAt(r, c))
+                out += std::string(tile->isTweening() ? "tweening " : "") + (tile->isDisposed() ? "disposed " : "");
         }
         return out;
     }
@@ -235,36 +276,88 @@ protected:
         return popUps().getPanel<P>();
     }
 
+    // Answers the tutorial step on screen as the player it teaches would: a step that asks for a
+    // word has its cells traced, one that points somewhere is tapped there, one that only tells is
+    // tapped away. Returns the id of the step answered ("" when none was shown).
+    std::string answerTutorial()
+    {
+        const std::string id = shownTutorial();
+        game::TutorialPanel* panel = game::Context::tutorialsModel()->tutorialPanel();
+        if (id.empty() || !panel)
+            return "";
+        const bool forced =
+            game::Context::tutorialsModel()->currentTutorial()->type.value_or("") == game::TutorialsModel::FORCED_CLICK_TUTORIAL;
+        // The cells of the step's board bubbles, in the order the step lists them.
+        Path cells;
+        const platform::Value& marks = panel->marks();
+        for (size_t i = 0; board() && marks.isArray() && i < marks.length(); ++i) {
+            const platform::Value m = marks.get(i);
+            if (!m.get("boardBubble").toBoolean()) {
+                cells.clear();
+                break;
+            }
+            for (int r = 0; r < m.get("height").toInt32(); ++r)
+                for (int c = 0; c < m.get("width").toInt32(); ++c)
+                    cells.emplace_back(m.get("y").toInt32() + r, m.get("x").toInt32() + c);
+        }
+        shot("tutorial-" + id);
+        if (forced && cells.size() >= 3) {
+            trace(cells);
+        } else if (!panel->holes().empty()) {
+            const platform::Value& hole = panel->holes().front();
+            const platform::Point at = panel->content()->localToGlobal(
+                {static_cast<float>(hole.get("x").toNumber() + hole.get("width").toNumber() / 2),
+                 static_cast<float>(hole.get("y").toNumber() + hole.get("height").toNumber() / 2)});
+            EXPECT_TRUE(game::Context::tutorialsModel()->allowsTouch(at) || !forced) << id;
+            stage->touchProcessor().down(7, at.x, at.y);
+            stage->touchProcessor().up(7, at.x, at.y);
+        } else {
+            EXPECT_FALSE(forced) << id << " asks for a touch it shows nowhere";
+            tapAway(7);
+        }
+        EXPECT_TRUE(run([&] { return shownTutorial() != id; }, 120)) << "the step " << id << " stayed";
+        return id;
+    }
+
     // Traces the chooser's word each move while the level runs, the board takes touches and
-    // `going` holds.
+    // `going` holds; a tutorial step shown between the moves is answered first. Every traced word
+    // must be taken.
     void playMoves(const Chooser& choose, const std::function<bool()>& going)
     {
         game::GameModel& model = *game::Context::gameModel();
-        int refused = 0;
-        std::set<Path> refusedPaths;
-        std::string refusedWords;
         // A level that counts moves has none to trace once they are used up; it ends by itself.
         const bool countsMoves = model.movesLeft() > 0;
         for (int move = 0; move < 60 && model.started() && !model.complete() && going(); ++move) {
             ASSERT_TRUE(run([&] { return settled() || !going(); }, 600));
+            // A step triggered by the settled board shows a moment later.
+            run([] { return !shownTutorial().empty(); }, 9);
+            if (const std::string step = answerTutorial(); !step.empty()) {
+                answeredTutorials.push_back(step);
+                continue;
+            }
             if (!model.started() || model.complete() || !going() || (countsMoves && model.movesLeft() <= 0))
                 break;
-            const Path word = choose(*board(), [&](const Path& p) { return !refusedPaths.count(p); });
+            const Path word = choose(*board(), [](const Path&) { return true; });
             ASSERT_FALSE(word.empty()) << "no word on the board at move " << move;
+            // A tile still moving or shrinking takes no touch (by design): the player waits until
+            // the word's tiles stand still.
+            ASSERT_TRUE(run([&] {
+                return std::none_of(word.begin(), word.end(), [](const auto& cell) {
+                    const game::Item* tile = board()->itemAt(cell.first, cell.second);
+                    return tile && tile->isTweening();
+                });
+            }, 90));
             const int movesLeft = model.movesLeft();
             const int score = model.score();
             trace(word);
-            // A word taken scores (and may give its move back); one the board turns down is left
-            // for another.
+            // A word taken scores (and may give its move back).
             auto taken = [&] { return model.movesLeft() != movesLeft || model.score() != score; };
-            if (!run([&] { return taken() || model.complete() || !going(); }, 200)) {
-                refusedPaths.insert(word);
-                refusedWords += spelled(word) + " ";
-                // Seen about once in five moves, the board settled and the tiles plain: see the
-                // notes; the player goes on with another word.
-                ASSERT_LT(++refused, kRefusalsAllowed) << "the traced words were not taken: " << refusedWords
-                                                       << "at move " << move << ", touched " << touchedAt(word);
-            }
+            ASSERT_TRUE(run([&] { return taken() || model.complete() || !going(); }, 200))
+                << "the traced word " << spelled(word) << " was not taken at move " << move << ", touched "
+                << touchedAt(word) << "tutorial '" << shownTutorial() << "' board locked " << board()->locked() << " moving "
+                << board()->moving() << " normal touches " << (board()->mode() == game::TouchMode::Normal) << " spelled now " << spelled(word) << " trace " << lastTrace << " playing " << model.playing() << " moves " << model.movesLeft()
+                << " score " << model.score();
+            ++wordsTaken;
         }
     }
 
@@ -322,6 +415,19 @@ protected:
         return result();
     }
 
+    // On the map: the marker's level opened (unless its start panel already stands), then played.
+    void playCurrentLevel(int level)
+    {
+        ASSERT_NE(shownMap(), nullptr) << currentScreen();
+        if (!panel<game::LevelStartPanel>()) {
+            game::MapLevel* current = shownMap()->map()->currentLevel();
+            ASSERT_NE(current, nullptr);
+            ASSERT_EQ(current->number(), level);
+            press(*current->level());
+        }
+        playFromStartPanel(level);
+    }
+
     // From a level's start panel on the map: Play, up to the level running on the game screen.
     void playFromStartPanel(int level)
     {
@@ -365,15 +471,17 @@ protected:
         ASSERT_TRUE(run([&] { return shownTutorial() == "level1_1_spellHoriz"; }, 600));
         EXPECT_EQ(game::DictionaryModel::currentLanguage(), "en");
         step(0.5);
-        shot("level1-tutorial");
         ASSERT_NE(board(), nullptr);
-        trace({{3, 2}, {3, 3}, {3, 4}});
+        const int movesBefore = game::Context::gameModel()->movesLeft();
+        ASSERT_EQ(answerTutorial(), "level1_1_spellHoriz");
+        EXPECT_TRUE(run([&] { return game::Context::gameModel()->movesLeft() == movesBefore - 1; }, 120))
+            << "the word the step asks for is taken";
         ASSERT_TRUE(run([&] { return shownTutorial() == "level1_2_stars"; }, 400));
         step(0.5);
-        tapAway(3);
+        ASSERT_EQ(answerTutorial(), "level1_2_stars");
         ASSERT_TRUE(run([&] { return shownTutorial() == "level1_3_goal"; }, 30));
         step(0.5);
-        tapAway(4);
+        ASSERT_EQ(answerTutorial(), "level1_3_goal");
         step(1);
         ASSERT_EQ(shownTutorial(), "");
 
@@ -446,6 +554,23 @@ protected:
         press(*bonus()->closeButton());
         ASSERT_TRUE(run([&] { return bonus() == nullptr; }, 300));
         step(0.5);
+    }
+
+    // Leaves the running level through the settings and the exit alert; the level is lost.
+    void exitLevel()
+    {
+        auto screen = game::Context::root()->gameScreen();
+        ASSERT_TRUE(screen && screen->settingsBar());
+        press(*screen->settingsBar()->settingsButton());
+        auto settings = [this] { return panel<game::SettingsPanel>(); };
+        ASSERT_TRUE(run([&] { return settings() && settings()->exitButton(); }, 100));
+        step(0.5);
+        press(*settings()->exitButton());
+        auto exit = [this] { return panel<game::ExitGameAlert>(); };
+        ASSERT_TRUE(run([&] { return exit() != nullptr; }, 100));
+        step(0.5);
+        shot("exit-alert");
+        press(*exit()->exitButton());
     }
 
     // Whatever the server still has to hear leaves before the process goes.

@@ -110,13 +110,13 @@ struct ChainRun {
         core::StorageManager* store = storage.get();
         queue = std::make_unique<core::ServerQueue>(
             [store] { return store->getUserData(); }, [store] { store->flushData(); },
-            [this] { return unidentified() || !online; }, &juggler);
+            [this] { return unidentified() || !online; }, juggler);
         game::ModelServices ms;
         ms.dispatcher = &dispatcher;
         ms.storage = store;
         ms.queue = queue.get();
         user.setServices(ms);
-        lives = std::make_unique<game::LivesModel>(&juggler);
+        lives = std::make_unique<game::LivesModel>(juggler);
         lives->setServices(ms);
         profile = std::make_unique<game::ProfileModel>(ms);
         levels = std::make_unique<game::LevelsModel>(user);
@@ -257,8 +257,6 @@ struct LoadChainFixture : ::testing::Test {
         core::RemoteService::SERVICES_GATEWAY.reset();
         core::RemoteService::USERNAME.reset();
         core::RemoteService::PASSWORD.reset();
-        core::RemoteService::GUEST_GETTER = [] { return game::Context::guestFlag; };
-        core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
         game::CallsMap::STATS_ENDPOINT.reset();
     }
 

@@ -28,7 +28,6 @@ protected:
         for (const auto& panel : std::vector(popUps().panels()))
             panel->dispose();
         ShellFixture::TearDown();
-        platform::Juggler::main().purge();
         game::Map::_maxLevelNo = 0;
         game::Map::_currentLevelNo = 0;
     }

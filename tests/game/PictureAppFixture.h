@@ -49,7 +49,6 @@ protected:
         demo.reset();
         core::AssetsManager::PIXELS_PER_FRAME = savedPixelsPerFrame_;
         platform::DisplayObject::flushDisposals();
-        platform::Juggler::main().purge();
         core::Random::reset();
         if (!wasMobile_)
             game::Context::registerEnvironment("");

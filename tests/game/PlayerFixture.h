@@ -67,7 +67,7 @@ struct PlayerFixture : ::testing::Test {
         storage = std::make_unique<core::MobileStorageManager>("com.test.PlayerSO", dir, secrets);
         storage->setActiveUser("u1");
         queue = std::make_unique<core::ServerQueue>([this] { return storage->getUserData(); },
-                                                    [this] { storage->flushData(); }, [] { return true; }, &juggler);
+                                                    [this] { storage->flushData(); }, [] { return true; }, juggler);
     }
 
     // The next run: everything in memory is gone but the storage file.

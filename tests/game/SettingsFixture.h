@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/controller/GameSettings.h"
+#include "core/ui/LayoutSettings.h"
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
@@ -11,6 +13,7 @@
 #include "game/view/panels/LocalesPanel.h"
 #include "game/view/panels/SettingsPanel.h"
 #include "game/view/panels/SettingsServices.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
 #include "platform/display/Quad.h"
@@ -47,6 +50,11 @@ inline platform::spTexture plain(int w, int h)
 // every request the views make written to one log. The account record stands in for the sound
 // settings' store (an absent key is on).
 struct SettingsFixture : ::testing::Test {
+    // First, so the views go before the juggler they tween on.
+    platform::Juggler juggler;
+    core::UiSettings::Installed ui{core::UiSettings{.juggler = &juggler}};
+    core::LayoutSettings::Installed layout{core::LayoutSettings::designedFor(1024, 768)};
+    game::GameSettings::Installed settings;
     platform::spStage stage = std::make_shared<platform::Stage>(1024, 768);
     platform::spSprite app = std::make_shared<platform::Sprite>();
     std::unique_ptr<core::LayersManager> layers;
@@ -55,7 +63,6 @@ struct SettingsFixture : ::testing::Test {
     core::LangManager lang{std::string("en")};
     game::UserModel user;
     platform::ManualClock clock;
-    platform::Juggler& juggler = platform::Juggler::main();
     std::map<std::string, platform::spTexture> textures;
     std::string screen = "startScreen";
     bool fbConnected = false;
@@ -70,8 +77,6 @@ struct SettingsFixture : ::testing::Test {
     {
         core::AlignUtil::STAGE_WIDTH = 1024;
         core::AlignUtil::STAGE_HEIGHT = 768;
-        core::LayoutManager::DEFAULT_LAYOUT_SIZE = platform::Point{1024, 768};
-        core::LayoutManager::resetInvertedSize();
         juggler.sync(clock);
         core::LayoutManager::LAYOUT_DATA = platform::parseJson(readSource("data/gamedata/LAYOUT.json"));
         lang.loadLangObjects(platform::parseJson(readSource("data/gamedata/LOCALES.json")));
@@ -148,9 +153,9 @@ struct SettingsFixture : ::testing::Test {
         });
         dispatcher.addEventListener("localeChange", [this](platform::Event&) { log.push_back("localeChange"); });
 
-        game::SettingsPanel::ENABLE_HELP = true;
-        game::SettingsPanel::ENABLE_LOCALES = true;
-        game::LocalesPanel::SUPPORTED_LOCALES = game::LocalesPanel::defaultLocales();
+        settings.value().settingsHelp = true;
+        settings.value().settingsLocales = true;
+        settings.value().supportedLocales = game::LocalesPanel::defaultLocales();
 
         // The screen's own backdrop takes every touch the views leave, as in the app.
         screenView->addChild(std::make_shared<platform::Quad>(1024, 1024));
@@ -171,12 +176,7 @@ struct SettingsFixture : ::testing::Test {
         layers.reset();
         platform::DisplayObject::flushDisposals();
         game::SettingsServices::shared() = {};
-        game::SettingsPanel::ENABLE_HELP = false;
-        game::SettingsPanel::ENABLE_LOCALES = false;
-        game::LocalesPanel::SUPPORTED_LOCALES.clear();
         core::LayoutManager::LAYOUT_DATA = platform::Value();
-        core::LayoutManager::DEFAULT_LAYOUT_SIZE.reset();
-        core::LayoutManager::resetInvertedSize();
     }
 
     void step(double seconds)

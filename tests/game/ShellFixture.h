@@ -21,9 +21,11 @@
 #include <vector>
 
 // The app on a design stage with the null drawing, in-memory storage, a silent sound device and
-// the main juggler stepped by hand. Loading does not start; atlases load on request.
+// the fixture's juggler stepped by hand. Loading does not start; atlases load on request.
 class ShellFixture : public ::testing::Test {
 protected:
+    // The app's frame juggler; it outlives each app life and is emptied when one ends.
+    platform::Juggler juggler;
     platform::ManualClock audioClock;
     platform::FakeAudioBackend audio{audioClock};
     platform::spStage stage;
@@ -45,11 +47,10 @@ protected:
         core::AlignUtil::STAGE_WIDTH = w;
         core::AlignUtil::STAGE_HEIGHT = h;
         game::EventsMap::debugLog = [this](const std::string& line) { logLines.push_back(line); };
-        core::TimerUtil::useJuggler(platform::Juggler::main());
         stage = makeStage ? makeStage(w, h) : std::make_shared<platform::Stage>(w, h);
         game::Context::Machine m;
         m.stage = stage.get();
-        m.juggler = &platform::Juggler::main();
+        m.juggler = &juggler;
         m.audio = &audio;
         m.makeStorage = [this] {
             auto s = std::make_unique<core::StorageManager>();
@@ -71,17 +72,17 @@ protected:
         stage->removeChildren();
         app.reset();
         game::Context::guestFlag = false;
-        game::SetupMap::MOBILE_SIMULATOR_TESTING = false;
         game::EventsMap::debugLog = nullptr;
         platform::DisplayObject::flushDisposals();
+        juggler.purge();
     }
 
-    // Steps the main juggler in frames of 1/30 s.
+    // Steps the juggler in frames of 1/30 s.
     void step(double seconds)
     {
         const int frames = static_cast<int>(seconds * 30 + 0.5);
         for (int i = 0; i < frames; ++i) {
-            platform::Juggler::main().advanceTime(1.0 / 30);
+            juggler.advanceTime(1.0 / 30);
             platform::DisplayObject::flushDisposals();
         }
     }

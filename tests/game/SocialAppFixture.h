@@ -56,9 +56,6 @@ protected:
     void TearDown() override
     {
         ShellFixture::TearDown();
-        // The locator's settings outlive it; the dispatcher they name is gone.
-        core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
-        core::RemoteService::GUEST_GETTER = nullptr;
         core::RemoteService::SERVICES_GATEWAY.reset();
         game::CallsMap::STATS_ENDPOINT.reset();
         // The login reply named the test server's log endpoint.
@@ -99,7 +96,7 @@ protected:
 class SocialLoginAppTest : public LoadChainAppTest {
 protected:
     platform::SimulatedSocialBridge social{game::BuildKeys::DEV_TEST_FBID, game::BuildKeys::DEV_TEST_TOKEN,
-                                           platform::Juggler::main()};
+                                           juggler};
     std::vector<std::string> screenChanges;
     std::vector<platform::Value> alerts;
     std::vector<std::string> restored;

@@ -2,12 +2,14 @@
 // as they stand during play, and writes one PNG per scene into the given folder. Pictures are
 // loaded after the stage, which makes the renderer they are uploaded to.
 //   barsdemo OUT_DIR
+#include "core/ui/LayoutSettings.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/ui/LinearProgress.h"
 #include "core/ui/UiSettings.h"
+#include "platform/anim/Juggler.h"
 #include "core/utils/AlignUtil.h"
 #include "game/events/GameEvent.h"
 #include "game/events/ScoreEvent.h"
@@ -277,13 +279,14 @@ int main(int argc, char** argv)
     platform::FontRegistry::registerTtf("Merge Pro", assetsDir + "fonts/MergePro.ttf");
     platform::FontRegistry::registerTtf("Merge Pro Bold", assetsDir + "fonts/MergePro-Bold.ttf");
     LayoutManager::LAYOUT_DATA = readJson(sourceDir + "/data/gamedata/LAYOUT.json");
-    core::UiSettings::Installed ui(core::UiSettings{.progressDuration = 0.7});
-    core::AlignUtil::ROUND_COORDINATES = true;
+    platform::Juggler juggler;
+    core::UiSettings::Installed ui(core::UiSettings{.juggler = &juggler, .progressDuration = 0.7});
+    core::LayoutSettings::Installed layout;
+    layout.value().alignRounds = true;
     bool ok = portraitScore(out);
     ok = landscapeTime(out) && ok;
     ok = goals(out) && ok;
     ok = goalAlert(out, 4, "goal_alert_time.png") && ok;
     ok = goalAlert(out, 7, "goal_alert_tasks.png") && ok;
-    platform::Juggler::main().purge();
     return ok ? 0 : 1;
 }

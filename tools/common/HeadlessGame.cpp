@@ -97,7 +97,7 @@ void HeadlessGame::frames(double seconds)
         if (options_.drawing) {
             native.runFrame(kFrame);
         } else {
-            platform::Juggler::main().advanceTime(kFrame);
+            native.juggler().advanceTime(kFrame);
             platform::DisplayObject::flushDisposals();
         }
     }

@@ -74,8 +74,7 @@ public:
     using DataHandler = std::function<void(Loader&)>;
 
     // fetcher: null uses the shared HTTP client polled by the frame loop.
-    explicit AssetsManager(double scaleFactor = 1, bool mipmaps = false,
-                           platform::Juggler& juggler = platform::Juggler::main(), Fetcher* fetcher = nullptr);
+    AssetsManager(double scaleFactor, bool mipmaps, platform::Juggler& juggler, Fetcher* fetcher = nullptr);
     ~AssetsManager() override;
     AssetsManager(const AssetsManager&) = delete;
     AssetsManager& operator=(const AssetsManager&) = delete;

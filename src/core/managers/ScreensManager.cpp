@@ -3,6 +3,7 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayersManager.h"
 #include "core/service/LogUtil.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 
 #include <stdexcept>
@@ -27,12 +28,12 @@ ScreensManager::~ScreensManager()
 {
     // Pending fades call back into this manager.
     for (auto& [name, s] : screens_)
-        platform::Juggler::main().removeTweens(s.get());
+        juggler_.removeTweens(s.get());
     if (current_)
-        platform::Juggler::main().removeTweens(current_.get());
+        juggler_.removeTweens(current_.get());
     for (auto& w : fadingOut_)
         if (auto s = w.lock())
-            platform::Juggler::main().removeTweens(s.get());
+            juggler_.removeTweens(s.get());
 }
 
 void ScreensManager::registerScreen(const std::string& name, const spScreen& screen)
@@ -106,7 +107,7 @@ void ScreensManager::pop(bool fading)
 
 void ScreensManager::switchTo(const spScreen& next, const platform::Value& initObj, bool fading)
 {
-    auto& juggler = platform::Juggler::main();
+    auto& juggler = juggler_;
     if (current_) {
         spScreen outgoing = current_;
         if (fading) {

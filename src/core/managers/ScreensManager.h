@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Screen.h"
+#include "core/ui/UiSettings.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/value/Value.h"
 
@@ -64,6 +65,8 @@ private:
     std::map<std::string, spScreen> screens_;
     std::map<std::string, ScreenClass> classes_;
     std::vector<std::weak_ptr<Screen>> fadingOut_;
+    // The fades run on the juggler installed when the manager was made.
+    platform::Juggler& juggler_ = UiSettings::current().tweens();
 
     void switchTo(const spScreen& next, const platform::Value& initObj, bool fading);
     void showScreen(const spScreen& screen, const platform::Value& initObj);

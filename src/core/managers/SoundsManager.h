@@ -27,7 +27,7 @@ public:
     // Where the lines "Sound IO Error" and the like go; LogUtil::debugLine when unset.
     static inline std::function<void(const std::string&)> debugLog;
 
-    explicit SoundsManager(platform::AudioBackend& backend, platform::Juggler& juggler = platform::Juggler::main());
+    SoundsManager(platform::AudioBackend& backend, platform::Juggler& juggler);
     ~SoundsManager();
     SoundsManager(const SoundsManager&) = delete;
     SoundsManager& operator=(const SoundsManager&) = delete;

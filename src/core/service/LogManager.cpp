@@ -11,8 +11,8 @@ using platform::Value;
 std::optional<std::string> LogManager::LOG_ENDPOINT;
 double LogManager::LOG_DELAY = 10;
 
-LogManager::LogManager(std::function<std::string()> userId, platform::Juggler* juggler)
-    : userId_(std::move(userId)), juggler_(juggler ? juggler : &platform::Juggler::main()), entries_(Value::array())
+LogManager::LogManager(std::function<std::string()> userId, platform::Juggler& juggler)
+    : userId_(std::move(userId)), juggler_(&juggler), entries_(Value::array())
 {
 }
 

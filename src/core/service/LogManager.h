@@ -20,7 +20,8 @@ public:
     static std::optional<std::string> LOG_ENDPOINT;
     static double LOG_DELAY; // milliseconds
 
-    explicit LogManager(std::function<std::string()> userId = {}, platform::Juggler* juggler = nullptr);
+    // The batches wait on the juggler's clock.
+    LogManager(std::function<std::string()> userId, platform::Juggler& juggler);
     ~LogManager();
 
     void log(const std::string& event, const platform::Value& data = platform::Value(), bool sendNow = false);

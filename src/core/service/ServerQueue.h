@@ -25,16 +25,16 @@ class RemoteService;
 class ServerQueue {
 public:
     static std::vector<double> RETRY_DELAYS;
-    static int MAX_RETRY_NO;
-    static bool SHOW_CALL_FAILED_ERROR;
+    // The installed service settings' retry limit and give-up alarm (ServiceSettings).
+    static int MAX_RETRY_NO();
+    static bool SHOW_CALL_FAILED_ERROR();
 
     using UserDataGetter = std::function<platform::Value()>;
     using FlushFunction = std::function<void()>;
     using DisabledTest = std::function<bool()>;
     using Done = std::function<void()>;
-    // Retries wait on the juggler's clock (the main one unless given).
-    ServerQueue(UserDataGetter userData, FlushFunction flush, DisabledTest disabled,
-                platform::Juggler* juggler = nullptr);
+    // Retries wait on the juggler's clock.
+    ServerQueue(UserDataGetter userData, FlushFunction flush, DisabledTest disabled, platform::Juggler& juggler);
     ~ServerQueue();
     ServerQueue(const ServerQueue&) = delete;
     ServerQueue& operator=(const ServerQueue&) = delete;

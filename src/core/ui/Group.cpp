@@ -1,6 +1,7 @@
 #include "core/ui/Group.h"
 
 #include "core/utils/AlignUtil.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 
 #include <algorithm>
@@ -18,7 +19,8 @@ Group::Group(std::string layout, float gap, std::string align) : layout_(std::mo
         horizontalGap_ = verticalGap_ = gap;
 }
 
-Group::~Group() { platform::Juggler::main().removeDelayedCalls(static_cast<const platform::DisplayObject*>(this)); }
+// A pending layout goes with the display object (its end cancels what it owns in every juggler).
+Group::~Group() = default;
 
 // A change of the child list lays out through onChildrenChanged; a call that changes nothing
 // lays out all the same.
@@ -122,7 +124,7 @@ void Group::invalidate()
     if (invalid_ || isDisposed())
         return;
     invalid_ = true;
-    platform::Juggler::main().delayCall(static_cast<const platform::DisplayObject*>(this), 0, [this] {
+    UiSettings::current().tweens().delayCall(static_cast<const platform::DisplayObject*>(this), 0, [this] {
         invalid_ = false;
         updateLayout();
     });

@@ -8,7 +8,15 @@ namespace {
 const UiSettings* installed = nullptr;
 }
 
-platform::Juggler& UiSettings::tweens() const { return juggler ? *juggler : platform::Juggler::main(); }
+platform::Juggler& UiSettings::tweens() const
+{
+    if (juggler)
+        return *juggler;
+    // Nothing advances this one: with no app running, widgets' tweens and deferred layouts wait
+    // until their owner goes. Never destroyed, as objects released at exit still ask it.
+    static auto* idle = new platform::Juggler;
+    return *idle;
+}
 
 const UiSettings& UiSettings::current()
 {

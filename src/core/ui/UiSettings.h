@@ -20,13 +20,13 @@ class SoundsManager;
 // sounds, the layer tooltips and cursors show in, the juggler their tweens run on and the system
 // pointer's switch, and the start-up tunings of buttons, panels, tooltips, counters and bars.
 // One value, made by the app's start-up and installed for as long as its owner lives; with none
-// installed the widgets are silent, show tooltips and cursors in place, run on the main juggler
-// and take the defaults below.
+// installed the widgets are silent, show tooltips and cursors in place, take the defaults below,
+// and their tweens wait on a juggler nothing advances.
 struct UiSettings {
     SoundsManager* sounds = nullptr;
     platform::DisplayObjectContainer* toolTipParent = nullptr;
     platform::DisplayObjectContainer* cursorsLayer = nullptr;
-    // The main juggler when null.
+    // The app's frame juggler (the owner's); with none, tweens never move.
     platform::Juggler* juggler = nullptr;
     // Shows (true) or hides the system pointer; empty where there is none.
     std::function<void(bool visible)> setSystemPointerVisible;

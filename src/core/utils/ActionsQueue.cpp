@@ -7,8 +7,6 @@
 
 namespace core {
 
-ActionsQueue::ActionsQueue(Callback onComplete) : ActionsQueue(std::move(onComplete), platform::Juggler::main()) {}
-
 ActionsQueue::ActionsQueue(Callback onComplete, platform::Juggler& juggler)
     : onComplete_(std::move(onComplete)), juggler_(&juggler)
 {

@@ -36,8 +36,7 @@ public:
         Func func;
     };
 
-    explicit ActionsQueue(Callback onComplete = {});
-    // Ticks of delayedExecution come from this juggler (the app's by default).
+    // Ticks of delayedExecution come from this juggler.
     ActionsQueue(Callback onComplete, platform::Juggler& juggler);
     ActionsQueue(const ActionsQueue&) = delete;
     ActionsQueue& operator=(const ActionsQueue&) = delete;

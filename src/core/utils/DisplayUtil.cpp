@@ -2,6 +2,7 @@
 
 #include "core/utils/AlignUtil.h"
 #include "core/utils/Random.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/device/DeviceEnvironment.h"
 #include "platform/display/DisplayEvents.h"
@@ -51,7 +52,7 @@ void DisplayUtil::playAndDispose(const platform::spMovieClip& clip, std::functio
     platform::MovieClip* raw = clip.get();
     // Weak, so the ticker's own function does not keep it alive.
     auto ticker = std::make_shared<std::weak_ptr<platform::Ticker>>();
-    *ticker = platform::Juggler::main().onEachFrame(clip, [raw, ticker, callback](double dt) {
+    *ticker = UiSettings::current().tweens().onEachFrame(clip, [raw, ticker, callback](double dt) {
         raw->advanceTime(dt);
         if (!raw->isComplete())
             return;
@@ -68,7 +69,7 @@ platform::TweenPtr DisplayUtil::fade(const platform::spDisplayObject& object, do
 {
     if (!object)
         return nullptr;
-    auto& j = platform::Juggler::main();
+    auto& j = UiSettings::current().tweens();
     j.completeTweens(object.get());
     j.removeTweens(object.get());
     DisplayObject* raw = object.get();
@@ -89,7 +90,7 @@ platform::TweenPtr DisplayUtil::shrink(const platform::spDisplayObject& object, 
 {
     if (!object)
         return nullptr;
-    auto& j = platform::Juggler::main();
+    auto& j = UiSettings::current().tweens();
     j.completeTweens(object.get());
     j.removeTweens(object.get());
     AlignUtil::pivotCenter(object.get(), true);
@@ -111,7 +112,7 @@ platform::TimelinePtr DisplayUtil::jiggle(const platform::spDisplayObject& objec
 {
     if (!object || speed <= 0)
         return nullptr;
-    auto& j = platform::Juggler::main();
+    auto& j = UiSettings::current().tweens();
     j.completeTweens(object.get());
     j.removeTweens(object.get());
     AlignUtil::pivotCenter(object.get(), true);
@@ -287,7 +288,7 @@ platform::spImage DisplayUtil::showArrow(const platform::spTexture& texture, pla
     if (amplitude != 0 && period != 0) {
         double dx = wide ? amplitude * std::cos(rotation) : amplitude * std::sin(rotation);
         double dy = wide ? amplitude * std::sin(rotation) : -amplitude * std::cos(rotation);
-        auto t = platform::Juggler::main().tween(img, period);
+        auto t = UiSettings::current().tweens().tween(img, period);
         t->to(platform::property<&DisplayObject::x, &DisplayObject::setX>(*img), pos.x + dx)
             .to(platform::property<&DisplayObject::y, &DisplayObject::setY>(*img), pos.y + dy)
             .setYoyo(true)

@@ -1,5 +1,6 @@
 #include "core/utils/TimerUtil.h"
 
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Timer.h"
 
@@ -38,7 +39,7 @@ uint32_t TimerUtil::callLater(Func func, const void* owner)
     s.queue.push_back({id, std::move(func), owner});
     if (!s.timer) {
         if (!s.juggler)
-            s.juggler = &platform::Juggler::main();
+            s.juggler = &UiSettings::current().tweens();
         platform::Juggler::addDisposeHook(&ownerDisposed);
         s.timer = std::make_unique<platform::Timer>(*s.juggler, CALL_LATER_DELAY, 0);
         s.timer->onTimer(&TimerUtil::flush);
@@ -88,6 +89,14 @@ void TimerUtil::useJuggler(platform::Juggler& juggler)
     s.queue.clear();
     s.nextId = 0;
     s.juggler = &juggler;
+}
+
+void TimerUtil::release()
+{
+    State& s = state();
+    s.timer.reset();
+    s.queue.clear();
+    s.juggler = nullptr;
 }
 
 } // namespace core

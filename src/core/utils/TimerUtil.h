@@ -27,8 +27,11 @@ public:
     static size_t pendingCalls();
 
     // Runs the flush on this juggler from now on, starting afresh (no timer, no calls, ids from 0).
-    // The app's juggler by default; tests hand in their own.
+    // The app's locator hands in its juggler for its lifetime; tests hand in their own.
     static void useJuggler(platform::Juggler& juggler);
+    // Drops the timer and the queued calls and forgets the juggler (its owner goes); until the
+    // next useJuggler the flush runs on the installed widgets' juggler.
+    static void release();
 
 private:
     static void flush();

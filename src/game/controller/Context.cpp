@@ -16,6 +16,7 @@
 #include "core/service/RemoteService.h"
 #include "core/service/ServerQueue.h"
 #include "core/utils/DisplayUtil.h"
+#include "core/utils/TimerUtil.h"
 #include "core/service/LogUtil.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/MobileCallsMap.h"
@@ -35,6 +36,7 @@
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "platform/app/NativeStage.h"
+#include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
 #include "platform/audio/FakeAudioBackend.h"
 
@@ -61,9 +63,16 @@ Context::Context(GameApp& root, Machine machine, Injector injector) : root_(root
         ownAudio_ = std::make_unique<platform::FakeAudioBackend>(silentClock);
         machine_.audio = ownAudio_.get();
     }
+    if (!machine_.juggler)
+        machine_.juggler = machine_.nativeStage ? &machine_.nativeStage->juggler()
+                                                : (ownJuggler_ = std::make_unique<platform::Juggler>()).get();
+    core::TimerUtil::useJuggler(*machine_.juggler);
     core::UiSettings ui;
-    ui.juggler = &juggler();
+    ui.juggler = machine_.juggler;
     ui_ = std::make_unique<core::UiSettings::Installed>(std::move(ui));
+    service_ = std::make_unique<core::ServiceSettings::Installed>();
+    layout_ = std::make_unique<core::LayoutSettings::Installed>();
+    game_ = std::make_unique<GameSettings::Installed>();
     (injector ? injector : Injector(&InjectorMap::map))(*this, registry_);
     setupMap_ = std::make_unique<SetupMap>();
     if (machine_.startLoading)
@@ -73,11 +82,14 @@ Context::Context(GameApp& root, Machine machine, Injector injector) : root_(root
 
 Context::~Context()
 {
-    // The remote service outlives the locator; it must not announce on a dead dispatcher.
-    core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
     // The log endpoint was named by this run's login reply.
     core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
     ui_.reset();
+    // The remote service outlives the locator: with its settings gone it announces nowhere.
+    service_.reset();
+    layout_.reset();
+    game_.reset();
+    core::TimerUtil::release();
     registry_.clear();
     setupMap_.reset();
     callsMap_.reset();
@@ -113,9 +125,7 @@ platform::NativeStage* Context::nativeStage() { return instance_ ? instance_->ma
 
 platform::Juggler& Context::juggler()
 {
-    if (instance_ && instance_->machine_.juggler)
-        return *instance_->machine_.juggler;
-    return platform::Juggler::main();
+    return instance_ ? *instance_->machine_.juggler : core::UiSettings::current().tweens();
 }
 
 const platform::Value& Context::config()
@@ -140,6 +150,15 @@ EventsMap* Context::eventsMap() { return get<EventsMap>(); }
 SoundsMap* Context::soundsMap() { return get<SoundsMap>(); }
 SetupMap* Context::setupMap() { return instance_ ? instance_->setupMap_.get() : nullptr; }
 core::UiSettings* Context::uiSettings() { return instance_ && instance_->ui_ ? &instance_->ui_->value() : nullptr; }
+core::ServiceSettings* Context::serviceSettings()
+{
+    return instance_ && instance_->service_ ? &instance_->service_->value() : nullptr;
+}
+core::LayoutSettings* Context::layoutSettings()
+{
+    return instance_ && instance_->layout_ ? &instance_->layout_->value() : nullptr;
+}
+GameSettings* Context::gameSettings() { return instance_ && instance_->game_ ? &instance_->game_->value() : nullptr; }
 CallsMap* Context::callsMap() { return instance_ ? instance_->callsMap_.get() : nullptr; }
 MobileCallsMap* Context::mobileCallsMap() { return dynamic_cast<MobileCallsMap*>(callsMap()); }
 UserModel* Context::userModel() { return get<UserModel>(); }
@@ -167,7 +186,7 @@ bool Context::isUnidentified()
 bool Context::isOnline()
 {
     const bool switched = instance_ && instance_->machine_.networkSwitch;
-    if ((!SetupMap::MOBILE_SIMULATOR_TESTING || switched) && reachability_)
+    if ((!SetupMap::MOBILE_SIMULATOR_TESTING() || switched) && reachability_)
         return reachability_();
     return true;
 }

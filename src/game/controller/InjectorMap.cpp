@@ -88,7 +88,7 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
             const UserModel* u = Context::userModel();
             return u && u->userId() ? *u->userId() : std::string();
         },
-        &juggler));
+        juggler));
     registry.add(std::make_shared<EventsMap>(Context::dispatcher(), nullptr, nullptr, &juggler));
     registry.add(std::make_shared<SoundsMap>());
     core::StorageManager* store = storage.get();
@@ -101,7 +101,7 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
             const bool stale = u && u->userId() && core::RemoteService::USERNAME != u->userId();
             return Context::isUnidentified() || !Context::isOnline() || stale;
         },
-        &juggler));
+        juggler));
     // The app always runs the device chain: config file, login, data revision, offline start.
     registry.add<LoadController>(std::make_shared<MobileLoadController>());
 }
@@ -153,7 +153,7 @@ FriendsServices InjectorMap::friendsServices()
     s.user = Context::userModel();
     s.juggler = &Context::juggler();
     s.sendLifeCooldownHours = [] { return Context::config().get("SEND_LIFE_COOLDOWN").toNumber(); };
-    s.lifeGiftEnabled = [] { return GiftsPanel::ENABLE_LIFE_GIFT; };
+    s.lifeGiftEnabled = [] { return GiftsPanel::ENABLE_LIFE_GIFT(); };
     s.sendGifts = [](const std::string& kind, const std::vector<std::string>& ids) {
         if (CallsMap* calls = Context::callsMap())
             calls->sendGifts(kind, ids);
@@ -185,7 +185,7 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
     wireActivePlay(*user);
     auto friends = std::make_shared<FriendsModel>(friendsServices());
     registry.add(friends);
-    auto lives = std::make_shared<LivesModel>(&Context::juggler());
+    auto lives = std::make_shared<LivesModel>(Context::juggler());
     registry.add(lives);
     auto levels = std::make_shared<LevelsModel>(*user);
     registry.add(levels);
@@ -216,7 +216,7 @@ std::shared_ptr<DailyBonusModel> InjectorMap::makeDailyBonusModel(UserModel& use
     s.dispatcher = Context::dispatcher();
     s.user = &user;
     s.friends = &friends;
-    s.enabled = [] { return MapScreen::ENABLE_DAILY_BONUS; };
+    s.enabled = [] { return MapScreen::ENABLE_DAILY_BONUS(); };
     s.isOnline = [] { return Context::isOnline(); };
     s.isUnidentified = [] { return Context::isUnidentified(); };
     s.tutorialDisplayed = [] {
@@ -235,7 +235,7 @@ std::shared_ptr<DailyBonusModel> InjectorMap::makeDailyBonusModel(UserModel& use
 void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
                              LivesModel* lives)
 {
-    auto helpers = std::make_shared<HelpersModel>(&Context::juggler());
+    auto helpers = std::make_shared<HelpersModel>(Context::juggler());
     helpers->setServices(services);
     HelpersModel::Links links;
     links.user = user;

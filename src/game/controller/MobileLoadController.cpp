@@ -236,7 +236,7 @@ void MobileLoadController::loadGameData()
         initUser();
         return;
     }
-    if (SetupMap::MOBILE_SIMULATOR_TESTING) {
+    if (SetupMap::MOBILE_SIMULATOR_TESTING()) {
         loadPackagedGameData();
         return;
     }

@@ -331,12 +331,17 @@ bool DictionaryModel::isWordExists(std::string_view word, bool tutorial)
 {
     // Whatever a list holds, a word of one or two letters never scores. Letters are counted by
     // the bytes that start a UTF-8 character, only as far as the third.
-    size_t letters = 0;
-    for (size_t i = 0; i < word.size() && letters < MIN_WORD_LETTERS; ++i)
-        letters += (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80;
-    if (letters < MIN_WORD_LETTERS)
-        return false;
-    return tutorial ? state().tutorialWords.contains(word) : state().words.contains(word);
+    // Three ASCII bytes first, the common case, are three letters.
+    static_assert(MIN_WORD_LETTERS == 3);
+    if (word.size() < MIN_WORD_LETTERS || ((word[0] | word[1] | word[2]) & 0x80) != 0) {
+        size_t letters = 0;
+        for (size_t i = 0; i < word.size() && letters < MIN_WORD_LETTERS; ++i)
+            letters += (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80;
+        if (letters < MIN_WORD_LETTERS)
+            return false;
+    }
+    const State& s = state();
+    return (tutorial ? s.tutorialWords : s.words).contains(word);
 }
 
 int DictionaryModel::letterCount() { return static_cast<int>(state().rows.size()); }

@@ -36,8 +36,8 @@ std::string text(const Value& v) { return v.isNullish() ? std::string() : v.toSt
 
 } // namespace
 
-HelpersModel::HelpersModel(platform::Juggler* juggler)
-    : ticker_(juggler ? *juggler : platform::Juggler::main(), 1000, 0, this)
+HelpersModel::HelpersModel(platform::Juggler& juggler)
+    : ticker_(juggler, 1000, 0, this)
 {
     ticker_.onTimer([this] { onTick(); });
     ticker_.start();

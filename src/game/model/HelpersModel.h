@@ -64,7 +64,7 @@ public:
     };
 
     // The cooldown ticker runs on the juggler for the model's whole life.
-    explicit HelpersModel(platform::Juggler* juggler = nullptr);
+    explicit HelpersModel(platform::Juggler& juggler);
     HelpersModel(const HelpersModel&) = delete;
     HelpersModel& operator=(const HelpersModel&) = delete;
 

@@ -16,8 +16,8 @@ namespace game {
 
 using platform::Value;
 
-LivesModel::LivesModel(platform::Juggler* juggler)
-    : juggler_(juggler ? *juggler : platform::Juggler::main()), livesTimer_(juggler_, 1000, 0, this)
+LivesModel::LivesModel(platform::Juggler& juggler)
+    : juggler_(juggler), livesTimer_(juggler_, 1000, 0, this)
 {
     livesTimer_.onTimer([this] { onTick(); });
 }

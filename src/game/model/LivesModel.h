@@ -23,7 +23,7 @@ public:
     static constexpr const char* SERVICE = "LivesService";
 
     // The refill timer runs on the juggler, whose time is the run-time clock of the ticks.
-    explicit LivesModel(platform::Juggler* juggler = nullptr);
+    explicit LivesModel(platform::Juggler& juggler);
     LivesModel(const LivesModel&) = delete;
     LivesModel& operator=(const LivesModel&) = delete;
 

@@ -1,17 +1,22 @@
 #include "game/model/TutorialsModel.h"
 
+#include "game/controller/GameSettings.h"
+
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/utils/ArrayUtil.h"
 #include "game/events/TutorialEvent.h"
 #include "game/view/panels/TutorialPanel.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
 #include <algorithm>
 
 namespace game {
+
+bool TutorialsModel::TUTORIALS_ENABLED() { return GameSettings::current().tutorialsEnabled; }
 
 using platform::Value;
 
@@ -48,7 +53,7 @@ TutorialsModel::~TutorialsModel()
 
 platform::Juggler& TutorialsModel::juggler() const
 {
-    return services_.juggler ? *services_.juggler : platform::Juggler::main();
+    return services_.juggler ? *services_.juggler : core::UiSettings::current().tweens();
 }
 
 void TutorialsModel::cancel(platform::DelayedCallPtr& call)
@@ -81,7 +86,7 @@ void TutorialsModel::setListeners(bool add)
 
 void TutorialsModel::loadTutorials(const Value& entries)
 {
-    if (!TUTORIALS_ENABLED || loaded_)
+    if (!TUTORIALS_ENABLED() || loaded_)
         return;
     loaded_ = true;
     setListeners(true);

@@ -1,19 +1,19 @@
 #include "game/model/WordSet.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdlib>
+#include <cmath>
 #include <new>
-#include <memory>
+#include <cstdio>
 #include <stdexcept>
 
 #include <sys/mman.h>
 
 namespace game {
 
-namespace {
+using wordset::load8;
+using wordset::Pieces;
 
-size_t encodedSize(size_t len) { return len < 255 ? 1 + len : 5 + len; }
+namespace {
 
 // Walks the entries of a "\n"-separated text, skipping empty ones.
 template <typename F>
@@ -31,73 +31,149 @@ void eachEntry(std::string_view text, F&& f)
     }
 }
 
-unsigned char* putWord(unsigned char* p, std::string_view w)
+// Copies n <= 32 bytes in at most four overlapping loads and stores: a call of memcpy (or a
+// string move) per word would cost the build more than the rest of placing it.
+__attribute__((always_inline)) inline void copyWord(unsigned char* to, const unsigned char* from, size_t n)
 {
-    if (w.size() < 255) {
-        *p++ = static_cast<unsigned char>(w.size());
+    if (n >= 16) {
+        uint64_t a = load8(from), b = load8(from + 8), c = load8(from + n - 16), d = load8(from + n - 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + 8, &b, 8);
+        std::memcpy(to + n - 16, &c, 8);
+        std::memcpy(to + n - 8, &d, 8);
+    } else if (n >= 8) {
+        uint64_t a = load8(from), b = load8(from + n - 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
     } else {
-        *p++ = 255;
-        const auto n = static_cast<uint32_t>(w.size());
-        std::memcpy(p, &n, 4);
-        p += 4;
+        for (size_t i = 0; i < n; ++i)
+            to[i] = from[i];
     }
-    std::memcpy(p, w.data(), w.size());
-    return p + w.size();
 }
-
-// Reads the word at p and moves p past it; filler bytes give an empty view.
-std::string_view takeWord(const unsigned char*& p)
-{
-    size_t len = *p++;
-    if (len == 0)
-        return {};
-    if (len == 255) {
-        uint32_t n;
-        std::memcpy(&n, p, 4);
-        p += 4;
-        len = n;
-    }
-    std::string_view w(reinterpret_cast<const char*>(p), len);
-    p += len;
-    return w;
-}
-
 
 } // namespace
 
-void* WordSet::allocate(size_t bytes, bool hugePages)
+__attribute__((always_inline)) inline bool WordSet::inBucket(const unsigned char* bucket, const unsigned char* word, size_t n)
 {
-    constexpr size_t kHugePage = size_t(2) << 20;
-    void* p;
-    if (hugePages && bytes >= kHugePage) {
-        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        p = std::aligned_alloc(kHugePage, rounded);
-        if (p)
-            madvise(p, rounded, MADV_HUGEPAGE); // a hint: without it the block works as well
-    } else {
-        p = std::malloc(std::max<size_t>(bytes, 1));
+    auto scan = [&](const auto& q) {
+        bool found = false;
+        for (size_t i = 0; i < kBucket; ++i)
+            found |= q.at(bucket + i * n, n);
+        return found;
+    };
+    static_assert(kMaxSlot <= 32);
+    if (n <= 8)
+        return scan(Pieces<1>(word, n));
+    if (n <= 16)
+        return scan(Pieces<2>(word, n));
+    if (n <= 24)
+        return scan(Pieces<3>(word, n));
+    return scan(Pieces<4>(word, n));
+}
+
+bool WordSet::inOthers(std::string_view word) const
+{
+    auto it = std::lower_bound(others_.begin(), others_.end(), word,
+                               [](const std::string& a, std::string_view b) { return std::string_view(a) < b; });
+    return it != others_.end() && *it == word;
+}
+
+bool WordSet::inSpilled(std::string_view word, uint64_t h) const
+{
+    h |= 1; // zero marks a free entry
+    const size_t mask = spillHashes_.size() - 1;
+    for (size_t at = h & mask; spillHashes_[at] != 0; at = (at + 1) & mask)
+        if (spillHashes_[at] == h && others_[spillWords_[at]] == word)
+            return true;
+    return false;
+}
+
+void WordSet::Unmap::operator()(unsigned char* p) const { munmap(p, bytes); }
+
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// Free blocks of a huge page or more the system holds now, in huge pages (Linux; 0 elsewhere).
+size_t freeHugePages()
+{
+    std::FILE* f = std::fopen("/proc/buddyinfo", "r");
+    if (!f)
+        return 0;
+    size_t pages = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+        // "Node 0, zone   Normal   <free blocks of 4 KB << order, for order 0 to 10>"
+        const char* p = std::strstr(line, "zone");
+        if (!p)
+            continue;
+        p += 4;
+        while (*p == ' ')
+            ++p;
+        while (*p && *p != ' ')
+            ++p; // the zone's name
+        for (int order = 0; order <= 20; ++order) {
+            char* end;
+            const unsigned long long count = std::strtoull(p, &end, 10);
+            if (end == p)
+                break;
+            p = end;
+            if (order >= 9)
+                pages += static_cast<size_t>(count) << (order - 9);
+        }
     }
-    if (!p)
+    std::fclose(f);
+    return pages;
+}
+
+} // namespace
+
+// A large block starts on a huge page's boundary and asks for huge pages when the system has
+// them free: one address translation then covers 2 MB, so a lookup's page walk mostly stays in
+// cache. Where they are not free the block keeps small pages, as making them would stall the
+// load for compaction.
+unsigned char* WordSet::mapBlock(size_t bytes)
+{
+    const bool huge = bytes >= 2 * kHugePage && freeHugePages() >= 2 * (bytes / kHugePage + 1);
+    const size_t mapped = huge ? bytes + kHugePage : bytes;
+    void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
         throw std::bad_alloc();
-    return p;
+    auto* at = static_cast<unsigned char*>(p);
+    if (huge) {
+        const auto start = reinterpret_cast<uintptr_t>(p);
+        const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+        if (aligned > start)
+            munmap(p, aligned - start);
+        if (start + mapped > aligned + bytes)
+            munmap(reinterpret_cast<void*>(aligned + bytes), start + mapped - aligned - bytes);
+        at = reinterpret_cast<unsigned char*>(aligned);
+        madvise(at, bytes, MADV_HUGEPAGE); // a hint: without it the block works as well
+    }
+    return at;
 }
 
 void WordSet::clear()
 {
-    data_.reset();
-    dataSize_ = 0;
-    groupStart_ = std::vector<uint32_t>();
-    sizes_ = std::vector<uint8_t>();
-    bigSizes_.clear();
-    filter_.reset();
-    filterSize_ = 0;
+    block_.reset();
+    blockBytes_ = 0;
+    tables_ = {};
+    others_ = std::vector<std::string>();
+    spillHashes_ = std::vector<uint64_t>();
+    spillWords_ = std::vector<uint32_t>();
     count_ = 0;
-    shift_ = 64;
 }
 
 // Built without writing all over a large block: one pass over the text copies every word into
-// the run of its group of buckets (the top bits of its hash), then each run, small enough to stay
-// in cache, is spread over its buckets.
+// the run of its hash's top bits, then the runs are placed in order. A word's page grows with its
+// hash's top bits, so each run's words land in a stretch of pages of every table that stays in
+// cache while the run is placed.
 void WordSet::assign(std::string_view text)
 {
     clear();
@@ -106,7 +182,7 @@ void WordSet::assign(std::string_view text)
     if (text.empty())
         return;
 
-    // A run entry: the top 32 bits of the word's hash, then the word as stored.
+    // A run entry: the word's length in a byte, then its bytes.
     constexpr int kPartBits = 8;
     constexpr size_t kParts = size_t(1) << kPartBits;
     struct Run {
@@ -129,177 +205,173 @@ void WordSet::assign(std::string_view text)
     };
     std::vector<Run> runs(kParts);
     for (auto& r : runs) {
-        r.capacity = text.size() / kParts + text.size() / (kParts * 2) + 64;
+        r.capacity = text.size() / kParts + text.size() / (kParts * 8) + 64; // entries as long as the text's
         r.bytes.reset(new unsigned char[r.capacity]);
     }
-    size_t entries = 0;
+    std::array<size_t, kMaxSlot + 1> perLength{};
     eachEntry(text, [&](std::string_view w) {
-        const auto top = static_cast<uint32_t>(hash(w) >> 32);
-        unsigned char* at = runs[top >> (32 - kPartBits)].grow(4 + encodedSize(w.size()));
-        std::memcpy(at, &top, 4);
-        putWord(at + 4, w);
-        ++entries;
+        const size_t n = w.size();
+        if (n > kMaxSlot || w[0] == 0) {
+            others_.emplace_back(w);
+            return;
+        }
+        const uint64_t h = hash(w);
+        unsigned char* at = runs[h >> (64 - kPartBits)].grow(1 + n);
+        at[0] = static_cast<unsigned char>(n);
+        copyWord(at + 1, reinterpret_cast<const unsigned char*>(w.data()), n);
+        ++perLength[n];
     });
-    if (entries == 0)
-        return;
 
-    // About six words a bucket; the bucket is the top bits of the hash, so each run holds whole
-    // buckets.
-    int bucketBits = kPartBits;
-    while ((size_t(1) << bucketBits) * 6 < entries && bucketBits < 28)
-        ++bucketBits;
-    const size_t buckets = size_t(1) << bucketBits;
-    const int partShift = bucketBits - kPartBits;
-    const size_t perPart = size_t(1) << partShift;
-    shift_ = 64 - bucketBits;
-
-    // The words without their run headers.
+    // Buckets enough for the words at a fill that two choices of a bucket still reach; a table
+    // of more than a page fills whole pages, starting on a page.
     size_t total = 0;
-    for (const auto& r : runs)
-        total += r.size;
-    total -= 4 * entries;
-    data_.reset(static_cast<char*>(allocate(total, false)));
-    auto* out = reinterpret_cast<unsigned char*>(data_.get());
-
-    std::vector<uint32_t> starts(buckets + 1, 0);
-    filter_.reset(static_cast<uint64_t*>(allocate(buckets * 8, true)));
-    filterSize_ = buckets;
-    std::memset(filter_.get(), 0, buckets * 8);
-    uint64_t* filter = filter_.get();
-    std::vector<uint32_t> sizes(perPart), bucketEnd(perPart);
-    size_t written = 0;
+    std::array<size_t, kMaxSlot + 1> firstBucket{};
+    size_t bucketCount = 0;
+    for (size_t n = 1; n <= kMaxSlot; ++n) {
+        if (perLength[n] == 0)
+            continue;
+        Table& t = tables_[n];
+        const size_t stride = kBucket * n;
+        const auto buckets = std::max<size_t>(1, static_cast<size_t>(std::ceil(perLength[n] / (kBucket * kFill))));
+        if (buckets * stride <= kPage) {
+            t.pages = 1;
+            t.perPage = buckets;
+            t.pageBytes = buckets * stride;
+            t.start = total;
+        } else {
+            t.perPage = kPage / stride;
+            t.pages = (buckets + t.perPage - 1) / t.perPage;
+            t.pageBytes = kPage;
+            t.start = (total + kPage - 1) / kPage * kPage;
+        }
+        size_t window = 1;
+        while (window * 2 < t.perPage)
+            window *= 2;
+        t.window = window - 1;
+        total = t.start + t.pages * t.pageBytes;
+        firstBucket[n] = bucketCount;
+        bucketCount += t.pages * t.perPage;
+    }
+    if (total > 0) {
+        // spare bytes: a short slot's 8-byte load may run past the last slot
+        blockBytes_ = (total + 8 + kPage - 1) / kPage * kPage;
+        block_ = std::unique_ptr<unsigned char, Unmap>(mapBlock(blockBytes_), Unmap{blockBytes_});
+    }
+    unsigned char* block = block_.get();
+    std::vector<uint8_t> used(bucketCount, 0);
+    size_t placed = 0;
+    uint64_t rng = 0x9E3779B97F4A7C15ull;
+    unsigned char homeless[kMaxSlot];
     for (size_t part = 0; part < kParts; ++part) {
-        const size_t firstBucket = part << partShift;
-        const unsigned char* begin = runs[part].bytes.get();
-        const unsigned char* end = begin + runs[part].size;
-        std::fill(sizes.begin(), sizes.end(), 0);
-        for (const unsigned char* p = begin; p < end;) {
-            uint32_t top;
-            std::memcpy(&top, p, 4);
-            p += 4;
-            sizes[(top >> (32 - bucketBits)) - firstBucket] += static_cast<uint32_t>(encodedSize(takeWord(p).size()));
-        }
-        for (size_t k = 0; k < perPart; ++k) {
-            starts[firstBucket + k] = static_cast<uint32_t>(written);
-            bucketEnd[k] = static_cast<uint32_t>(written);
-            written += sizes[k];
-        }
-        bool repeats = false;
-        for (const unsigned char* p = begin; p < end;) {
-            uint32_t top;
-            std::memcpy(&top, p, 4);
-            p += 4;
-            const std::string_view w = takeWord(p);
-            const size_t b = top >> (32 - bucketBits);
-            const size_t k = b - firstBucket;
-            bool repeated = false;
-            for (const unsigned char* q = out + starts[b]; q < out + bucketEnd[k];) {
-                if (takeWord(q) == w) {
-                    repeated = true;
-                    break;
+        const unsigned char* p = runs[part].bytes.get();
+        const unsigned char* end = p + runs[part].size;
+        // The buckets of the words a few entries on are asked for while this one is placed.
+        constexpr size_t kAhead = 8;
+        uint64_t hashes[kAhead];
+        const unsigned char* ahead = p;
+        size_t asked = 0, taken = 0;
+        auto askAhead = [&] {
+            if (ahead >= end)
+                return;
+            const size_t n = *ahead;
+            const uint64_t h = hash(std::string_view(reinterpret_cast<const char*>(ahead + 1), n));
+            hashes[asked++ % kAhead] = h;
+            ahead += 1 + n;
+            const Table& t = tables_[n];
+            const Place at = placeOf(t, h);
+            const unsigned char* page = block + t.start + at.page * t.pageBytes;
+            __builtin_prefetch(page + at.first * kBucket * n, 1);
+            __builtin_prefetch(page + at.second * kBucket * n, 1);
+        };
+        for (size_t k = 0; k < kAhead; ++k)
+            askAhead();
+        while (p < end) {
+            const uint64_t h = hashes[taken++ % kAhead];
+            const size_t n = *p;
+            const unsigned char* w = p + 1;
+            p += 1 + n;
+            askAhead();
+            const Table& t = tables_[n];
+            const size_t stride = kBucket * n;
+            const Place place = placeOf(t, h);
+            unsigned char* page = block + t.start + place.page * t.pageBytes;
+            uint8_t* fill = used.data() + firstBucket[n] + place.page * t.perPage;
+            if (inBucket(page + place.first * stride, w, n) || inBucket(page + place.second * stride, w, n))
+                continue; // a repeated entry
+            ++placed;
+            size_t at = fill[place.first] <= fill[place.second] ? place.first : place.second;
+            if (fill[at] < kBucket) {
+                copyWord(page + at * stride + fill[at]++ * n, w, n);
+                continue;
+            }
+            // Both full: the word takes a slot of one of them and the word there moves to its
+            // other bucket (on the same page), and so on, for a while; one still without a bucket
+            // is kept apart.
+            copyWord(homeless, w, n);
+            bool home = false;
+            for (int step = 0; step < 100 && !home; ++step) {
+                rng ^= rng << 13;
+                rng ^= rng >> 7;
+                rng ^= rng << 17;
+                unsigned char* slot = page + at * stride + (rng % kBucket) * n;
+                unsigned char moved[kMaxSlot];
+                copyWord(moved, slot, n);
+                copyWord(slot, homeless, n);
+                copyWord(homeless, moved, n);
+                const Place other = placeOf(t, hash(std::string_view(reinterpret_cast<const char*>(homeless), n)));
+                at = at == other.first ? other.second : other.first;
+                if (fill[at] < kBucket) {
+                    copyWord(page + at * stride + fill[at]++ * n, homeless, n);
+                    home = true;
                 }
             }
-            if (repeated) {
-                repeats = true;
-                continue;
+            if (!home) {
+                --placed;
+                others_.emplace_back(reinterpret_cast<const char*>(homeless), n);
             }
-            bucketEnd[k] = static_cast<uint32_t>(putWord(out + bucketEnd[k], w) - out);
-            filter[b] |= filterBits(top);
-            ++count_;
         }
-        if (repeats)
-            for (size_t k = 0; k < perPart; ++k) {
-                const size_t stop = k + 1 < perPart ? starts[firstBucket + k + 1] : written;
-                std::memset(out + bucketEnd[k], 0, stop - bucketEnd[k]);
-            }
         runs[part] = Run();
     }
-    starts[buckets] = static_cast<uint32_t>(written);
-    dataSize_ = written;
 
-    // The compact index: each group's start and each bucket's size in a byte (255: look it up).
-    groupStart_.assign(buckets / kGroup + 1, 0);
-    sizes_.assign(buckets, 0);
-    for (size_t b = 0; b < buckets; ++b) {
-        if (b % kGroup == 0)
-            groupStart_[b / kGroup] = starts[b];
-        const uint32_t size = starts[b + 1] - starts[b];
-        sizes_[b] = static_cast<uint8_t>(std::min<uint32_t>(size, 255));
-        if (size >= 255)
-            bigSizes_[static_cast<uint32_t>(b)] = size;
-    }
-}
-
-bool WordSet::contains(std::string_view word) const
-{
-    if (word.empty() || !filter_)
-        return false;
-    const uint64_t h = hash(word);
-    const size_t b = static_cast<size_t>(h >> shift_);
-    // The bucket's place comes from the small index, which stays in cache; its words are asked
-    // for before the filter is read, so that for a word of the list the two reads from memory
-    // overlap instead of following each other.
-    const size_t first = b - b % kGroup;
-    size_t start = groupStart_[b / kGroup];
-    bool big = false;
-    if constexpr (std::endian::native == std::endian::little) {
-        // the sizes before b in the group, eight at a time
-        static_assert(kGroup == 32);
-        const size_t k = b - first;
-        constexpr uint64_t kLow = 0x00FF00FF00FF00FFull, kOnes = 0x0101010101010101ull;
-        for (size_t j = 0; j * 8 < k; ++j) {
-            uint64_t x;
-            std::memcpy(&x, sizes_.data() + first + j * 8, 8);
-            const size_t n = k - j * 8;
-            if (n < 8)
-                x &= (uint64_t(1) << (8 * n)) - 1;
-            const uint64_t inv = ~x; // a zero byte here is a size of 255 (bytes past n are 0xFF)
-            big |= ((inv - kOnes) & ~inv & (kOnes << 7)) != 0;
-            const uint64_t pairs = (x & kLow) + ((x >> 8) & kLow);
-            start += (pairs * 0x0001000100010001ull) >> 48;
-        }
-    } else {
-        for (size_t i = first; i < b; ++i) {
-            start += sizes_[i];
-            big |= sizes_[i] == 255;
-        }
-    }
-    if (big) {
-        start = groupStart_[b / kGroup];
-        for (size_t i = first; i < b; ++i)
-            start += sizes_[i] == 255 ? bigSizes_.at(static_cast<uint32_t>(i)) : sizes_[i];
-    }
-    const size_t size = sizes_[b] == 255 ? bigSizes_.at(static_cast<uint32_t>(b)) : sizes_[b];
-    const auto* p = reinterpret_cast<const unsigned char*>(data_.get()) + start;
-    const auto* end = p + size;
-    if (size) {
-        __builtin_prefetch(p);
-        __builtin_prefetch(end - 1);
-    }
-    const uint64_t bits = filterBits(static_cast<uint32_t>(h >> 32));
-    if ((filter_.get()[b] & bits) != bits)
-        return false;
-    const size_t n = word.size();
-    if (n < 255) {
-        // the common case: compare length bytes and then the bytes
-        while (p < end) {
-            const size_t len = *p++;
-            if (len == 255) {
-                uint32_t m;
-                std::memcpy(&m, p, 4);
-                p += 4 + m;
+    std::sort(others_.begin(), others_.end());
+    others_.erase(std::unique(others_.begin(), others_.end()), others_.end());
+    // a word kept apart whose repeat later found a bucket is kept there only
+    std::erase_if(others_, [&](const std::string& w) {
+        if (w.size() > kMaxSlot || w[0] == 0)
+            return false;
+        const Table& t = tables_[w.size()];
+        const auto* word = reinterpret_cast<const unsigned char*>(w.data());
+        const Place at = placeOf(t, hash(w));
+        const unsigned char* page = block + t.start + at.page * t.pageBytes;
+        return inBucket(page + at.first * kBucket * w.size(), word, w.size()) ||
+               inBucket(page + at.second * kBucket * w.size(), word, w.size());
+    });
+    others_.shrink_to_fit();
+    // The words without a bucket get a small table of their own, looked up by hash, so that a
+    // word not in the list costs one more read from cache and not a search.
+    size_t spilled = 0;
+    for (const auto& w : others_)
+        spilled += w.size() <= kMaxSlot && w[0] != 0;
+    if (spilled > 0) {
+        size_t size = 4;
+        while (size < spilled * 2)
+            size *= 2;
+        spillHashes_.assign(size, 0);
+        spillWords_.assign(size, 0);
+        for (size_t i = 0; i < others_.size(); ++i) {
+            const std::string& w = others_[i];
+            if (w.size() > kMaxSlot || w[0] == 0)
                 continue;
-            }
-            if (len == n && std::memcmp(p, word.data(), n) == 0)
-                return true;
-            p += len;
+            tables_[w.size()].spilled = true;
+            const uint64_t h = hash(w) | 1;
+            size_t at = h & (size - 1);
+            while (spillHashes_[at] != 0)
+                at = (at + 1) & (size - 1);
+            spillHashes_[at] = h;
+            spillWords_[at] = static_cast<uint32_t>(i);
         }
-        return false;
     }
-    while (p < end)
-        if (takeWord(p) == word)
-            return true;
-    return false;
+    count_ = placed + others_.size();
 }
 
 } // namespace game

@@ -1,24 +1,83 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace game {
 
-// The words of one list in one block of bytes, grouped by hash bucket, each word stored once as a
-// length and its bytes; a small index (that stays in cache) gives where each bucket starts, and a
-// filter a bucket turns most non-words away before that. A lookup reads at most one short run of
-// bytes, allocates nothing, and no word has a string of its own.
-// Entries are compared exactly as stored; the empty entry is never a word.
+namespace wordset {
+
+inline uint64_t load8(const unsigned char* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// The n < 8 bytes at p in the low bytes of a word, the rest zero; reads only those bytes.
+inline uint64_t loadShort(const unsigned char* p, size_t n)
+{
+    if (n >= 4) {
+        uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        return uint64_t(lo) | uint64_t(hi) << (8 * (n - 4));
+    }
+    return uint64_t(p[0]) | uint64_t(p[n / 2]) << (8 * (n / 2)) | uint64_t(p[n - 1]) << (8 * (n - 1));
+}
+
+// A word of n bytes as K eight-byte pieces, the last one ending at the word's end (overlapping
+// the one before when n is no multiple of eight); under eight bytes one piece, compared masked.
+template <size_t K>
+struct Pieces {
+    uint64_t q[K];
+    uint64_t mask = ~uint64_t(0);
+    Pieces(const unsigned char* w, size_t n)
+    {
+        if constexpr (K == 1) {
+            q[0] = n == 8 ? load8(w) : loadShort(w, n);
+            mask >>= 64 - 8 * n;
+        } else {
+            for (size_t k = 0; k + 1 < K; ++k)
+                q[k] = load8(w + 8 * k);
+            q[K - 1] = load8(w + n - 8);
+        }
+    }
+    // Whether the slot at p holds the word: a short slot's load reads past it, into the next
+    // slot or the block's spare bytes.
+    bool at(const unsigned char* p, size_t n) const
+    {
+        if constexpr (K == 1) {
+            return ((load8(p) ^ q[0]) & mask) == 0;
+        } else {
+            uint64_t d = load8(p + n - 8) ^ q[K - 1];
+            for (size_t k = 0; k + 1 < K; ++k)
+                d |= load8(p + 8 * k) ^ q[k];
+            return d == 0;
+        }
+    }
+};
+
+} // namespace wordset
+
+// The words of one list, each word stored once and no word with a string of its own. Words of
+// each length up to kMaxSlot bytes sit in a table of their own, in buckets of kBucket slots of
+// exactly that length, zero bytes where a slot is free. A word may sit in one of two buckets on one
+// page, both worked out from its hash and the table's size alone, so a lookup reads nothing
+// before the words, takes one address translation, and compares at most 2 * kBucket slots, each
+// in a few eight-byte loads without a branch. It allocates nothing.
+// Longer words (and words starting with a zero byte, which would read as a free slot) are kept
+// apart, sorted, as are the few words the buckets had no room for. Entries are compared exactly
+// as stored; the empty entry is never a word.
 class WordSet {
 public:
-    // Longest text a set takes (offsets are 32-bit).
+    // Longest text a set takes.
     static constexpr size_t kMaxTextBytes = size_t(1) << 30;
 
     WordSet() = default;
@@ -33,50 +92,51 @@ public:
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
 
-    // Every distinct word once, in bucket order; f(std::string_view).
+    // Every distinct word once, by length and then bucket; f(std::string_view).
     template <typename F>
     void forEach(F&& f) const
     {
-        const auto* p = reinterpret_cast<const unsigned char*>(data_.get());
-        const auto* end = p + dataSize_;
-        while (p < end) {
-            size_t len = *p++;
-            if (len == 0)
-                continue; // filler left by a repeated entry
-            if (len == kLongWord) {
-                uint32_t n;
-                std::memcpy(&n, p, 4);
-                p += 4;
-                len = n;
+        const unsigned char* block = block_.get();
+        if (block)
+            for (size_t n = 1; n <= kMaxSlot; ++n) {
+                const Table& t = tables_[n];
+                for (size_t page = 0; page < t.pages; ++page) {
+                    const unsigned char* p = block + t.start + page * t.pageBytes;
+                    for (size_t i = 0; i < t.perPage * kBucket; ++i, p += n)
+                        if (*p != 0)
+                            f(std::string_view(reinterpret_cast<const char*>(p), n));
+                }
             }
-            f(std::string_view(reinterpret_cast<const char*>(p), len));
-            p += len;
-        }
+        for (const auto& w : others_)
+            f(std::string_view(w));
     }
 
-    // Bytes held: the words and the bucket table.
+    // Bytes held: the tables and the words kept apart.
     size_t memoryBytes() const
     {
-        return dataSize_ + groupStart_.capacity() * 4 + sizes_.capacity() + bigSizes_.size() * 16 +
-               filterSize_ * 8;
+        size_t bytes = blockBytes_ + others_.capacity() * sizeof(std::string) + spillHashes_.capacity() * 8 +
+                       spillWords_.capacity() * 4;
+        for (const auto& w : others_)
+            if (w.capacity() > 15)
+                bytes += w.capacity() + 1;
+        return bytes;
     }
 
-    // Short words are the common case: they are read in at most two overlapping loads.
+    // Words up to 16 bytes, the common case, are read in two overlapping loads.
     static uint64_t hash(std::string_view s)
     {
         const auto* p = reinterpret_cast<const unsigned char*>(s.data());
         const size_t n = s.size();
-        uint64_t h = 0x9E3779B97F4A7C15ull ^ (n * 0xff51afd7ed558ccdull);
-        uint64_t a, b;
+        uint64_t h = n * 0x9E3779B97F4A7C15ull, a, b;
         if (n >= 8) {
-            size_t i = 0;
-            for (; i + 8 < n; i += 8) {
-                std::memcpy(&a, p + i, 8);
-                h = (h ^ a) * 0xbf58476d1ce4e5b9ull;
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + n - 8, 8);
+            for (size_t i = 8; i + 8 < n; i += 8) {
+                uint64_t m;
+                std::memcpy(&m, p + i, 8);
+                h = (h ^ m) * 0xbf58476d1ce4e5b9ull;
                 h ^= h >> 31;
             }
-            std::memcpy(&a, p + n - 8, 8);
-            b = 0;
         } else if (n >= 4) {
             uint32_t x, y;
             std::memcpy(&x, p, 4);
@@ -88,47 +148,105 @@ public:
             b = 0;
         }
         h = (h ^ a) * 0x94d049bb133111ebull;
-        h = (h ^ b ^ (h >> 29)) * 0xbf58476d1ce4e5b9ull;
-        h ^= h >> 32;
-        h *= 0xd6e8feb86659fd93ull;
-        h ^= h >> 32;
-        return h;
+        h = (h ^ (h >> 29) ^ b) * 0xbf58476d1ce4e5b9ull;
+        return h ^ (h >> 32);
     }
 
 private:
-    // A length byte of this value is followed by the length in four bytes.
-    static constexpr unsigned kLongWord = 255;
+    static constexpr size_t kMaxSlot = 32;
+    static constexpr size_t kBucket = 2;
+    static constexpr size_t kPage = 4096;
+    // Words a slot at which placing them seldom runs out of moves.
+    static constexpr double kFill = 0.8;
 
-    struct Free {
-        void operator()(void* p) const { std::free(p); }
+    struct Table {
+        size_t start = 0; // in the block
+        size_t pages = 0;
+        size_t perPage = 0;   // buckets
+        size_t pageBytes = 0; // a system page, or the table's bytes where it has one page
+        size_t window = 0;    // a mask: the second bucket is 1 + (hash & window) after the first
+        bool spilled = false; // some words of this length are kept apart
     };
-    // A block of the heap. The filter, read at every lookup, goes on huge pages where the system
-    // offers them, so it takes one address translation; the words do not, as faulting in huge
-    // pages may stall for compaction and that would cost the load more than lookups gain.
-    static void* allocate(size_t bytes, bool hugePages);
-    std::unique_ptr<char, Free> data_;
-    size_t dataSize_ = 0;
-    // Where bucket b starts: its group's start plus the sizes of the buckets before it in the
-    // group, each in a byte (255: the size is in bigSizes_). About two bits a word, so the index
-    // stays in the core's own cache and a lookup mostly reads memory once, for the words.
-    static constexpr size_t kGroup = 32;
-    std::vector<uint32_t> groupStart_;
-    std::vector<uint8_t> sizes_;
-    std::unordered_map<uint32_t, uint32_t> bigSizes_;
-    // Per bucket, a 64-bit filter of its words (four bits each, from the hash's top half): most
-    // words not in the list are turned away by it alone, without reading the words. Eight bytes
-    // a bucket of about six words keeps it near 2 MB for the largest list.
-    std::unique_ptr<uint64_t, Free> filter_;
-    size_t filterSize_ = 0;
-    static uint64_t filterBits(uint32_t top)
+    // The page of a word of hash h and its two buckets there. The high half of the hash picks
+    // the page, the low half the first bucket; both buckets on one page take one address
+    // translation, and a page is small enough to stay in cache while it is filled.
+    struct Place {
+        size_t page, first, second;
+    };
+    static Place placeOf(const Table& t, uint64_t h)
     {
-        // the multiply spreads every bit of top, also the ones under the bucket's, to the top
-        const uint64_t m = uint64_t(top) * 0x9E3779B97F4A7C15ull;
-        return uint64_t(1) << (m >> 58) | uint64_t(1) << ((m >> 52) & 63) | uint64_t(1) << ((m >> 46) & 63) |
-               uint64_t(1) << ((m >> 40) & 63);
+        Place p;
+        p.page = static_cast<size_t>(((h >> 32) * t.pages) >> 32);
+        p.first = static_cast<size_t>(((h & 0xFFFFFFFFu) * t.perPage) >> 32);
+        p.second = p.first + 1 + (h & t.window);
+        if (p.second >= t.perPage)
+            p.second -= t.perPage;
+        return p;
     }
+    template <size_t K>
+    bool find(const Table& t, const unsigned char* word, size_t n, uint64_t h) const;
+    // Whether a bucket of the table holds the word (its slots compared without a branch).
+    static bool inBucket(const unsigned char* bucket, const unsigned char* word, size_t n);
+    bool inOthers(std::string_view word) const;
+    bool inSpilled(std::string_view word, uint64_t h) const;
+
+    // The block comes straight from the system: whole pages, zeroed as they are first written.
+    struct Unmap {
+        size_t bytes;
+        void operator()(unsigned char* p) const;
+    };
+    static unsigned char* mapBlock(size_t bytes);
+    std::unique_ptr<unsigned char, Unmap> block_;
+    size_t blockBytes_ = 0;
+    std::array<Table, kMaxSlot + 1> tables_{};
+    std::vector<std::string> others_; // sorted
+    // The words of others_ that fit a table but found no bucket: open addressing on the hash
+    // (0: free), each with the word's place in others_.
+    std::vector<uint64_t> spillHashes_;
+    std::vector<uint32_t> spillWords_;
     size_t count_ = 0;
-    int shift_ = 64; // the bucket is the hash's top bits
 };
+
+template <size_t K>
+__attribute__((always_inline)) inline bool WordSet::find(const Table& t, const unsigned char* word, size_t n, uint64_t h) const
+{
+    const wordset::Pieces<K> q(word, n);
+    const Place at = placeOf(t, h);
+    const unsigned char* page = block_.get() + t.start + at.page * t.pageBytes;
+    const unsigned char* first = page + at.first * kBucket * n;
+    const unsigned char* second = page + at.second * kBucket * n;
+    __builtin_prefetch(second);
+    // A word of the list is mostly in its first bucket: then the second is not waited for.
+    bool found = false;
+    for (size_t i = 0; i < kBucket; ++i)
+        found |= q.at(first + i * n, n);
+    if (found)
+        return true;
+    for (size_t i = 0; i < kBucket; ++i)
+        found |= q.at(second + i * n, n);
+    return found;
+}
+
+__attribute__((always_inline)) inline bool WordSet::contains(std::string_view word) const
+{
+    const size_t n = word.size();
+    if (n - 1 >= kMaxSlot || word[0] == 0) // also n == 0
+        return n != 0 && inOthers(word);
+    const Table& t = tables_[n];
+    if (t.pages == 0 || !block_)
+        return false;
+    const uint64_t h = hash(word);
+    const auto* w = reinterpret_cast<const unsigned char*>(word.data());
+    bool found;
+    if (n <= 8)
+        found = find<1>(t, w, n, h);
+    else if (n <= 16)
+        found = find<2>(t, w, n, h);
+    else if (n <= 24)
+        found = find<3>(t, w, n, h);
+    else
+        found = find<4>(t, w, n, h);
+    return found || (t.spilled && inSpilled(word, h));
+}
 
 } // namespace game

@@ -48,12 +48,6 @@ Juggler::~Juggler()
     }
 }
 
-Juggler& Juggler::main()
-{
-    static Juggler instance;
-    return instance;
-}
-
 void Juggler::disposeOwner(const void* owner)
 {
     if (!owner)

@@ -44,10 +44,6 @@ public:
     Juggler& operator=(const Juggler&) = delete;
     ~Juggler();
 
-    // The one the frame loop advances. The app holds it by reference and hands it on; the
-    // accessor exists for code that is made before any view (the deferred-call flush, timers).
-    static Juggler& main();
-
     void advanceTime(double seconds);
     // Advances by the time the clock has moved since the last sync (nothing on the first).
     void sync(const Clock& clock);

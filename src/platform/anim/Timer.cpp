@@ -23,8 +23,6 @@ Timer::Timer(Juggler& juggler, double delayMs, int repeatCount, const void* owne
 {
 }
 
-Timer::Timer(double delayMs, int repeatCount, const void* owner) : Timer(Juggler::main(), delayMs, repeatCount, owner) {}
-
 Timer::~Timer()
 {
     stop();

@@ -19,7 +19,6 @@ public:
 
     // repeatCount 0: ticks until stopped.
     Timer(Juggler& juggler, double delayMs, int repeatCount = 0, const void* owner = nullptr);
-    explicit Timer(double delayMs, int repeatCount = 0, const void* owner = nullptr);
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
     ~Timer();

@@ -51,7 +51,7 @@ public:
     int windowHeight() const { return winH_; }
 
     // The one clock of the app: moved by each frame's step (real time in a window, fixed steps
-    // headless), and the juggler it drives (Juggler::main()).
+    // headless), and the juggler it drives, the app's one: it lives and dies with the stage.
     const Clock& clock() const { return clock_; }
     Juggler& juggler() { return juggler_; }
 
@@ -92,7 +92,7 @@ private:
     bool systemPointerVisible_ = true;
     LaunchOptions options_;
     ManualClock clock_;
-    Juggler& juggler_ = Juggler::main();
+    Juggler juggler_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     std::shared_ptr<SdlRenderer> renderer_;

@@ -48,13 +48,13 @@ class QuitterPanel : public Panel {
 };
 
 struct PopUpFixture : ::testing::Test {
+    platform::Juggler j;
     std::vector<std::string> log;
     platform::spSprite root = std::make_shared<platform::Sprite>();
     std::unique_ptr<LayersManager> layers;
     std::unique_ptr<PopUpManager> popUps;
     std::optional<core::UiSettings::Installed> ui;
     platform::ManualClock clock;
-    platform::Juggler& j = platform::Juggler::main();
     platform::FakeAudioBackend audio{clock};
     std::unique_ptr<core::SoundsManager> sounds;
     size_t heard = 0;
@@ -67,17 +67,17 @@ struct PopUpFixture : ::testing::Test {
         AlignUtil::STAGE_WIDTH = 768;
         AlignUtil::STAGE_HEIGHT = 1024;
         layers = std::make_unique<LayersManager>(root.get());
+        ui.emplace(core::UiSettings{.juggler = &j, .panelOpenSound = "openPanel", .panelCloseSound = "closePanel"});
         popUps = std::make_unique<PopUpManager>(layers.get());
         j.sync(clock);
         // The bubbling events reach the root after the manager, which listens on the panel, has
         // acted on them; a removed panel is off the tree when it says so.
         for (const char* type : {PanelEvent::ON_CREATE, PanelEvent::ON_CONTENT_READY, PanelEvent::ON_CLOSE})
             root->addEventListener(type, [this](platform::Event& e) { note(e.type()); });
-        sounds = std::make_unique<core::SoundsManager>(audio, platform::Juggler::main());
+        sounds = std::make_unique<core::SoundsManager>(audio, j);
         for (const char* id : {"openPanel", "closePanel"})
             ASSERT_TRUE(sounds->loadSound(id, platform::FakeAudioBackend::makeSound(id, 100)));
         popUps->setSoundsManager(sounds.get());
-        ui.emplace(core::UiSettings{.panelOpenSound = "openPanel", .panelCloseSound = "closePanel"});
     }
     void TearDown() override
     {

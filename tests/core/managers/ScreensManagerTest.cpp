@@ -1,6 +1,7 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/ui/UiSettings.h"
 #include "core/service/LogUtil.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Quad.h"
@@ -42,6 +43,8 @@ public:
 };
 
 struct ScreensFixture : ::testing::Test {
+    platform::Juggler j;
+    core::UiSettings::Installed ui{core::UiSettings{.juggler = &j}};
     std::vector<std::string> log;
     std::vector<std::string> debugLines;
     std::shared_ptr<platform::Sprite> root = std::make_shared<platform::Sprite>();
@@ -49,7 +52,6 @@ struct ScreensFixture : ::testing::Test {
     std::unique_ptr<ScreensManager> screens;
     ScreensManager* sm = nullptr;
     std::shared_ptr<LoggingScreen> start, map, game;
-    platform::Juggler& j = platform::Juggler::main();
 
     void SetUp() override
     {
@@ -303,6 +305,8 @@ public:
 
 TEST(ScreensManagerModes, TheOutgoingScreenIsStillCurrentWhileItHides)
 {
+    platform::Juggler j;
+    core::UiSettings::Installed ui(core::UiSettings{.juggler = &j});
     auto parent = std::make_shared<platform::Sprite>();
     ScreensManager sm(parent.get());
     sm.setMode(ScreensManager::DISPLAY_LIST_MODE);
@@ -317,7 +321,6 @@ TEST(ScreensManagerModes, TheOutgoingScreenIsStillCurrentWhileItHides)
     // Faded, the hide comes later and the incoming screen is current by then.
     sm.push("a", Value(), true);
     b->onHide = [&] { seen = sm.currentScreenName(); };
-    platform::Juggler::main().advanceTime(1);
+    j.advanceTime(1);
     EXPECT_EQ(seen, "a");
-    platform::Juggler::main().purge();
 }

@@ -239,8 +239,8 @@ TEST(AlertPicture, LeaveLevelAlertWithTwoButtons)
         platform::Texture::fromFile(assetsDir + "graphics/mobile/bgPattern.png"), static_cast<float>(W),
         static_cast<float>(H));
     layers.addChild(ground, core::LayersManager::SCREENS_LAYER);
+    core::UiSettings::Installed dimmed(core::UiSettings{.juggler = &native.juggler(), .panelDimAlpha = 0.55f});
     core::PopUpManager popUps(&layers);
-    core::UiSettings::Installed dimmed(core::UiSettings{.panelDimAlpha = 0.55f});
     auto alert = std::static_pointer_cast<LeaveLevelAlert>(popUps.createPanel(
         [&] {
             auto a = std::make_shared<LeaveLevelAlert>();
@@ -258,7 +258,7 @@ TEST(AlertPicture, LeaveLevelAlertWithTwoButtons)
                                      std::string(WORDGAME_BINARY_DIR) + "/alert_two_buttons.actual.png");
 
     popUps.closeAllPanels();
-    platform::Juggler::main().purge();
+    native.juggler().purge();
     LayoutManager::LAYOUT_DATA = platform::Value();
     AlignUtil::STAGE_WIDTH = static_cast<int>(savedStage.x);
     AlignUtil::STAGE_HEIGHT = static_cast<int>(savedStage.y);

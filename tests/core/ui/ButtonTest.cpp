@@ -28,23 +28,24 @@ platform::spTexture plain(int w, int h, uint32_t argb = 0xFF3080C0)
 // A 100 x 40 button at (100, 100) on a 400 x 300 stage; the log records sounds, selection
 // changes, actions, "triggered" and raw touches in the order they happen.
 struct ButtonFixture : ::testing::Test {
+    platform::Juggler juggler;
     platform::spStage stage = std::make_shared<platform::Stage>(400, 300);
     std::vector<std::string> log;
     platform::ManualClock clock;
     platform::FakeAudioBackend audio{clock};
-    core::SoundsManager sounds{audio};
+    core::SoundsManager sounds{audio, juggler};
     size_t heard = 0;
     std::optional<core::UiSettings::Installed> ui;
 
     void SetUp() override
     {
         ASSERT_TRUE(sounds.loadSound("buttonSound", platform::FakeAudioBackend::makeSound("buttonSound", 100)));
-        ui.emplace(core::UiSettings{.sounds = &sounds});
+        ui.emplace(core::UiSettings{.sounds = &sounds, .juggler = &juggler});
     }
     void TearDown() override
     {
         ui.reset();
-        platform::Juggler::main().purge();
+        juggler.purge();
     }
     // Plays the sound player started since the last look, in the log where they happened.
     void listen()
@@ -283,7 +284,7 @@ TEST_F(ButtonFixture, ResizeMakesANineSliceSkinThatKeepsItsSize)
 TEST_F(ButtonFixture, HighlightPulsesOnlyInUpAndEnds)
 {
     auto b = plainButton();
-    auto& j = platform::Juggler::main();
+    auto& j = juggler;
     const size_t before = j.activeCount();
     b->highlight(2);
     j.advanceTime(0.2);

@@ -1,4 +1,5 @@
 #include "core/ui/Group.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Quad.h"
 
@@ -138,7 +139,8 @@ TEST(Group, ACenteredColumnLinesItsChildrenUp)
 
 TEST(Group, InvalidateLaysOutOnceOnTheNextFrame)
 {
-    auto& j = platform::Juggler::main();
+    platform::Juggler j;
+    core::UiSettings::Installed ui(core::UiSettings{.juggler = &j});
     auto held = filled(Group::HORIZONTAL_LAYOUT, 2);
     Group& g = *held;
     g.children()[1]->setX(999);

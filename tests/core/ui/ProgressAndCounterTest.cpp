@@ -23,12 +23,12 @@ platform::spTexture texture(int w, int h)
     return platform::Texture::fromPixels(w, h, std::vector<uint32_t>(w * h, 0xFFFFFFFF));
 }
 
-// Steps the main juggler from a manual clock, one frame at a time.
+// Steps the widgets' juggler from a manual clock, one frame at a time.
 struct ClockFixture : ::testing::Test {
     platform::ManualClock clock;
-    platform::Juggler& j = platform::Juggler::main();
+    platform::Juggler j;
+    core::UiSettings::Installed ui{core::UiSettings{.juggler = &j}};
     void SetUp() override { j.sync(clock); }
-    void TearDown() override { j.purge(); }
     void run(double seconds, double frame = 1.0 / 30)
     {
         for (double t = 0; t < seconds - 1e-9; t += frame) {
@@ -119,7 +119,7 @@ TEST(LinearProgress, ValuePositionLeavesTheValueShown)
 
 TEST_F(ClockFixture, TweenedBarEasesFromTheValueShownAndTheNewestWins)
 {
-    core::UiSettings::Installed ui(core::UiSettings{.progressDuration = 1.0});
+    core::UiSettings::Installed tuned(core::UiSettings{.juggler = &j, .progressDuration = 1.0});
     auto bar = std::make_shared<LinearProgress>(texture(10, 10), texture(10, 10), Point(0, 0), true);
     int updates = 0;
     bar->setTweenUpdate([&] { ++updates; });
@@ -237,6 +237,8 @@ TEST_F(ClockFixture, CounterEdgeCases)
 
 TEST(TweenedTextField, TargetWithoutTextCountsSilently)
 {
+    platform::Juggler j;
+    core::UiSettings::Installed ui(core::UiSettings{.juggler = &j});
     auto quad = std::make_shared<platform::Quad>(1, 1);
     TweenedTextField counter(quad, TweenedTextField::FIXED_DELAY, 1);
     counter.setInitialText(5);
@@ -244,7 +246,6 @@ TEST(TweenedTextField, TargetWithoutTextCountsSilently)
     EXPECT_EQ(counter.duration(), 1);
     TweenedTextField defaults(quad, TweenedTextField::FIXED_DELAY);
     EXPECT_EQ(defaults.duration(), TweenedTextField::FIXED_TWEEN_DURATION());
-    platform::Juggler::main().purge();
 }
 
 TEST(CustomCursor, ShowsOnlyWhileAMouseHovers)

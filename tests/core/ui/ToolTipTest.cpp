@@ -44,13 +44,13 @@ Value fixedStyle()
 }
 
 struct ToolTipFixture : ::testing::Test {
+    platform::Juggler j;
     platform::spStage stage = std::make_shared<platform::Stage>(400, 300);
     platform::spSprite root = std::make_shared<platform::Sprite>();
     std::unique_ptr<LayersManager> layers;
     std::unique_ptr<PopUpManager> popUps;
     std::optional<core::UiSettings::Installed> ui;
     std::shared_ptr<platform::Quad> target = std::make_shared<platform::Quad>(60, 60);
-    platform::Juggler& j = platform::Juggler::main();
 
     const platform::Point savedStage = core::AlignUtil::screenSize();
 
@@ -61,10 +61,11 @@ struct ToolTipFixture : ::testing::Test {
         core::AlignUtil::STAGE_HEIGHT = 300;
         stage->addChild(root);
         layers = std::make_unique<LayersManager>(root.get());
-        popUps = std::make_unique<PopUpManager>(layers.get());
         ui.emplace(core::UiSettings{.toolTipParent = layers->getLayer(LayersManager::TOP_LAYER),
+                                    .juggler = &j,
                                     .toolTipDelay = 0,
                                     .toolTipBack = core::Scale9Texture{blank(38, 38), {6, 6, 26, 26}}});
+        popUps = std::make_unique<PopUpManager>(layers.get());
         ToolTip::DEFAULT_STYLE = fixedStyle();
         target->setPosition(100, 100);
         layers->addChild(target, LayersManager::SCREENS_LAYER);

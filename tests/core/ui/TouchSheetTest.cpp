@@ -1,4 +1,5 @@
 #include "core/ui/TouchSheet.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/MouseWheelEvent.h"
 #include "platform/display/Quad.h"
@@ -14,10 +15,11 @@ namespace {
 
 // A 1000 x 600 content in a 400 x 300 viewport filling the stage; touches in stage pixels.
 struct SheetFixture : ::testing::Test {
+    platform::Juggler j;
+    core::UiSettings::Installed ui{core::UiSettings{.juggler = &j}};
     platform::spStage stage = std::make_shared<platform::Stage>(400, 300);
     std::shared_ptr<platform::Quad> content = std::make_shared<platform::Quad>(1000, 600);
     std::shared_ptr<TouchSheet> sheet;
-    platform::Juggler& j = platform::Juggler::main();
     int changes = 0;
 
     void make(int tolerance = 0, std::shared_ptr<platform::Quad> c = nullptr)

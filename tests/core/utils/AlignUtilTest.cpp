@@ -1,5 +1,7 @@
+#include "core/ui/LayoutSettings.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/Random.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -15,18 +17,18 @@ using platform::Rectangle;
 namespace {
 
 struct AlignFixture : ::testing::Test {
+    core::LayoutSettings::Installed layout;
+    platform::Juggler j;
+    core::UiSettings::Installed ui{core::UiSettings{.juggler = &j}};
     void SetUp() override
     {
         AlignUtil::STAGE_WIDTH = 768;
         AlignUtil::STAGE_HEIGHT = 1024;
-        AlignUtil::ROUND_COORDINATES = false;
     }
     void TearDown() override
     {
         AlignUtil::STAGE_WIDTH = 760;
         AlignUtil::STAGE_HEIGHT = 700;
-        AlignUtil::ROUND_COORDINATES = false;
-        platform::Juggler::main().purge();
         core::Random::reset();
     }
     std::shared_ptr<Quad> quad(float w, float h, float x = 0, float y = 0)
@@ -78,7 +80,7 @@ TEST_F(AlignFixture, CompoundNamesRectanglesRoundingAndMissingBoxes)
 
     AlignUtil::centerMiddle(Rectangle(0, 0, 100, 100), q);
     EXPECT_FLOAT_EQ(q->x(), 44.5f);
-    AlignUtil::ROUND_COORDINATES = true;
+    layout.value().alignRounds = true;
     AlignUtil::centerMiddle(Rectangle(0, 0, 100, 100), q);
     EXPECT_EQ(Point(q->x(), q->y()), Point(45, 45));
 
@@ -265,7 +267,6 @@ TEST_F(AlignFixture, BalisticFlightBendsLeftOfTheDirectionOfTravel)
     };
     const std::vector<Case> cases = {{{0, 0}, {100, 0}, {50, -30}}, {{100, 0}, {0, 0}, {50, 30}},
                                      {{0, 0}, {0, 100}, {30, 50}}};
-    auto& j = platform::Juggler::main();
     for (const auto& c : cases) {
         auto q = quad(10, 10, c.from.x, c.from.y);
         AlignUtil::flyBalisticPath(q, c.to, 1.0f, {}, 1.0);
@@ -281,7 +282,6 @@ TEST_F(AlignFixture, BalisticFlightBendsLeftOfTheDirectionOfTravel)
 TEST_F(AlignFixture, FlyPathShowsTheTargetWhenItStartsAndCallsBack)
 {
     core::Random::setSource([] { return 0.0; }); // angle 0: the bend lies right of the midpoint
-    auto& j = platform::Juggler::main();
     auto q = quad(10, 10);
     q->setVisible(false);
     int done = 0;

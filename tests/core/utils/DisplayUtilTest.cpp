@@ -1,5 +1,6 @@
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/Random.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/device/DesktopDeviceEnvironment.h"
 #include "platform/display/Quad.h"
@@ -274,10 +275,10 @@ TEST_F(TouchActionFixture, ClearPreviousKeepsOnlyTheNewBinding)
 
 namespace {
 struct AnimFixture : ::testing::Test {
-    platform::Juggler& j = platform::Juggler::main();
+    platform::Juggler j;
+    core::UiSettings::Installed ui{core::UiSettings{.juggler = &j}};
     void TearDown() override
     {
-        j.purge();
         core::Random::reset();
         platform::DisplayObject::flushDisposals();
     }

@@ -22,7 +22,7 @@ struct TimerUtilFixture : ::testing::Test {
         TimerUtil::useJuggler(juggler);
         juggler.sync(clock);
     }
-    void TearDown() override { TimerUtil::useJuggler(platform::Juggler::main()); }
+    void TearDown() override { TimerUtil::release(); }
     void ms(int n)
     {
         clock.advanceMs(n);
@@ -102,4 +102,21 @@ TEST_F(TimerUtilFixture, ACallOfADisposedOwnerNeverRuns)
     platform::Juggler::disposeOwner(&view);
     ms(33);
     EXPECT_EQ(log, (std::vector<std::string>{"app"}));
+}
+
+// The flush's owner goes (release) and the next one hands in its juggler: nothing queued before
+// runs there, and its own calls run on its own clock.
+TEST_F(TimerUtilFixture, CallsQueuedBeforeAReleaseNeverRunOnTheNextJuggler)
+{
+    TimerUtil::callLater(note("before"));
+    TimerUtil::release();
+    EXPECT_EQ(TimerUtil::pendingCalls(), 0u);
+    ms(100);
+    platform::Juggler next;
+    TimerUtil::useJuggler(next);
+    TimerUtil::callLater(note("after"));
+    next.advanceTime(0.1);
+    juggler.advanceTime(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"after"}));
+    TimerUtil::release(); // before next goes
 }

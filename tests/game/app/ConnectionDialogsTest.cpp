@@ -124,7 +124,7 @@ TEST_F(ConnectionDialogsTest, ALoginFailureBeforeThePanelIsBuiltShowsWhenItIsBui
 TEST_F(ConnectionDialogsTest, WelcomePanelOfflineShowsTheOfflineErrorAboveAndStaysOpen)
 {
     reachable = [] { return false; };
-    game::SetupMap::MOBILE_SIMULATOR_TESTING = false;
+    game::Context::gameSettings()->mobileSimulator = false;
     OpenPanelEvent e(OpenPanelEvent::WELCOME_PANEL);
     Context::dispatcher()->dispatchEvent(e);
     auto welcome = popUps().getPanel<game::WelcomePanel>();

@@ -119,13 +119,7 @@ TEST_F(JourneyAppTest, ARestartKeepsTheStarsAndCoinsWithTheServerUpNewerAndDown)
             return;
         step(1);
         shot("returning-map");
-        if (!panel<game::LevelStartPanel>()) {
-            game::MapLevel* current = shownMap()->map()->currentLevel();
-            ASSERT_NE(current, nullptr);
-            EXPECT_EQ(current->number(), 2);
-            press(*current->level());
-        }
-        playFromStartPanel(2);
+        playCurrentLevel(2);
         if (HasFatalFailure())
             return;
         game::GameModel& model = *game::Context::gameModel();
@@ -134,6 +128,9 @@ TEST_F(JourneyAppTest, ARestartKeepsTheStarsAndCoinsWithTheServerUpNewerAndDown)
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(run([&] { return model.complete(); }, 900)) << "score " << model.score();
+        // Level 2's steps over the board were answered, so every traced word was taken.
+        EXPECT_EQ(answeredTutorials, (std::vector<std::string>{"level2_1_moves", "level2_2_longWords"}));
+        EXPECT_GT(wordsTaken, 0);
         ASSERT_NE(resultPanel(), nullptr);
         shot("level2-won");
         drainCalls();

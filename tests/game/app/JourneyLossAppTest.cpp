@@ -4,11 +4,8 @@
 
 #include "game/model/LivesModel.h"
 #include "game/view/alerts/ContinueAlert.h"
-#include "game/view/alerts/ExitGameAlert.h"
 #include "game/view/alerts/NoLivesAlert.h"
 #include "game/view/alerts/OutOfMovesAlert.h"
-#include "game/view/bars/SettingsBar.h"
-#include "game/view/panels/SettingsPanel.h"
 #include "game/view/screens/NoLivesPromotionScreen.h"
 
 namespace {
@@ -25,23 +22,6 @@ protected:
         EXPECT_TRUE(run([&] { return alert() != nullptr; }, 600));
         step(1);
         return alert();
-    }
-
-    // Leaves the running level through the settings and the exit alert; the level is lost.
-    void exitLevel()
-    {
-        auto screen = game::Context::root()->gameScreen();
-        ASSERT_TRUE(screen && screen->settingsBar());
-        press(*screen->settingsBar()->settingsButton());
-        auto settings = [this] { return panel<game::SettingsPanel>(); };
-        ASSERT_TRUE(run([&] { return settings() && settings()->exitButton(); }, 100));
-        step(0.5);
-        press(*settings()->exitButton());
-        auto exit = [this] { return panel<game::ExitGameAlert>(); };
-        ASSERT_TRUE(run([&] { return exit() != nullptr; }, 100));
-        step(0.5);
-        shot("exit-alert");
-        press(*exit()->exitButton());
     }
 };
 
@@ -60,6 +40,7 @@ TEST_F(JourneyLossAppTest, LosesLevelTwoAfterAContinueSpendsEveryLifeAndLandsOnT
     auto outOfMoves = playOutOfMoves();
     ASSERT_NE(outOfMoves, nullptr) << "score " << model.score();
     shot("out-of-moves");
+    EXPECT_EQ(answeredTutorials, (std::vector<std::string>{"level2_1_moves", "level2_2_longWords"}));
     EXPECT_EQ(model.movesLeft(), 0);
     EXPECT_FALSE(model.complete());
     const game::ContinueServices prices = game::ContinueServices::fromContext();

@@ -185,7 +185,6 @@ protected:
     void restartApp()
     {
         ShellFixture::TearDown();
-        platform::Juggler::main().purge();
         start(768, 1024);
     }
 

@@ -69,7 +69,7 @@ protected:
 TEST_F(DesktopAsDeviceTest, TheDesktopTakesTheDevicesRoadsWhenItsSettingsSaySo)
 {
     ASSERT_EQ(game::SetupMap::PLATFORM, "OtherOS");
-    EXPECT_FALSE(game::SetupMap::MOBILE_SIMULATOR_TESTING) << "the download and stored-copy roads run";
+    EXPECT_FALSE(game::SetupMap::MOBILE_SIMULATOR_TESTING()) << "the download and stored-copy roads run";
     game::BuildKeys keys = game::BuildKeys::load({}, [](const char* name) -> const char* {
         return std::string(name) == "WORDGAME_RUN_AS_DEVICE" ? "true" : nullptr;
     });

@@ -18,7 +18,7 @@ namespace {
 class StartUpRoadsAppTest : public LoadChainAppTest {
 protected:
     platform::SimulatedSocialBridge social{game::BuildKeys::DEV_TEST_FBID, game::BuildKeys::DEV_TEST_TOKEN,
-                                           platform::Juggler::main()};
+                                           juggler};
     std::filesystem::path storeDir = testsupport::makeTempDir("roads-");
     std::vector<std::filesystem::path> usedDirs{storeDir};
     std::shared_ptr<platform::MemoryProtectedStore> secrets = std::make_shared<platform::MemoryProtectedStore>();
@@ -76,7 +76,6 @@ protected:
         if (restart) {
             game::Context::dispatcher()->removeListenersOf(this);
             ShellFixture::TearDown();
-            platform::Juggler::main().purge();
             start(768, 1024);
             // The new run reads the same configuration, the one that names the test's server.
             if (!assets.empty())

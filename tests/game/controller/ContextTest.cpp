@@ -39,7 +39,7 @@ TEST_F(ContextTest, PredicatesFollowIdentityStorageAndNetwork)
     auto* user = Context::userModel();
     for (const Case& c : cases) {
         Context::guestFlag = c.guestFlag;
-        game::SetupMap::MOBILE_SIMULATOR_TESTING = c.simulator;
+        game::Context::gameSettings()->mobileSimulator = c.simulator;
         reachable = [r = c.reachable] { return r; };
         // The id first: it picks the account whose record is read.
         if (c.userId)
@@ -81,10 +81,10 @@ TEST_F(ContextTest, TheWiringMakesOneOfEachAndTheRouterListensFirst)
     EXPECT_NE(Context::gameModel(), nullptr);
     EXPECT_EQ(Context::layersManager()->numLayers(), 5);
     // Start-up tunings.
-    EXPECT_DOUBLE_EQ(game::SoundsMap::MUSIC_VOLUME, 0.5);
-    EXPECT_EQ(game::LoadController::LOADING_POLICY, "loadAndUnload");
-    EXPECT_TRUE(game::SetupMap::MOBILE_SIMULATOR_TESTING);
-    EXPECT_FALSE(game::SetupMap::SKIP_MAC_SENDING);
+    EXPECT_DOUBLE_EQ(game::SoundsMap::MUSIC_VOLUME(), 0.5);
+    EXPECT_EQ(game::LoadController::LOADING_POLICY(), "loadAndUnload");
+    EXPECT_TRUE(game::SetupMap::MOBILE_SIMULATOR_TESTING());
+    EXPECT_FALSE(game::SetupMap::SKIP_MAC_SENDING());
     // Right after the wiring the stored account is not read yet.
     EXPECT_FALSE(Context::isUnidentified());
 }

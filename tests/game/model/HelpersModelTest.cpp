@@ -71,13 +71,13 @@ struct HelpersModelTest : PlayerFixture {
     {
         user = std::make_unique<game::UserModel>(services());
         user->loadUserData(obj({{"coins", 100}, {"cash", 3}}));
-        lives = std::make_unique<game::LivesModel>(&juggler);
+        lives = std::make_unique<game::LivesModel>(juggler);
         lives->setServices(services());
         lives->loadLives(obj({{"lives", 3}, {"lifeSlots", 5}, {"freeLives", 0}, {"timeStamp", wallMs}}));
         levels = std::make_unique<game::LevelsModel>(*user);
         levels->loadLevels(arr({levelrows::level(1, "score", arr({10, 20, 30}), obj({{"moves", 10}})),
                                 levelrows::level(2, "time", arr({10, 20, 30}), obj({{"time", 60}}))}));
-        model = std::make_unique<HelpersModel>(&juggler);
+        model = std::make_unique<HelpersModel>(juggler);
         auto s = services();
         s.levels = levels.get();
         model->setServices(s);

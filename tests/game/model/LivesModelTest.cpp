@@ -22,7 +22,7 @@ struct LivesModelTest : PlayerFixture {
 
     std::unique_ptr<LivesModel> make()
     {
-        auto m = std::make_unique<LivesModel>(&juggler);
+        auto m = std::make_unique<LivesModel>(juggler);
         m->setServices(services());
         return m;
     }

@@ -21,7 +21,7 @@ struct PlayerCallsTest : PlayerFixture {};
 TEST_F(PlayerCallsTest, EveryQueuedCall)
 {
     game::UserModel user(services());
-    game::LivesModel lives(&juggler);
+    game::LivesModel lives(juggler);
     lives.setServices(services());
     game::ProfileModel profile(services());
 

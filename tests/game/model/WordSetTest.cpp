@@ -143,5 +143,84 @@ TEST(WordSetTest, LongWordsAmongShortOnesShiftNoBucket)
     }
 }
 
+TEST(WordSetTest, EveryLengthIsComparedInFullAtEachPieceOfTheWord)
+{
+    // words are compared in eight-byte pieces, the last one overlapping the one before; a change
+    // at any byte, at either end of a piece, must be seen, for every length a table takes and
+    // past it (zero bytes too, which read like a free slot)
+    std::mt19937 rng(17);
+    std::vector<std::string> words;
+    std::string text;
+    for (size_t n = 1; n <= 40; ++n)
+        for (int k = 0; k < 30; ++k) {
+            std::string w(n, 'A');
+            for (auto& c : w)
+                c = static_cast<char>('A' + rng() % 26);
+            if (k == 0 && n > 2)
+                w[n / 2] = '\0';
+            words.push_back(w);
+            text += w + "\n";
+        }
+    const std::string zeros("\0\0\0", 3), leadingZero("\0AB", 3);
+    text += leadingZero + "\n";
+    WordSet s(text);
+    std::unordered_set<std::string> reference(words.begin(), words.end());
+    reference.insert(leadingZero);
+    EXPECT_EQ(s.size(), reference.size());
+    EXPECT_TRUE(s.contains(leadingZero));
+    EXPECT_FALSE(s.contains(zeros));
+    EXPECT_FALSE(s.contains(std::string("\0AC", 3)));
+    size_t wrong = 0;
+    for (const auto& w : words) {
+        ASSERT_TRUE(s.contains(w)) << w.size();
+        for (size_t at : {size_t(0), size_t(7), size_t(8), size_t(15), size_t(16), size_t(23), size_t(24), w.size() - 1}) {
+            if (at >= w.size())
+                continue;
+            for (char c : {'\0', 'a', '\xC3'}) {
+                std::string near = w;
+                near[at] = c;
+                wrong += s.contains(near) != (reference.count(near) > 0);
+            }
+        }
+        wrong += s.contains(std::string(w.size(), '\0'));
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(contents(s).size(), reference.size());
+}
+
+TEST(WordSetTest, CrowdedListsOfOneLengthKeepEveryWord)
+{
+    // many words of one length fill a table's pages unevenly, so a few words find no bucket and
+    // are kept apart; each is found once, listed once, and its near misses are refused
+    for (size_t count : {size_t(5), size_t(90), size_t(3000), size_t(200000)}) {
+        std::mt19937 rng(static_cast<unsigned>(count));
+        std::unordered_set<std::string> reference;
+        std::string text;
+        while (reference.size() < count) {
+            std::string w(12, 'A');
+            for (auto& c : w)
+                c = static_cast<char>('A' + rng() % 26);
+            if (reference.insert(w).second) {
+                text += w + "\n";
+                if (rng() % 5 == 0)
+                    text += w + "\n";
+            }
+        }
+        WordSet s(text);
+        EXPECT_EQ(s.size(), count);
+        size_t wrong = 0;
+        for (const auto& w : reference) {
+            wrong += !s.contains(w);
+            std::string near = w;
+            near[rng() % near.size()] = 'q';
+            wrong += s.contains(near);
+        }
+        EXPECT_EQ(wrong, 0u) << count;
+        const auto all = contents(s);
+        EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), count);
+        EXPECT_EQ(all.size(), count);
+    }
+}
+
 } // namespace
 } // namespace game

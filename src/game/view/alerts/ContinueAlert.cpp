@@ -168,7 +168,7 @@ void ContinueAlert::dispose()
     if (auto* d = Context::dispatcher())
         d->removeListenersOf(this);
     if (coin_)
-        platform::Juggler::main().removeTweens(coin_.get());
+        Context::juggler().removeTweens(coin_.get());
     buyButton_.reset();
     txtCost_.reset();
     iconSupport_.reset();

@@ -7,6 +7,7 @@
 #include "game/controller/Context.h"
 #include "game/model/HelpersModel.h"
 #include "game/model/UserModel.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 
 namespace game {
@@ -50,7 +51,7 @@ BarServices BarServices::fromContext()
 
 platform::Juggler& BarServices::jug() const
 {
-    return juggler ? *juggler : platform::Juggler::main();
+    return juggler ? *juggler : core::UiSettings::current().tweens();
 }
 
 platform::spTexture BarServices::texture(const std::string& name) const

@@ -25,7 +25,7 @@ struct BarServices {
     platform::EventDispatcher* dispatcher = nullptr;
     GameModel* gameModel = nullptr;
     const LevelsModel* levelsModel = nullptr;
-    // The main juggler when none is given.
+    // The installed widgets' juggler when none is given.
     platform::Juggler* juggler = nullptr;
     std::function<int()> currentLevel;
     std::function<platform::spTexture(const std::string& name)> getTexture;

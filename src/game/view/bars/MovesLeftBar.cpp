@@ -6,6 +6,7 @@
 #include "game/events/HelperEvent.h"
 #include "game/events/ScoreEvent.h"
 #include "game/model/GameModel.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -69,7 +70,7 @@ void MovesLeftBar::onStartGame()
 {
     if (!services_.gameModel)
         return;
-    platform::Juggler::main().removeByOwner(movesLeft.get()); // a count still running ends here
+    core::UiSettings::current().tweens().removeByOwner(movesLeft.get()); // a count still running ends here
     movesLeft->setInitialText(services_.gameModel->movesLeft());
 }
 

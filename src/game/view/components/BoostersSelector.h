@@ -39,7 +39,7 @@ public:
     struct Services {
         HelpersModel* helpers = nullptr;
         UserModel* user = nullptr;
-        // Milliseconds of the run; the main juggler's time when empty.
+        // Milliseconds of the run; the app's juggler's time when empty.
         std::function<double()> nowMs;
         static Services fromContext();
     };

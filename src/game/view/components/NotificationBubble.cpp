@@ -24,7 +24,7 @@ NotificationBubble::NotificationBubble(int type) : type_(type)
     label_->setText(std::to_string(count()));
     // A badge made at 0 goes as soon as it stands on its own.
     if (count() <= 0)
-        platform::Juggler::main().delayCall(this, 0, [this] { updateCount(); });
+        Context::juggler().delayCall(this, 0, [this] { updateCount(); });
 }
 
 NotificationBubble::~NotificationBubble()
@@ -59,7 +59,7 @@ void NotificationBubble::updateCount()
     leaving_ = true;
     core::AlignUtil::pivotCenter(this, true);
     auto self = std::static_pointer_cast<NotificationBubble>(shared_from_this());
-    auto t = platform::Juggler::main().tween(self, SHRINK_TIME, platform::ease::backIn);
+    auto t = Context::juggler().tween(self, SHRINK_TIME, platform::ease::backIn);
     t->to(platform::property<&platform::DisplayObject::scaleX, &platform::DisplayObject::setScaleX>(*this), 0)
         .to(platform::property<&platform::DisplayObject::scaleY, &platform::DisplayObject::setScaleY>(*this), 0)
         .onComplete([this] { removeFromParent(true); });
@@ -72,8 +72,8 @@ void NotificationBubble::dispose()
     if (Context::hasInstance())
         if (auto* d = Context::dispatcher())
             d->removeListenersOf(this);
-    platform::Juggler::main().removeDelayedCalls(this);
-    platform::Juggler::main().removeTweens(this);
+    Context::juggler().removeDelayedCalls(this);
+    Context::juggler().removeTweens(this);
     support_.reset();
     label_.reset();
     Sprite::dispose();

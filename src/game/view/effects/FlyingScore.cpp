@@ -34,22 +34,22 @@ std::string FlyingScore::textFor(int score, int multiplier)
 }
 
 spFlyingScore FlyingScore::create(Juggler& juggler, DisplayObjectContainer* container, Point pos, int score,
-                                  bool isLetterScore, double duration, int distance, double scale, int multiplier)
+                                  const FlyingScoreOptions& options)
 {
     auto e = spFlyingScore(new FlyingScore(juggler));
     e->container_ = container;
-    e->duration_ = duration;
-    e->distance_ = std::abs(distance);
-    e->scale_ = scale;
+    e->duration_ = options.duration;
+    e->distance_ = std::abs(options.distance);
+    e->scale_ = options.scale;
     e->setTouchable(false);
-    if (isLetterScore) {
+    if (options.isLetterScore) {
         e->field_ = GameAssets::createText("GameScreen.extraMovesTimeStyle");
-        e->field_->setColor(multiplier == 1 ? 0xFFFF00 : 0x2BFE7F);
+        e->field_->setColor(options.multiplier == 1 ? 0xFFFF00 : 0x2BFE7F);
     } else {
         e->field_ = GameAssets::createText(styleFor(score));
     }
     e->field_->setTouchable(false);
-    e->field_->setText(textFor(score, multiplier));
+    e->field_->setText(textFor(score, options.multiplier));
     e->field_->setPivot(std::round(e->field_->width() / 2), std::round(e->field_->height() / 2));
     e->field_->setPosition(0, 0);
     e->addChild(e->field_);

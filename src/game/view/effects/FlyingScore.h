@@ -16,12 +16,20 @@ namespace game {
 class FlyingScore;
 using spFlyingScore = std::shared_ptr<FlyingScore>;
 
+// How a points number shows and rises: a letter's points (with its multiplier) or a word's.
+struct FlyingScoreOptions {
+    bool isLetterScore = false;
+    double duration = 2; // seconds
+    int distance = 40;   // how far it rises
+    double scale = 1;    // the scale it grows to
+    int multiplier = 1;
+};
+
 // A points number that rises, scales and vanishes.
 class FlyingScore : public platform::Sprite {
 public:
     static spFlyingScore create(platform::Juggler& juggler, platform::DisplayObjectContainer* container,
-                                platform::Point pos, int score, bool isLetterScore = false, double duration = 2,
-                                int distance = 40, double scale = 1, int multiplier = 1);
+                                platform::Point pos, int score, const FlyingScoreOptions& options = {});
     void play();
 
     // The text shown for an amount and a multiplier.

@@ -2,6 +2,7 @@
 
 #include "core/utils/MathUtil.h"
 #include "game/view/game/GameAssets.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/DisplayEvents.h"
 
@@ -10,7 +11,7 @@
 namespace game {
 
 GnomeAnimation::GnomeAnimation(Frames frames, platform::Juggler* juggler)
-    : frames_(std::move(frames)), juggler_(juggler ? juggler : &platform::Juggler::main())
+    : frames_(std::move(frames)), juggler_(juggler ? juggler : &core::UiSettings::current().tweens())
 {
     holder_ = std::make_shared<platform::Sprite>();
     addChild(holder_);

@@ -2,6 +2,7 @@
 
 #include "game/view/game/GameAssets.h"
 #include "game/view/game/Item.h"
+#include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Tween.h"
 
@@ -22,7 +23,7 @@ std::shared_ptr<TutorialArrow> TutorialArrow::create(platform::DisplayObjectCont
 }
 
 TutorialArrow::TutorialArrow(std::vector<platform::Point> tiles, platform::spTexture texture, platform::Juggler* juggler)
-    : juggler_(juggler ? juggler : &platform::Juggler::main()), tiles_(std::move(tiles))
+    : juggler_(juggler ? juggler : &core::UiSettings::current().tweens()), tiles_(std::move(tiles))
 {
     setTouchable(false);
     if (!texture)

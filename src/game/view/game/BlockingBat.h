@@ -21,7 +21,7 @@ public:
     };
     static spBlockingBat create(platform::Juggler& juggler, platform::DisplayObjectContainer* container, Hooks hooks);
 
-    void flyToNewItem(Letter* tile);
+    void flyToNewItem(Letter* tile) override;
     void updateItem(Letter* tile);
     void addDestination(int row, int column, double delay = 0) override;
     void remove() override;
@@ -30,6 +30,7 @@ public:
 
     Letter* currentTile() const;
     bool removed() const { return removed_; }
+    bool passengerGone() const override { return removed_; }
     bool flying() const { return flying_; }
     int row() const { return row_; }
     int column() const { return column_; }

@@ -1,11 +1,14 @@
 #include "game/view/game/Board.h"
 
+#include "core/ui/UiSettings.h"
 #include "core/utils/Random.h"
 #include "game/events/BoardEvent.h"
 #include "game/events/ScoreEvent.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/GameModel.h"
 #include "game/view/game/GameAssets.h"
+#include "game/view/game/TileKinds.h"
+#include "game/view/game/TilePlacement.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Quad.h"
 
@@ -38,18 +41,6 @@ std::string codePointAt(const std::string& s, int index)
     return "";
 }
 
-const char* bombTypeOf(int code)
-{
-    switch (code) {
-    case Serializer::ROW_BOMB: return Item::ROW_BOMB_TYPE;
-    case Serializer::COLUMN_BOMB: return Item::COLUMN_BOMB_TYPE;
-    case Serializer::WRAPPED_BOMB: return Item::WRAPPED_BOMB_TYPE;
-    case Serializer::CROSS_BOMB: return Item::CROSS_BOMB_TYPE;
-    case Serializer::CROSS_LINE_BOMB: return Item::CROSS_LINE_BOMB_TYPE;
-    default: return nullptr;
-    }
-}
-
 } // namespace
 
 // The hint finder reads the live grid through this.
@@ -71,13 +62,56 @@ private:
     const Board& board_;
 };
 
+// The tile kinds place their tiles through this while the board fills from the layout.
+class Board::Fill : public TilePlacement {
+public:
+    Fill(Board& b, std::vector<spLetterModel> pool) : board_(b), pool_(std::move(pool)) {}
+    Juggler& juggler() const override { return board_.juggler(); }
+    DisplayObjectContainer* tilesLayer() const override { return board_.layer(MAIN_LAYER); }
+    const LevelVO& level() const override { return *board_.levelVO_; }
+    spLetterModel drawLetter() override { return board_.drawLetter(pool_); }
+    spLetterModel letterOf(const Serializer::LayoutCell& cell) override
+    {
+        if (!cell.letter)
+            return drawLetter();
+        auto rec = DictionaryModel::isLetter(codePointAt(*cell.letter, board_.services_.languageIndex));
+        return rec ? rec : std::make_shared<LetterModel>();
+    }
+    spLetter makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks) override
+    {
+        return board_.makeLetter(type, row, column, std::move(letter), locks);
+    }
+    std::pair<spDoubleLetter, spDoubleLetter> makePair(const std::string& type, int row, int column,
+                                                       spLetterModel first, spLetterModel second) override
+    {
+        return board_.makePair(type, row, column, std::move(first), std::move(second));
+    }
+    const Serializer::LayoutCell* layoutCell(int row, int column) const override
+    {
+        return board_.layoutCell(row, column);
+    }
+    void removeDisplaced(int row, int column) override { board_.removeDisplaced(row, column); }
+    void setItemAt(int row, int column, const spItem& tile) override { board_.setItemAt(row, column, tile); }
+    bool placeLayoutBat(Letter* letter) override { return board_.placeLayoutBat(letter); }
+    spItem makeVial(int row, int column) override { return board_.makeRefillVial(row, column); }
+    void addLocksLeft(int n) override { board_.addLocksLeft(n); }
+    void addBombsLeft(int n) override { board_.addBombsLeft(n); }
+    void addBossLeft(int n) override { board_.addBossLeft(n); }
+    void vialPlaced() override { board_.hasMovesBombs_ = true; }
+    void webPlaced() override { board_.hasVirus_ = true; }
+
+private:
+    Board& board_;
+    std::vector<spLetterModel> pool_;
+};
+
 Board::Board(std::shared_ptr<LevelVO> level, BoardServices services)
     : levelVO_(std::move(level)), services_(std::move(services))
 {
     if (!levelVO_)
         levelVO_ = std::make_shared<LevelVO>();
     if (!services_.juggler)
-        services_.juggler = &Juggler::main();
+        services_.juggler = &core::UiSettings::current().tweens();
 }
 
 Board::~Board() = default;
@@ -216,63 +250,15 @@ void Board::removeDisplaced(int row, int column)
 
 void Board::initialFill()
 {
-    auto pool = getLettersPool();
+    Fill fill(*this, getLettersPool());
     const int lang = services_.languageIndex;
     for (int r = 0; r < static_cast<int>(levelData_.size()); ++r) {
         for (int c = 0; c < static_cast<int>(levelData_[r].size()); ++c) {
             if (itemAt(r, c))
                 continue;
             const Serializer::LayoutCell& cell = levelData_[r][c];
-            const int code = cell.type;
-            spItem placed;
-            if (code == Serializer::NORMAL) {
-                placed = makeLetter(Item::NORMAL_TYPE, r, c, drawLetter(pool));
-            } else if (const char* bomb = bombTypeOf(code)) {
-                placed = makeLetter(bomb, r, c, drawLetter(pool));
-                addBombsLeft(1);
-            } else if (code == Serializer::SINGLE_RIBBON || code == Serializer::DOUBLE_RIBBON) {
-                const int n = code == Serializer::SINGLE_RIBBON ? 1 : 2;
-                placed = makeLetter(Item::NORMAL_TYPE, r, c, drawLetter(pool), n);
-                addLocksLeft(n);
-            } else if (code == Serializer::SINGLE_ICE || code == Serializer::DOUBLE_ICE) {
-                const int n = code == Serializer::SINGLE_ICE ? 1 : 2;
-                auto l = makeLetter(Item::NORMAL_TYPE, r, c, drawLetter(pool));
-                l->setIce(n);
-                placed = l;
-                addLocksLeft(n);
-            } else if (code == Serializer::BLOCKING_BAT) {
-                auto l = makeLetter(Item::NORMAL_TYPE, r, c, drawLetter(pool));
-                placed = l;
-                setItemAt(r, c, placed);
-                placeLayoutBat(l.get());
-            } else if (code == Serializer::VERTICAL_DBL_LETTER || code == Serializer::HORIZONTAL_DBL_LETTER) {
-                const bool vertical = code == Serializer::VERTICAL_DBL_LETTER;
-                const int mr = vertical ? r + 1 : r, mc = vertical ? c : c + 1;
-                if (layoutCell(mr, mc)) {
-                    auto letterFor = [&](const Serializer::LayoutCell& lc) -> spLetterModel {
-                        if (lc.letter) {
-                            auto rec = DictionaryModel::isLetter(codePointAt(*lc.letter, lang));
-                            return rec ? rec : std::make_shared<LetterModel>();
-                        }
-                        return drawLetter(pool);
-                    };
-                    spLetterModel first = letterFor(cell);
-                    spLetterModel second = letterFor(*layoutCell(mr, mc));
-                    removeDisplaced(mr, mc);
-                    auto [origin, other] = makePair(vertical ? Item::VERTICAL_DBL_LETTER_TYPE
-                                                             : Item::HORIZONTAL_DBL_LETTER_TYPE,
-                                                    r, c, first, second);
-                    setItemAt(mr, mc, other);
-                    placed = origin;
-                }
-            } else if (code != Serializer::NOTHING && code != Serializer::EMPTY &&
-                       code != Serializer::FLYING_LETTER) {
-                placed = placeObstacle(code, r, c);
-                if (code == Serializer::MOVES_BOMB && placed)
-                    hasMovesBombs_ = true;
-                if ((code == Serializer::VIRUS || code == Serializer::VIRUS_GENERATOR) && placed)
-                    hasVirus_ = true;
-            }
+            const TileKind* kind = TileKinds::ofCode(cell.type);
+            spItem placed = kind && kind->place ? kind->place(fill, r, c) : nullptr;
             if (placed && !itemAt(r, c))
                 setItemAt(r, c, placed);
             if (cell.letter && lang >= 0)

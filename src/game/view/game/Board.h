@@ -8,6 +8,7 @@
 #include "game/view/game/Letter.h"
 #include "game/view/game/SelectionOutline.h"
 #include "game/view/game/TileHost.h"
+#include "game/view/game/TouchMode.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TouchEvent.h"
@@ -81,9 +82,9 @@ public:
     static constexpr float TILE_CLIP_TOP = 4;
     static constexpr float TILE_CLIP_MARGIN = 14;
     static constexpr int GRID_SIZE = 9;
-    static constexpr const char* NORMAL_MODE = "normal";
-    static constexpr const char* SMASH_MODE = "smash";
-    static constexpr const char* SWITCH_MODE = "switch";
+    static constexpr TouchMode NORMAL_MODE = TouchMode::Normal;
+    static constexpr TouchMode SMASH_MODE = TouchMode::Smash;
+    static constexpr TouchMode SWITCH_MODE = TouchMode::Switch;
     static constexpr const char* BACKGROUND_LAYER = "bg";
     static constexpr const char* MAIN_LAYER = "main";
     static constexpr const char* FOREGROUND_LAYER = "fg";
@@ -102,8 +103,8 @@ public:
     ~Board() override;
     void dispose() override;
 
-    const std::string& mode() const { return mode_; }
-    void setMode(const std::string& m) { mode_ = m; }
+    TouchMode mode() const { return mode_; }
+    void setMode(TouchMode m) { mode_ = m; }
     bool locked() const { return locked_; }
     void setLocked(bool l) { locked_ = l; }
     void setPlaying(bool p) { playing_ = p; }
@@ -169,8 +170,6 @@ protected:
     void build();
 
     // The obstacles, bombs, boss, bats and boosters on the board.
-    // A layout cell of an obstacle code: the tile placed (its game-model count written), or none.
-    spItem placeObstacle(int code, int row, int column);
     // A bat settled on a layout bat cell's letter; true when one was placed (and counted).
     bool placeLayoutBat(Letter* letter);
     // A tile displaced at fill by a multi-cell tile: its count is undone.
@@ -227,7 +226,7 @@ protected:
     std::vector<Letter*> selectedItems_;
     std::vector<Item*> toDestroyItems_;
     bool moving_ = false, locked_ = false, playing_ = false;
-    std::string mode_ = NORMAL_MODE;
+    TouchMode mode_ = NORMAL_MODE;
     platform::DelayedCallPtr dropItemsTimeout_, dropCompleteTimeout_;
     bool hasVirus_ = false, hasMovesBombs_ = false, moveDestroyedVirus_ = false, destroyedBlockingBat_ = false;
     spSelectionOutline outline_;
@@ -243,7 +242,6 @@ protected:
 
     void unlockItems(std::vector<Item*>& tiles);
     void hitBoss(std::vector<Item*>& tiles);
-    void hitOneBoss(class Boss* boss);
     void infectItem(Item* tile);
     void completeInfect(Item* tile);
     void onSmashComplete(Item* tile);
@@ -252,12 +250,14 @@ protected:
     void sendHelperComplete(const std::string& helper);
     void sendCloseTutorial();
     void scheduleDrop(double seconds);
-    std::vector<class BlockingBat*> getBlockingBats() const;
-    std::vector<class FlyingLetter*> getFlyingLetters() const;
+    // The bats and the flying letters riding the grid's letters, each once, in grid order.
+    std::vector<LetterPassenger*> getBlockingBats() const;
+    std::vector<LetterPassenger*> getFlyingLetters() const;
     std::shared_ptr<class BlockingBat> makeBat();
 
 private:
     class GridView;
+    class Fill;
     std::unique_ptr<GridView> gridView_;
     std::map<uint64_t, platform::DelayedCallPtr> hintTimers_;
     uint64_t nextHintTimer_ = 1;

@@ -26,25 +26,25 @@ const std::vector<Value>& letterSelectors()
 
 } // namespace
 
-std::vector<BlockingBat*> Board::getBlockingBats() const
+std::vector<LetterPassenger*> Board::getBlockingBats() const
 {
-    std::vector<BlockingBat*> out;
+    std::vector<LetterPassenger*> out;
     for (const auto& row : itemsMatrix_)
         for (const auto& t : row)
             if (auto* l = letterIn(t.get()))
-                if (auto* b = dynamic_cast<BlockingBat*>(l->blockingBat()); b && !b->removed())
+                if (auto* b = l->blockingBat(); b && !b->passengerGone())
                     if (std::find(out.begin(), out.end(), b) == out.end())
                         out.push_back(b);
     return out;
 }
 
-std::vector<FlyingLetter*> Board::getFlyingLetters() const
+std::vector<LetterPassenger*> Board::getFlyingLetters() const
 {
-    std::vector<FlyingLetter*> out;
+    std::vector<LetterPassenger*> out;
     for (const auto& row : itemsMatrix_)
         for (const auto& t : row)
             if (auto* l = letterIn(t.get()))
-                if (auto* f = dynamic_cast<FlyingLetter*>(l->flyingLetter()))
+                if (auto* f = l->flyingLetter())
                     if (std::find(out.begin(), out.end(), f) == out.end())
                         out.push_back(f);
     return out;

@@ -4,7 +4,6 @@
 #include "game/model/GameModel.h"
 #include "game/view/effects/AnimatedEffect.h"
 #include "game/view/effects/InlineExplosion.h"
-#include "game/view/game/Boss.h"
 #include "game/view/game/GameAssets.h"
 #include "platform/anim/Juggler.h"
 
@@ -89,12 +88,11 @@ void Board::unlockItems(std::vector<Item*>& tiles)
 void Board::hitBoss(std::vector<Item*>& tiles)
 {
     tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
-                               [this](Item* t) {
-                                   auto* b = dynamic_cast<Boss*>(t);
-                                   if (!b)
+                               [](Item* t) {
+                                   if (!t->takesHits())
                                        return false;
-                                   if (!b->removed())
-                                       hitOneBoss(b);
+                                   if (!t->removed())
+                                       t->takeHit();
                                    return true;
                                }),
                 tiles.end());

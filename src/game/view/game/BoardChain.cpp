@@ -441,7 +441,8 @@ void Board::destroyItem(Item* tile, TileRemoval how)
         int m = 1;
         if (!spelled) {
             m = BoardRules::letterScoreMultiplier(spelled, modelPlaying());
-            FlyingScore::create(juggler(), layer(EFFECTS_LAYER), toEffects(P), p, true, 1.2, 40, m == 2 ? 1.2 : 1, m)
+            FlyingScore::create(juggler(), layer(EFFECTS_LAYER), toEffects(P), p,
+                                {.isLetterScore = true, .duration = 1.2, .scale = m == 2 ? 1.2 : 1, .multiplier = m})
                 ->play();
         }
         Value data = Value::object();

@@ -5,14 +5,10 @@
 #include "game/events/ScoreEvent.h"
 #include "game/model/GameModel.h"
 #include "game/view/effects/FlyingScore.h"
-#include "game/view/game/Amulet.h"
-#include "game/view/game/Boss.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/game/Ink.h"
 #include "game/view/game/MovesBomb.h"
-#include "game/view/game/Quill.h"
 #include "game/view/game/Virus.h"
-#include "game/view/game/VirusGenerator.h"
 #include "platform/anim/Juggler.h"
 
 #include <algorithm>
@@ -31,44 +27,6 @@ size_t randomIndex(size_t n)
 }
 
 } // namespace
-
-spItem Board::placeObstacle(int code, int row, int column)
-{
-    auto* main = layer(MAIN_LAYER);
-    switch (code) {
-    case Serializer::AMULET:
-        addLocksLeft(1);
-        return Item::make<Amulet>(juggler(), main, std::string(Item::AMULET_OBSTACLE_TYPE), row, column);
-    case Serializer::LOCKED_AMULET:
-        addLocksLeft(2);
-        return Item::make<Amulet>(juggler(), main, std::string(Item::LOCKED_AMULET_OBSTACLE_TYPE), row, column);
-    case Serializer::VIRUS:
-        addLocksLeft(1);
-        return Item::make<Virus>(juggler(), main, row, column);
-    case Serializer::VIRUS_GENERATOR:
-        return Item::make<VirusGenerator>(juggler(), main, row, column);
-    case Serializer::MOVES_BOMB:
-        if (levelVO_->vialMoves <= 0)
-            return nullptr;
-        return makeRefillVial(row, column);
-    case Serializer::QUILL_COLLECTABLE:
-        return Item::make<Quill>(juggler(), main, row, column);
-    case Serializer::BOSS: {
-        // The block must lie inside the layout: a row below and a column to the right.
-        if (!layoutCell(row + 1, column) || !layoutCell(row, column + 1) || !layoutCell(row + 1, column + 1))
-            return nullptr;
-        for (auto [r, c] : {std::pair{row, column + 1}, {row + 1, column}, {row + 1, column + 1}})
-            removeDisplaced(r, c);
-        auto boss = Item::make<Boss>(juggler(), main, row, column, levelVO_->bossHits);
-        for (auto [r, c] : {std::pair{row, column}, {row, column + 1}, {row + 1, column}, {row + 1, column + 1}})
-            setItemAt(r, c, boss);
-        addBossLeft(1);
-        return boss;
-    }
-    default:
-        return nullptr;
-    }
-}
 
 void Board::undoPlacement(Item* tile)
 {
@@ -223,25 +181,20 @@ void Board::completeInfect(Item* tile)
     tile->dispose();
 }
 
-void Board::hitOneBoss(Boss* boss)
-{
-    boss->setHitsNo(boss->hitsNo() + 1);
-}
-
 void Board::hitAdjacentBoss(Item* tile)
 {
     if (!playing_ || disposed_)
         return;
-    std::vector<Boss*> hit;
+    std::vector<Item*> hit;
     for (Item* n : getNeighbors(tile))
-        if (auto* b = dynamic_cast<Boss*>(n); b && !b->removed() && std::find(hit.begin(), hit.end(), b) == hit.end())
-            hit.push_back(b);
-    for (Boss* b : hit)
-        hitOneBoss(b);
+        if (n->takesHits() && !n->removed() && std::find(hit.begin(), hit.end(), n) == hit.end())
+            hit.push_back(n);
+    for (Item* b : hit)
+        b->takeHit();
     int badlyHurt = 0;
-    for (Boss* b : hit) {
-        if (b->hitsNo() < b->hitsMax()) {
-            if (BoardRules::isBadlyHurt(b->hitsNo(), b->hitsMax()))
+    for (Item* b : hit) {
+        if (const Item::Hits h = b->hits(); h.taken < h.max) {
+            if (BoardRules::isBadlyHurt(h.taken, h.max))
                 ++badlyHurt;
             continue;
         }

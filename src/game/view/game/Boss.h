@@ -19,6 +19,8 @@ public:
     int hitsMax() const { return hitsMax_; }
     int hitsNo() const { return hitsNo_; }
     void setHitsNo(int n);
+    Hits hits() const override { return {hitsNo_, hitsMax_}; }
+    void takeHit() override { setHitsNo(hitsNo_ + 1); }
     int stage() const { return stage_; }
     // The damage stage for hits taken of a maximum: 1 to 4.
     static int stageFor(int hits, int max);

@@ -11,7 +11,7 @@ using spFlyingLetter = std::shared_ptr<FlyingLetter>;
 class FlyingLetter : public Letter, public LetterPassenger {
 public:
     // Sends it to the tile; only a plain letter tile is taken.
-    void flyToNewItem(Letter* tile);
+    void flyToNewItem(Letter* tile) override;
     Letter* currentTile() const;
     bool flying() const { return flying_; }
     const std::string& passengerChar() const override { return letter_->getChar(); }

@@ -166,12 +166,9 @@ void Game::onExecuteHelper(const std::string& helper)
 {
     if (!board_)
         return;
-    if (helper == "switch") {
-        board_->setMode(Board::SWITCH_MODE);
-        return;
-    }
-    if (helper == "smash") {
-        board_->setMode(Board::SMASH_MODE);
+    // The hammer and the swap wait for the player's touches.
+    if (auto touch = parseTouchMode(helper); touch && *touch != TouchMode::Normal) {
+        board_->setMode(*touch);
         return;
     }
     if (helper != "shuffle" && helper != "detonator" && helper != "removeLocker")

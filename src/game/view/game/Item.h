@@ -97,6 +97,15 @@ public:
     virtual int locksHeld() const { return 0; }
     // A hit that leaves the tile standing takes its lock off: true when it had one.
     virtual bool crackLock() { return false; }
+    // Worn down by hits (a blast on it, a word along it) before it goes, as the boss is: the hits
+    // it has taken and the hits that kill it. A kind that goes at once takes none (max 0).
+    struct Hits {
+        int taken = 0;
+        int max = 0;
+    };
+    virtual Hits hits() const { return {}; }
+    bool takesHits() const { return hits().max > 0; }
+    virtual void takeHit() {}
     // Used up where it stands: the board takes it away when it settles.
     virtual bool spent() const { return false; }
     // Destroyed on the board (hit by a word, a blast or a booster); by default it stays.

@@ -19,6 +19,10 @@ public:
     // The bat's own removal; the flying letter's release.
     virtual void remove() = 0;
     virtual void dispose() = 0;
+    // Off to another letter tile (the board moves its bats and flying letters after a word).
+    virtual void flyToNewItem(Letter*) {}
+    // Driven off: it rides nothing any more, though its going may still play.
+    virtual bool passengerGone() const { return false; }
 };
 
 // The tile the player spells with: a letter on a backing, of one kind by its type (plain, bomb,

@@ -1,6 +1,7 @@
 #include "game/view/game/Serializer.h"
 
 #include "game/model/LetterCase.h"
+#include "game/view/game/TileKinds.h"
 
 #include <unordered_map>
 
@@ -14,38 +15,21 @@ struct Token {
     bool counts;    // a letter cell of the starting budget
 };
 
+// The tile kinds' tokens, and the ones that only change the ink or nothing.
 const std::unordered_map<std::string_view, Token>& tokens()
 {
     using S = Serializer;
-    static const std::unordered_map<std::string_view, Token> table = {
-        {"-", {-1, 0, false}},
-        {".", {S::NORMAL, 0, true}},
-        {">", {S::NORMAL, 0, true}},
-        {"n", {S::NORMAL, 0, true}},
-        {"e", {S::EMPTY, 0, true}},
-        {"=", {S::ROW_BOMB, 0, true}},
-        {"|", {S::COLUMN_BOMB, 0, true}},
-        {"%", {S::WRAPPED_BOMB, 0, true}},
-        {"+", {S::CROSS_BOMB, 0, true}},
-        {"#", {S::CROSS_LINE_BOMB, 0, true}},
-        {"r1", {S::SINGLE_RIBBON, 0, true}},
-        {"r2", {S::DOUBLE_RIBBON, 0, true}},
-        {"i1", {S::SINGLE_ICE, 0, true}},
-        {"i2", {S::DOUBLE_ICE, 0, true}},
-        {"dv", {S::VERTICAL_DBL_LETTER, 0, true}},
-        {"dh", {S::HORIZONTAL_DBL_LETTER, 0, true}},
-        {"a1", {S::AMULET, 0, false}},
-        {"a2", {S::LOCKED_AMULET, 0, false}},
-        {"vr", {S::VIRUS, 0, false}},
-        {"vg", {S::VIRUS_GENERATOR, 0, false}},
-        {"vf", {S::MOVES_BOMB, 0, false}},
-        {"q1", {S::QUILL_COLLECTABLE, 0, false}},
-        {"gl", {S::BOSS, 0, false}},
-        {"bb", {S::BLOCKING_BAT, 0, false}},
-        {"fl", {S::FLYING_LETTER, 0, false}},
-        {"j1", {-1, S::SINGLE_INK, false}},
-        {"j2", {-1, S::DOUBLE_INK, false}},
-    };
+    static const std::unordered_map<std::string_view, Token> table = [] {
+        std::unordered_map<std::string_view, Token> t = {
+            {"-", {-1, 0, false}},
+            {"j1", {-1, S::SINGLE_INK, false}},
+            {"j2", {-1, S::DOUBLE_INK, false}},
+        };
+        for (const TileKind& kind : TileKinds::all())
+            for (std::string_view token : kind.tokens)
+                t.emplace(token, Token{kind.code, 0, kind.startingLetter});
+        return t;
+    }();
     return table;
 }
 

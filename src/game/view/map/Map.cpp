@@ -1,5 +1,7 @@
 #include "game/view/map/Map.h"
 
+#include "game/controller/GameSettings.h"
+
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/utils/TimerUtil.h"
@@ -20,6 +22,8 @@
 #include <cmath>
 
 namespace game {
+
+bool Map::ENABLE_LOCKS() { return GameSettings::current().mapLocks; }
 
 using platform::Point;
 using platform::Value;
@@ -102,7 +106,7 @@ void Map::build(int mapNo)
             levelLayer_->addChild(button);
             mapLevels_[static_cast<size_t>(no)] = button;
         }
-    if (ENABLE_LOCKS && levels)
+    if (ENABLE_LOCKS() && levels)
         for (const auto& lock : levels->locks()) {
             if (!lock || lock->map != mapNo) {
                 mapLocks_.push_back(nullptr);
@@ -171,7 +175,7 @@ void Map::refresh(const Value& pendingEvents)
             level->updateLevelStars();
             level->updateMapFriends();
         }
-    if (ENABLE_LOCKS) {
+    if (ENABLE_LOCKS()) {
         const auto nextLock = levels ? levels->getNextLock() : nullptr;
         const bool finished = user && next == user->lastCompletedLevel();
         for (auto& lock : mapLocks_)
@@ -188,8 +192,7 @@ void Map::refresh(const Value& pendingEvents)
     if (pendingEvents.isArray() && pendingEvents.length() > 0) {
         const Value events = pendingEvents;
         // Not cancelled by a teardown: the events belong to the dispatcher, not to this map.
-        platform::Juggler::main().delayCall(&kPendingOwner, PENDING_EVENTS_DELAY,
-                                            [events] { executePendingEvents(events); });
+        Context::juggler().delayCall(&kPendingOwner, PENDING_EVENTS_DELAY, [events] { executePendingEvents(events); });
     }
 }
 
@@ -325,7 +328,7 @@ void Map::startJoinedLoad()
         if (a->isLoading()) {
             // Look again a little later: a call queued from a call-later flush would run in the
             // same flush.
-            platform::Juggler::main().delayCall(this, JOINED_LOAD_RETRY, [this, alive] {
+            Context::juggler().delayCall(this, JOINED_LOAD_RETRY, [this, alive] {
                 if (!alive.expired())
                     startJoinedLoad();
             });
@@ -372,7 +375,7 @@ void Map::teardown()
             if (auto* root = Context::root())
                 root->hideLoading();
     }
-    platform::Juggler::main().removeDelayedCalls(this);
+    Context::juggler().removeDelayedCalls(this);
     // Callbacks of loads still running see a new life and do nothing.
     life_ = std::make_shared<int>(0);
     maxLevel_.reset();

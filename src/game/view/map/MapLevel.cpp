@@ -173,7 +173,7 @@ void MapLevel::showMyself(std::optional<Point> from)
     holder->addChild(myself_);
     if (from) {
         myself_->setPosition(from->x, from->y);
-        auto& j = platform::Juggler::main();
+        auto& j = Context::juggler();
         auto t = j.tween(myself_, MARKER_GLIDE_TIME, platform::ease::cubicInOut);
         t->to(platform::property<&platform::DisplayObject::x, &platform::DisplayObject::setX>(*myself_), x)
             .to(platform::property<&platform::DisplayObject::y, &platform::DisplayObject::setY>(*myself_), y);
@@ -186,7 +186,7 @@ void MapLevel::hideMyself()
 {
     if (!myself_)
         return;
-    platform::Juggler::main().completeTweens(myself_.get());
+    Context::juggler().completeTweens(myself_.get());
     myself_->removeFromParent(true);
     myself_.reset();
 }

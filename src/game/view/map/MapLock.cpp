@@ -96,7 +96,7 @@ void MapLock::clearPieces()
         wobble_->kill();
         wobble_.reset();
     }
-    auto& j = platform::Juggler::main();
+    auto& j = Context::juggler();
     if (arrow_) {
         j.removeTweens(arrow_.get());
         arrow_->removeFromParent(true);

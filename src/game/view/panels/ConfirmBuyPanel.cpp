@@ -98,7 +98,7 @@ void ConfirmBuyPanel::onEndGame()
     stopListening();
     // A coin still flying buys nothing.
     if (flight_) {
-        platform::Juggler::main().remove(*flight_);
+        flight_->kill();
         flight_.reset();
     }
     paying_ = false;
@@ -120,7 +120,7 @@ void ConfirmBuyPanel::dispose()
         return;
     stopListening();
     if (flight_)
-        platform::Juggler::main().remove(*flight_);
+        flight_->kill();
     flight_.reset();
     support_.reset();
     frame_.reset();

@@ -20,7 +20,8 @@ namespace game {
 class GiftsPanel : public core::Panel {
 public:
     // Whether lives may be gifted at all (the login reply may turn it off on iOS).
-    static inline bool ENABLE_LIFE_GIFT = true;
+    // The installed game settings' switches and currencies (GameSettings).
+    static bool ENABLE_LIFE_GIFT();
 
     GiftsPanel();
     ~GiftsPanel() override;
@@ -28,6 +29,8 @@ public:
 
     bool sendTabSelected() const { return tabs_ && tabs_->selectedIndex() == 0; }
     void selectTab(int index);
+    // The tab buttons: 0 send, 1 received.
+    core::spButton tabButton(int index) const { return tabs_ ? tabs_->getButtonAt(index) : nullptr; }
     const std::vector<std::shared_ptr<GiftItem>>& gifts() const { return gifts_; }
     const std::vector<spMessageItem>& rows() const { return rows_; }
     const platform::spTextField& noMessages() const { return noMessages_; }

@@ -295,7 +295,7 @@ void LevelFailedPanel::dispose()
     if (isDisposed())
         return;
     if (arrow_)
-        platform::Juggler::main().removeTweens(arrow_.get());
+        Context::juggler().removeTweens(arrow_.get());
     back_.reset(), starsBack_.reset(), scoreShadow_.reset(), pointsSymbol_.reset(), coinShadow_.reset();
     coin_.reset(), boy_.reset(), girl_.reset(), skull_.reset(), arrow_.reset();
     txtTitle_.reset(), txtScore_.reset(), txtGold_.reset();

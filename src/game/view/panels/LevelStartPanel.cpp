@@ -222,9 +222,9 @@ void LevelStartPanel::dispose()
         return;
     removeListenersOf(this);
     if (arrow_)
-        platform::Juggler::main().removeTweens(arrow_.get());
+        Context::juggler().removeTweens(arrow_.get());
     if (life_)
-        platform::Juggler::main().removeTweens(life_.get());
+        Context::juggler().removeTweens(life_.get());
     if (selector_)
         selector_->dispose();
     support_.reset();

@@ -470,7 +470,7 @@ void TutorialPanel::dispose()
         gnome_->dispose();
     gnome_.reset();
     if (arrow_)
-        platform::Juggler::main().removeTweens(arrow_.get());
+        Context::juggler().removeTweens(arrow_.get());
     Panel::dispose();
     removeChildren();
     disabler_.reset();

@@ -180,7 +180,7 @@ void StartScreen::showButtons()
         facebookButton_->setVisible(false);
         addChild(facebookButton_);
         if (Context::isRegisteredGuest()) {
-            const bool cash = UserModel::MERGE_GUEST_CURRENCY == UserModel::CASH_CURRENCY;
+            const bool cash = UserModel::MERGE_GUEST_CURRENCY() == UserModel::CASH_CURRENCY;
             currencySymbol_ = std::make_shared<platform::Image>(texture(cash ? "bars/cash" : "bars/coin"));
             const auto symbol = core::LayoutManager::askPoint(cash ? "StartScreen.cashSymbol" : "StartScreen.coinSymbol");
             const auto button = core::LayoutManager::askPoint("StartScreen.facebookButton");
@@ -276,7 +276,7 @@ void StartScreen::onLocaleChange()
 void StartScreen::hide()
 {
     loadingAttempts_ = 0;
-    if (LoadController::LOADING_POLICY == LoadController::LOAD_AND_UNLOAD && created) {
+    if (LoadController::LOADING_POLICY() == LoadController::LOAD_AND_UNLOAD && created) {
         releaseParts();
         core::AssetsManager* assets = Context::assetsManager();
         SetupMap* setup = Context::setupMap();
@@ -295,6 +295,11 @@ void StartScreen::releaseParts()
           platform::spDisplayObject(facebookButton_)})
         if (part)
             part->removeFromParent(true);
+    // Made again with the buttons, above the rebuilt background (kept, it would lie beneath it
+    // and take no touch).
+    if (settingsBar_)
+        settingsBar_->removeFromParent(true);
+    settingsBar_.reset();
     background_.reset();
     fullBackground_.reset();
     loadingBar_.reset();

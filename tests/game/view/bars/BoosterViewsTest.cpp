@@ -277,7 +277,7 @@ TEST_F(BoosterViewsTest, TheBarFollowsTheStockAndIsOffWhileABoosterRunsAlsoAcros
     EXPECT_EQ(helpers().getHelper("smash")->amount, 2);
     EXPECT_EQ(calls(), std::vector<std::string>{"HelpersService.removeHelper [\"smash\"]"});
     EXPECT_EQ(bar().counterText("smash"), "");
-    EXPECT_EQ(board()->mode(), "smash");
+    EXPECT_EQ(board()->mode(), game::TouchMode::Smash);
     for (const auto& b : bar().buttons())
         EXPECT_FALSE(b->isEnabled());
     // A rotation rebuilds the bar but keeps it off while the hammer waits.
@@ -342,7 +342,7 @@ TEST_F(BoosterViewsTest, TheGameViewRunsEveryBoardBoosterOfTheCatalogue)
         openWithPlayer(768, 1024, 20, 500, 3);
         startLevel(19);
         ASSERT_TRUE(helpers().useHelper(c.booster));
-        EXPECT_EQ(board()->mode(), c.mode);
+        EXPECT_STREQ(game::touchModeName(board()->mode()), c.mode);
         step(0.5);
         EXPECT_EQ(count("completeHelper"), 0u) << "the board action waits a second";
         step(2);
@@ -405,7 +405,7 @@ TEST_F(BoosterViewsTest, PurchaseFliesTheCoinThenUsesTheBoosterAndFailsQuietlySh
             EXPECT_FALSE(popUps().getPanel<game::ConfirmBuyPanel>());
             EXPECT_EQ(user().coins(), 0);
             EXPECT_EQ(calls(), std::vector<std::string>{"UserService.removeCoins [70]"});
-            EXPECT_EQ(board()->mode(), "switch");
+            EXPECT_EQ(board()->mode(), game::TouchMode::Switch);
         } else {
             EXPECT_FALSE(popUps().getPanel<game::ConfirmBuyPanel>()) << "the close button still closes it";
             EXPECT_EQ(user().coins(), 69);
@@ -466,7 +466,7 @@ TEST_F(BoosterViewsTest, ShortageAlertsShowTheirCurrencysTextsAndOpenOnce)
     step(1);
 
     int promotions = 0;
-    game::NoLivesAlert::shouldShowPromotion = [&] {
+    game::Context::gameSettings()->noLivesAlertPromotion = [&] {
         ++promotions;
         return false;
     };
@@ -477,7 +477,6 @@ TEST_F(BoosterViewsTest, ShortageAlertsShowTheirCurrencysTextsAndOpenOnce)
     step(1);
     EXPECT_EQ(promotions, 1);
     EXPECT_TRUE(popUps().panels().empty());
-    game::NoLivesAlert::shouldShowPromotion = nullptr;
 }
 
 } // namespace

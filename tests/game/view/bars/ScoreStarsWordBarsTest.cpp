@@ -17,7 +17,7 @@ namespace {
 struct StarsBarTest : BarsFixture {
     std::shared_ptr<StarsBar> bar = std::make_shared<StarsBar>(services);
     std::vector<std::string> reachStar;
-    core::UiSettings::Installed ui{core::UiSettings{.progressDuration = 0.7}}; // as start-up sets it
+    core::UiSettings::Installed tuned{core::UiSettings{.juggler = &juggler, .progressDuration = 0.7}}; // as start-up sets it
 
     StarsBarTest()
     {

@@ -196,7 +196,8 @@ TEST_F(BoardEffectsTest, FlyingScoreRisesAndGoes)
         asked.push_back(style);
         return std::make_shared<TextField>(100, 40, "", "", 20, 0);
     });
-    auto f = FlyingScore::create(juggler, layer.get(), {50, 100}, 4, true, 1.2, 40, 1.2, 2);
+    auto f = FlyingScore::create(juggler, layer.get(), {50, 100}, 4,
+                                 {.isLetterScore = true, .duration = 1.2, .distance = 40, .scale = 1.2, .multiplier = 2});
     EXPECT_EQ(asked, std::vector<std::string>{"GameScreen.extraMovesTimeStyle"});
     EXPECT_EQ(f->field()->text(), "2x4");
     EXPECT_EQ(f->field()->color(), 0x2BFE7Fu);

@@ -279,7 +279,7 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         native.stage().removeChildren();
         app.reset();
         platform::DisplayObject::flushDisposals();
-        platform::Juggler::main().purge();
+        native.juggler().purge();
     }
 }
 

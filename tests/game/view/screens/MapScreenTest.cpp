@@ -384,7 +384,7 @@ protected:
 TEST_F(MapBonusTest, TheSlotMachineOpensByItselfASecondAfterTheFirstShowingOnly)
 {
     openWithSpin();
-    ASSERT_TRUE(game::MapScreen::ENABLE_DAILY_BONUS) << "the packaged game data turns the daily bonus on";
+    ASSERT_TRUE(game::MapScreen::ENABLE_DAILY_BONUS()) << "the packaged game data turns the daily bonus on";
     showMap();
     step(0.8);
     EXPECT_EQ(bonusRequests, 0) << "not before a second has passed";
@@ -501,7 +501,7 @@ TEST_F(MapBonusTest, UsingTheFreeSpinShrinksTheBadgeAway)
     game::DailyBonusModel& bonus = *game::Context::dailyBonusModel();
     bonus.services().callSpin = [](bool) {
         auto token = std::make_shared<core::AsyncToken>();
-        platform::Juggler::main().delayCall(token.get(), 0.1, [token] { token->applyResult(Value("100")); });
+        game::Context::juggler().delayCall(token.get(), 0.1, [token] { token->applyResult(Value("100")); });
         return token;
     };
     bonus.spinSlots([](const Value&) {});

@@ -73,7 +73,6 @@ protected:
 
     void TearDown() override
     {
-        game::SetupMap::MOBILE_SIMULATOR_TESTING = false;
         game::SetupMap::PLATFORM = "OtherOS";
         core::LayoutManager::LAYOUT_DATA = Value();
         ShellFixture::TearDown();
@@ -184,7 +183,7 @@ TEST_F(PromotionScreensTest, AShowingAtTheFirstPromotedLevelKeepsTheOrder)
 
 TEST_F(PromotionScreensTest, DragsStepOneBannerAtATimeAndAShortTouchOnTheFrontOpensOnlyAStorePage)
 {
-    game::SetupMap::MOBILE_SIMULATOR_TESTING = true;
+    game::Context::gameSettings()->mobileSimulator = true;
     PromotionScreen::registerData(json(kList));
     game::Context::registerConfig(json(R"({"PROMO_LEVELS": {"showFirstAfter": 0, "showAfterGames": 1, "showChance": 1}})"));
     show(game::GameApp::PROMO_SCREEN);
@@ -218,7 +217,7 @@ TEST_F(PromotionScreensTest, DragsStepOneBannerAtATimeAndAShortTouchOnTheFrontOp
 
     drag(mid + 100, y, mid - 600);
     step(0.6);
-    game::SetupMap::MOBILE_SIMULATOR_TESTING = false;
+    game::Context::gameSettings()->mobileSimulator = false;
     game::SetupMap::PLATFORM = "Amazon";
     stage->touchProcessor().down(1, mid, y);
     stage->touchProcessor().up(1, mid, y);
@@ -292,13 +291,13 @@ TEST_F(PromotionScreensTest, WithoutTextOrListTheNoLivesScreenShowsTheHeartAndTh
 
 TEST_F(PromotionScreensTest, TheNoLivesScreenIsOfferedOnlyOnlineWithARecordAndNoLifeLeft)
 {
-    NoLivesPromotionScreen::ENABLE_NO_LIVES_PROMOTION = true;
+    game::Context::gameSettings()->noLivesPromotion = true;
     EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay()) << "no record";
     NoLivesPromotionScreen::registerData(json(R"({"text": "t"})"));
     game::Context::livesModel()->loadLives(json(R"({"lives": 0, "lifeSlots": 5, "freeLives": 0})"));
     EXPECT_TRUE(NoLivesPromotionScreen::shouldDisplay());
     reachable = [] { return false; };
-    game::SetupMap::MOBILE_SIMULATOR_TESTING = false;
+    game::Context::gameSettings()->mobileSimulator = false;
     EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay()) << "offline";
     reachable = nullptr;
     game::Context::livesModel()->loadLives(json(R"({"lives": 1, "lifeSlots": 5, "freeLives": 0})"));

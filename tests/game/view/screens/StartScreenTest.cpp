@@ -8,6 +8,7 @@
 #include "game/events/OpenPanelEvent.h"
 #include "game/events/UserEvent.h"
 #include "game/model/UserModel.h"
+#include "game/view/bars/SettingsBar.h"
 #include "game/view/screens/StartScreen.h"
 
 #include <cmath>
@@ -130,6 +131,9 @@ TEST_F(StartScreenTest, AnyOtherPlayerGoesToTheMap)
 TEST_F(StartScreenTest, ComingBackReloadsTheAtlasRebuildsAndOffersTheButtonsAtOnce)
 {
     auto* assets = Context::assetsManager();
+    // Left with its buttons offered.
+    screen->showButtons();
+    ASSERT_TRUE(screen->settingsBar());
     screen->hide();
     EXPECT_FALSE(screen->built());
     EXPECT_FALSE(assets->hasAtlases(Context::setupMap()->startupAtlases()));
@@ -140,6 +144,16 @@ TEST_F(StartScreenTest, ComingBackReloadsTheAtlasRebuildsAndOffersTheButtonsAtOn
     ASSERT_TRUE(screen->playButton());
     EXPECT_TRUE(screen->playButton()->visible());
     EXPECT_FALSE(app->loadingIndicator()->shown());
+    // Nothing rebuilt lies over what it offers: Play takes a touch again, and the settings bar
+    // (whose pictures this fixture does not load) stands above the new background.
+    const auto r = screen->playButton()->getBounds(stage.get());
+    bool hit = false;
+    for (auto* o = stage->hitTest({r.x + r.width / 2, r.y + r.height / 2}); o; o = o->parent())
+        hit = hit || o == screen->playButton().get();
+    EXPECT_TRUE(hit);
+    ASSERT_TRUE(screen->settingsBar());
+    // The background is the bottom of the rebuilt screen.
+    EXPECT_NE(screen->children().front().get(), screen->settingsBar().get());
 }
 
 TEST_F(StartScreenTest, AnAtlasStillMissingAfterThreeLoadsIsFatal)

@@ -1,0 +1,178 @@
+#include "game/view/game/TileKinds.h"
+
+#include "game/model/vos/LevelVO.h"
+#include "game/view/game/Amulet.h"
+#include "game/view/game/Boss.h"
+#include "game/view/game/Quill.h"
+#include "game/view/game/TilePlacement.h"
+#include "game/view/game/Virus.h"
+#include "game/view/game/VirusGenerator.h"
+
+#include <unordered_map>
+
+namespace game {
+
+namespace {
+
+using S = Serializer;
+
+template <const char* const* Type>
+spItem bomb(TilePlacement& board, int row, int column)
+{
+    auto l = board.makeLetter(*Type, row, column, board.drawLetter());
+    board.addBombsLeft(1);
+    return l;
+}
+
+spItem letter(TilePlacement& board, int row, int column)
+{
+    return board.makeLetter(Item::NORMAL_TYPE, row, column, board.drawLetter());
+}
+
+template <int Locks>
+spItem ribbon(TilePlacement& board, int row, int column)
+{
+    auto l = board.makeLetter(Item::NORMAL_TYPE, row, column, board.drawLetter(), Locks);
+    board.addLocksLeft(Locks);
+    return l;
+}
+
+template <int Layers>
+spItem ice(TilePlacement& board, int row, int column)
+{
+    auto l = board.makeLetter(Item::NORMAL_TYPE, row, column, board.drawLetter());
+    l->setIce(Layers);
+    board.addLocksLeft(Layers);
+    return l;
+}
+
+spItem bat(TilePlacement& board, int row, int column)
+{
+    auto l = board.makeLetter(Item::NORMAL_TYPE, row, column, board.drawLetter());
+    board.setItemAt(row, column, l);
+    board.placeLayoutBat(l.get());
+    return l;
+}
+
+// A double letter takes its own cell and the one below (vertical) or to the right; without that
+// cell in the layout nothing is placed.
+template <bool Vertical>
+spItem pair(TilePlacement& board, int row, int column)
+{
+    const int mateRow = Vertical ? row + 1 : row, mateColumn = Vertical ? column : column + 1;
+    const auto* own = board.layoutCell(row, column);
+    const auto* mate = board.layoutCell(mateRow, mateColumn);
+    if (!own || !mate)
+        return nullptr;
+    spLetterModel first = board.letterOf(*own);
+    spLetterModel second = board.letterOf(*mate);
+    board.removeDisplaced(mateRow, mateColumn);
+    auto [origin, other] = board.makePair(Vertical ? Item::VERTICAL_DBL_LETTER_TYPE : Item::HORIZONTAL_DBL_LETTER_TYPE,
+                                          row, column, first, second);
+    board.setItemAt(mateRow, mateColumn, other);
+    return origin;
+}
+
+template <int Locks>
+spItem amulet(TilePlacement& board, int row, int column)
+{
+    board.addLocksLeft(Locks);
+    return Item::make<Amulet>(board.juggler(), board.tilesLayer(),
+                              std::string(Locks == 1 ? Item::AMULET_OBSTACLE_TYPE : Item::LOCKED_AMULET_OBSTACLE_TYPE),
+                              row, column);
+}
+
+spItem web(TilePlacement& board, int row, int column)
+{
+    board.addLocksLeft(1);
+    board.webPlaced();
+    return Item::make<Virus>(board.juggler(), board.tilesLayer(), row, column);
+}
+
+spItem webSource(TilePlacement& board, int row, int column)
+{
+    board.webPlaced();
+    return Item::make<VirusGenerator>(board.juggler(), board.tilesLayer(), row, column);
+}
+
+spItem vial(TilePlacement& board, int row, int column)
+{
+    auto v = board.makeVial(row, column);
+    if (v)
+        board.vialPlaced();
+    return v;
+}
+
+spItem quill(TilePlacement& board, int row, int column)
+{
+    return Item::make<Quill>(board.juggler(), board.tilesLayer(), row, column);
+}
+
+// The boss covers its cell, the one to the right and the two below: all four must lie inside
+// the layout.
+spItem boss(TilePlacement& board, int row, int column)
+{
+    if (!board.layoutCell(row + 1, column) || !board.layoutCell(row, column + 1) ||
+        !board.layoutCell(row + 1, column + 1))
+        return nullptr;
+    for (auto [r, c] : {std::pair{row, column + 1}, {row + 1, column}, {row + 1, column + 1}})
+        board.removeDisplaced(r, c);
+    auto b = Item::make<Boss>(board.juggler(), board.tilesLayer(), row, column, board.level().bossHits);
+    for (auto [r, c] : {std::pair{row, column}, {row, column + 1}, {row + 1, column}, {row + 1, column + 1}})
+        board.setItemAt(r, c, b);
+    board.addBossLeft(1);
+    return b;
+}
+
+constexpr const char* ROW_BOMB = Item::ROW_BOMB_TYPE;
+constexpr const char* COLUMN_BOMB = Item::COLUMN_BOMB_TYPE;
+constexpr const char* WRAPPED_BOMB = Item::WRAPPED_BOMB_TYPE;
+constexpr const char* CROSS_BOMB = Item::CROSS_BOMB_TYPE;
+constexpr const char* CROSS_LINE_BOMB = Item::CROSS_LINE_BOMB_TYPE;
+
+} // namespace
+
+const std::vector<TileKind>& TileKinds::all()
+{
+    static const std::vector<TileKind> kinds = {
+        {S::NORMAL, {".", ">", "n"}, true, letter},
+        // An empty cell is filled by the refill: a letter of the budget.
+        {S::EMPTY, {"e"}, true, nullptr},
+        {S::ROW_BOMB, {"="}, true, bomb<&ROW_BOMB>},
+        {S::COLUMN_BOMB, {"|"}, true, bomb<&COLUMN_BOMB>},
+        {S::WRAPPED_BOMB, {"%"}, true, bomb<&WRAPPED_BOMB>},
+        {S::CROSS_BOMB, {"+"}, true, bomb<&CROSS_BOMB>},
+        {S::CROSS_LINE_BOMB, {"#"}, true, bomb<&CROSS_LINE_BOMB>},
+        {S::SINGLE_RIBBON, {"r1"}, true, ribbon<1>},
+        {S::DOUBLE_RIBBON, {"r2"}, true, ribbon<2>},
+        {S::SINGLE_ICE, {"i1"}, true, ice<1>},
+        {S::DOUBLE_ICE, {"i2"}, true, ice<2>},
+        {S::VERTICAL_DBL_LETTER, {"dv"}, true, pair<true>},
+        {S::HORIZONTAL_DBL_LETTER, {"dh"}, true, pair<false>},
+        {S::AMULET, {"a1"}, false, amulet<1>},
+        {S::LOCKED_AMULET, {"a2"}, false, amulet<2>},
+        {S::VIRUS, {"vr"}, false, web},
+        {S::VIRUS_GENERATOR, {"vg"}, false, webSource},
+        {S::MOVES_BOMB, {"vf"}, false, vial},
+        {S::QUILL_COLLECTABLE, {"q1"}, false, quill},
+        {S::BOSS, {"gl"}, false, boss},
+        {S::BLOCKING_BAT, {"bb"}, false, bat},
+        // Flying letters arrive after the fill, from the level's numbers.
+        {S::FLYING_LETTER, {"fl"}, false, nullptr},
+    };
+    return kinds;
+}
+
+const TileKind* TileKinds::ofCode(int code)
+{
+    static const std::unordered_map<int, const TileKind*> byCode = [] {
+        std::unordered_map<int, const TileKind*> m;
+        for (const auto& k : all())
+            m.emplace(k.code, &k);
+        return m;
+    }();
+    auto it = byCode.find(code);
+    return it == byCode.end() ? nullptr : it->second;
+}
+
+} // namespace game
