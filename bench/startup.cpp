@@ -5,7 +5,9 @@
 // same process spends only reading, inflating and decoding the files that point needs (atlases,
 // map sections, the game data, the word list), done alone. Target: start screen ready within
 // twice its floor. Then a few moves of the greedy player on that board, and the slowest frame of
-// each part: loading frames, and the play frames against the 33 ms frame budget of our own work.
+// each part against the 33 ms frame budget: the loading frames of the start-up, of the map and of
+// the board (the loader decodes a big picture a slice a frame, so a frame's time is all ours
+// to answer for), and the play frames.
 #include "core/managers/AssetsManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
@@ -17,6 +19,7 @@
 #include "game/controller/Context.h"
 #include "game/controller/GameData.h"
 #include "game/controller/MobileLoadController.h"
+#include "game/controller/ScreenReadiness.h"
 #include "game/controller/SetupMap.h"
 #include "game/model/DictionaryFile.h"
 #include "game/model/DictionaryModel.h"
@@ -48,6 +51,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -94,8 +98,10 @@ struct Run {
     game::spGameApp app;
     std::filesystem::path assets;
     std::unique_ptr<game::MobileLoadController> loader;
-    double slowestLoading = 0, slowestPlay = 0;
-    bool playing = false;
+    // The slowest frame of each part of the run.
+    enum Phase { START_UP, TO_MAP, TO_BOARD, PLAY, PHASES };
+    double slowest[PHASES] = {};
+    Phase phase = START_UP;
 
     Run(const platform::Value& tree, const std::string& base)
     {
@@ -143,8 +149,7 @@ struct Run {
         stage->advanceTime(1.0 / 30);
         renderer.execute(stage->buildDrawList(stage->viewMatrix(renderer), kW, kH), nullptr, 0);
         platform::DisplayObject::flushDisposals();
-        double& slowest = playing ? slowestPlay : slowestLoading;
-        slowest = std::max(slowest, msSince(t0));
+        slowest[phase] = std::max(slowest[phase], msSince(t0));
     }
     template <typename Pred>
     bool until(Pred done, int frames = 3000)
@@ -162,22 +167,19 @@ struct Run {
 
     static game::StartScreen* startScreen()
     {
-        auto s = game::Context::root()->startScreen();
-        return s && s->playButton() && game::Context::userModel()->user() ? s.get() : nullptr;
+        return game::ScreenReadiness::screenReady(game::GameApp::START_SCREEN) ? game::Context::root()->startScreen().get()
+                                                                              : nullptr;
     }
     static game::MapScreen* map()
     {
-        auto m = game::Context::root()->mapScreen();
-        const bool shown = game::Context::screensManager()->currentScreenName().value_or("") == game::GameApp::MAP_SCREEN;
-        return shown && m && m->built() && m->map() && m->map()->currentLevel() && m->map()->loadQueue().empty()
-                   ? m.get()
-                   : nullptr;
+        return game::ScreenReadiness::screenReady(game::GameApp::MAP_SCREEN) ? game::Context::root()->mapScreen().get()
+                                                                            : nullptr;
     }
     static game::Board* board()
     {
-        auto s = game::Context::root()->gameScreen();
-        game::Board* b = s && s->game() ? s->game()->board().get() : nullptr;
-        return b && game::Context::gameModel()->started() && !b->locked() && !b->moving() ? b : nullptr;
+        return game::ScreenReadiness::screenReady(game::GameApp::GAME_SCREEN)
+                   ? game::Context::root()->gameScreen()->game()->board().get()
+                   : nullptr;
     }
     std::shared_ptr<game::LevelStartPanel> startPanel()
     {
@@ -258,7 +260,7 @@ void BM_StartUpOfAReturningGuest(benchmark::State& state)
     }
 
     double start = 0, toMap = 0, toBoard = 0, startFloor = 0, mapFloor = 0, boardFloor = 0;
-    double slowestLoading = 0, slowestPlay = 0;
+    double slowest[Run::PHASES] = {};
     int runs = 0;
     for (auto _ : state) {
         game::DictionaryModel::reset();
@@ -269,6 +271,7 @@ void BM_StartUpOfAReturningGuest(benchmark::State& state)
             return;
         }
         const double tStart = msSince(t0);
+        run.phase = Run::TO_MAP;
         run.press(*Run::startScreen()->playButton());
         if (!run.until([] { return Run::map() != nullptr; })) {
             state.SkipWithError("no map after Play");
@@ -292,6 +295,7 @@ void BM_StartUpOfAReturningGuest(benchmark::State& state)
         }
         run.until([] { return false; }, 30); // the panel's opening
         const auto tPanel = Clock::now();
+        run.phase = Run::TO_BOARD;
         run.press(*run.startPanel()->playButton());
         if (!run.until([] { return Run::board() != nullptr; })) {
             state.SkipWithError("no playable board");
@@ -301,7 +305,7 @@ void BM_StartUpOfAReturningGuest(benchmark::State& state)
 
         // A few moves of play, frames timed apart from the loading ones.
         state.PauseTiming();
-        run.playing = true;
+        run.phase = Run::PLAY;
         game::GameModel& model = *game::Context::gameModel();
         for (int move = 0; move < 6 && model.started() && !model.complete(); ++move) {
             if (!run.until([] { return Run::board() != nullptr; }, 600))
@@ -342,8 +346,8 @@ void BM_StartUpOfAReturningGuest(benchmark::State& state)
 
         start += tStart, toMap += tMap, toBoard += tBoard;
         startFloor += fStart, mapFloor += fMap, boardFloor += fBoard;
-        slowestLoading = std::max(slowestLoading, run.slowestLoading);
-        slowestPlay = std::max(slowestPlay, run.slowestPlay);
+        for (int p = 0; p < Run::PHASES; ++p)
+            slowest[p] = std::max(slowest[p], run.slowest[p]);
         ++runs;
     }
     if (runs == 0)
@@ -355,14 +359,18 @@ void BM_StartUpOfAReturningGuest(benchmark::State& state)
     state.counters["map_floor_ms"] = mapFloor / runs;
     state.counters["board_after_play_ms"] = toBoard / runs;
     state.counters["board_floor_ms"] = boardFloor / runs;
-    state.counters["slowest_loading_frame_ms"] = slowestLoading;
-    state.counters["slowest_play_frame_ms"] = slowestPlay;
+    const char* names[Run::PHASES] = {"start_up", "to_map", "to_board", "play"};
+    for (int p = 0; p < Run::PHASES; ++p)
+        state.counters[std::string("slowest_frame_") + names[p] + "_ms"] = slowest[p];
     platform::Renderer::setCurrent(nullptr);
     core::LogUtil::setDebugSink({});
     if (start > 2 * startFloor)
         state.SkipWithError("the start screen took more than twice its floor");
-    else if (slowestPlay > 33)
-        state.SkipWithError("a play frame took more than 33 ms");
+    else if (auto over = std::find_if(std::begin(slowest), std::end(slowest), [](double ms) { return ms > 33; });
+             over != std::end(slowest))
+        state.SkipWithError((std::string("a frame of the ") + names[over - std::begin(slowest)] +
+                             " part took more than 33 ms")
+                                .c_str());
 }
 BENCHMARK(BM_StartUpOfAReturningGuest)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

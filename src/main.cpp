@@ -2,6 +2,7 @@
 #include "core/managers/AssetsManager.h"
 #include "game/controller/Context.h"
 #include "game/controller/SetupMap.h"
+#include "game/controller/ScreenReadiness.h"
 #include "game/view/GameApp.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/NativeStage.h"
@@ -112,6 +113,8 @@ int main(int argc, char** argv)
 
     // Remote loads and posts complete on the main thread, once a frame.
     native->addFrameHandler([](double) { platform::HttpClient::shared().poll(); });
+    // A script's "until" lines wait on the game's screens and dialogs.
+    native->setScriptConditions(&game::ScreenReadiness::condition);
     native->stage().addChild(root);
     entry.setRoot(root);
     // An error escaping a frame goes to the remote log and the loop goes on.

@@ -3,7 +3,8 @@
 // at a dev server on a free port, the guest login, the start screen and on. The scripted player
 // reads the board's letters from its tiles (never from pixels) and traces the words it chooses.
 // WORDGAME_JOURNEY_SHOTS=DIR draws the app on a headless window and saves a picture of each step
-// there; WORDGAME_JOURNEY_LANDSCAPE=1 plays on a landscape stage. Every frame's own work (replies handed out, clock, enter-frame, the draw list on the
+// there; WORDGAME_JOURNEY_LANDSCAPE=1 plays on a landscape stage; WORDGAME_JOURNEY_TEXTS=de shows
+// the texts in that language (the words played stay the chosen language's). Every frame's own work (replies handed out, clock, enter-frame, the draw list on the
 // null backend) is timed; the slowest is printed at the end of each journey.
 #include "game/SocialAppFixture.h"
 
@@ -28,6 +29,7 @@
 #include "game/view/panels/TutorialPanel.h"
 #include "game/view/screens/GameScreen.h"
 #include "game/view/screens/MapScreen.h"
+#include "common/HeadlessGame.h"
 #include "levelbot/WordFinder.h"
 #include "platform/app/NativeStage.h"
 #include "platform/device/SimulatedSocialBridge.h"
@@ -70,6 +72,7 @@ protected:
     long frameCount = 0;
     int width = 768, height = 1024;
     platform::NullRenderer nullRenderer{768, 1024};
+    std::string textsLocale;
     // The desktop's social stand-in, for a journey that logs in (useSocialStandIn).
     std::unique_ptr<platform::SimulatedSocialBridge> social;
 
@@ -93,6 +96,8 @@ protected:
             std::swap(width, height);
             nullRenderer = platform::NullRenderer(width, height);
         }
+        if (const char* t = std::getenv("WORDGAME_JOURNEY_TEXTS"); t && *t)
+            textsLocale = t;
         const char* dir = std::getenv("WORDGAME_JOURNEY_SHOTS");
         if (dir && *dir) {
             shotsDir = dir;
@@ -142,6 +147,7 @@ protected:
     void frame()
     {
         platform::HttpClient::shared().wait(2);
+        tools::keepTextsLanguage(textsLocale);
         const auto t0 = std::chrono::steady_clock::now();
         platform::HttpClient::shared().poll();
         juggler.advanceTime(1.0 / 30);
@@ -455,6 +461,10 @@ protected:
         ASSERT_TRUE(run([&] { return locales() && locales()->ready; }, 100));
         step(0.5);
         shot("language-panel");
+        // Texts shown in another language: the words played are still the English ones.
+        for (size_t i = 0; !textsLocale.empty() && i < locales()->items().size(); ++i)
+            if (locales()->items()[i]->code() == "en" && locales()->radioGroup())
+                locales()->radioGroup()->setSelectedIndex(static_cast<int>(i));
         press(*locales()->selectButton());
 
         // Level 1 with its first tutorial: CAT through the hole.

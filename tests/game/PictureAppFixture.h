@@ -4,6 +4,7 @@
 #include "support/GoldenPicture.h"
 
 #include "core/events/ScreenEvent.h"
+#include "core/managers/AssetsManager.h"
 #include "core/utils/Random.h"
 #include "game/controller/Context.h"
 #include "game/view/GameApp.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -25,11 +27,15 @@
 class PictureAppFixture : public ::testing::Test {
 protected:
     std::unique_ptr<tools::HeadlessGame> demo;
+    const size_t savedPixelsPerFrame_ = core::AssetsManager::PIXELS_PER_FRAME;
 
     // The app in a window of w x h (the stage follows the window's shape as on a device).
     void open(int w, int h)
     {
         wasMobile_ = game::Context::isMobile();
+        // The pictures are taken at fixed times after a request: a picture loads in one frame,
+        // as when they were drawn, not a slice a frame.
+        core::AssetsManager::PIXELS_PER_FRAME = std::numeric_limits<size_t>::max();
         platform::LaunchOptions o;
         o.headless = true;
         o.windowWidth = w;
@@ -41,6 +47,7 @@ protected:
     void TearDown() override
     {
         demo.reset();
+        core::AssetsManager::PIXELS_PER_FRAME = savedPixelsPerFrame_;
         platform::DisplayObject::flushDisposals();
         core::Random::reset();
         if (!wasMobile_)

@@ -1,6 +1,6 @@
 // Runs the app headless against an in-process dev server, opens the story, the two promotion
 // screens and the daily bonus, and saves pictures of each (the slot machine mid-spin and at rest):
-//   bonusshot --headless --size 768x1024 out=/tmp/shots
+//   bonusshot --headless --size 768x1024 [locale=de] out=/tmp/shots
 #include "common/HeadlessGame.h"
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
@@ -90,6 +90,8 @@ int main(int argc, char** argv)
     auto app = std::make_shared<game::GameApp>(machine);
     native.addFrameHandler([](double) { platform::HttpClient::shared().poll(); });
     native.stage().addChild(app);
+    // locale=de: the texts in that language.
+    native.addFrameHandler([locale = opts.parameter("locale", "")](double) { tools::keepTextsLanguage(locale); });
 
     auto frames = [&](double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 30 + 0.5); ++i) {

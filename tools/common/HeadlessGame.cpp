@@ -2,6 +2,7 @@
 
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
+#include "core/managers/LangManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/Random.h"
@@ -27,6 +28,14 @@ void registerGameFonts(const std::string& assets)
 {
     platform::FontRegistry::registerTtf("Merge Pro", assets + "/fonts/MergePro.ttf", assets + "/fonts/MergePro-Bold.ttf");
     platform::FontRegistry::registerTtf("Merge Pro Bold", assets + "/fonts/MergePro-Bold.ttf");
+}
+
+void keepTextsLanguage(const std::string& locale)
+{
+    if (locale.empty() || !game::Context::hasInstance())
+        return;
+    if (auto* lang = game::Context::langManager(); lang && lang->hasBundle(locale) && lang->locale() != locale)
+        lang->setLocale(locale);
 }
 
 platform::Value readGameData(const std::string& assets)

@@ -17,6 +17,9 @@ namespace tools {
 
 // The packaged fonts under the names the layout data gives them.
 void registerGameFonts(const std::string& assets);
+// Shows the running app's texts in locale (for pictures in another language), whatever the app
+// sets, once the texts are in; called each frame. The word list stays the app's. Empty: no change.
+void keepTextsLanguage(const std::string& locale);
 // The built game data of an assets folder; throws when it cannot be read.
 platform::Value readGameData(const std::string& assets);
 // The word lists come from the assets folder's files; loads the list of lang.

@@ -1,7 +1,7 @@
 // Runs the app headless as the desktop's social player (the kept test login), waits for the
 // player and the social data, opens one social view and saves a picture:
 //   WORDGAME_ASSETS=DIR socialshot --headless --size 1024x768 view=picker|gift|gifts|rate|passed|strip|result|start|map
-//       [level=N] [frames=N] [type=TEXT] shot=/tmp/x.png
+//       [level=N] [frames=N] [type=TEXT] [locale=de] shot=/tmp/x.png
 // DIR holds the built assets with a config.json whose apiPath names a running dev server.
 #include "common/HeadlessGame.h"
 #include "Marrowick.h"
@@ -67,6 +67,8 @@ int main(int argc, char** argv)
         auto root = std::make_shared<game::GameApp>(machine);
         native.addFrameHandler([](double) { platform::HttpClient::shared().poll(); });
         native.stage().addChild(root);
+        // locale=de: the texts in that language.
+        native.addFrameHandler([locale = opts.parameter("locale", "")](double) { tools::keepTextsLanguage(locale); });
         entry.setRoot(root);
         // The kept login makes the stored account the test player's.
         game::Context::storageManager()->setActiveUser(game::DebugData::FBID());

@@ -1,6 +1,7 @@
 #include "core/managers/AssetsManager.h"
 #include "core/service/LogUtil.h"
 
+#include "platform/display/PictureDecoder.h"
 #include "platform/display/RenderTexture.h"
 #include "platform/net/HttpClient.h"
 #include "platform/value/Json.h"
@@ -201,36 +202,72 @@ void AssetsManager::loadQueue(std::function<void(double)> onProgress)
     });
 }
 
-// One file a frame, so the progress can be shown between them.
+// One file a frame, a big picture over several (PIXELS_PER_FRAME a frame), so the progress can
+// be shown between them and no frame waits for a whole atlas.
 void AssetsManager::loadStep(std::vector<QueuedFile> files, size_t next, std::function<void(double)> onProgress)
 {
-    if (next < files.size() && !loadQueued(files[next]))
-        log("Unable to load URL " + files[next].picture);
-    size_t done = std::min(next + 1, files.size());
-    if (done >= files.size()) {
-        loading_ = false;
-        if (onProgress)
-            onProgress(1);
-        return;
-    }
-    if (onProgress)
-        onProgress(static_cast<double>(done) / static_cast<double>(files.size()));
-    juggler_.delayCall(this, 0, [this, files = std::move(files), done, onProgress]() mutable {
-        loadStep(std::move(files), done, std::move(onProgress));
-    });
+    loadStep(std::make_shared<Batch>(Batch{std::move(files), next, nullptr, std::move(onProgress)}));
 }
 
-bool AssetsManager::loadQueued(const QueuedFile& f)
+void AssetsManager::loadStep(const std::shared_ptr<Batch>& batch)
 {
-    auto picture = localFile(picturePath(f.picture));
-    if (!picture)
-        return false;
+    const size_t count = batch->files.size();
+    if (batch->next < count) {
+        const QueuedFile& f = batch->files[batch->next];
+        if (!batch->picture) {
+            auto file = localFile(picturePath(f.picture));
+            auto bytes = file ? readFile(*file, MAX_FILE_BYTES) : std::nullopt;
+            if (bytes && platform::PictureDecoder::isPng(*bytes))
+                batch->picture = std::make_unique<platform::PictureDecoder>(std::move(*bytes), MAX_PICTURE_SIDE);
+        }
+        bool whole = true;
+        if (batch->picture) {
+            batch->picture->step(PIXELS_PER_FRAME);
+            whole = batch->picture->done();
+        }
+        if (!whole) {
+            if (batch->onProgress)
+                batch->onProgress((static_cast<double>(batch->next) + batch->picture->progress()) /
+                                  static_cast<double>(count));
+            juggler_.delayCall(this, 0, [this, batch] { loadStep(batch); });
+            return;
+        }
+        std::unique_ptr<platform::PictureDecoder> picture = std::move(batch->picture);
+        if (!loadQueued(f, picture.get()))
+            log("Unable to load URL " + f.picture);
+    }
+    batch->next = std::min(batch->next + 1, count);
+    if (batch->next >= count) {
+        loading_ = false;
+        if (batch->onProgress)
+            batch->onProgress(1);
+        return;
+    }
+    if (batch->onProgress)
+        batch->onProgress(static_cast<double>(batch->next) / static_cast<double>(count));
+    juggler_.delayCall(this, 0, [this, batch] { loadStep(batch); });
+}
+
+bool AssetsManager::loadQueued(const QueuedFile& f, platform::PictureDecoder* decoded)
+{
     platform::spTexture tex;
-    try {
-        tex = platform::Texture::fromFile(*picture);
-    } catch (const std::exception& e) {
-        log(e.what());
-        return false;
+    if (decoded) {
+        if (decoded->failed()) {
+            log("cannot load picture " + f.picture + ": " + decoded->error());
+            return false;
+        }
+        tex = decoded->takeTexture();
+    } else {
+        // Not a PNG: decoded whole.
+        auto picture = localFile(picturePath(f.picture));
+        if (!picture)
+            return false;
+        try {
+            tex = platform::Texture::fromFile(*picture);
+        } catch (const std::exception& e) {
+            log(e.what());
+            return false;
+        }
     }
     if (!f.atlas) {
         textures_[f.name] = tex;

@@ -18,6 +18,10 @@
 
 union SDL_Event;
 
+namespace platform {
+class PictureDecoder;
+}
+
 namespace core {
 
 // The one store of textures and atlases, and the loader of the game's pictures, data files,
@@ -32,6 +36,8 @@ public:
     static inline size_t MAX_FILE_BYTES = 64u << 20;
     static inline size_t MAX_PHOTO_BYTES = 8u << 20;
     static inline long FETCH_TIMEOUT_MS = 30000;
+    // How much of a queued picture one frame decodes.
+    static inline size_t PIXELS_PER_FRAME = 1u << 19;
     static inline const std::string TEXTURES_RESTORED = "texturesRestored";
     // Where the load lines go; LogUtil::debugLine when unset.
     static inline std::function<void(const std::string&)> debugLog;
@@ -151,8 +157,17 @@ private:
     platform::TickerPtr resetPoller_;
 
     void log(const std::string& line) const;
+    // A queue being loaded: the file at next, and its picture while it decodes.
+    struct Batch {
+        std::vector<QueuedFile> files;
+        size_t next = 0;
+        std::unique_ptr<platform::PictureDecoder> picture;
+        std::function<void(double)> onProgress;
+    };
     void loadStep(std::vector<QueuedFile> files, size_t next, std::function<void(double)> onProgress);
-    bool loadQueued(const QueuedFile& f);
+    void loadStep(const std::shared_ptr<Batch>& batch);
+    // decoded: the file's picture when it was decoded in slices; otherwise it is read here.
+    bool loadQueued(const QueuedFile& f, platform::PictureDecoder* decoded);
     // Reads a file of the game or fetches a remote one; done runs on a later frame.
     void fetchAny(const std::string& url, size_t cap, std::function<void(bool, std::string)> done);
     void applyPhoto(const platform::spTexture& tex, const platform::spImage& frame,

@@ -314,7 +314,12 @@ void Button::refreshLabel()
         labelField_->setHeight(30);
         labelField_->setAutoScale(true);
     }
+    // One line while it shrinks no further than to MIN_ONE_LINE_SCALE of its size; a longer label
+    // (a long word of another language) wraps instead of getting too small to read.
+    labelField_->setWordWrap(false);
     labelField_->setText(label_);
+    if (labelField_->effectiveFontSize() < MIN_ONE_LINE_SCALE * labelField_->fontSize())
+        labelField_->setWordWrap(true);
 }
 
 bool Button::isDown() const { return currentState_ == DOWN_STATE || currentState_ == SELECTED_DOWN_STATE; }

@@ -76,6 +76,7 @@ public:
     static platform::Value DEFAULT_STYLE;
     static ButtonEffects DEFAULT_EFFECT;
     static inline float MAX_DRAG_DIST = 50;
+    static constexpr float MIN_ONE_LINE_SCALE = 0.65f;
 
     using Action = std::function<void(const std::vector<platform::Value>&)>;
     using RawTouch = std::function<void(platform::TouchEvent&, Button&)>;

@@ -77,6 +77,20 @@ InputScript InputScript::parse(const std::string& text)
                                              : 0;
             if (!st.keyCode)
                 throw bad("unknown key");
+        } else if (word == "until") {
+            st.kind = Step::Kind::Until;
+            st.ms = UNTIL_TIMEOUT_MS;
+            std::string w;
+            while (line >> w) {
+                if (w == "within") {
+                    if (!(line >> st.ms) || !(st.ms > 0 && st.ms <= 1e9))
+                        throw bad("expected milliseconds after within");
+                    break;
+                }
+                st.path += (st.path.empty() ? "" : " ") + w;
+            }
+            if (st.path.empty())
+                throw bad("expected a condition");
         } else if (word == "quit") {
             st.kind = Step::Kind::Quit;
         } else {
@@ -107,9 +121,25 @@ void ScriptPlayer::update(double nowMs, ScriptTarget& target)
         target.pointerUp(upX_, upY_);
         return; // the lift gets a frame of its own too
     }
-    while (next_ < script_.steps.size()) {
+    while (!failed_ && next_ < script_.steps.size()) {
         const auto& st = script_.steps[next_];
         using K = InputScript::Step::Kind;
+        if (st.kind == K::Until) {
+            const std::optional<bool> met = target.conditionMet(st.path);
+            if (!met || !*met) {
+                if (waitUntil_ < 0)
+                    waitUntil_ = nowMs + st.ms;
+                if (met && nowMs + 1e-6 < waitUntil_)
+                    return;
+                failed_ = true;
+                target.scriptFailed("script line " + std::to_string(st.line) + ": " +
+                                    (met ? "still not " : "unknown condition ") + st.path);
+                return;
+            }
+            waitUntil_ = -1;
+            ++next_;
+            continue;
+        }
         if (st.kind == K::Wait) {
             if (waitUntil_ < 0)
                 waitUntil_ = nowMs + st.ms;

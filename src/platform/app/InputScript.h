@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,14 +9,16 @@ namespace platform {
 // A file of input steps, one a line, coordinates in stage units:
 //   wait MS | tap X Y | down X Y | move X Y | up X Y | hover X Y | screenshot PATH.png
 //   | resize W H | type TEXT (the rest of the line, UTF-8) | key backspace|delete|enter|escape
+//   | until CONDITION [within MS]  (waits, frame after frame, until the app says the condition
+//     holds; fails the script when MS of game time, 60000 unless given, pass first)
 //   | quit        (blank lines and lines starting with # are skipped)
 struct InputScript {
     struct Step {
-        enum class Kind { Wait, Tap, Down, Move, Up, Hover, Screenshot, Resize, Type, Key, Quit };
+        enum class Kind { Wait, Tap, Down, Move, Up, Hover, Screenshot, Resize, Type, Key, Until, Quit };
         Kind kind;
         float x = 0, y = 0;
         double ms = 0;
-        // The screenshot's file, or the typed text.
+        // The screenshot's file, the typed text, or the condition waited for.
         std::string path;
         int keyCode = 0;
         int line = 0;
@@ -23,6 +26,7 @@ struct InputScript {
     std::vector<Step> steps;
     // Largest side a resize may ask for (what a display and its pictures can hold).
     static constexpr int MAX_SIDE = 8192;
+    static constexpr double UNTIL_TIMEOUT_MS = 60000;
 
     // Throws std::invalid_argument with the line number of the first bad line.
     static InputScript parse(const std::string& text);
@@ -44,6 +48,10 @@ public:
     // Typed text and key presses.
     virtual void textInput(const std::string&) {}
     virtual void keyDown(int) {}
+    // Whether an "until" condition holds; none for a condition the app does not know.
+    virtual std::optional<bool> conditionMet(const std::string&) { return std::nullopt; }
+    // The script cannot go on (an unknown condition, or one that never came); it stops there.
+    virtual void scriptFailed(const std::string&) {}
 };
 
 // Plays a script on the game's clock: each frame it runs the steps that are due; a tap presses
@@ -53,13 +61,13 @@ public:
     explicit ScriptPlayer(InputScript script) : script_(std::move(script)) {}
 
     void update(double nowMs, ScriptTarget& target);
-    bool finished() const { return next_ >= script_.steps.size() && !pendingUp_; }
+    bool finished() const { return failed_ || (next_ >= script_.steps.size() && !pendingUp_); }
 
 private:
     InputScript script_;
     size_t next_ = 0;
     double waitUntil_ = -1;
-    bool pendingUp_ = false;
+    bool pendingUp_ = false, failed_ = false;
     float upX_ = 0, upY_ = 0;
 };
 

@@ -140,6 +140,13 @@ void NativeStage::setSystemPointerVisible(bool visible)
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void NativeStage::scriptFailed(const std::string& why)
+{
+    std::fprintf(stderr, "%s\n", why.c_str());
+    failed_ = true;
+    quit_ = true;
+}
+
 void NativeStage::resizeWindow(int width, int height)
 {
     width = std::max(width, 1);

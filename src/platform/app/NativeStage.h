@@ -63,6 +63,9 @@ public:
     void start() { running_ = true; }
     void stop() { running_ = false; }
     bool isRunning() const { return running_; }
+    // Answers the script's "until" lines (none: a condition it does not know).
+    using ScriptConditions = std::function<std::optional<bool>(const std::string&)>;
+    void setScriptConditions(ScriptConditions conditions) { scriptConditions_ = std::move(conditions); }
     // Gives the stage its logical size from the window on every resize (768 on the short side).
     void setAutoStageSize(bool on) { autoStageSize_ = on; }
 
@@ -98,6 +101,7 @@ private:
     SDL_Cursor* arrowCursor_ = nullptr;
     std::vector<std::function<void(double)>> frameHandlers_;
     std::optional<ScriptPlayer> script_;
+    ScriptConditions scriptConditions_;
     std::vector<std::string> pendingShots_;
     std::vector<std::pair<long long, int>> fingers_;
     int winW_, winH_;
@@ -116,6 +120,11 @@ private:
     void requestScreenshot(const std::string& path) override { pendingShots_.push_back(path); }
     void resizeWindow(int width, int height) override;
     void requestQuit() override { quit_ = true; }
+    std::optional<bool> conditionMet(const std::string& condition) override
+    {
+        return scriptConditions_ ? scriptConditions_(condition) : std::nullopt;
+    }
+    void scriptFailed(const std::string& why) override;
     void textInput(const std::string& text) override;
     void keyDown(int keyCode) override;
 };

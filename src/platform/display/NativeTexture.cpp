@@ -3,6 +3,7 @@
 #include "platform/display/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -33,34 +34,61 @@ void NativeTexture::update(std::vector<uint32_t> pixels)
     pixels_ = std::move(pixels);
     grey_.reset();
     white_.reset();
+    greyBands_.clear();
+    whiteBands_.clear();
     if (auto r = renderer_.lock(); r && handle_ && !pixels_.empty())
         r->updateTexture(handle_, width_, height_, pixels_.data());
 }
 
-NativeTexture* NativeTexture::greyCopy()
+NativeTexture* NativeTexture::derivedCopy(std::unique_ptr<NativeTexture>& copy, std::vector<bool>& bands, float v0,
+                                          float v1, uint32_t (*pixel)(uint32_t))
 {
-    if (!grey_ && !pixels_.empty()) {
-        std::vector<uint32_t> g(pixels_.size());
-        for (size_t i = 0; i < g.size(); ++i) {
-            uint32_t p = pixels_[i];
-            uint32_t r = (p >> 16) & 255, gr = (p >> 8) & 255, b = p & 255;
-            uint32_t l = (r * 77 + gr * 151 + b * 28) >> 8;
-            g[i] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
-        }
-        grey_ = std::make_unique<NativeTexture>(width_, height_, std::move(g));
+    if (pixels_.empty())
+        return copy.get();
+    const int bandCount = (height_ + BAND_ROWS - 1) / BAND_ROWS;
+    if (static_cast<int>(bands.size()) != bandCount)
+        bands.assign(static_cast<size_t>(bandCount), false);
+    // A row either side too: a smoothed draw samples its edge's neighbours.
+    auto band = [&](float v, int pad) {
+        const float row = std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * static_cast<float>(height_);
+        return std::clamp((static_cast<int>(std::floor(row)) + pad) / BAND_ROWS, 0, bandCount - 1);
+    };
+    const int first = band(std::min(v0, v1), -1), last = band(std::max(v0, v1), 1);
+    std::vector<uint32_t> fresh;
+    std::vector<uint32_t>& out = copy ? copy->pixels_ : fresh;
+    if (!copy)
+        fresh.assign(pixels_.size(), 0);
+    bool changed = false;
+    for (int b = first; b <= last; ++b) {
+        if (bands[static_cast<size_t>(b)])
+            continue;
+        bands[static_cast<size_t>(b)] = true;
+        changed = true;
+        const size_t from = static_cast<size_t>(b) * BAND_ROWS * width_;
+        const size_t to = std::min(pixels_.size(), from + static_cast<size_t>(BAND_ROWS) * width_);
+        for (size_t i = from; i < to; ++i)
+            out[i] = pixel(pixels_[i]);
     }
-    return grey_.get();
+    if (!copy)
+        copy = std::make_unique<NativeTexture>(width_, height_, std::move(fresh));
+    else if (changed)
+        if (auto r = copy->renderer_.lock(); r && copy->handle_)
+            r->updateTexture(copy->handle_, width_, height_, copy->pixels_.data());
+    return copy.get();
 }
 
-NativeTexture* NativeTexture::whiteCopy()
+NativeTexture* NativeTexture::greyCopy(float v0, float v1)
 {
-    if (!white_ && !pixels_.empty()) {
-        std::vector<uint32_t> w(pixels_.size());
-        for (size_t i = 0; i < w.size(); ++i)
-            w[i] = (pixels_[i] & 0xFF000000u) | 0x00FFFFFFu;
-        white_ = std::make_unique<NativeTexture>(width_, height_, std::move(w));
-    }
-    return white_.get();
+    return derivedCopy(grey_, greyBands_, v0, v1, [](uint32_t p) {
+        uint32_t r = (p >> 16) & 255, gr = (p >> 8) & 255, b = p & 255;
+        uint32_t l = (r * 77 + gr * 151 + b * 28) >> 8;
+        return (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+    });
+}
+
+NativeTexture* NativeTexture::whiteCopy(float v0, float v1)
+{
+    return derivedCopy(white_, whiteBands_, v0, v1, [](uint32_t p) { return (p & 0xFF000000u) | 0x00FFFFFFu; });
 }
 
 } // namespace platform

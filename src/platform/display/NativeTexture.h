@@ -28,9 +28,10 @@ public:
     const Renderer* owner() const { return owner_; }
 
     // Luminance copy for desaturation and a white silhouette for additive brightness; null
-    // when no pixels are kept.
-    NativeTexture* greyCopy();
-    NativeTexture* whiteCopy();
+    // when no pixels are kept. Only the rows from v0 to v1 (shares of the height) are made
+    // sure of: a big atlas's copy is filled a band at a time, as draws need them.
+    NativeTexture* greyCopy(float v0 = 0, float v1 = 1);
+    NativeTexture* whiteCopy(float v0 = 0, float v1 = 1);
 
     // Last filtering the backend applied to it, so it is set only on change.
     int appliedScaleMode = -1;
@@ -43,6 +44,12 @@ private:
     const Renderer* owner_ = nullptr;
     void* handle_ = nullptr;
     std::unique_ptr<NativeTexture> grey_, white_;
+    // Which bands of BAND_ROWS rows each copy has filled.
+    static constexpr int BAND_ROWS = 64;
+    std::vector<bool> greyBands_, whiteBands_;
+
+    NativeTexture* derivedCopy(std::unique_ptr<NativeTexture>& copy, std::vector<bool>& bands, float v0, float v1,
+                               uint32_t (*pixel)(uint32_t));
 };
 
 } // namespace platform

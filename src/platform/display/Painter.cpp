@@ -103,8 +103,16 @@ void Painter::mesh(NativeTexture* texture, bool smoothing, const Corner* corners
         emit(texture, smoothing, s.blend, corners, count, indices, indexCount, 1.0f, 0);
         return;
     }
+    // The rows of the texture this mesh reads (corners are in its pixels), so a copy is made
+    // only where it is drawn.
+    float v0 = 1, v1 = 0;
+    const float texH = texture->height() > 0 ? static_cast<float>(texture->height()) : 1.0f;
+    for (int i = 0; i < count; ++i)
+        v0 = std::min(v0, corners[i].v / texH), v1 = std::max(v1, corners[i].v / texH);
+    if (count == 0)
+        v0 = 0, v1 = 1;
     // Desaturation: the grey copy, with the original over it as much as saturation is left.
-    NativeTexture* grey = e.saturation < 0 ? texture->greyCopy() : nullptr;
+    NativeTexture* grey = e.saturation < 0 ? texture->greyCopy(v0, v1) : nullptr;
     if (grey) {
         emit(grey, smoothing, s.blend, corners, count, indices, indexCount, 1.0f, 2);
         float keep = 1.0f + std::max(-1.0f, e.saturation);
@@ -115,7 +123,7 @@ void Painter::mesh(NativeTexture* texture, bool smoothing, const Corner* corners
     }
     // Brightening: the white silhouette added on top at the brightness.
     if (e.brightness > 0)
-        if (NativeTexture* white = texture->whiteCopy())
+        if (NativeTexture* white = texture->whiteCopy(v0, v1))
             emit(white, smoothing, BlendMode::Add, corners, count, indices, indexCount, std::min(1.0f, e.brightness), 1);
 }
 

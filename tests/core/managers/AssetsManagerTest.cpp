@@ -105,6 +105,45 @@ TEST_F(AssetsManagerTest, QueueWithAMissingFileStillReachesOneOnce)
         << "the missing file leaves a debug line";
 }
 
+// A picture bigger than a frame's share is decoded over several frames: the progress moves
+// within it, stays in order, reaches one once, and the atlas is the same as a whole decode's.
+TEST_F(AssetsManagerTest, ABigPictureIsDecodedOverSeveralFramesWithItsProgress)
+{
+    struct Budget {
+        size_t saved = AssetsManager::PIXELS_PER_FRAME;
+        ~Budget() { AssetsManager::PIXELS_PER_FRAME = saved; }
+    } budget;
+    // A noisy 256 x 256 atlas picture (a flat one packs into too few bytes to be cut up).
+    SDL_Surface* noisy = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    uint32_t seed = 12345;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            static_cast<uint32_t*>(noisy->pixels)[y * noisy->pitch / 4 + x] = seed | 0xFF000000u;
+        }
+    IMG_SavePNG(noisy, (root / "graphics/mobile/common.png").c_str());
+    SDL_FreeSurface(noisy);
+    AssetsManager::PIXELS_PER_FRAME = 256 * 8; // eight rows a frame
+    assets->enqueueAtlas(atlas("common"));
+    assets->enqueueTextures({"/assets/graphics/mobile/map1-3.atf"});
+    std::vector<double> progress;
+    assets->loadQueue([&](double p) { progress.push_back(p); });
+    int frameCount = 0;
+    while (assets->isLoading() && frameCount < 100) {
+        frames(1);
+        ++frameCount;
+    }
+    EXPECT_GE(frameCount, 20) << "256 rows at about 8 a frame";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), 1.0), 1);
+    EXPECT_GT(std::count_if(progress.begin(), progress.end(), [](double p) { return p > 0 && p < 0.5; }), 3)
+        << "the first of two files reports its own progress";
+    ASSERT_TRUE(assets->hasAtlases({atlas("common")}));
+    const auto whole = platform::Texture::fromFile((root / "graphics/mobile/common.png").string());
+    EXPECT_EQ(assets->getTextureAtlas("common")->texture()->native()->pixels(), whole->native()->pixels());
+    EXPECT_TRUE(assets->hasTexture("map1-3"));
+}
+
 TEST_F(AssetsManagerTest, EmptyQueueAndFilesQueuedDuringALoad)
 {
     std::vector<double> first, second;

@@ -51,7 +51,8 @@ TEST_F(PackagedContentTest, EveryArmatureBuildsFromItsAtlasWithAllItsPictures)
     assets.enqueueAtlases(atlases);
     bool done = false;
     assets.loadQueue([&](double p) { done = p == 1; });
-    for (int i = 0; i < 10 && !done; ++i)
+    // A big atlas is decoded over several frames.
+    for (int i = 0; i < 300 && !done; ++i)
         juggler.advanceTime(1.0 / 30);
     ASSERT_TRUE(done);
     ASSERT_TRUE(assets.hasAtlases(atlases));

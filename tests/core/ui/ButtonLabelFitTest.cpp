@@ -118,3 +118,32 @@ TEST(ButtonLabelFit, AWordTooWideForItsBoxShrinksInsteadOfBreaking)
     EXPECT_FALSE(b->labelField()->brokeWord());
     platform::FontRegistry::unregister("Merge Pro Bold");
 }
+
+// The fault seen in German on the friends picker: "Alle auswählen" wrapped into two lines that
+// filled the whole button. A label that fits one line somewhat smaller stays on one line; one
+// that would have to get much smaller wraps between its words.
+TEST(ButtonLabelFit, ALabelStaysOnOneLineUnlessThatMakesItMuchSmaller)
+{
+    platform::LaunchOptions opts;
+    opts.headless = true;
+    platform::NativeStage native(opts);
+    platform::FontRegistry::registerTtf("Merge Pro Bold", assetsDir + "fonts/MergePro-Bold.ttf");
+    const platform::Value box = platform::parseJson(
+        R"({"font": "Merge Pro Bold", "size": 34, "width": 200, "height": 70, "hAlign": "center", "vAlign": "center"})");
+    struct Case {
+        const char* label;
+        bool oneLine;
+    };
+    for (const Case& c : {Case{"Alle auswählen", true}, Case{"Alle einladen", true}, Case{"Play", true},
+                          Case{"Einladungen an alle Freunde senden", false}}) {
+        auto b = core::Button::createButton(nullptr, nullptr, c.label, core::LabelStyle(box));
+        const platform::spTextField& f = b->labelField();
+        EXPECT_EQ(f->numLines() == 1, c.oneLine) << c.label;
+        if (c.oneLine)
+            EXPECT_GE(f->effectiveFontSize(), 34 * core::Button::MIN_ONE_LINE_SCALE - 1) << c.label;
+        EXPECT_LE(f->textBounds().width, 200.5f) << c.label;
+        EXPECT_LE(f->textBounds().height, 70.5f) << c.label;
+        EXPECT_FALSE(f->brokeWord()) << c.label;
+    }
+    platform::FontRegistry::unregister("Merge Pro Bold");
+}

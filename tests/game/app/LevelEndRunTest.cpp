@@ -68,7 +68,10 @@ protected:
         const fs::path appDir = dir / ("app_" + name);
         fs::create_directories(appDir);
         const fs::path script = dir / (name + ".txt");
-        std::ofstream(script) << "wait 4000\ntap 223 1195\nwait 1500\ntap 373 892\nwait 5500\n"
+        // Each opening step waits for what it taps (the start screen's buttons after the server's
+        // answer, the language panel, a playable board); later waits are game time.
+        std::ofstream(script) << "until screen startScreen\nwait 1000\ntap 223 1195\nuntil panel LocalesPanel\nwait 300\n"
+                                 "tap 373 892\nuntil screen gameScreen\nwait 3000\n"
                                  "down 303 718\nmove 340 718\nmove 384 718\nmove 430 718\nmove 468 718\nup 468 718\n"
                               << lines << "quit\n";
         const fs::path out = dir / (name + ".out");

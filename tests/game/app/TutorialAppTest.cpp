@@ -217,7 +217,10 @@ TEST(TutorialAppRun, HeadlessPicturesOfEachStepInBothOrientations)
                                             "step3_portrait", "step3_landscape"};
     {
         std::ofstream out(dir / "script.txt");
-        out << "wait 2500\ntap 220 1195\nwait 800\ntap 374 892\nwait 5500\n"
+        // Each step waits for what it taps to be there (the start screen's buttons after the
+        // server's answer, the language panel, a playable board), however long the machine takes.
+        out << "until screen startScreen\nwait 1000\ntap 220 1195\nuntil panel LocalesPanel\nwait 300\ntap 374 892\n"
+               "until screen gameScreen\nwait 3000\n"
             << "screenshot " << (dir / "step1_portrait.png").string() << "\n"
             << "resize 960 540\nwait 1200\nscreenshot " << (dir / "step1_landscape.png").string() << "\n"
             << "resize 540 960\nwait 1200\n"

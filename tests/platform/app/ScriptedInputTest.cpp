@@ -11,6 +11,21 @@
 
 using namespace platform;
 
+namespace {
+
+// A headless run of the script file on a square window.
+LaunchOptions scripted(const std::string& scriptPath, int side)
+{
+    LaunchOptions o;
+    o.headless = true;
+    o.windowWidth = side;
+    o.windowHeight = side;
+    o.scriptPath = scriptPath;
+    return o;
+}
+
+} // namespace
+
 TEST(InputScript, ParsesStepsAndNamesTheBadLine)
 {
     auto s = InputScript::parse("# a comment\n\nwait 500\ntap 10 20\ndown 1 2\nmove 3.5 4\nup 5 6\n"
@@ -27,7 +42,9 @@ TEST(InputScript, ParsesStepsAndNamesTheBadLine)
     EXPECT_EQ(s.steps[8].kind, K::Quit);
     EXPECT_EQ(s.steps[8].line, 11);
     const char* bad[] = {"wait", "wait -1", "tap 1", "tap 1 2 3", "jump 1 2", "screenshot", "resize 0 5",
-                         "resize 1e30 5", "resize 9000 600", "resize 5 nan", "tap inf 2", "wait 1e300"};
+                         "resize 1e30 5", "resize 9000 600", "resize 5 nan", "tap inf 2", "wait 1e300",
+                         "until", "until within 5", "until screen a within", "until screen a within 0",
+                         "until screen a within x"};
     for (const char* b : bad) {
         try {
             InputScript::parse(std::string("wait 1\n") + b + "\n");
@@ -36,6 +53,17 @@ TEST(InputScript, ParsesStepsAndNamesTheBadLine)
             EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(InputScript, UntilTakesTheConditionsWordsAndAnOptionalTimeOut)
+{
+    auto s = InputScript::parse("until screen mapScreen\nuntil no panel LocalesPanel within 2500\n");
+    ASSERT_EQ(s.steps.size(), 2u);
+    EXPECT_EQ(s.steps[0].kind, InputScript::Step::Kind::Until);
+    EXPECT_EQ(s.steps[0].path, "screen mapScreen");
+    EXPECT_EQ(s.steps[0].ms, InputScript::UNTIL_TIMEOUT_MS);
+    EXPECT_EQ(s.steps[1].path, "no panel LocalesPanel");
+    EXPECT_EQ(s.steps[1].ms, 2500);
 }
 
 TEST(LaunchOptions, SwitchesAndParameters)
@@ -79,12 +107,7 @@ TEST(NativeStage, ScriptDrivesTouchesWaitsAndScreenshots)
         std::ofstream f(scriptPath);
         f << "tap 50 50\nwait 1000\nscreenshot " << shot << "\ndown 10 10\nmove 20 10\nup 20 10\nquit\n";
     }
-    LaunchOptions opts;
-    opts.headless = true;
-    opts.windowWidth = 100;
-    opts.windowHeight = 100;
-    opts.scriptPath = scriptPath;
-    NativeStage native(opts);
+    NativeStage native(scripted(scriptPath, 100));
     native.stage().setStageSize(100, 100);
     auto q = std::make_shared<Quad>(100, 100, 0x00FF00);
     native.stage().addChild(q);
@@ -107,4 +130,56 @@ TEST(NativeStage, ScriptDrivesTouchesWaitsAndScreenshots)
     EXPECT_GE(frames, 30);
     std::ifstream png(shot, std::ios::binary);
     EXPECT_TRUE(png.good());
+}
+
+// The app's answers to "until": the steps after it wait for the condition, however many frames
+// it takes; a condition that never comes or that the app does not know fails the run.
+TEST(NativeStage, UntilWaitsForTheAppsConditionAndFailsWhenItNeverComes)
+{
+    const std::string scriptPath = std::string(WORDGAME_BINARY_DIR) + "/script_until_test.txt";
+    struct Case {
+        const char* script;
+        int readyAtFrame;
+        int exitCode;
+        double tapAfterMs; // < 0: no tap
+    };
+    const Case cases[] = {
+        {"until ready\ntap 5 5\nquit\n", 40, 0, 40 * 1000.0 / 30},
+        {"until ready\ntap 5 5\nquit\n", 1, 0, 1000.0 / 30},
+        {"until ready within 500\ntap 5 5\nquit\n", 100, 1, -1},
+        {"until sunrise\ntap 5 5\nquit\n", 1, 1, -1},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(scriptPath, std::ios::trunc) << c.script;
+        NativeStage native(scripted(scriptPath, 20));
+        native.stage().setStageSize(20, 20);
+        auto q = std::make_shared<Quad>(20, 20, 0x00FF00);
+        native.stage().addChild(q);
+        int frames = 0;
+        native.addFrameHandler([&](double) { ++frames; });
+        native.setScriptConditions([&](const std::string& what) -> std::optional<bool> {
+            if (what != "ready")
+                return std::nullopt;
+            return frames >= c.readyAtFrame;
+        });
+        double tappedAt = -1;
+        q->on<TouchEvent>(DisplayEvents::TOUCH, nullptr, [&](TouchEvent& e) {
+            if (auto* t = e.getTouch(q.get()); t && t->phase == TouchPhase::Began)
+                tappedAt = native.timeMs();
+        });
+        EXPECT_EQ(native.run(), c.exitCode) << c.script;
+        if (c.tapAfterMs < 0) {
+            EXPECT_LT(tappedAt, 0) << c.script;
+        } else {
+            // The tap comes on the frame after the condition first holds.
+            EXPECT_NEAR(tappedAt, c.tapAfterMs + 1000.0 / 30, 0.1) << c.script;
+        }
+    }
+    // A time-out, counted from the frame the wait starts, ends the run when it is due.
+    std::ofstream(scriptPath, std::ios::trunc) << "until ready within 500\nquit\n";
+    NativeStage native(scripted(scriptPath, 20));
+    native.setScriptConditions([](const std::string&) -> std::optional<bool> { return false; });
+    EXPECT_EQ(native.run(), 1);
+    EXPECT_GE(native.timeMs(), 500 + 1000.0 / 30 - 0.1);
+    EXPECT_LE(native.timeMs(), 500 + 3 * 1000.0 / 30);
 }

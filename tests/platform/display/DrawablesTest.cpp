@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform;
 
 namespace {
@@ -279,6 +281,54 @@ TEST(Painter, DesaturationGreysTintsAndDarkeningScalesThem)
     p.drawObject(*img);
     EXPECT_NEAR(list.vertices[0].r, 128, 1);
     EXPECT_EQ(list.vertices[0].a, 255);
+}
+
+// A big atlas's grey and white copies are made only over the rows drawn (with a row either side
+// for smoothing), band by band as later draws need more, and always match the original there.
+TEST(Painter, EffectCopiesOfAnAtlasAreMadeForTheRowsDrawn)
+{
+    constexpr int W = 4, H = 1024;
+    std::vector<uint32_t> px(W * H);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u & 0xFFFFFFu);
+    auto atlas = Texture::fromPixels(W, H, px);
+    auto greyOf = [](uint32_t p) {
+        uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255, l = (r * 77 + g * 151 + b * 28) >> 8;
+        return (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+    };
+    auto draw = [&](float top, float rows, ColorEffect effect) {
+        auto img = std::make_shared<Image>(Texture::fromTexture(atlas, Rectangle(0, top, W, rows)));
+        img->setColorEffect(effect);
+        DrawList list;
+        Painter p(list, Matrix(), 100, 100);
+        p.drawObject(*img);
+    };
+    auto rowsMatch = [&](NativeTexture* copy, int from, int to, auto pixel) {
+        for (int i = from * W; i < to * W; ++i)
+            if (copy->pixels()[static_cast<size_t>(i)] != pixel(px[static_cast<size_t>(i)]))
+                return false;
+        return true;
+    };
+    auto rowsBlank = [&](NativeTexture* copy, int from, int to) {
+        return std::all_of(copy->pixels().begin() + from * W, copy->pixels().begin() + to * W,
+                           [](uint32_t p) { return p == 0; });
+    };
+    draw(500, 20, {0, -1});
+    NativeTexture* grey = atlas->native()->greyCopy(0.5f, 0.5f); // made already: no new band
+    EXPECT_TRUE(rowsMatch(grey, 499, 521, greyOf)) << "the rows drawn and their neighbours";
+    EXPECT_TRUE(rowsBlank(grey, 0, 448)) << "far rows wait until drawn";
+    draw(0, 10, {0, -0.5f});
+    EXPECT_EQ(atlas->native()->greyCopy(0.5f, 0.5f), grey) << "one copy, filled further";
+    EXPECT_TRUE(rowsMatch(grey, 0, 11, greyOf));
+    EXPECT_TRUE(rowsMatch(grey, 499, 521, greyOf));
+    // A band edge: the row past it is made too.
+    draw(896, 63, {0, -1});
+    EXPECT_TRUE(rowsMatch(grey, 895, 960, greyOf));
+    EXPECT_TRUE(rowsMatch(atlas->native()->greyCopy(), 0, H, greyOf)) << "the whole copy when asked for";
+    draw(100, 5, {0.5f, 0});
+    EXPECT_TRUE(rowsMatch(atlas->native()->whiteCopy(0.1f, 0.1f), 99, 106,
+                          [](uint32_t p) { return (p & 0xFF000000u) | 0x00FFFFFFu; }));
+    EXPECT_TRUE(rowsBlank(atlas->native()->whiteCopy(0.1f, 0.1f), 0, 64));
 }
 
 TEST(Painter, FlattenedContainerReplaysItsFrozenBatch)

@@ -1,0 +1,81 @@
+#include "game/controller/ScreenReadiness.h"
+
+#include "core/managers/PopUpManager.h"
+#include "core/managers/ScreensManager.h"
+#include "game/controller/Context.h"
+#include "game/controller/EventsMap.h"
+#include "game/model/GameModel.h"
+#include "game/model/UserModel.h"
+#include "game/view/GameApp.h"
+#include "game/view/game/Board.h"
+#include "game/view/game/Game.h"
+#include "game/view/map/Map.h"
+#include "game/view/map/MapLevel.h"
+#include "game/view/screens/GameScreen.h"
+#include "game/view/screens/MapScreen.h"
+#include "game/view/screens/StartScreen.h"
+
+namespace game {
+
+bool ScreenReadiness::screenReady(const std::string& name)
+{
+    if (!Context::hasInstance() || !Context::root() || !Context::screensManager() ||
+        Context::screensManager()->currentScreenName().value_or("") != name)
+        return false;
+    if (name == GameApp::START_SCREEN) {
+        auto s = Context::root()->startScreen();
+        return s && s->playButton() && Context::userModel() && Context::userModel()->user();
+    }
+    if (name == GameApp::MAP_SCREEN) {
+        auto m = Context::root()->mapScreen();
+        return m && m->built() && m->map() && m->map()->currentLevel() && m->map()->loadQueue().empty();
+    }
+    if (name == GameApp::GAME_SCREEN) {
+        auto s = Context::root()->gameScreen();
+        Board* b = s && s->game() ? s->game()->board().get() : nullptr;
+        return b && Context::gameModel() && Context::gameModel()->started() && !b->locked() && !b->moving();
+    }
+    return true;
+}
+
+bool ScreenReadiness::panelOpen(const std::string& className)
+{
+    const auto known = EventsMap::dialogClasses().find(className);
+    if (known == EventsMap::dialogClasses().end() || !Context::hasInstance() || !Context::popUpManager())
+        return false;
+    for (const auto& p : Context::popUpManager()->panels())
+        if (known->second.isInstance(p.get()) && p->ready && !p->isClosing() && !p->isDisposed() &&
+            (!p->openTransition || p->openTransition->isComplete()))
+            return true;
+    return false;
+}
+
+std::optional<bool> ScreenReadiness::condition(const std::string& text)
+{
+    auto after = [&](const std::string& prefix) -> std::optional<std::string> {
+        if (text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0)
+            return text.substr(prefix.size());
+        return std::nullopt;
+    };
+    if (auto name = after("screen "))
+        return screenReady(*name);
+    if (auto name = after("no panel ")) {
+        if (!EventsMap::dialogClasses().count(*name))
+            return std::nullopt;
+        const auto& isInstance = EventsMap::dialogClasses().at(*name).isInstance;
+        if (!Context::hasInstance() || !Context::popUpManager())
+            return true;
+        for (const auto& p : Context::popUpManager()->panels())
+            if (isInstance(p.get()))
+                return false;
+        return true;
+    }
+    if (auto name = after("panel ")) {
+        if (!EventsMap::dialogClasses().count(*name))
+            return std::nullopt;
+        return panelOpen(*name);
+    }
+    return std::nullopt;
+}
+
+} // namespace game

@@ -1,0 +1,130 @@
+#include "platform/display/NullRenderer.h"
+#include "platform/display/PictureDecoder.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace platform;
+
+namespace {
+
+struct NullBackend {
+    NullBackend() { Renderer::setCurrent(std::make_shared<NullRenderer>(64, 64)); }
+    ~NullBackend() { Renderer::setCurrent(nullptr); }
+};
+
+std::string readAll(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A small PNG of the given kind, with pixels that differ row to row and column to column.
+std::string writtenPng(int w, int h, png_uint_32 format, std::filesystem::path file)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = format;
+    if (format & PNG_FORMAT_FLAG_COLORMAP)
+        image.colormap_entries = 256;
+    std::vector<png_byte> px(PNG_IMAGE_SIZE(image));
+    std::vector<png_byte> map(PNG_IMAGE_COLORMAP_SIZE(image));
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = static_cast<png_byte>((i * 37 + i / static_cast<size_t>(w) * 11) & 255);
+    if (format & PNG_FORMAT_FLAG_COLORMAP)
+        for (size_t i = 0; i < map.size(); ++i)
+            map[i] = static_cast<png_byte>(i * 7);
+    EXPECT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, px.data(), 0,
+                                        (format & PNG_FORMAT_FLAG_COLORMAP) ? map.data() : nullptr));
+    return file.string();
+}
+
+std::vector<uint32_t> pixelsOf(const spTexture& t)
+{
+    return t && t->native() ? t->native()->pixels() : std::vector<uint32_t>();
+}
+
+} // namespace
+
+// Decoded in slices of any size, a picture has the same pixels as decoded whole from its file,
+// whatever kind of PNG it is: the game's own atlases and maps and the other colour kinds.
+TEST(PictureDecoder, SlicesOfAnySizeGiveThePixelsOfAWholeDecode)
+{
+    NullBackend backend;
+    const auto dir = std::filesystem::temp_directory_path() / ("picdec-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path pictures = std::filesystem::path(WORDGAME_BINARY_DIR) / "assets/graphics/mobile";
+    const std::vector<std::string> files = {
+        (pictures / "startup.png").string(), // RGBA
+        (pictures / "map1-9.png").string(),  // RGB
+        writtenPng(37, 23, PNG_FORMAT_GRAY, dir / "gray.png"),
+        writtenPng(40, 9, PNG_FORMAT_GA, dir / "ga.png"),
+        writtenPng(17, 31, PNG_FORMAT_RGB_COLORMAP, dir / "palette.png"),
+        writtenPng(5, 70, PNG_FORMAT_RGBA, dir / "rgba.png"),
+    };
+    for (const auto& file : files) {
+        const std::vector<uint32_t> whole = pixelsOf(Texture::fromFile(file));
+        ASSERT_FALSE(whole.empty()) << file;
+        for (size_t budget : {size_t(1), size_t(5000), size_t(1) << 30}) {
+            PictureDecoder d(readAll(file));
+            int steps = 0;
+            double last = 0;
+            while (!d.step(budget)) {
+                ++steps;
+                EXPECT_GE(d.progress(), last) << file;
+                EXPECT_LT(d.progress(), 1) << file;
+                last = d.progress();
+                ASSERT_LT(steps, 100000) << file;
+            }
+            EXPECT_FALSE(d.failed()) << file << ": " << d.error();
+            EXPECT_EQ(d.progress(), 1);
+            EXPECT_EQ(pixelsOf(d.takeTexture()), whole) << file << " in slices of " << budget;
+            if (budget == (size_t(1) << 30))
+                EXPECT_EQ(steps, 0) << "one big enough step decodes it all";
+            if (budget == 1 && file == files[0])
+                EXPECT_GT(steps, 20) << "a little input a step";
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A picture that cannot be decoded ends failed, with a reason, and gives no texture.
+TEST(PictureDecoder, BadPicturesFailWithAReason)
+{
+    NullBackend backend;
+    const std::string good =
+        readAll(std::filesystem::path(WORDGAME_BINARY_DIR) / "assets/graphics/mobile/startup.png");
+    std::string corrupt = good;
+    for (size_t i = good.size() / 2; i < good.size() / 2 + 64; ++i)
+        corrupt[i] = static_cast<char>(corrupt[i] ^ 0x5A);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int maxSide;
+    };
+    const Case cases[] = {
+        {"empty", "", 4096},
+        {"not a picture", "GIF89a....", 4096},
+        {"cut short", good.substr(0, good.size() / 3), 4096},
+        {"corrupt data", corrupt, 4096},
+        {"larger than allowed", good, 1000},
+    };
+    for (const Case& c : cases) {
+        PictureDecoder d(c.bytes, c.maxSide);
+        int steps = 0;
+        while (!d.step(1 << 16))
+            ASSERT_LT(++steps, 10000) << c.name;
+        EXPECT_TRUE(d.failed()) << c.name;
+        EXPECT_FALSE(d.error().empty()) << c.name;
+        EXPECT_EQ(d.takeTexture(), nullptr) << c.name;
+    }
+}
