@@ -45,6 +45,7 @@
 #include "platform/display/TextureAtlas.h"
 #include "platform/net/HttpClient.h"
 #include "platform/value/Zlib.h"
+#include "support/BenchApp.h"
 #include "support/DevServerProcess.h"
 
 #include <benchmark/benchmark.h>
@@ -86,12 +87,10 @@ public:
 
 // One run of the app on a kept storage tree.
 struct Run {
-    platform::ManualClock audioClock;
-    platform::FakeAudioBackend audio{audioClock};
-    platform::spStage stage = std::make_shared<platform::Stage>(kW, kH);
-    platform::NullRenderer renderer{kW, kH};
-    game::spGameApp app;
     std::filesystem::path assets;
+    std::unique_ptr<bench::BenchApp> bench;
+    platform::Stage* stage = nullptr;
+    platform::NullRenderer renderer{kW, kH};
     std::unique_ptr<game::MobileLoadController> loader;
     double slowestLoading = 0, slowestPlay = 0;
     bool playing = false;
@@ -99,32 +98,18 @@ struct Run {
     Run(const platform::Value& tree, const std::string& base)
     {
         assets = assetsFor(base);
-        core::AssetsManager::ASSETS_ROOT = assets.string();
-        core::AlignUtil::STAGE_WIDTH = kW;
-        core::AlignUtil::STAGE_HEIGHT = kH;
-        core::TimerUtil::useJuggler(platform::Juggler::main());
         game::SetupMap::loadSettings("");
-        game::Context::Machine m;
-        m.stage = stage.get();
-        m.juggler = &platform::Juggler::main();
-        m.audio = &audio;
-        m.makeStorage = [tree] { return std::make_unique<KeptStorage>(tree.clone()); };
-        m.startLoading = false;
-        app = std::make_shared<game::GameApp>(m);
-        stage->addChild(app);
+        bench = std::make_unique<bench::BenchApp>(kW, kH, assets.string(), [tree] {
+            return std::make_unique<KeptStorage>(tree.clone());
+        });
+        stage = bench->stage.get();
         loader = std::make_unique<game::MobileLoadController>();
         loader->initLoadingChain();
     }
     ~Run()
     {
         loader.reset();
-        app->dispose();
-        stage->removeChildren();
-        app.reset();
-        platform::DisplayObject::flushDisposals();
-        platform::Juggler::main().purge();
-        game::Map::_maxLevelNo = 0;
-        game::Map::_currentLevelNo = 0;
+        bench->close();
         core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
         core::RemoteService::SERVICES_GATEWAY.reset();
         core::RemoteService::USERNAME.reset();
@@ -156,7 +141,7 @@ struct Run {
     }
     void press(platform::DisplayObject& o)
     {
-        const auto b = o.getBounds(stage.get());
+        const auto b = o.getBounds(stage);
         stage->touchProcessor().down(1, b.x + b.width / 2, b.y + b.height / 2);
         stage->touchProcessor().up(1, b.x + b.width / 2, b.y + b.height / 2);
     }

@@ -76,7 +76,6 @@ protected:
         if (restart) {
             game::Context::dispatcher()->removeListenersOf(this);
             ShellFixture::TearDown();
-            platform::Juggler::main().purge();
             start(768, 1024);
             // The new run reads the same configuration, the one that names the test's server.
             if (!assets.empty())
