@@ -202,23 +202,17 @@ TEST_F(EntryTest, StartUpTuningsAreInForce)
     EXPECT_EQ(core::ServerQueue::MAX_RETRY_NO, 0);
     EXPECT_FALSE(core::ServerQueue::SHOW_CALL_FAILED_ERROR);
     // The dialogs' dimming and sounds, the button sound, the counters' and bars' pace, the music
-    // volume, the settings panel's switches, the languages and the map's drag are tested by what
-    // they do, in StartUpTuningsTest.
+    // volume, the settings panel's switches, the languages, the map's drag, the hover tooltips,
+    // the loading policy, the currency of prizes and the rating bonus and the first run's account
+    // are tested by what they do, in StartUpTuningsTest.
     ASSERT_TRUE(core::LayoutManager::DEFAULT_LAYOUT_SIZE);
     EXPECT_EQ(core::LayoutManager::DEFAULT_LAYOUT_SIZE.value().x, 1024);
     EXPECT_EQ(core::LayoutManager::DEFAULT_LAYOUT_SIZE.value().y, 768);
-    EXPECT_EQ(core::ToolTip::DEFAULT_PARENT(), layers->getLayer(core::LayersManager::TOP_LAYER));
-    EXPECT_DOUBLE_EQ(core::ToolTip::TOOLTIP_DELAY(), 0);
-    EXPECT_DOUBLE_EQ(core::ToolTip::DEFAULT_PADDING(), 10);
-    EXPECT_EQ(core::CustomCursor::CURSORS_LAYER(), core::ToolTip::DEFAULT_PARENT());
+    EXPECT_EQ(core::CustomCursor::CURSORS_LAYER(), layers->getLayer(core::LayersManager::TOP_LAYER));
     EXPECT_TRUE(core::AlignUtil::ROUND_COORDINATES);
     EXPECT_EQ(game::Gem::GEM_SLOT_SIZE.x, 78);
     EXPECT_EQ(game::Gem::GEM_SLOT_SIZE.y, 78);
-    EXPECT_EQ(game::UserModel::STARS_CURRECY, "coins");
-    EXPECT_EQ(game::UserModel::RATE_GAME_CURRENCY, "coins");
     EXPECT_EQ(game::UserModel::MERGE_GUEST_CURRENCY, "coins");
-    EXPECT_EQ(game::LoadController::LOADING_POLICY, game::LoadController::LOAD_AND_UNLOAD);
-    EXPECT_EQ(core::StorageManager::UNIDENTIFIED_ACCOUNT, "unidentified");
 }
 
 class EntryLogTest : public EntryTest {

@@ -6,12 +6,15 @@
 #include "game/MapFixture.h"
 
 #include "core/managers/SoundsManager.h"
+#include "core/ui/ToolTip.h"
 #include "core/ui/TouchSheet.h"
+#include "core/managers/LayersManager.h"
 #include "core/ui/LinearProgress.h"
 #include "core/ui/TweenedTextField.h"
 #include "game/controller/SoundsMap.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/TutorialsModel.h"
+#include "game/model/UserModel.h"
 #include "game/view/bars/SettingsBar.h"
 #include "game/view/panels/BeatBossPanel.h"
 #include "game/view/panels/LocalesPanel.h"
@@ -144,6 +147,66 @@ TEST_F(StartUpTuningsTest, TheSettingsPanelOffersHelpAndLanguagesAndTheLanguages
     auto locales = popUps().getPanel<game::LocalesPanel>();
     ASSERT_NE(locales, nullptr);
     EXPECT_EQ(locales->items().size(), 10u);
+}
+
+TEST_F(StartUpTuningsTest, AHoverTooltipFadesInAtOnceOverEverythingWithItsPadding)
+{
+    auto target = std::make_shared<platform::Quad>(100, 40, 0xFF0000);
+    target->setPosition(300, 300);
+    stage->addChild(target);
+    popUps().assignToolTip("Hello", target.get());
+    stage->touchProcessor().hover(1, 350, 320);
+    auto bubble = std::dynamic_pointer_cast<core::ToolTip>(popUps().getToolTip(target.get()));
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->parent(), game::Context::layersManager()->getLayer(core::LayersManager::TOP_LAYER));
+    EXPECT_EQ(bubble->padding(), 10);
+    step(0.1);
+    EXPECT_GT(bubble->alpha(), 0) << "no wait before the fade";
+    stage->touchProcessor().hoverOut(1);
+    popUps().clearToolTip(target.get());
+    target->removeFromParent();
+}
+
+// Leaving a level lets the game screen's parts and atlases go; the next level loads them again.
+TEST_F(StartUpTuningsTest, LeavingTheGameScreenLetsItsAtlasesGo)
+{
+    playLevel(2);
+    for (int i = 0; i < 300 && !screen().built(); ++i)
+        step(1.0 / 30);
+    ASSERT_TRUE(screen().built());
+    const auto atlases = game::Context::setupMap()->gameAtlases();
+    EXPECT_TRUE(game::Context::assetsManager()->hasAtlases(atlases));
+    model().endGame(game::GameModel::END_EXIT);
+    screen().hide();
+    EXPECT_FALSE(screen().built());
+    EXPECT_FALSE(game::Context::assetsManager()->hasAtlases(atlases));
+}
+
+TEST_F(StartUpTuningsTest, ALevelsPrizeAndTheRatingBonusArePaidInCoins)
+{
+    auto& user = *game::Context::userModel();
+    Value record = Value::object();
+    record.set("userId", "u1");
+    record.set("coins", 100);
+    record.set("cash", 7);
+    user.loadUserData(record);
+    user.setCurrentLevel(1);
+    user.saveUserScore(1000, 3, 50);
+    EXPECT_EQ(user.coins(), 150);
+    EXPECT_EQ(user.cash(), 7);
+    const int bonus = game::Context::config().get("RATE_PANEL_BONUS").toInt32();
+    ASSERT_GT(bonus, 0) << "the packaged game data pay for a rating";
+    ASSERT_TRUE(user.rateGame());
+    EXPECT_EQ(user.coins(), 150 + bonus);
+    EXPECT_EQ(user.cash(), 7);
+}
+
+// A first run's storage names its account as the game names a player it does not know yet.
+TEST_F(StartUpTuningsTest, AFirstRunsAccountIsTheOneTheGameCountsAsUnidentified)
+{
+    ASSERT_NE(storage, nullptr);
+    game::Context::userModel()->setFacebookId(storage->activeUser());
+    EXPECT_TRUE(game::Context::isUnidentified()) << storage->activeUser();
 }
 
 class MapDragTuningsTest : public MapFixture {};
