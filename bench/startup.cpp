@@ -110,7 +110,6 @@ struct Run {
     {
         loader.reset();
         bench->close();
-        core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
         core::RemoteService::SERVICES_GATEWAY.reset();
         core::RemoteService::USERNAME.reset();
         core::RemoteService::PASSWORD.reset();

@@ -91,9 +91,9 @@ int main(int argc, char** argv)
     machine.networkSwitch = true;
     // The desktop's social network logs in with the settings' test login; a kept login is the
     // one of a stored account with the test id.
-    platform::SimulatedSocialBridge social(game::DebugData::FBID, game::DebugData::TOKEN, platform::Juggler::main());
+    platform::SimulatedSocialBridge social(game::DebugData::FBID(), game::DebugData::TOKEN(), platform::Juggler::main());
     social.configureFromEnvironment();
-    const std::string testId = game::DebugData::FBID;
+    const std::string testId = game::DebugData::FBID();
     machine.social = &social;
     machine.restoreSocialSession = [&social, testId](const std::string& activeUser) {
         social.setSessionValid(!testId.empty() && activeUser == testId);

@@ -1,6 +1,7 @@
 #include "core/events/ServiceErrorEvent.h"
 #include "core/service/LogUtil.h"
 #include "core/service/RemoteService.h"
+#include "core/service/ServiceSettings.h"
 
 #include "support/DevServerProcess.h"
 
@@ -26,6 +27,7 @@ struct RemoteServiceTest : ::testing::Test {
     testsupport::DevServerProcess server;
     platform::HttpClient client;
     platform::EventDispatcher dispatcher;
+    core::ServiceSettings::Installed service;
     std::vector<Value> serviceErrors;
     std::vector<std::string> lines;
 
@@ -34,7 +36,7 @@ struct RemoteServiceTest : ::testing::Test {
         platform::HttpClient::setShared(&client);
         LogUtil::setDebugSink([this](const std::string& l) { lines.push_back(l); });
         RemoteService::SERVICES_GATEWAY = server.gateway();
-        RemoteService::GLOBAL_ERROR_DISPATCHER = &dispatcher;
+        service.value().errorDispatcher = &dispatcher;
         dispatcher.on<core::ServiceErrorEvent>(core::ServiceErrorEvent::SERVICE_CALL_ERROR, this,
                                                [this](core::ServiceErrorEvent& e) { serviceErrors.push_back(e.error); });
     }
@@ -45,8 +47,6 @@ struct RemoteServiceTest : ::testing::Test {
         RemoteService::SERVICES_GATEWAY.reset();
         RemoteService::USERNAME.reset();
         RemoteService::PASSWORD.reset();
-        RemoteService::GUEST_GETTER = nullptr;
-        RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
         RemoteService::TIMEOUT_MS = 30000;
     }
 
@@ -196,7 +196,7 @@ TEST_F(RemoteServiceTest, TheHeaderFollowsTheSettingsAndIsNeverLogged)
     EXPECT_EQ(bare.get("isGuest"), Value(false));
 
     bool guest = false;
-    RemoteService::GUEST_GETTER = [&] { return guest; };
+    service.value().isGuest = [&] { return guest; };
     RemoteService::USERNAME = "p1";
     RemoteService::PASSWORD = "hunter2-secret";
     server.createUser("p1", "hunter2-secret");

@@ -3,6 +3,7 @@
 #include "core/service/LogUtil.h"
 #include "core/service/RemoteService.h"
 #include "core/service/ServerQueue.h"
+#include "core/service/ServiceSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/storage/MemoryProtectedStore.h"
 
@@ -29,6 +30,7 @@ struct ServerQueueTest : ::testing::Test {
     platform::HttpClient client;
     platform::Juggler juggler;
     platform::EventDispatcher dispatcher;
+    core::ServiceSettings::Installed service;
     std::filesystem::path dir = testsupport::makeTempDir("queue-");
     std::shared_ptr<platform::MemoryProtectedStore> secrets = std::make_shared<platform::MemoryProtectedStore>();
     std::unique_ptr<MobileStorageManager> storage;
@@ -46,8 +48,8 @@ struct ServerQueueTest : ::testing::Test {
         RemoteService::SERVICES_GATEWAY = server.gateway();
         RemoteService::USERNAME = kUser;
         RemoteService::PASSWORD = "pw1";
-        RemoteService::GLOBAL_ERROR_DISPATCHER = &dispatcher;
-        ServerQueue::MAX_RETRY_NO = 0; // the game's own value
+        service.value().errorDispatcher = &dispatcher;
+        service.value().maxRetries = 0; // the game's own value
         for (const char* type : {core::ServiceErrorEvent::SERVICE_CALL_ERROR, core::ServiceErrorEvent::SERVICE_CALL_RETRY_FAILURE})
             dispatcher.addEventListener(type, [this](platform::Event& e) { events.push_back(e.type()); }, this);
         restart();
@@ -60,9 +62,6 @@ struct ServerQueueTest : ::testing::Test {
         RemoteService::SERVICES_GATEWAY.reset();
         RemoteService::USERNAME.reset();
         RemoteService::PASSWORD.reset();
-        RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
-        ServerQueue::MAX_RETRY_NO = 3;
-        ServerQueue::SHOW_CALL_FAILED_ERROR = false;
         std::filesystem::remove_all(dir);
     }
 
@@ -252,8 +251,8 @@ TEST_F(ServerQueueTest, TheBatchIsOneListArgumentInQueueOrder)
 
 TEST_F(ServerQueueTest, RetriesWaitOnTheClockAndThenGiveUp)
 {
-    ServerQueue::MAX_RETRY_NO = 3;
-    ServerQueue::SHOW_CALL_FAILED_ERROR = true;
+    service.value().maxRetries = 3;
+    service.value().showCallFailedError = true;
     server.faults({{"mode", "fail"}});
     queue->enqueueCall("UserService", "rateGame", params({Value("OtherOS")}));
     auto failures = [&] { return std::count(events.begin(), events.end(), "serviceCallError"); };
@@ -284,7 +283,7 @@ TEST_F(ServerQueueTest, RetriesWaitOnTheClockAndThenGiveUp)
 
 TEST_F(ServerQueueTest, WithoutALimitRetriesSettleAtTenSeconds)
 {
-    ServerQueue::MAX_RETRY_NO = -1;
+    service.value().maxRetries = -1;
     server.faults({{"mode", "fail"}});
     queue->enqueueCall("UserService", "removeCash", params({Value(1)}));
     auto failures = [&] { return std::count(events.begin(), events.end(), "serviceCallError"); };

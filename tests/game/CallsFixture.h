@@ -84,8 +84,7 @@ struct CallsFixture : ::testing::Test {
         settings.switchObjectId = "903";
         settings.facebookPageId = "1600000000000000";
         game::CallsMap::STATS_ENDPOINT = "https://stats.test/stats";
-        game::CallsMap::FB_DATA_SECRET_KEY = "abcdefghijklmnopqrstuvwxyz01234";
-        game::CallsMap::BOOSTER_LOG_ENDPOINT.clear();
+        settings.fbDataSecretKey = "abcdefghijklmnopqrstuvwxyz01234";
         user.loadUserData(platform::parseJson(R"({"coins": 120, "levelStars": [3, 2, 1]})"));
         user.setCurrentLevel(4);
         make();

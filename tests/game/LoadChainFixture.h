@@ -257,8 +257,6 @@ struct LoadChainFixture : ::testing::Test {
         core::RemoteService::SERVICES_GATEWAY.reset();
         core::RemoteService::USERNAME.reset();
         core::RemoteService::PASSWORD.reset();
-        core::RemoteService::GUEST_GETTER = [] { return game::Context::guestFlag; };
-        core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
         game::CallsMap::STATS_ENDPOINT.reset();
     }
 

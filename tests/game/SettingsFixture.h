@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/controller/GameSettings.h"
+#include "core/ui/LayoutSettings.h"
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
@@ -56,6 +58,8 @@ struct SettingsFixture : ::testing::Test {
     game::UserModel user;
     platform::ManualClock clock;
     platform::Juggler& juggler = platform::Juggler::main();
+    core::LayoutSettings::Installed layout{core::LayoutSettings::designedFor(1024, 768)};
+    game::GameSettings::Installed settings;
     std::map<std::string, platform::spTexture> textures;
     std::string screen = "startScreen";
     bool fbConnected = false;
@@ -70,8 +74,6 @@ struct SettingsFixture : ::testing::Test {
     {
         core::AlignUtil::STAGE_WIDTH = 1024;
         core::AlignUtil::STAGE_HEIGHT = 768;
-        core::LayoutManager::DEFAULT_LAYOUT_SIZE = platform::Point{1024, 768};
-        core::LayoutManager::resetInvertedSize();
         juggler.sync(clock);
         core::LayoutManager::LAYOUT_DATA = platform::parseJson(readSource("data/gamedata/LAYOUT.json"));
         lang.loadLangObjects(platform::parseJson(readSource("data/gamedata/LOCALES.json")));
@@ -148,9 +150,9 @@ struct SettingsFixture : ::testing::Test {
         });
         dispatcher.addEventListener("localeChange", [this](platform::Event&) { log.push_back("localeChange"); });
 
-        game::SettingsPanel::ENABLE_HELP = true;
-        game::SettingsPanel::ENABLE_LOCALES = true;
-        game::LocalesPanel::SUPPORTED_LOCALES = game::LocalesPanel::defaultLocales();
+        settings.value().settingsHelp = true;
+        settings.value().settingsLocales = true;
+        settings.value().supportedLocales = game::LocalesPanel::defaultLocales();
 
         // The screen's own backdrop takes every touch the views leave, as in the app.
         screenView->addChild(std::make_shared<platform::Quad>(1024, 1024));
@@ -171,12 +173,7 @@ struct SettingsFixture : ::testing::Test {
         layers.reset();
         platform::DisplayObject::flushDisposals();
         game::SettingsServices::shared() = {};
-        game::SettingsPanel::ENABLE_HELP = false;
-        game::SettingsPanel::ENABLE_LOCALES = false;
-        game::LocalesPanel::SUPPORTED_LOCALES.clear();
         core::LayoutManager::LAYOUT_DATA = platform::Value();
-        core::LayoutManager::DEFAULT_LAYOUT_SIZE.reset();
-        core::LayoutManager::resetInvertedSize();
     }
 
     void step(double seconds)

@@ -56,9 +56,6 @@ protected:
     void TearDown() override
     {
         ShellFixture::TearDown();
-        // The locator's settings outlive it; the dispatcher they name is gone.
-        core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
-        core::RemoteService::GUEST_GETTER = nullptr;
         core::RemoteService::SERVICES_GATEWAY.reset();
         game::CallsMap::STATS_ENDPOINT.reset();
         // The login reply named the test server's log endpoint.

@@ -2,6 +2,7 @@
 // as they stand during play, and writes one PNG per scene into the given folder. Pictures are
 // loaded after the stage, which makes the renderer they are uploaded to.
 //   barsdemo OUT_DIR
+#include "core/ui/LayoutSettings.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/LayoutManager.h"
@@ -278,7 +279,8 @@ int main(int argc, char** argv)
     platform::FontRegistry::registerTtf("Merge Pro Bold", assetsDir + "fonts/MergePro-Bold.ttf");
     LayoutManager::LAYOUT_DATA = readJson(sourceDir + "/data/gamedata/LAYOUT.json");
     core::UiSettings::Installed ui(core::UiSettings{.progressDuration = 0.7});
-    core::AlignUtil::ROUND_COORDINATES = true;
+    core::LayoutSettings::Installed layout;
+    layout.value().alignRounds = true;
     bool ok = portraitScore(out);
     ok = landscapeTime(out) && ok;
     ok = goals(out) && ok;

@@ -1,6 +1,8 @@
 // Draws the settings panel or the language panel over a plain backdrop and saves a picture:
 //   settingsshot --headless --size 1024x768 view=settings screen=mapScreen shot=/tmp/settings.png
 //   settingsshot --headless --size 1024x768 view=locales locale=de shot=/tmp/locales.png
+#include "game/controller/GameSettings.h"
+#include "core/ui/LayoutSettings.h"
 #include "common/HeadlessGame.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
@@ -44,7 +46,7 @@ int main(int argc, char** argv)
         core::AlignUtil::STAGE_WIDTH = static_cast<int>(stage.stageWidth());
         core::AlignUtil::STAGE_HEIGHT = static_cast<int>(stage.stageHeight());
         bool landscape = core::AlignUtil::STAGE_WIDTH >= core::AlignUtil::STAGE_HEIGHT;
-        core::LayoutManager::DEFAULT_LAYOUT_SIZE = platform::Point{1024, 768};
+        core::LayoutSettings::Installed layout(core::LayoutSettings::designedFor(1024, 768));
 
         const std::string bin = WORDGAME_BINARY_DIR, src = WORDGAME_SOURCE_DIR;
         tools::registerGameFonts(bin + "/assets");
@@ -79,9 +81,10 @@ int main(int argc, char** argv)
         s.isFBConnected = [] { return false; };
         s.soundsActive = [] { return true; };
         s.musicActive = [] { return false; };
-        game::SettingsPanel::ENABLE_HELP = true;
-        game::SettingsPanel::ENABLE_LOCALES = true;
-        game::LocalesPanel::SUPPORTED_LOCALES = game::LocalesPanel::defaultLocales();
+        game::GameSettings::Installed settings;
+        settings.value().settingsHelp = true;
+        settings.value().settingsLocales = true;
+        settings.value().supportedLocales = game::LocalesPanel::defaultLocales();
 
         auto bar = std::make_shared<game::SettingsBar>();
         layers.getLayer(core::LayersManager::SCREENS_LAYER)->addChild(bar);

@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         machine.nativeStage = &native;
         machine.audio = &audio;
         machine.makeStorage = [] { return std::make_unique<core::StorageManager>(); };
-        platform::SimulatedSocialBridge social(game::DebugData::FBID, game::DebugData::TOKEN, platform::Juggler::main());
+        platform::SimulatedSocialBridge social(game::DebugData::FBID(), game::DebugData::TOKEN(), platform::Juggler::main());
         machine.social = &social;
         machine.restoreSocialSession = [&social](const std::string&) { social.setSessionValid(true); };
         game::GameBase::Host host;
@@ -69,7 +69,7 @@ int main(int argc, char** argv)
         native.stage().addChild(root);
         entry.setRoot(root);
         // The kept login makes the stored account the test player's.
-        game::Context::storageManager()->setActiveUser(game::DebugData::FBID);
+        game::Context::storageManager()->setActiveUser(game::DebugData::FBID());
 
         auto step = [&native](int frames) {
             for (int i = 0; i < frames; ++i) {

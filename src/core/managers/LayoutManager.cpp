@@ -1,5 +1,7 @@
 #include "core/managers/LayoutManager.h"
 
+#include "core/ui/LayoutSettings.h"
+
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Scale9Image.h"
 #include "platform/display/ThreeSliceImage.h"
@@ -140,15 +142,17 @@ void LayoutManager::roundParameters(platform::DisplayObject* object)
     object->setY(roundHalfUp(object->y()));
 }
 
+std::optional<platform::Point> LayoutManager::DEFAULT_LAYOUT_SIZE() { return LayoutSettings::current().designSize; }
+
 platform::Point LayoutManager::getDefaultLayoutSize(bool landscape)
 {
-    if (!DEFAULT_LAYOUT_SIZE)
-        DEFAULT_LAYOUT_SIZE = platform::Point(0, 0);
+    const LayoutSettings& settings = LayoutSettings::current();
+    const platform::Point design = settings.designSize.value_or(platform::Point(0, 0));
     if (landscape)
-        return *DEFAULT_LAYOUT_SIZE;
-    if (!INVERTED_LAYOUT_SIZE)
-        INVERTED_LAYOUT_SIZE = platform::Point(DEFAULT_LAYOUT_SIZE->y, DEFAULT_LAYOUT_SIZE->x);
-    return *INVERTED_LAYOUT_SIZE;
+        return design;
+    if (!settings.portraitSize)
+        settings.portraitSize = platform::Point(design.y, design.x);
+    return *settings.portraitSize;
 }
 
 } // namespace core

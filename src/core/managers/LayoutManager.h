@@ -20,7 +20,8 @@ namespace core {
 class LayoutManager {
 public:
     static inline platform::Value LAYOUT_DATA;
-    static inline std::optional<platform::Point> DEFAULT_LAYOUT_SIZE;
+    // The installed layout settings' design size (LayoutSettings).
+    static std::optional<platform::Point> DEFAULT_LAYOUT_SIZE();
 
     // The tree's own value at the path (undefined when missing); callers must not change it.
     static platform::Value ask(std::string_view path);
@@ -37,11 +38,7 @@ public:
     static void roundParameters(platform::DisplayObject* object);
     static platform::Point getDefaultLayoutSize(bool landscape = true);
 
-    // Forgets the portrait copy of the design size (for tests that change the size).
-    static void resetInvertedSize() { INVERTED_LAYOUT_SIZE.reset(); }
-
 private:
-    static inline std::optional<platform::Point> INVERTED_LAYOUT_SIZE;
     static platform::Value resolve(const platform::Value& pathOrEntry);
     static void applySize(platform::DisplayObject& object, const platform::Value& entry);
 };

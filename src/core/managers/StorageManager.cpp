@@ -4,8 +4,6 @@ namespace core {
 
 using platform::Value;
 
-std::string StorageManager::UNIDENTIFIED_ACCOUNT = "unidentified";
-
 StorageManager::StorageManager() : tree_(Value::object()) {}
 
 Value StorageManager::data()
@@ -27,9 +25,9 @@ std::string StorageManager::activeUser()
     Value root = data();
     Value id = root.get("activeUser");
     if (!id.isString() || id.asString().empty()) {
-        root.set("activeUser", UNIDENTIFIED_ACCOUNT);
+        root.set("activeUser", unidentifiedAccount_);
         flushData();
-        return UNIDENTIFIED_ACCOUNT;
+        return unidentifiedAccount_;
     }
     return id.asString();
 }

@@ -12,8 +12,6 @@ namespace core {
 // flushData; this base keeps the tree in memory only.
 class StorageManager {
 public:
-    static std::string UNIDENTIFIED_ACCOUNT;
-
     StorageManager();
     virtual ~StorageManager() = default;
 
@@ -27,6 +25,10 @@ public:
     // The active account's record, created empty (and flushed) when missing.
     platform::Value getUserData();
     platform::Value userData() { return getUserData(); }
+
+    // The account that is active before any login ("unidentified" unless the app names another).
+    const std::string& UNIDENTIFIED_ACCOUNT() const { return unidentifiedAccount_; }
+    void setUnidentifiedAccount(std::string id) { unidentifiedAccount_ = std::move(id); }
 
     std::string activeUser();
     void setActiveUser(const std::string& id);
@@ -43,6 +45,7 @@ protected:
 
 private:
     bool suspended_ = false;
+    std::string unidentifiedAccount_ = "unidentified";
 };
 
 } // namespace core

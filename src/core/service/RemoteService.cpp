@@ -2,6 +2,7 @@
 
 #include "core/events/ServiceErrorEvent.h"
 #include "core/service/LogUtil.h"
+#include "core/service/ServiceSettings.h"
 #include "platform/net/HttpClient.h"
 #include "platform/value/Amf3.h"
 #include "platform/value/Remoting.h"
@@ -18,8 +19,8 @@ const std::string RemoteService::HEADER_NAME = "userData";
 unsigned RemoteService::OBJECT_ENCODING = RemoteService::AMF3;
 std::optional<std::string> RemoteService::USERNAME;
 std::optional<std::string> RemoteService::PASSWORD;
-platform::EventDispatcher* RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
-std::function<bool()> RemoteService::GUEST_GETTER;
+platform::EventDispatcher* RemoteService::GLOBAL_ERROR_DISPATCHER() { return ServiceSettings::current().errorDispatcher; }
+const std::function<bool()>& RemoteService::GUEST_GETTER() { return ServiceSettings::current().isGuest; }
 long RemoteService::CONNECT_TIMEOUT_MS = 10000;
 long RemoteService::TIMEOUT_MS = 30000;
 size_t RemoteService::MAX_REPLY_BYTES = 16u << 20;
@@ -61,7 +62,8 @@ Value RemoteService::buildHeader()
         h.set("userId", *USERNAME);
     if (PASSWORD && !PASSWORD->empty())
         h.set("password", *PASSWORD);
-    h.set("isGuest", GUEST_GETTER ? GUEST_GETTER() == true : false);
+    const std::function<bool()>& guest = GUEST_GETTER();
+    h.set("isGuest", guest ? guest() == true : false);
     return h;
 }
 
@@ -75,11 +77,12 @@ bool RemoteService::isErrorReply(const Value& reply)
 
 void RemoteService::raiseServiceError(const std::string& type, const Value& error)
 {
-    if (!GLOBAL_ERROR_DISPATCHER)
+    platform::EventDispatcher* dispatcher = GLOBAL_ERROR_DISPATCHER();
+    if (!dispatcher)
         return;
     ServiceErrorEvent e(type);
     e.error = error;
-    GLOBAL_ERROR_DISPATCHER->dispatchEvent(e);
+    dispatcher->dispatchEvent(e);
 }
 
 const AsyncTokenPtr& RemoteService::lastToken() const

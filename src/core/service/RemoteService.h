@@ -27,8 +27,9 @@ public:
     static unsigned OBJECT_ENCODING;
     static std::optional<std::string> USERNAME;
     static std::optional<std::string> PASSWORD;
-    static platform::EventDispatcher* GLOBAL_ERROR_DISPATCHER;
-    static std::function<bool()> GUEST_GETTER;
+    // The installed service settings' error dispatcher and guest test (ServiceSettings).
+    static platform::EventDispatcher* GLOBAL_ERROR_DISPATCHER();
+    static const std::function<bool()>& GUEST_GETTER();
     // Transport limits of every call.
     static long CONNECT_TIMEOUT_MS;
     static long TIMEOUT_MS;
@@ -59,7 +60,7 @@ public:
     static platform::Value buildHeader();
     // A reply object with its own `status` "error" counts as a failed call.
     static bool isErrorReply(const platform::Value& reply);
-    // Raises a service error event on GLOBAL_ERROR_DISPATCHER, when set.
+    // Raises a service error event on GLOBAL_ERROR_DISPATCHER(), when there is one.
     static void raiseServiceError(const std::string& type, const platform::Value& error);
 
 private:

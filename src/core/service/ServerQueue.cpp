@@ -2,6 +2,7 @@
 
 #include "core/service/AsyncToken.h"
 #include "core/service/LogUtil.h"
+#include "core/service/ServiceSettings.h"
 #include "core/service/RemoteService.h"
 #include "platform/anim/Juggler.h"
 
@@ -12,8 +13,8 @@ namespace core {
 using platform::Value;
 
 std::vector<double> ServerQueue::RETRY_DELAYS = {0, 1, 1, 2, 3, 5, 10};
-int ServerQueue::MAX_RETRY_NO = 3;
-bool ServerQueue::SHOW_CALL_FAILED_ERROR = false;
+int ServerQueue::MAX_RETRY_NO() { return ServiceSettings::current().maxRetries; }
+bool ServerQueue::SHOW_CALL_FAILED_ERROR() { return ServiceSettings::current().showCallFailedError; }
 
 ServerQueue::ServerQueue(UserDataGetter userData, FlushFunction flush, DisabledTest disabled,
                          platform::Juggler* juggler)
@@ -137,7 +138,8 @@ void ServerQueue::onFailure(uint64_t batch)
     if (batch != currentBatch_)
         return;
     ++retryCount_;
-    if (MAX_RETRY_NO == -1 || retryCount_ <= MAX_RETRY_NO) {
+    const int maxRetries = MAX_RETRY_NO();
+    if (maxRetries == -1 || retryCount_ <= maxRetries) {
         cancelRetry();
         size_t index = static_cast<size_t>(std::clamp(retryCount_, 0, 6));
         double delay = index < RETRY_DELAYS.size() ? RETRY_DELAYS[index] : (RETRY_DELAYS.empty() ? 0 : RETRY_DELAYS.back());
@@ -150,7 +152,7 @@ void ServerQueue::onFailure(uint64_t batch)
         });
         return;
     }
-    if (SHOW_CALL_FAILED_ERROR)
+    if (SHOW_CALL_FAILED_ERROR())
         RemoteService::raiseServiceError("serviceCallRetryFailure", Value());
     inFlight_ = false;
 }

@@ -25,8 +25,9 @@ class RemoteService;
 class ServerQueue {
 public:
     static std::vector<double> RETRY_DELAYS;
-    static int MAX_RETRY_NO;
-    static bool SHOW_CALL_FAILED_ERROR;
+    // The installed service settings' retry limit and give-up alarm (ServiceSettings).
+    static int MAX_RETRY_NO();
+    static bool SHOW_CALL_FAILED_ERROR();
 
     using UserDataGetter = std::function<platform::Value()>;
     using FlushFunction = std::function<void()>;

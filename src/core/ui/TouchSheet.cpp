@@ -1,5 +1,7 @@
 #include "core/ui/TouchSheet.h"
 
+#include "core/ui/LayoutSettings.h"
+
 #include "platform/anim/Juggler.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/MouseWheelEvent.h"
@@ -13,6 +15,11 @@ namespace core {
 using platform::DisplayObject;
 using platform::Point;
 using platform::Rectangle;
+
+bool TouchSheet::ROUND_COORDINATES() { return LayoutSettings::current().sheetRounds; }
+double TouchSheet::THROW_INERTIA_DELAY() { return LayoutSettings::current().throwInertiaDelay; }
+float TouchSheet::MIN_DRAG_DISTANCE() { return LayoutSettings::current().minDragDistance; }
+float TouchSheet::MIN_THROW_DISTANCE() { return LayoutSettings::current().minThrowDistance; }
 
 TouchSheet::TouchSheet(platform::spDisplayObject content, const Rectangle& viewport, int scrollerTolerance,
                        double zoomTolerance, bool clip)
@@ -68,7 +75,7 @@ void TouchSheet::sendChange()
 
 void TouchSheet::roundContent()
 {
-    if (ROUND_COORDINATES && content_)
+    if (ROUND_COORDINATES() && content_)
         content_->setPosition(std::round(content_->x()), std::round(content_->y()));
 }
 
@@ -119,7 +126,7 @@ void TouchSheet::moveTo(Point target, bool rounded, bool changeAtEnd)
         moveTween_->kill();
     DisplayObject& c = *content_;
     const float px = c.pivotX() * c.scaleX(), py = c.pivotY() * c.scaleY();
-    moveTween_ = j.tween(content_, THROW_INERTIA_DELAY);
+    moveTween_ = j.tween(content_, THROW_INERTIA_DELAY());
     moveTween_->setOwner(this);
     moveTween_->to(platform::property<&DisplayObject::x, &DisplayObject::setX>(c), target.x + px)
         .to(platform::property<&DisplayObject::y, &DisplayObject::setY>(c), target.y + py);
@@ -154,7 +161,7 @@ void TouchSheet::oneFinger(const platform::TouchEvent& e)
         if (!dragStart_)
             break;
         Point offset = touch.getLocation(this) - *dragStart_;
-        if (offset.length() > MIN_DRAG_DISTANCE)
+        if (offset.length() > MIN_DRAG_DISTANCE())
             dragging_ = true;
         if (!dragging_)
             break;
@@ -169,7 +176,7 @@ void TouchSheet::oneFinger(const platform::TouchEvent& e)
     }
     case platform::TouchPhase::Ended: {
         Rectangle r = contentRect();
-        if (lastMovement_ && lastMovement_->length() > MIN_THROW_DISTANCE) {
+        if (lastMovement_ && lastMovement_->length() > MIN_THROW_DISTANCE()) {
             r.x += 10 * lastMovement_->x;
             r.y += 10 * lastMovement_->y;
         }
@@ -177,7 +184,7 @@ void TouchSheet::oneFinger(const platform::TouchEvent& e)
         r = clamp(r, t);
         Point target(r.x, r.y);
         if (Point::distance(target, corner()) > 10) {
-            moveTo(target, ROUND_COORDINATES, true);
+            moveTo(target, ROUND_COORDINATES(), true);
         } else {
             setCorner(target);
             sendChange();

@@ -22,10 +22,11 @@ namespace core {
 class TouchSheet : public platform::Sprite {
 public:
     static constexpr const char* CHANGE = "change";
-    static inline bool ROUND_COORDINATES = true;
-    static inline double THROW_INERTIA_DELAY = 0.3;
-    static inline float MIN_DRAG_DISTANCE = 10;
-    static inline float MIN_THROW_DISTANCE = 10;
+    // The installed layout settings' tunings (LayoutSettings).
+    static bool ROUND_COORDINATES();
+    static double THROW_INERTIA_DELAY();
+    static float MIN_DRAG_DISTANCE();
+    static float MIN_THROW_DISTANCE();
 
     TouchSheet(platform::spDisplayObject content, const platform::Rectangle& viewport, int scrollerTolerance = 0,
                double zoomTolerance = 0, bool clip = false);

@@ -1,5 +1,7 @@
 #include "core/utils/AlignUtil.h"
 
+#include "core/ui/LayoutSettings.h"
+
 #include "core/utils/MathUtil.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Stage.h"
@@ -12,6 +14,8 @@ namespace core {
 using platform::DisplayObject;
 using platform::Point;
 using platform::Rectangle;
+
+bool AlignUtil::ROUND_COORDINATES() { return LayoutSettings::current().alignRounds; }
 
 const std::map<std::string, std::string> AlignUtil::OPPOSITE_DIRECTION = {
     {ALIGN_NONE, ALIGN_NONE},
@@ -108,7 +112,7 @@ void alignAxis(AlignUtil::Box& ref, AlignUtil::Box& target, float offset, bool h
         v = rPos + rLen - tLen - tPos + offset;
         break;
     }
-    if (AlignUtil::ROUND_COORDINATES)
+    if (AlignUtil::ROUND_COORDINATES())
         v = AlignUtil::roundHalfUp(v);
     if (horizontal)
         target.setX(v);
@@ -312,7 +316,7 @@ void AlignUtil::pivotCenter(DisplayObject* object, bool keepPlace)
         return;
     float oldX = std::trunc(object->pivotX()), oldY = std::trunc(object->pivotY());
     float px = object->width() / 2, py = object->height() / 2;
-    if (ROUND_COORDINATES) {
+    if (ROUND_COORDINATES()) {
         px = roundHalfUp(px);
         py = roundHalfUp(py);
     }
@@ -361,7 +365,7 @@ void AlignUtil::fitRect(Box ref, DisplayObject* target, Rectangle& rect, float r
     Rectangle own = target->getBounds(target);
     float x = rect.x - own.x * target->scaleX();
     float y = rect.y - own.y * target->scaleY();
-    if (ROUND_COORDINATES) {
+    if (ROUND_COORDINATES()) {
         x = roundHalfUp(x);
         y = roundHalfUp(y);
     }
@@ -414,10 +418,10 @@ Point AlignUtil::keepOnScreen(DisplayObject* object, Point margin)
         shift.x = -(b.right() - STAGE_WIDTH + margin.x);
     if (b.bottom() > STAGE_HEIGHT)
         shift.y = -(b.bottom() - STAGE_HEIGHT + margin.y);
-    if (ROUND_COORDINATES)
+    if (ROUND_COORDINATES())
         shift = Point(roundHalfUp(shift.x), roundHalfUp(shift.y));
     float x = object->x() + shift.x, y = object->y() + shift.y;
-    if (ROUND_COORDINATES) {
+    if (ROUND_COORDINATES()) {
         x = roundHalfUp(x);
         y = roundHalfUp(y);
     }

@@ -21,7 +21,8 @@ class AlignUtil {
 public:
     static inline int STAGE_WIDTH = 760;
     static inline int STAGE_HEIGHT = 700;
-    static inline bool ROUND_COORDINATES = false;
+    // The installed layout settings' rounding (LayoutSettings).
+    static bool ROUND_COORDINATES();
     static inline double FLY_PATH_DURATION = 2;
 
     static constexpr const char* ALIGN_NONE = "alignNone";

@@ -18,8 +18,6 @@ int CallsMap::MAX_FRIENDS = 50;
 bool CallsMap::isBuyer = false;
 int CallsMap::movesLeftAtEnding = 0;
 int CallsMap::MAX_STATS_ITEMS = 500;
-std::string CallsMap::FB_DATA_SECRET_KEY;
-std::string CallsMap::BOOSTER_LOG_ENDPOINT;
 
 namespace {
 
@@ -112,7 +110,7 @@ void CallsMap::getFBData(core::ScriptCaller::Completion onReply)
     Value form = Value::object();
     form.set("userId", textOrNull(id));
     form.set("token", textOrNull(tok));
-    form.set("hash", sign({id, tok, FB_DATA_SECRET_KEY}));
+    form.set("hash", sign({id, tok, FB_DATA_SECRET_KEY()}));
     post(*url, std::move(onReply), {}, form);
 }
 
@@ -161,7 +159,8 @@ void CallsMap::sendXpromoStats(const std::string& promotedGame)
 
 void CallsMap::sendLog(const std::string& booster, int balanceBefore)
 {
-    if (BOOSTER_LOG_ENDPOINT.empty())
+    const std::string endpoint = BOOSTER_LOG_ENDPOINT();
+    if (endpoint.empty())
         return;
     const UserModel* user = services_.user;
     Value form = Value::object();
@@ -171,7 +170,7 @@ void CallsMap::sendLog(const std::string& booster, int balanceBefore)
     form.set("balance_after", user ? user->coins() : 0);
     form.set("level_id", user ? user->currentLevel() : 0);
     form.set("max_level", user ? user->lastCompletedLevel() : 0);
-    post(BOOSTER_LOG_ENDPOINT, {}, {}, form);
+    post(endpoint, {}, {}, form);
 }
 
 void CallsMap::sendFunnelStats(const std::string& step)

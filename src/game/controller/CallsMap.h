@@ -55,9 +55,6 @@ public:
     static int movesLeftAtEnding;
     // Items kept per category while they cannot be sent; the oldest go first.
     static int MAX_STATS_ITEMS;
-    static std::string FB_DATA_SECRET_KEY;
-    // Empty: no booster use is logged.
-    static std::string BOOSTER_LOG_ENDPOINT;
 
     explicit CallsMap(CallsMapServices services);
     virtual ~CallsMap();
@@ -106,6 +103,9 @@ protected:
     CallsMapServices services_;
 
     CallsSettings settings() const;
+    // The settings' social-data key and booster log address (CallsSettings); never logged.
+    std::string FB_DATA_SECRET_KEY() const { return settings().fbDataSecretKey; }
+    std::string BOOSTER_LOG_ENDPOINT() const { return settings().boosterLogEndpoint; }
     core::OptString userId() const;
     core::OptString token() const;
     bool isFBConnected() const;

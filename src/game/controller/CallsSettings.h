@@ -19,6 +19,10 @@ struct CallsSettings {
     core::OptString crossPromotionStatsEndpoint;
     // Signing key of the login and merge requests.
     std::string secretKey;
+    // Signing key of the social-data request.
+    std::string fbDataSecretKey;
+    // Where booster use is logged; empty: nothing is logged.
+    std::string boosterLogEndpoint;
     std::string version = "v1.2.4";
     bool skipMacSending = false;
     core::OptString contactUsMail;

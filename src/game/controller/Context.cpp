@@ -64,6 +64,9 @@ Context::Context(GameApp& root, Machine machine, Injector injector) : root_(root
     core::UiSettings ui;
     ui.juggler = &juggler();
     ui_ = std::make_unique<core::UiSettings::Installed>(std::move(ui));
+    service_ = std::make_unique<core::ServiceSettings::Installed>();
+    layout_ = std::make_unique<core::LayoutSettings::Installed>();
+    game_ = std::make_unique<GameSettings::Installed>();
     (injector ? injector : Injector(&InjectorMap::map))(*this, registry_);
     setupMap_ = std::make_unique<SetupMap>();
     if (machine_.startLoading)
@@ -73,11 +76,13 @@ Context::Context(GameApp& root, Machine machine, Injector injector) : root_(root
 
 Context::~Context()
 {
-    // The remote service outlives the locator; it must not announce on a dead dispatcher.
-    core::RemoteService::GLOBAL_ERROR_DISPATCHER = nullptr;
     // The log endpoint was named by this run's login reply.
     core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
     ui_.reset();
+    // The remote service outlives the locator: with its settings gone it announces nowhere.
+    service_.reset();
+    layout_.reset();
+    game_.reset();
     registry_.clear();
     setupMap_.reset();
     callsMap_.reset();
@@ -140,6 +145,15 @@ EventsMap* Context::eventsMap() { return get<EventsMap>(); }
 SoundsMap* Context::soundsMap() { return get<SoundsMap>(); }
 SetupMap* Context::setupMap() { return instance_ ? instance_->setupMap_.get() : nullptr; }
 core::UiSettings* Context::uiSettings() { return instance_ && instance_->ui_ ? &instance_->ui_->value() : nullptr; }
+core::ServiceSettings* Context::serviceSettings()
+{
+    return instance_ && instance_->service_ ? &instance_->service_->value() : nullptr;
+}
+core::LayoutSettings* Context::layoutSettings()
+{
+    return instance_ && instance_->layout_ ? &instance_->layout_->value() : nullptr;
+}
+GameSettings* Context::gameSettings() { return instance_ && instance_->game_ ? &instance_->game_->value() : nullptr; }
 CallsMap* Context::callsMap() { return instance_ ? instance_->callsMap_.get() : nullptr; }
 MobileCallsMap* Context::mobileCallsMap() { return dynamic_cast<MobileCallsMap*>(callsMap()); }
 UserModel* Context::userModel() { return get<UserModel>(); }

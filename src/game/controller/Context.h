@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/ui/UiSettings.h"
+#include "core/service/ServiceSettings.h"
+#include "core/ui/LayoutSettings.h"
+#include "game/controller/GameSettings.h"
 #include "platform/value/Value.h"
 
 #include <functional>
@@ -172,6 +175,10 @@ public:
     // The core widgets' settings this locator installs for its lifetime (the build configuration
     // fills them in); null without a locator.
     static core::UiSettings* uiSettings();
+    // The server-call layer's settings, installed for this locator's lifetime likewise.
+    static core::ServiceSettings* serviceSettings();
+    static core::LayoutSettings* layoutSettings();
+    static GameSettings* gameSettings();
     static CallsMap* callsMap();
     // The same object as callsMap.
     static MobileCallsMap* mobileCallsMap();
@@ -210,6 +217,9 @@ private:
     Machine machine_;
     // Installed first and removed first: nothing reaches the managers through it while they go.
     std::unique_ptr<core::UiSettings::Installed> ui_;
+    std::unique_ptr<core::ServiceSettings::Installed> service_;
+    std::unique_ptr<core::LayoutSettings::Installed> layout_;
+    std::unique_ptr<GameSettings::Installed> game_;
     Registry registry_;
     std::unique_ptr<SetupMap> setupMap_;
     std::shared_ptr<CallsMap> callsMap_;

@@ -4,13 +4,13 @@
 
 namespace game {
 
-// The data-file switch and the desktop simulator's test login. The login comes from the
-// settings (SetupMap::loadSettings); its values are never logged.
+// The data-file switch and the desktop simulator's test login. The login is the settings' own
+// (SetupMap::KEYS, read by SetupMap::loadSettings); its values are never logged.
 class DebugData {
 public:
     static inline bool OPTIMIZE_LOADING_TIME = true;
-    static inline std::string FBID;
-    static inline std::string TOKEN;
+    static const std::string& FBID();
+    static const std::string& TOKEN();
     static inline bool DEBUG = false;
     static inline bool RESET_CACHE = false;
     static inline bool SHOW_STATS = false;

@@ -153,7 +153,7 @@ FriendsServices InjectorMap::friendsServices()
     s.user = Context::userModel();
     s.juggler = &Context::juggler();
     s.sendLifeCooldownHours = [] { return Context::config().get("SEND_LIFE_COOLDOWN").toNumber(); };
-    s.lifeGiftEnabled = [] { return GiftsPanel::ENABLE_LIFE_GIFT; };
+    s.lifeGiftEnabled = [] { return GiftsPanel::ENABLE_LIFE_GIFT(); };
     s.sendGifts = [](const std::string& kind, const std::vector<std::string>& ids) {
         if (CallsMap* calls = Context::callsMap())
             calls->sendGifts(kind, ids);
@@ -216,7 +216,7 @@ std::shared_ptr<DailyBonusModel> InjectorMap::makeDailyBonusModel(UserModel& use
     s.dispatcher = Context::dispatcher();
     s.user = &user;
     s.friends = &friends;
-    s.enabled = [] { return MapScreen::ENABLE_DAILY_BONUS; };
+    s.enabled = [] { return MapScreen::ENABLE_DAILY_BONUS(); };
     s.isOnline = [] { return Context::isOnline(); };
     s.isUnidentified = [] { return Context::isUnidentified(); };
     s.tutorialDisplayed = [] {

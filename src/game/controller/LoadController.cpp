@@ -1,5 +1,7 @@
 #include "game/controller/LoadController.h"
 
+#include "game/controller/GameSettings.h"
+
 #include "core/managers/LayoutManager.h"
 #include "core/managers/MobileStorageManager.h"
 #include "core/managers/StorageManager.h"
@@ -28,6 +30,8 @@
 #include <cmath>
 
 namespace game {
+
+const std::string& LoadController::LOADING_POLICY() { return GameSettings::current().loadingPolicy; }
 
 using platform::Value;
 
@@ -113,7 +117,7 @@ void LoadController::loadStartAssets()
                 auto list = s_.atlases(group);
                 phase2.insert(phase2.end(), list.begin(), list.end());
             }
-            if (LOADING_POLICY == ONE_TIME_LOADING) {
+            if (LOADING_POLICY() == ONE_TIME_LOADING) {
                 auto list = s_.atlases("game");
                 phase2.insert(phase2.end(), list.begin(), list.end());
             }
@@ -218,7 +222,7 @@ void LoadController::applyGameData(const Value& decoded)
     run(s_.loadTutorials, data.get("TUTORIALS"));
     run(s_.setTooltipStyle, data.get("LAYOUT"));
     run(s_.setDailyBonusTables, data.get("DAILY_BONUS"));
-    SoundsMap::SOUNDS_CATALOG = data.get("SOUNDS");
+    run(s_.setSoundsCatalog, data.get("SOUNDS"));
     DictionaryModel::setAlphabets(data.get("ALPHABETS"));
     DictionaryModel::setSelectedLetters(data.get("SELECTED_LETTERS"));
     gameDataLoaded_ = true;

@@ -25,7 +25,8 @@ public:
     static constexpr const char* LOAD_AND_UNLOAD = "loadAndUnload";
     static constexpr const char* ONE_TIME_LOADING = "oneTimeLoading";
     static constexpr const char* LAZY_LOADING = "lazyLoading";
-    static inline std::string LOADING_POLICY = LOAD_AND_UNLOAD;
+    // The installed game settings' switches and currencies (GameSettings).
+    static const std::string& LOADING_POLICY();
     static constexpr const char* INIT_SERVICE = "InitService";
     static constexpr const char* ONLINE_USERS_STAT = "log_online_users";
     // Texts of the storage problems told to the player.

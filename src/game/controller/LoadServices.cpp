@@ -122,10 +122,15 @@ LoadServices LoadServices::fromContext()
         Context::registerConfig(v);
         // The build leaves the daily bonus off; the game data turns it on (or off again).
         if (const Value bonus = v.get("ENABLE_DAILY_BONUS"); bonus.isBool())
-            MapScreen::ENABLE_DAILY_BONUS = bonus.asBool();
+            if (GameSettings* switches = Context::gameSettings())
+                switches->map.dailyBonus = bonus.asBool();
     };
     s.setTooltipStyle = [](const Value&) {
         core::ToolTip::DEFAULT_STYLE = core::LayoutManager::askStyle("ToolTip.txtBody").toObject();
+    };
+    s.setSoundsCatalog = [](const Value& catalog) {
+        if (auto* sounds = Context::soundsMap())
+            sounds->setSoundsCatalog(catalog);
     };
     s.loadSounds = [] {
         if (auto* sounds = Context::soundsMap())
@@ -157,7 +162,8 @@ LoadServices LoadServices::fromContext()
             friends->registerFacebookFriends(list);
     };
     s.setLifeGift = [](bool on) {
-        GiftsPanel::ENABLE_LIFE_GIFT = on;
+        if (GameSettings* switches = Context::gameSettings())
+            switches->lifeGift = on;
         if (auto* helpers = Context::helpersModel())
             helpers->setLifeGiftEnabled(on);
     };

@@ -77,6 +77,8 @@ struct LoadServices {
     Sections setTooltipStyle;
     Sections setDailyBonusTables;
     Done loadSounds;
+    // The game data's sound recipes.
+    Sections setSoundsCatalog;
     std::function<void(const std::string& lang)> loadDictionary;
 
     // Player state that no model holds yet.

@@ -72,11 +72,6 @@ std::string SetupMap::loadSettings(const std::string& file)
     FACEBOOK_APP_ID = KEYS.facebookAppId;
     FACEBOOK_PAGE_ID = KEYS.facebookPageId;
     APPLE_APP_ID = KEYS.appleAppId;
-    DebugData::FBID = KEYS.testFbId;
-    DebugData::TOKEN = KEYS.testToken;
-    // The social-data signature and the booster-use log are the calls map's.
-    CallsMap::FB_DATA_SECRET_KEY = KEYS.fbDataSecretKey;
-    CallsMap::BOOSTER_LOG_ENDPOINT = KEYS.boosterLogEndpoint;
     std::string error;
     for (const auto& line : KEYS.errors)
         error += (error.empty() ? "" : "\n") + line;
@@ -112,12 +107,15 @@ SetupMap::SetupMap()
             user->socialLogout = [this] { socialLogin_->logout(); };
         }
     }
-    core::StorageManager::UNIDENTIFIED_ACCOUNT = Context::UNIDENTIFIED_ACCOUNT;
-    LoadController::LOADING_POLICY = LoadController::LOAD_AND_UNLOAD;
-    core::RemoteService::GLOBAL_ERROR_DISPATCHER = Context::dispatcher();
-    core::RemoteService::GUEST_GETTER = Context::getIsRegisteredGuest();
-    core::ServerQueue::MAX_RETRY_NO = 0;
-    core::ServerQueue::SHOW_CALL_FAILED_ERROR = false;
+    if (core::StorageManager* storage = Context::storageManager())
+        storage->setUnidentifiedAccount(Context::UNIDENTIFIED_ACCOUNT);
+    // The server calls' settings are the locator's and go with it.
+    if (core::ServiceSettings* service = Context::serviceSettings()) {
+        service->errorDispatcher = Context::dispatcher();
+        service->isGuest = Context::getIsRegisteredGuest();
+        service->maxRetries = 0;
+        service->showCallFailedError = false;
+    }
     // The widgets' collaborators live in the locator's settings and go with it.
     if (core::UiSettings* ui = Context::uiSettings()) {
         ui->sounds = Context::soundsManager();
@@ -141,39 +139,46 @@ SetupMap::SetupMap()
     }
     if (core::PopUpManager* popUps = Context::popUpManager())
         popUps->setSoundsManager(Context::soundsManager());
-    core::LayoutManager::DEFAULT_LAYOUT_SIZE = platform::Point{1024, 768};
     if (auto* screens = Context::screensManager())
         screens->setMode(core::ScreensManager::DISPLAY_LIST_MODE);
-    SoundsMap::MUSIC_VOLUME = 0.5;
-    core::AlignUtil::ROUND_COORDINATES = true;
-    core::TouchSheet::ROUND_COORDINATES = true;
-    core::TouchSheet::THROW_INERTIA_DELAY = 0.3;
-    core::TouchSheet::MIN_DRAG_DISTANCE = 10;
-    core::TouchSheet::MIN_THROW_DISTANCE = 10;
-    UserModel::STARS_CURRECY = UserModel::COINS_CURRENCY;
-    UserModel::RATE_GAME_CURRENCY = UserModel::COINS_CURRENCY;
-    UserModel::MERGE_GUEST_CURRENCY = UserModel::COINS_CURRENCY;
-    TutorialsModel::TUTORIALS_ENABLED = true;
-    SettingsPanel::ENABLE_HELP = true;
-    SettingsPanel::ENABLE_LOCALES = true;
-    LocalesPanel::SUPPORTED_LOCALES = LocalesPanel::defaultLocales();
-    PromotionScreen::ENABLE_CROSS_PROMOTION = true;
-    NoLivesPromotionScreen::ENABLE_NO_LIVES_PROMOTION = true;
-    DailyBonusModel::SPIN_COST_CURRENCY = UserModel::COINS_CURRENCY;
+    // The layout's tunings, the locator's likewise.
+    if (core::LayoutSettings* layout = Context::layoutSettings()) {
+        layout->designSize = platform::Point{1024, 768};
+        layout->alignRounds = true;
+        layout->sheetRounds = true;
+        layout->throwInertiaDelay = 0.3;
+        layout->minDragDistance = 10;
+        layout->minThrowDistance = 10;
+    }
+    // The game's switches and currencies, the locator's likewise.
+    if (GameSettings* switches = Context::gameSettings()) {
+        switches->loadingPolicy = LoadController::LOAD_AND_UNLOAD;
+        switches->starsCurrency = UserModel::COINS_CURRENCY;
+        switches->rateGameCurrency = UserModel::COINS_CURRENCY;
+        switches->mergeGuestCurrency = UserModel::COINS_CURRENCY;
+        switches->tutorialsEnabled = true;
+        switches->musicVolume = 0.5;
+        switches->settingsHelp = true;
+        switches->settingsLocales = true;
+        switches->supportedLocales = LocalesPanel::defaultLocales();
+        switches->crossPromotion = true;
+        switches->noLivesPromotion = true;
+        switches->spinCostCurrency = UserModel::COINS_CURRENCY;
+        switches->noLivesAlertPromotion = [] { return NoLivesPromotionScreen::shouldDisplay(); };
+        // The map screen's parts.
+        switches->map = {.coins = true,
+                     .gifts = true,
+                     .story = true,
+                     .dailyBonus = false,
+                     .cash = false,
+                     .experience = false,
+                     .totalScore = false,
+                     .profile = false,
+                     .permanentHelpers = false};
+        switches->mapLocks = true;
+        switches->lifeGift = true;
+    }
     EventsMap::registerDialogClass<DailyBonusPanel>("DailyBonusPanel");
-    NoLivesAlert::shouldShowPromotion = [] { return NoLivesPromotionScreen::shouldDisplay(); };
-    // The map screen's parts.
-    MapScreen::ENABLE_COINS = true;
-    MapScreen::ENABLE_GIFTS = true;
-    MapScreen::ENABLE_STORY = true;
-    MapScreen::ENABLE_DAILY_BONUS = false;
-    MapScreen::ENABLE_CASH = false;
-    MapScreen::ENABLE_EXPERIENCE = false;
-    MapScreen::ENABLE_TOTAL_SCORE = false;
-    MapScreen::ENABLE_PROFILE = false;
-    MapScreen::ENABLE_PERMANENT_HELPERS = false;
-    Map::ENABLE_LOCKS = true;
-    GiftsPanel::ENABLE_LIFE_GIFT = true;
     // The social dialogs.
     EventsMap::registerDialogClass<GiftsPanel>("GiftsPanel");
     EventsMap::registerDialogClass<InviteFriendsPanel>("InviteFriendsPanel");
@@ -247,6 +252,8 @@ std::shared_ptr<MobileCallsMap> SetupMap::makeCallsMap()
         s.funnelEndpoint = opt(FUNNEL_ENDPOINT);
         s.crossPromotionStatsEndpoint = opt(CROSS_PROMOTION_STATS_ENDPOINT);
         s.secretKey = SECRET_KEY;
+        s.fbDataSecretKey = KEYS.fbDataSecretKey;
+        s.boosterLogEndpoint = KEYS.boosterLogEndpoint;
         s.version = VERSION;
         s.skipMacSending = SKIP_MAC_SENDING;
         s.contactUsMail = opt(CONTACT_US_MAIL);
@@ -386,7 +393,8 @@ platform::spTexture SetupMap::bgPattern()
 
 void SetupMap::onGameDataLoaded(const platform::Value& data)
 {
-    SoundsMap::SOUNDS_CATALOG = data.get("SOUNDS");
+    if (SoundsMap* sounds = Context::soundsMap())
+        sounds->setSoundsCatalog(data.get("SOUNDS"));
 }
 
 SetupMap::~SetupMap()

@@ -57,18 +57,11 @@ public:
     static inline bool ENABLE_LOCAL_NOTIFICATIONS = true;
     static inline std::string configFile = "/assets/config.json";
     static const std::map<std::string, std::string> dictionaryFiles;
-    // Group name -> atlas names; "maps" holds its own record (see mapCatalogue).
-    static inline std::map<std::string, std::vector<std::string>> ATLASES;
-    static inline std::string DEFAULT_ATLASES_FORMAT;
-    static inline std::vector<std::string> LEVEL_BACKGROUNDS;
-    static inline int GAME_BACKGROUNDS_NO = 0;
-
     struct MapEntry {
         std::vector<std::string> atlases;
         std::string orientation;
         int sections = 0;
     };
-    static inline std::vector<MapEntry> MAPS;
     // Every key of the settings, the web endpoints' object ids among them.
     static inline BuildKeys KEYS;
 
@@ -118,6 +111,14 @@ public:
 private:
     static std::shared_ptr<MobileCallsMap> makeCallsMap();
     std::vector<AtlasDescriptor> group(const std::string& key) const;
+
+    // The atlas catalogue, this configuration's own (filled in by the constructor).
+    // Group name -> atlas names; the maps have their own records.
+    std::map<std::string, std::vector<std::string>> ATLASES;
+    std::string DEFAULT_ATLASES_FORMAT;
+    std::vector<std::string> LEVEL_BACKGROUNDS;
+    int GAME_BACKGROUNDS_NO = 0;
+    std::vector<MapEntry> MAPS;
 
     std::unique_ptr<SocialLogin> socialLogin_;
     platform::spTexture bgPattern_;

@@ -4,11 +4,14 @@
 #include "core/managers/SoundsManager.h"
 #include "core/managers/StorageManager.h"
 #include "game/controller/Context.h"
+#include "game/controller/GameSettings.h"
 #include "game/events/GameEvent.h"
 #include "game/model/GameModel.h"
 #include "game/view/GameApp.h"
 
 namespace game {
+
+double SoundsMap::MUSIC_VOLUME() { return GameSettings::current().musicVolume; }
 
 SoundsMap::SoundsMap()
     : dispatcher_(Context::dispatcher()), sounds_(Context::soundsManager()), storage_(Context::storageManager()),
@@ -53,7 +56,7 @@ void SoundsMap::loadSounds()
     sounds_->loadSound(GAME_MUSIC, GAME_MUSIC_FILE, 1, false);
     sounds_->addCategory(core::SoundsManager::MUSIC_CATEGORY, {MENU_MUSIC, GAME_MUSIC});
     startMusic();
-    sounds_->loadSoundsPackage(SOUNDS_PACKAGE, [this] { applyStoredSwitches(); }, SOUNDS_CATALOG);
+    sounds_->loadSoundsPackage(SOUNDS_PACKAGE, [this] { applyStoredSwitches(); }, catalog_);
 }
 
 void SoundsMap::applyStoredSwitches()
@@ -80,7 +83,7 @@ bool SoundsMap::soundsActive() const
     return v.isUndefined() || v.toBoolean();
 }
 
-void SoundsMap::play(const char* id) { sounds_->playSound(id, MUSIC_VOLUME, 0, 0); }
+void SoundsMap::play(const char* id) { sounds_->playSound(id, MUSIC_VOLUME(), 0, 0); }
 
 void SoundsMap::startMusic()
 {

@@ -25,8 +25,8 @@ public:
     static constexpr const char* MENU_MUSIC_FILE = "/assets/sounds/music/menuMusic.mp3";
     static constexpr const char* GAME_MUSIC_FILE = "/assets/sounds/music/gameMusic.mp3";
     static constexpr const char* SOUNDS_PACKAGE = "/assets/sounds/Sounds";
-    static inline double MUSIC_VOLUME = 1;
-    static inline platform::Value SOUNDS_CATALOG;
+    // The installed game settings' music volume (GameSettings).
+    static double MUSIC_VOLUME();
 
     // The locator's dispatcher, sound player, storage and game model.
     SoundsMap();
@@ -37,6 +37,9 @@ public:
     SoundsMap& operator=(const SoundsMap&) = delete;
 
     void loadSounds();
+    // The game data's sound recipes, handed to the sound player's package.
+    const platform::Value& SOUNDS_CATALOG() const { return catalog_; }
+    void setSoundsCatalog(platform::Value catalog) { catalog_ = std::move(catalog); }
     bool musicActive() const;
     bool soundsActive() const;
 
@@ -45,6 +48,7 @@ private:
     core::SoundsManager* sounds_;
     core::StorageManager* storage_;
     std::function<bool()> levelRunning_;
+    platform::Value catalog_;
 
     void attach();
     void startMusic();

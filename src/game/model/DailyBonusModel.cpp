@@ -1,4 +1,6 @@
 #include "game/model/DailyBonusModel.h"
+
+#include "game/controller/GameSettings.h"
 #include "core/service/LogUtil.h"
 
 #include "core/service/RemoteService.h"
@@ -13,6 +15,8 @@
 #include <cstdlib>
 
 namespace game {
+
+const std::string& DailyBonusModel::SPIN_COST_CURRENCY() { return GameSettings::current().spinCostCurrency; }
 
 using platform::Value;
 
@@ -143,7 +147,7 @@ void DailyBonusModel::onSpinResult(const Value& reply)
         }
     } else if (s_.user) {
         // Only the balance shown changes: the server charged the spin itself.
-        s_.user->alterCurrency(-SPIN_COST, SPIN_COST_CURRENCY);
+        s_.user->alterCurrency(-SPIN_COST, SPIN_COST_CURRENCY());
     }
 }
 

@@ -35,7 +35,8 @@ public:
     static inline std::vector<int> RETURN_DAYS;
     static inline int FRIEND_BONUS = 0;
     static inline int SPIN_COST = 0;
-    static inline std::string SPIN_COST_CURRENCY = "coins";
+    // The installed game settings' switches and currencies (GameSettings).
+    static const std::string& SPIN_COST_CURRENCY();
 
     // Copies the DAILY_BONUS section; a missing section empties the tables. Rows whose prize is
     // not a whole number or whose combination has fewer than three symbols are left out.

@@ -1,5 +1,7 @@
 #include "game/model/TutorialsModel.h"
 
+#include "game/controller/GameSettings.h"
+
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
@@ -12,6 +14,8 @@
 #include <algorithm>
 
 namespace game {
+
+bool TutorialsModel::TUTORIALS_ENABLED() { return GameSettings::current().tutorialsEnabled; }
 
 using platform::Value;
 
@@ -81,7 +85,7 @@ void TutorialsModel::setListeners(bool add)
 
 void TutorialsModel::loadTutorials(const Value& entries)
 {
-    if (!TUTORIALS_ENABLED || loaded_)
+    if (!TUTORIALS_ENABLED() || loaded_)
         return;
     loaded_ = true;
     setListeners(true);

@@ -58,7 +58,8 @@ struct TutorialServices {
 // and the placement of a step's bubbles, arrow and text panel on the screen.
 class TutorialsModel {
 public:
-    static inline bool TUTORIALS_ENABLED = false;
+    // The installed game settings' switches and currencies (GameSettings).
+    static bool TUTORIALS_ENABLED();
 
     static constexpr const char* SIMPLE_CLICK_TUTORIAL = "simpleClick";
     static constexpr const char* FORCED_CLICK_TUTORIAL = "forcedClick";

@@ -1,5 +1,7 @@
 #include "game/model/UserModel.h"
 
+#include "game/controller/GameSettings.h"
+
 #include "game/events/OpenPanelEvent.h"
 
 #include "core/managers/StorageManager.h"
@@ -14,11 +16,12 @@
 
 namespace game {
 
+const std::string& UserModel::STARS_CURRECY() { return GameSettings::current().starsCurrency; }
+const std::string& UserModel::RATE_GAME_CURRENCY() { return GameSettings::current().rateGameCurrency; }
+const std::string& UserModel::MERGE_GUEST_CURRENCY() { return GameSettings::current().mergeGuestCurrency; }
+
 using platform::Value;
 
-std::string UserModel::STARS_CURRECY = "coins";
-std::string UserModel::RATE_GAME_CURRENCY = "coins";
-std::string UserModel::MERGE_GUEST_CURRENCY = "cash";
 
 namespace {
 
@@ -195,7 +198,7 @@ void UserModel::saveUserScore(int score, int stars, int prize)
         rise(user_->highScores, score);
         rise(user_->levelStars, stars);
     }
-    if (STARS_CURRECY == COINS_CURRENCY)
+    if (STARS_CURRECY() == COINS_CURRENCY)
         user_->coins = sum(user_->coins, prize);
     else
         user_->cash = sum(user_->cash, prize);
@@ -279,7 +282,7 @@ bool UserModel::rateGame()
         return false;
     const std::string& platformName = services_.platformName;
     user_->ratings.set(platformName, true);
-    if (const core::Field* field = UserVO::fields().find(RATE_GAME_CURRENCY);
+    if (const core::Field* field = UserVO::fields().find(RATE_GAME_CURRENCY());
         field && field->type == core::FieldType::Int) {
         const int bonus = platform::doubleToInt32(services_.configNumber("RATE_PANEL_BONUS"));
         field->assign(*user_, sum(field->read(*user_).toInt32(), bonus));

@@ -20,11 +20,12 @@ public:
     static constexpr const char* COINS_CURRENCY = "coins";
     static constexpr const char* CASH_CURRENCY = "cash";
     // Currency of the prize for new stars; any value but "coins" pays in cash.
-    static std::string STARS_CURRECY;
+    // The installed game settings' switches and currencies (GameSettings).
+    static const std::string& STARS_CURRECY();
     // The record field credited when the game is rated.
-    static std::string RATE_GAME_CURRENCY;
+    static const std::string& RATE_GAME_CURRENCY();
     // Currency of the bonus for joining a guest to a social account (read by the login views).
-    static std::string MERGE_GUEST_CURRENCY;
+    static const std::string& MERGE_GUEST_CURRENCY();
     static constexpr const char* SERVICE = "UserService";
 
     // A fresh copy of the record every new account starts with.

@@ -1,3 +1,4 @@
+#include "core/ui/LayoutSettings.h"
 #include "core/managers/LayoutManager.h"
 #include "core/utils/TextStyle.h"
 #include "core/ValueBuilders.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using core::LayoutManager;
+using core::LayoutSettings;
 using core::TextStyle;
 using platform::Value;
 
@@ -31,8 +33,6 @@ struct LayoutFixture : ::testing::Test {
     void TearDown() override
     {
         LayoutManager::LAYOUT_DATA = Value();
-        LayoutManager::DEFAULT_LAYOUT_SIZE.reset();
-        LayoutManager::resetInvertedSize();
     }
 };
 
@@ -203,10 +203,11 @@ TEST_F(LayoutFixture, PositionAddsOffsetOnlyWithAnEntry)
 
 TEST_F(LayoutFixture, PortraitDesignSizeIsMadeOnce)
 {
+    LayoutSettings::Installed layout;
     EXPECT_EQ(LayoutManager::getDefaultLayoutSize(true), platform::Point(0, 0));
-    LayoutManager::DEFAULT_LAYOUT_SIZE = platform::Point(1024, 768);
+    layout.value().designSize = platform::Point(1024, 768);
     EXPECT_EQ(LayoutManager::getDefaultLayoutSize(false), platform::Point(768, 1024));
-    LayoutManager::DEFAULT_LAYOUT_SIZE = platform::Point(2000, 1000);
+    layout.value().designSize = platform::Point(2000, 1000);
     EXPECT_EQ(LayoutManager::getDefaultLayoutSize(false), platform::Point(768, 1024));
     EXPECT_EQ(LayoutManager::getDefaultLayoutSize(true), platform::Point(2000, 1000));
 }

@@ -1,3 +1,4 @@
+#include "core/ui/LayoutSettings.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/Random.h"
 #include "platform/anim/Juggler.h"
@@ -15,17 +16,16 @@ using platform::Rectangle;
 namespace {
 
 struct AlignFixture : ::testing::Test {
+    core::LayoutSettings::Installed layout;
     void SetUp() override
     {
         AlignUtil::STAGE_WIDTH = 768;
         AlignUtil::STAGE_HEIGHT = 1024;
-        AlignUtil::ROUND_COORDINATES = false;
     }
     void TearDown() override
     {
         AlignUtil::STAGE_WIDTH = 760;
         AlignUtil::STAGE_HEIGHT = 700;
-        AlignUtil::ROUND_COORDINATES = false;
         platform::Juggler::main().purge();
         core::Random::reset();
     }
@@ -78,7 +78,7 @@ TEST_F(AlignFixture, CompoundNamesRectanglesRoundingAndMissingBoxes)
 
     AlignUtil::centerMiddle(Rectangle(0, 0, 100, 100), q);
     EXPECT_FLOAT_EQ(q->x(), 44.5f);
-    AlignUtil::ROUND_COORDINATES = true;
+    layout.value().alignRounds = true;
     AlignUtil::centerMiddle(Rectangle(0, 0, 100, 100), q);
     EXPECT_EQ(Point(q->x(), q->y()), Point(45, 45));
 

@@ -64,7 +64,7 @@ TEST_F(BonusChainServerTest, TheStartLoadsTheDailyBonusTablesAndThePromotionData
     EXPECT_EQ(bonus.returnDays(), 1);
     EXPECT_EQ(bonus.returnBonus(), DailyBonusModel::RETURN_DAYS.at(0));
     EXPECT_FALSE(DailyBonusModel::PAY_TABLE.empty());
-    EXPECT_EQ(DailyBonusModel::SPIN_COST_CURRENCY, "coins");
+    EXPECT_EQ(DailyBonusModel::SPIN_COST_CURRENCY(), "coins");
     // The banners of the list are addresses on the server.
     const auto games = game::PromotionScreen::orderedGames();
     ASSERT_FALSE(games.empty());

@@ -3,6 +3,7 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
+#include "core/events/ServiceErrorEvent.h"
 #include "core/service/LogUtil.h"
 #include "core/service/RemoteService.h"
 #include "core/service/ServerQueue.h"
@@ -19,7 +20,10 @@
 #include "game/GameBase.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/SoundsMap.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
+#include "game/view/alerts/NoLivesAlert.h"
+#include "game/view/map/Map.h"
 #include "game/view/game/Gem.h"
 #include "game/view/panels/LocalesPanel.h"
 #include "game/view/panels/SettingsPanel.h"
@@ -173,7 +177,7 @@ TEST_F(EntryTest, UncaughtErrorsArePostedOnlyOnceTheLogEndpointIsKnown)
 
 TEST_F(EntryTest, ContextLeavesNoDispatcherBehind)
 {
-    EXPECT_EQ(core::RemoteService::GLOBAL_ERROR_DISPATCHER, Context::dispatcher());
+    EXPECT_EQ(core::RemoteService::GLOBAL_ERROR_DISPATCHER(), Context::dispatcher());
     // A button kept past the locator: its press must not reach the sound player that went.
     auto kept = std::make_shared<core::Button>(platform::Texture::fromPixels(10, 10, std::vector<uint32_t>(100, ~0u)));
     ASSERT_NE(core::Button::DEFAULT_SOUNDS_MANAGER(), nullptr);
@@ -181,7 +185,7 @@ TEST_F(EntryTest, ContextLeavesNoDispatcherBehind)
     app->dispose();
     stage->removeChildren();
     app.reset();
-    EXPECT_EQ(core::RemoteService::GLOBAL_ERROR_DISPATCHER, nullptr);
+    EXPECT_EQ(core::RemoteService::GLOBAL_ERROR_DISPATCHER(), nullptr);
     EXPECT_EQ(core::Button::DEFAULT_SOUNDS_MANAGER(), nullptr);
     EXPECT_EQ(core::ToolTip::DEFAULT_PARENT(), nullptr);
     EXPECT_EQ(core::CustomCursor::CURSORS_LAYER(), nullptr);
@@ -194,25 +198,78 @@ TEST_F(EntryTest, ContextLeavesNoDispatcherBehind)
     start(768, 1024);
 }
 
+TEST_F(EntryTest, TheLocatorsSettingsGoWithItAndTheNextStartsFromTheGamesOwn)
+{
+    std::vector<std::string> errors;
+    auto listen = [&](const std::string& run) {
+        Context::dispatcher()->addEventListener(core::ServiceErrorEvent::SERVICE_CALL_ERROR,
+                                                [&errors, run](platform::Event&) { errors.push_back(run); }, this);
+    };
+    auto raise = [] { core::RemoteService::raiseServiceError(core::ServiceErrorEvent::SERVICE_CALL_ERROR, {}); };
+    listen("first");
+    raise();
+    // The first run changes its settings, as the game data and the player's run may.
+    Context::gameSettings()->tutorialsEnabled = false;
+    Context::gameSettings()->mapLocks = false;
+    Context::layoutSettings()->designSize = platform::Point{10, 20};
+    Context::serviceSettings()->maxRetries = 7;
+    const core::ServiceSettings* firstService = Context::serviceSettings();
+
+    base.reset();
+    app->dispose();
+    stage->removeChildren();
+    app.reset();
+    EXPECT_EQ(Context::serviceSettings(), nullptr);
+    EXPECT_FALSE(core::ServiceSettings::Installed::installed());
+    EXPECT_FALSE(core::LayoutSettings::Installed::installed());
+    EXPECT_FALSE(game::GameSettings::Installed::installed());
+    // Nothing reaches the dispatcher that went; every reader is back on the defaults.
+    raise();
+    EXPECT_EQ(errors, std::vector<std::string>{"first"});
+    EXPECT_NE(&core::ServiceSettings::current(), firstService);
+    EXPECT_FALSE(core::RemoteService::GUEST_GETTER());
+    EXPECT_EQ(core::RemoteService::buildHeader().get("isGuest"), platform::Value(false));
+    EXPECT_EQ(core::ServerQueue::MAX_RETRY_NO(), core::ServiceSettings{}.maxRetries);
+    EXPECT_FALSE(core::LayoutManager::DEFAULT_LAYOUT_SIZE());
+    EXPECT_EQ(core::LayoutManager::getDefaultLayoutSize(false), platform::Point(0, 0));
+    EXPECT_EQ(core::AlignUtil::ROUND_COORDINATES(), core::LayoutSettings{}.alignRounds);
+    EXPECT_EQ(game::TutorialsModel::TUTORIALS_ENABLED(), game::GameSettings{}.tutorialsEnabled);
+    EXPECT_TRUE(game::LocalesPanel::SUPPORTED_LOCALES().empty());
+    EXPECT_FALSE(game::NoLivesAlert::shouldShowPromotion()) << "the hook reached the locator's models";
+    EXPECT_EQ(game::SoundsMap::MUSIC_VOLUME(), game::GameSettings{}.musicVolume);
+
+    // The next locator starts from the game's values, not from what the first one was left with.
+    start(768, 1024);
+    listen("second");
+    raise();
+    EXPECT_EQ(errors, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(game::TutorialsModel::TUTORIALS_ENABLED());
+    EXPECT_TRUE(game::Map::ENABLE_LOCKS());
+    EXPECT_EQ(core::LayoutManager::getDefaultLayoutSize(false), platform::Point(768, 1024));
+    EXPECT_EQ(core::ServerQueue::MAX_RETRY_NO(), 0);
+    EXPECT_TRUE(game::NoLivesAlert::shouldShowPromotion());
+    Context::dispatcher()->removeListenersOf(this);
+}
+
 TEST_F(EntryTest, StartUpTuningsAreInForce)
 {
     core::LayersManager* layers = Context::layersManager();
-    EXPECT_EQ(core::RemoteService::GLOBAL_ERROR_DISPATCHER, Context::dispatcher());
-    EXPECT_TRUE(core::RemoteService::GUEST_GETTER);
-    EXPECT_EQ(core::ServerQueue::MAX_RETRY_NO, 0);
-    EXPECT_FALSE(core::ServerQueue::SHOW_CALL_FAILED_ERROR);
+    EXPECT_EQ(core::RemoteService::GLOBAL_ERROR_DISPATCHER(), Context::dispatcher());
+    EXPECT_TRUE(core::RemoteService::GUEST_GETTER());
+    EXPECT_EQ(core::ServerQueue::MAX_RETRY_NO(), 0);
+    EXPECT_FALSE(core::ServerQueue::SHOW_CALL_FAILED_ERROR());
     // The dialogs' dimming and sounds, the button sound, the counters' and bars' pace, the music
     // volume, the settings panel's switches, the languages, the map's drag, the hover tooltips,
     // the loading policy, the currency of prizes and the rating bonus and the first run's account
     // are tested by what they do, in StartUpTuningsTest.
-    ASSERT_TRUE(core::LayoutManager::DEFAULT_LAYOUT_SIZE);
-    EXPECT_EQ(core::LayoutManager::DEFAULT_LAYOUT_SIZE.value().x, 1024);
-    EXPECT_EQ(core::LayoutManager::DEFAULT_LAYOUT_SIZE.value().y, 768);
+    ASSERT_TRUE(core::LayoutManager::DEFAULT_LAYOUT_SIZE());
+    EXPECT_EQ(core::LayoutManager::DEFAULT_LAYOUT_SIZE().value().x, 1024);
+    EXPECT_EQ(core::LayoutManager::DEFAULT_LAYOUT_SIZE().value().y, 768);
     EXPECT_EQ(core::CustomCursor::CURSORS_LAYER(), layers->getLayer(core::LayersManager::TOP_LAYER));
-    EXPECT_TRUE(core::AlignUtil::ROUND_COORDINATES);
+    EXPECT_TRUE(core::AlignUtil::ROUND_COORDINATES());
     EXPECT_EQ(game::Gem::GEM_SLOT_SIZE.x, 78);
     EXPECT_EQ(game::Gem::GEM_SLOT_SIZE.y, 78);
-    EXPECT_EQ(game::UserModel::MERGE_GUEST_CURRENCY, "coins");
+    EXPECT_EQ(game::UserModel::MERGE_GUEST_CURRENCY(), "coins");
 }
 
 class EntryLogTest : public EntryTest {

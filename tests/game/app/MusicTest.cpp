@@ -72,7 +72,7 @@ TEST_F(MusicTest, StoredOffMusicStaysOffUntilToggledThenTheFittingTrackStartsAtH
     send(core::SoundEvent::TOGGLE_MUSIC);
     EXPECT_TRUE(storage->getUserData().get("music").toBoolean());
     EXPECT_TRUE(menu());
-    EXPECT_DOUBLE_EQ(SoundsMap::MUSIC_VOLUME, 0.5);
+    EXPECT_DOUBLE_EQ(SoundsMap::MUSIC_VOLUME(), 0.5);
 }
 
 TEST_F(MusicTest, TogglesStoreTheCategoriesMuteState)

@@ -106,9 +106,9 @@ TEST(SetupMapSettings, KeysComeFromTheFileThenTheEnvironmentWithDevelopmentDefau
     EXPECT_EQ(SetupMap::loadSettings(file), "");
     ::unsetenv("WORDGAME_TEST_FBID");
     EXPECT_EQ(SetupMap::SECRET_KEY, "00112233445566778899aabbccddeeff");
-    EXPECT_EQ(game::DebugData::FBID, "888");
+    EXPECT_EQ(game::DebugData::FBID(), "888");
     EXPECT_EQ(SetupMap::FACEBOOK_APP_ID.size(), 15u);
-    EXPECT_EQ(game::DebugData::TOKEN.size(), 34u);
+    EXPECT_EQ(game::DebugData::TOKEN().size(), 34u);
 
     {
         std::ofstream out(file);

@@ -40,7 +40,7 @@ TEST_F(CallsMapTest, SocialDataRequestIsSignedWithTheSocialDataKey)
     EXPECT_EQ(posts[0].url, "https://api.test/getFBData");
     EXPECT_EQ(posts[0].field("userId"), "1234");
     EXPECT_EQ(posts[0].field("token"), "tok567");
-    EXPECT_EQ(posts[0].field("hash"), md5("1234tok567" + CallsMap::FB_DATA_SECRET_KEY));
+    EXPECT_EQ(posts[0].field("hash"), md5("1234tok567" + settings.fbDataSecretKey));
     EXPECT_EQ(posts[0].form.keys().size(), 3u);
     posts[0].ok("{\"x\":1}");
     EXPECT_EQ(reply, "{\"x\":1}");
@@ -48,7 +48,7 @@ TEST_F(CallsMapTest, SocialDataRequestIsSignedWithTheSocialDataKey)
     token.reset();
     calls->getFBData({});
     EXPECT_EQ(posts[1].field("token"), "null");
-    EXPECT_EQ(posts[1].field("hash"), md5("1234null" + CallsMap::FB_DATA_SECRET_KEY));
+    EXPECT_EQ(posts[1].field("hash"), md5("1234null" + settings.fbDataSecretKey));
 }
 
 TEST_F(CallsMapTest, WebEndpointFormsCarryTheirFields)
@@ -97,17 +97,16 @@ TEST_F(CallsMapTest, NothingIsPostedWithoutTheAddressesItNeeds)
 
 TEST_F(CallsMapTest, BoosterUseLogCarriesBalancesAndLevels)
 {
-    CallsMap::BOOSTER_LOG_ENDPOINT = "https://log.test/wordGameStats/index.php/stats/test";
+    settings.boosterLogEndpoint = "https://log.test/wordGameStats/index.php/stats/test";
     calls->sendLog("detonator", 150);
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(posts[0].url, CallsMap::BOOSTER_LOG_ENDPOINT);
+    EXPECT_EQ(posts[0].url, settings.boosterLogEndpoint);
     EXPECT_EQ(posts[0].field("user_id"), "1234");
     EXPECT_EQ(posts[0].field("booster_id"), "detonator");
     EXPECT_EQ(posts[0].field("balance_before"), "150");
     EXPECT_EQ(posts[0].field("balance_after"), "120");
     EXPECT_EQ(posts[0].field("level_id"), "4");
     EXPECT_EQ(posts[0].field("max_level"), "3");
-    CallsMap::BOOSTER_LOG_ENDPOINT.clear();
 }
 
 TEST_F(CallsMapTest, FunnelStepsLeaveOnlyForNewPlayersWithAnEndpoint)

@@ -18,7 +18,7 @@ struct WebEndpointsServerTest : CallsFixture {
         realPosts = true;
         settings.apiPath = server.base();
         settings.secretKey = game::BuildKeys::DEV_SECRET_KEY;
-        CallsMap::FB_DATA_SECRET_KEY = game::BuildKeys::DEV_FB_DATA_KEY;
+        settings.fbDataSecretKey = game::BuildKeys::DEV_FB_DATA_KEY;
         CallsMap::STATS_ENDPOINT = server.base() + "/stats";
         make();
     }
@@ -149,14 +149,13 @@ TEST_F(WebEndpointsServerTest, StoryPostsReachTheServerOnlyAfterTheGrant)
 TEST_F(WebEndpointsServerTest, FireAndForgetEndpointsAreRecordedWithTheirFields)
 {
     settings.crossPromotionStatsEndpoint = server.base() + "/xpromoStats";
-    CallsMap::BOOSTER_LOG_ENDPOINT = server.base() + "/wordGameStats/index.php/stats/test";
+    settings.boosterLogEndpoint = server.base() + "/wordGameStats/index.php/stats/test";
     server.createUser("1234", "pw");
     calls->changeLocale("sv");
     calls->deleteApprequests(std::vector<std::string>{"r1", "r2"});
     calls->sendXpromoStats("gameB");
     calls->sendLog("switch", 130);
     ASSERT_TRUE(drain());
-    CallsMap::BOOSTER_LOG_ENDPOINT.clear();
 
     EXPECT_EQ(server.posts("/changeLocale").at(0)["lang_code"], "sv");
     EXPECT_EQ(login(false).value("locale", ""), "sv") << "the next login reply carries the new language";

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        game::TutorialsModel::TUTORIALS_ENABLED = true;
+        game::Context::gameSettings()->tutorialsEnabled = true;
         core::LayoutManager::LAYOUT_DATA = platform::parseJson(R"({
             "TutorialObjects": {"bar": {"type": "ellipse", "x": 10, "y": 20, "width": 100, "height": 50}},
             "TutorialObjects_Portrait": {"bar": {"type": "ellipse", "x": 30, "y": 40, "width": 100, "height": 50}},
@@ -124,9 +124,9 @@ TEST_F(TutorialsModelTest, AShownStepPausesTheLevelWithoutLockingAndOpensItsOver
 
 TEST_F(TutorialsModelTest, WithTutorialsSwitchedOffNothingShows)
 {
-    game::TutorialsModel::TUTORIALS_ENABLED = false;
+    game::Context::gameSettings()->tutorialsEnabled = false;
     load(R"([{"id": "a_1", "trigger": ["gameStarted", 1]}])");
-    game::TutorialsModel::TUTORIALS_ENABLED = true;
+    game::Context::gameSettings()->tutorialsEnabled = true;
     trigger("gameStarted", 1);
     EXPECT_FALSE(model().isPlaying());
     EXPECT_TRUE(model().tutorials().empty());

@@ -1,3 +1,4 @@
+#include "game/controller/GameSettings.h"
 #include "game/events/UserEvent.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/UserModel.h"
@@ -254,12 +255,11 @@ TEST_F(UserModelTest, ALevelWithoutAStarDoesNotCountAsCompleted)
 
 TEST_F(UserModelTest, StarPrizeInTheOtherCurrency)
 {
-    const std::string held = UserModel::STARS_CURRECY;
-    UserModel::STARS_CURRECY = "cash";
+    game::GameSettings::Installed settings;
+    settings.value().starsCurrency = "cash";
     withCoins(10, 1);
     model.setCurrentLevel(1);
     model.saveUserScore(100, 2, 25);
-    UserModel::STARS_CURRECY = held;
     EXPECT_EQ(model.coins(), 10);
     EXPECT_EQ(model.cash(), 26);
 }

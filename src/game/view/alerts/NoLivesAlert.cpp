@@ -1,11 +1,15 @@
 #include "game/view/alerts/NoLivesAlert.h"
 
+#include "game/controller/GameSettings.h"
+
 #include "core/events/ScreenEvent.h"
 #include "game/controller/Context.h"
 #include "game/view/GameApp.h"
 #include "platform/event/EventDispatcher.h"
 
 namespace game {
+
+const std::function<bool()>& NoLivesAlert::shouldShowPromotion() { return GameSettings::current().noLivesAlertPromotion; }
 
 void NoLivesAlert::createChildren()
 {
@@ -16,7 +20,8 @@ void NoLivesAlert::onClose()
 {
     close();
     // At once, while the alert still slides out.
-    if (!shouldShowPromotion || !shouldShowPromotion())
+    const std::function<bool()>& promote = shouldShowPromotion();
+    if (!promote || !promote())
         return;
     if (auto* d = Context::dispatcher()) {
         platform::Value data = platform::Value::object();

@@ -11,7 +11,8 @@ class NoLivesAlert : public ShortageAlert {
 public:
     // Whether the no-lives promotion screen should show now; set by that screen's owner. Empty:
     // it never shows.
-    static inline std::function<bool()> shouldShowPromotion;
+    // The installed game settings' switches and currencies (GameSettings).
+    static const std::function<bool()>& shouldShowPromotion();
 
 protected:
     void createChildren() override;

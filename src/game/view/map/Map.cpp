@@ -1,5 +1,7 @@
 #include "game/view/map/Map.h"
 
+#include "game/controller/GameSettings.h"
+
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/utils/TimerUtil.h"
@@ -20,6 +22,8 @@
 #include <cmath>
 
 namespace game {
+
+bool Map::ENABLE_LOCKS() { return GameSettings::current().mapLocks; }
 
 using platform::Point;
 using platform::Value;
@@ -102,7 +106,7 @@ void Map::build(int mapNo)
             levelLayer_->addChild(button);
             mapLevels_[static_cast<size_t>(no)] = button;
         }
-    if (ENABLE_LOCKS && levels)
+    if (ENABLE_LOCKS() && levels)
         for (const auto& lock : levels->locks()) {
             if (!lock || lock->map != mapNo) {
                 mapLocks_.push_back(nullptr);
@@ -171,7 +175,7 @@ void Map::refresh(const Value& pendingEvents)
             level->updateLevelStars();
             level->updateMapFriends();
         }
-    if (ENABLE_LOCKS) {
+    if (ENABLE_LOCKS()) {
         const auto nextLock = levels ? levels->getNextLock() : nullptr;
         const bool finished = user && next == user->lastCompletedLevel();
         for (auto& lock : mapLocks_)

@@ -28,7 +28,8 @@ public:
     static constexpr const char* SECTION_PREFIX = "map1-";
     static constexpr double PENDING_EVENTS_DELAY = 0.5;
     static constexpr double JOINED_LOAD_RETRY = 0.1;
-    static inline bool ENABLE_LOCKS = false;
+    // The installed game settings' switches and currencies (GameSettings).
+    static bool ENABLE_LOCKS();
     // The player's next level at the last refresh that changed it, and the level carrying the
     // marker; both kept for the run across rebuilds.
     static inline int _maxLevelNo = 0;

@@ -1,5 +1,7 @@
 #include "game/view/panels/GiftsPanel.h"
 
+#include "game/controller/GameSettings.h"
+
 #include "core/managers/LayoutManager.h"
 #include "game/controller/Context.h"
 #include "game/events/GiftEvent.h"
@@ -11,6 +13,8 @@
 #include <map>
 
 namespace game {
+
+bool GiftsPanel::ENABLE_LIFE_GIFT() { return GameSettings::current().lifeGift; }
 
 using platform::Value;
 
@@ -73,7 +77,7 @@ void GiftsPanel::createChildren()
         giftable.insert(giftable.begin(), life);
     }
     for (const auto& h : giftable) {
-        if (h->name.value_or("") == HelpersModel::LIFE_GIFT && !ENABLE_LIFE_GIFT)
+        if (h->name.value_or("") == HelpersModel::LIFE_GIFT && !ENABLE_LIFE_GIFT())
             continue;
         auto item = std::make_shared<GiftItem>(h);
         gifts_.push_back(item);
@@ -104,7 +108,7 @@ void GiftsPanel::buildMessages()
     std::map<std::string, int> shownOfKind;
     for (const auto& m : helpers->messages()) {
         const std::string gift = m->gift.value_or("");
-        if (gift == HelpersModel::LIFE_GIFT && !ENABLE_LIFE_GIFT)
+        if (gift == HelpersModel::LIFE_GIFT && !ENABLE_LIFE_GIFT())
             continue;
         // The first of a kind always shows; later ones while below the cap.
         int& n = shownOfKind[gift];

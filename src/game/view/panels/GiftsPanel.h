@@ -20,7 +20,8 @@ namespace game {
 class GiftsPanel : public core::Panel {
 public:
     // Whether lives may be gifted at all (the login reply may turn it off on iOS).
-    static inline bool ENABLE_LIFE_GIFT = true;
+    // The installed game settings' switches and currencies (GameSettings).
+    static bool ENABLE_LIFE_GIFT();
 
     GiftsPanel();
     ~GiftsPanel() override;

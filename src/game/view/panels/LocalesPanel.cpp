@@ -1,5 +1,7 @@
 #include "game/view/panels/LocalesPanel.h"
 
+#include "game/controller/GameSettings.h"
+
 #include "core/managers/LayoutManager.h"
 #include "core/utils/DisplayUtil.h"
 #include "game/model/UserModel.h"
@@ -8,6 +10,8 @@
 
 
 namespace game {
+
+const std::vector<std::string>& LocalesPanel::SUPPORTED_LOCALES() { return GameSettings::current().supportedLocales; }
 
 namespace {
 
@@ -100,8 +104,8 @@ void LocalesPanel::createChildren()
     std::vector<std::string> names = splitNames(s.text("panel_locales"));
     std::string current = s.currentLocale();
     int selected = -1;
-    for (size_t i = 0; i < SUPPORTED_LOCALES.size(); ++i) {
-        const std::string& code = SUPPORTED_LOCALES[i];
+    for (size_t i = 0; i < SUPPORTED_LOCALES().size(); ++i) {
+        const std::string& code = SUPPORTED_LOCALES()[i];
         auto item = std::make_shared<LocaleItem>(code, i < names.size() ? names[i] : std::string());
         group_->addChild(item);
         radio_->addButton(item->selectedButton());

@@ -22,7 +22,8 @@ namespace game {
 class LocalesPanel : public core::Panel, public DialogCallback {
 public:
     // In this order on purpose: a level's fixed letters are picked by the language's index here.
-    static inline std::vector<std::string> SUPPORTED_LOCALES;
+    // The installed game settings' switches and currencies (GameSettings).
+    static const std::vector<std::string>& SUPPORTED_LOCALES();
     static const std::vector<std::string>& defaultLocales();
 
     LocalesPanel();

@@ -1,5 +1,7 @@
 #include "game/view/panels/SettingsPanel.h"
 
+#include "game/controller/GameSettings.h"
+
 #include "core/events/PanelEvent.h"
 #include "core/events/ScreenEvent.h"
 #include "core/events/SoundEvent.h"
@@ -13,6 +15,9 @@
 #include <cmath>
 
 namespace game {
+
+bool SettingsPanel::ENABLE_HELP() { return GameSettings::current().settingsHelp; }
+bool SettingsPanel::ENABLE_LOCALES() { return GameSettings::current().settingsLocales; }
 
 namespace {
 
@@ -64,10 +69,10 @@ void SettingsPanel::createChildren()
                                                               s.texture("panels/musicOnButton"),
                                                               run(this, &SettingsPanel::onMusic)),
                              "SettingsPanel.musicButton");
-    if (ENABLE_HELP)
+    if (ENABLE_HELP())
         helpButton_ = addButton(core::Button::createButton(s.texture("bars/helpButton"), run(this, &SettingsPanel::onHelp)),
                                 "SettingsPanel.helpButton");
-    if (ENABLE_LOCALES) {
+    if (ENABLE_LOCALES()) {
         localeButton_ = addButton(
             core::Button::createButton(s.texture("panels/localeButton"), run(this, &SettingsPanel::onLocale)),
             "SettingsPanel.localeButton");

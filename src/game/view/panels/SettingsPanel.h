@@ -13,8 +13,9 @@ namespace game {
 // content stands above it. Each action ends with a plain "select" on the shared dispatcher.
 class SettingsPanel : public core::Panel {
 public:
-    static inline bool ENABLE_HELP = false;
-    static inline bool ENABLE_LOCALES = false;
+    // The installed game settings' switches and currencies (GameSettings).
+    static bool ENABLE_HELP();
+    static bool ENABLE_LOCALES();
 
     SettingsPanel();
     ~SettingsPanel() override;

@@ -387,7 +387,7 @@ void GameScreen::hide()
     // builds its own.
     SettingsBar::clearPanel();
     removeGoalBar();
-    if (LoadController::LOADING_POLICY == LoadController::LOAD_AND_UNLOAD && created) {
+    if (LoadController::LOADING_POLICY() == LoadController::LOAD_AND_UNLOAD && created) {
         dispose();
         SetupMap* setup = Context::setupMap();
         if (core::AssetsManager* assets = Context::assetsManager(); assets && setup)

@@ -1,5 +1,7 @@
 #include "game/view/screens/MapScreen.h"
 
+#include "game/controller/GameSettings.h"
+
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AnimationsManager.h"
 #include "core/managers/AssetsManager.h"
@@ -30,6 +32,16 @@
 #include "platform/skeleton/Bone.h"
 
 namespace game {
+
+bool MapScreen::ENABLE_COINS() { return GameSettings::current().map.coins; }
+bool MapScreen::ENABLE_GIFTS() { return GameSettings::current().map.gifts; }
+bool MapScreen::ENABLE_STORY() { return GameSettings::current().map.story; }
+bool MapScreen::ENABLE_DAILY_BONUS() { return GameSettings::current().map.dailyBonus; }
+bool MapScreen::ENABLE_CASH() { return GameSettings::current().map.cash; }
+bool MapScreen::ENABLE_EXPERIENCE() { return GameSettings::current().map.experience; }
+bool MapScreen::ENABLE_TOTAL_SCORE() { return GameSettings::current().map.totalScore; }
+bool MapScreen::ENABLE_PROFILE() { return GameSettings::current().map.profile; }
+bool MapScreen::ENABLE_PERMANENT_HELPERS() { return GameSettings::current().map.permanentHelpers; }
 
 using core::AlignUtil;
 using core::LayoutManager;
@@ -105,7 +117,7 @@ void MapScreen::build()
             if (created && map_ && sheet_)
                 map_->updateSections(sheet_->scrollPos().x);
         }, this);
-        if (ENABLE_COINS) {
+        if (ENABLE_COINS()) {
             currencyBar_ = std::make_shared<CurrencyBar>();
             addChild(currencyBar_);
         }
@@ -114,17 +126,17 @@ void MapScreen::build()
         settingsBar_ = std::make_shared<SettingsBar>();
         addChild(settingsBar_);
         // A side button leads only where something is built to receive it.
-        if (ENABLE_GIFTS && DialogParts::texture("giftsButton") && dialogBuilt("GiftsPanel"))
+        if (ENABLE_GIFTS() && DialogParts::texture("giftsButton") && dialogBuilt("GiftsPanel"))
             giftsButton_ = sideButton("giftsButton", "button_gifts", {}, [this] { request(OpenPanelEvent::GIFTS_PANEL, false); });
         addGiftsBadge();
-        if (ENABLE_STORY && DialogParts::texture("storyButton") && screenRegistered(GameApp::STORY_SCREEN))
+        if (ENABLE_STORY() && DialogParts::texture("storyButton") && screenRegistered(GameApp::STORY_SCREEN))
             storyButton_ = sideButton("storyButton", "button_story", {}, [this] { changeScreen(GameApp::STORY_SCREEN); });
-        if (PromotionScreen::ENABLE_CROSS_PROMOTION && PromotionScreen::hasData() &&
+        if (PromotionScreen::ENABLE_CROSS_PROMOTION() && PromotionScreen::hasData() &&
             DialogParts::texture("moreGamesButton") && screenRegistered(GameApp::PROMO_SCREEN)) {
             moreGamesButton_ = sideButton("moreGamesButton", "", {}, [this] { changeScreen(GameApp::PROMO_SCREEN); });
             moreGamesButton_->setLabel("GAMES");
         }
-        if (ENABLE_DAILY_BONUS && DialogParts::texture("dailyBonusButton") && dialogBuilt("DailyBonusPanel")) {
+        if (ENABLE_DAILY_BONUS() && DialogParts::texture("dailyBonusButton") && dialogBuilt("DailyBonusPanel")) {
             dailyBonusButton_ = sideButton("dailyBonusButton", "button_dailyBonus", {},
                                            [this] { request(OpenPanelEvent::DAILY_BONUS_PANEL, false); });
             dailyBonusButton_->setVisible(false);
@@ -409,7 +421,7 @@ void MapScreen::hide()
     if (DailyBonusModel* bonus = Context::hasInstance() ? Context::dailyBonusModel() : nullptr)
         bonus->setShownAutomatically(true);
     platform::Juggler::main().removeDelayedCalls(&bonusAttempt_);
-    if (LoadController::LOADING_POLICY == LoadController::LOAD_AND_UNLOAD && created) {
+    if (LoadController::LOADING_POLICY() == LoadController::LOAD_AND_UNLOAD && created) {
         freeChildren();
         if (core::AssetsManager* assets = Context::assetsManager()) {
             for (int i = 1; i <= SECTIONS; ++i)

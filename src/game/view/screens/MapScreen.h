@@ -19,15 +19,16 @@ namespace game {
 // settings bar and the side buttons. Its children are built at each show and freed at each hide.
 class MapScreen : public core::Screen {
 public:
-    static inline bool ENABLE_COINS = true;
-    static inline bool ENABLE_GIFTS = true;
-    static inline bool ENABLE_STORY = true;
-    static inline bool ENABLE_DAILY_BONUS = true;
-    static inline bool ENABLE_CASH = false;
-    static inline bool ENABLE_EXPERIENCE = false;
-    static inline bool ENABLE_TOTAL_SCORE = false;
-    static inline bool ENABLE_PROFILE = false;
-    static inline bool ENABLE_PERMANENT_HELPERS = false;
+    // The installed game settings' switches and currencies (GameSettings).
+    static bool ENABLE_COINS();
+    static bool ENABLE_GIFTS();
+    static bool ENABLE_STORY();
+    static bool ENABLE_DAILY_BONUS();
+    static bool ENABLE_CASH();
+    static bool ENABLE_EXPERIENCE();
+    static bool ENABLE_TOTAL_SCORE();
+    static bool ENABLE_PROFILE();
+    static bool ENABLE_PERMANENT_HELPERS();
     static constexpr int SECTIONS = 15;
     // The automatic daily bonus is tried this long after a show, and again at this pace while a
     // panel is open.

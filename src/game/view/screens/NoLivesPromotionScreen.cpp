@@ -1,5 +1,7 @@
 #include "game/view/screens/NoLivesPromotionScreen.h"
 
+#include "game/controller/GameSettings.h"
+
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayoutManager.h"
 #include "core/utils/AlignUtil.h"
@@ -16,6 +18,8 @@
 #include <cmath>
 
 namespace game {
+
+bool NoLivesPromotionScreen::ENABLE_NO_LIVES_PROMOTION() { return GameSettings::current().noLivesPromotion; }
 
 using platform::Value;
 
@@ -35,7 +39,7 @@ std::string idText(const Value& v)
 bool NoLivesPromotionScreen::shouldDisplay()
 {
     const LivesModel* lives = Context::livesModel();
-    return ENABLE_NO_LIVES_PROMOTION && Context::isOnline() && hasData() && lives && lives->fullLives() == 0;
+    return ENABLE_NO_LIVES_PROMOTION() && Context::isOnline() && hasData() && lives && lives->fullLives() == 0;
 }
 
 int NoLivesPromotionScreen::frontPosition(const std::vector<Value>& games, const Value& gameName)
@@ -155,7 +159,7 @@ void NoLivesPromotionScreen::close() { PromotionScreen::closeToMap(initObj); }
 
 void NoLivesPromotionScreen::hide()
 {
-    if (LoadController::LOADING_POLICY == LoadController::LOAD_AND_UNLOAD)
+    if (LoadController::LOADING_POLICY() == LoadController::LOAD_AND_UNLOAD)
         release();
 }
 

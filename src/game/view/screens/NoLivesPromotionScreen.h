@@ -17,7 +17,8 @@ namespace game {
 // the other games' carousel with the server's chosen game brought to the front.
 class NoLivesPromotionScreen : public core::Screen {
 public:
-    static inline bool ENABLE_NO_LIVES_PROMOTION = false;
+    // The installed game settings' switches and currencies (GameSettings).
+    static bool ENABLE_NO_LIVES_PROMOTION();
     static inline int SWIPE_THRESHOLD = 16;
     static inline int SWIPE_OFFSET = 130;
     static constexpr double PRESELECT_DELAY = 0.1;

@@ -1,4 +1,6 @@
 #include "game/view/screens/PromotionScreen.h"
+
+#include "game/controller/GameSettings.h"
 #include "core/service/LogUtil.h"
 
 #include "core/events/ScreenEvent.h"
@@ -20,6 +22,8 @@
 #include <cmath>
 
 namespace game {
+
+bool PromotionScreen::ENABLE_CROSS_PROMOTION() { return GameSettings::current().crossPromotion; }
 
 using platform::Value;
 
@@ -88,7 +92,7 @@ bool PromotionScreen::shouldDisplay(const DisplayRule& r)
 bool PromotionScreen::shouldDisplay()
 {
     DisplayRule r;
-    r.enabled = ENABLE_CROSS_PROMOTION;
+    r.enabled = ENABLE_CROSS_PROMOTION();
     r.online = Context::isOnline();
     r.hasList = hasData();
     r.promoLevels = Context::config().get("PROMO_LEVELS");
@@ -235,7 +239,7 @@ void PromotionScreen::close() { closeToMap(initObj); }
 
 void PromotionScreen::hide()
 {
-    if (LoadController::LOADING_POLICY == LoadController::LOAD_AND_UNLOAD)
+    if (LoadController::LOADING_POLICY() == LoadController::LOAD_AND_UNLOAD)
         release();
 }
 

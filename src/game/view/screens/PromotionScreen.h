@@ -18,7 +18,8 @@ namespace game {
 // panel back to the map as a pending event.
 class PromotionScreen : public core::Screen {
 public:
-    static inline bool ENABLE_CROSS_PROMOTION = false;
+    // The installed game settings' switches and currencies (GameSettings).
+    static bool ENABLE_CROSS_PROMOTION();
     static inline int SWIPE_THRESHOLD = 16;
     static inline int SWIPE_OFFSET = 130;
 

@@ -180,7 +180,7 @@ void StartScreen::showButtons()
         facebookButton_->setVisible(false);
         addChild(facebookButton_);
         if (Context::isRegisteredGuest()) {
-            const bool cash = UserModel::MERGE_GUEST_CURRENCY == UserModel::CASH_CURRENCY;
+            const bool cash = UserModel::MERGE_GUEST_CURRENCY() == UserModel::CASH_CURRENCY;
             currencySymbol_ = std::make_shared<platform::Image>(texture(cash ? "bars/cash" : "bars/coin"));
             const auto symbol = core::LayoutManager::askPoint(cash ? "StartScreen.cashSymbol" : "StartScreen.coinSymbol");
             const auto button = core::LayoutManager::askPoint("StartScreen.facebookButton");
@@ -276,7 +276,7 @@ void StartScreen::onLocaleChange()
 void StartScreen::hide()
 {
     loadingAttempts_ = 0;
-    if (LoadController::LOADING_POLICY == LoadController::LOAD_AND_UNLOAD && created) {
+    if (LoadController::LOADING_POLICY() == LoadController::LOAD_AND_UNLOAD && created) {
         releaseParts();
         core::AssetsManager* assets = Context::assetsManager();
         SetupMap* setup = Context::setupMap();

@@ -275,7 +275,7 @@ void StoryScreen::close() { requestMap(); }
 void StoryScreen::hide()
 {
     loadingAttempts_ = 0;
-    if (LoadController::LOADING_POLICY != LoadController::LOAD_AND_UNLOAD)
+    if (LoadController::LOADING_POLICY() != LoadController::LOAD_AND_UNLOAD)
         return;
     release();
     if (core::AssetsManager* assets = Context::assetsManager())

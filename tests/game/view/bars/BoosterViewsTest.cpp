@@ -466,7 +466,7 @@ TEST_F(BoosterViewsTest, ShortageAlertsShowTheirCurrencysTextsAndOpenOnce)
     step(1);
 
     int promotions = 0;
-    game::NoLivesAlert::shouldShowPromotion = [&] {
+    game::Context::gameSettings()->noLivesAlertPromotion = [&] {
         ++promotions;
         return false;
     };
@@ -477,7 +477,6 @@ TEST_F(BoosterViewsTest, ShortageAlertsShowTheirCurrencysTextsAndOpenOnce)
     step(1);
     EXPECT_EQ(promotions, 1);
     EXPECT_TRUE(popUps().panels().empty());
-    game::NoLivesAlert::shouldShowPromotion = nullptr;
 }
 
 } // namespace

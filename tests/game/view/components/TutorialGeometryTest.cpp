@@ -1,5 +1,6 @@
 // Where a step's records land on the screen: bubbles by name, in cells, relative to an origin or
 // to the stage's far edges; arrows by direction; text panels; and the blocker's pass areas.
+#include "core/ui/LayoutSettings.h"
 #include "core/managers/LayoutManager.h"
 #include "core/utils/AlignUtil.h"
 #include "game/model/TutorialsModel.h"
@@ -30,12 +31,10 @@ protected:
     bool boardShown = true;
     int savedW = core::AlignUtil::STAGE_WIDTH, savedH = core::AlignUtil::STAGE_HEIGHT;
 
-    std::optional<platform::Point> savedDesign = core::LayoutManager::DEFAULT_LAYOUT_SIZE;
+    core::LayoutSettings::Installed layout{core::LayoutSettings::designedFor(1024, 768)};
 
     void SetUp() override
     {
-        core::LayoutManager::DEFAULT_LAYOUT_SIZE = platform::Point{1024, 768};
-        core::LayoutManager::resetInvertedSize();
         core::LayoutManager::LAYOUT_DATA = json(R"({
             "TutorialObjects": {"bar": {"type": "ellipse", "x": 10, "y": 20, "width": 100, "height": 50},
                                 "up": {"x": 1, "y": 2, "rotation": 3}},
@@ -52,8 +51,6 @@ protected:
         core::AlignUtil::STAGE_WIDTH = savedW;
         core::AlignUtil::STAGE_HEIGHT = savedH;
         core::LayoutManager::LAYOUT_DATA = Value();
-        core::LayoutManager::DEFAULT_LAYOUT_SIZE = savedDesign;
-        core::LayoutManager::resetInvertedSize();
     }
     static void expectBox(const Value& b, double x, double y, double w, double h)
     {

@@ -97,8 +97,8 @@ TEST_F(SettingsFixture, ButtonSetFollowsTheCurrentScreenAndTheSocialLogin)
 
 TEST_F(SettingsFixture, WithoutTheBuildSwitchesThereIsNoHelpAndNoLanguageButton)
 {
-    SettingsPanel::ENABLE_HELP = false;
-    SettingsPanel::ENABLE_LOCALES = false;
+    settings.value().settingsHelp = false;
+    settings.value().settingsLocales = false;
     auto panel = openSettings();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->helpButton(), nullptr);

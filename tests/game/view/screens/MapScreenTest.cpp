@@ -384,7 +384,7 @@ protected:
 TEST_F(MapBonusTest, TheSlotMachineOpensByItselfASecondAfterTheFirstShowingOnly)
 {
     openWithSpin();
-    ASSERT_TRUE(game::MapScreen::ENABLE_DAILY_BONUS) << "the packaged game data turns the daily bonus on";
+    ASSERT_TRUE(game::MapScreen::ENABLE_DAILY_BONUS()) << "the packaged game data turns the daily bonus on";
     showMap();
     step(0.8);
     EXPECT_EQ(bonusRequests, 0) << "not before a second has passed";

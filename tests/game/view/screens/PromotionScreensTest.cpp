@@ -292,7 +292,7 @@ TEST_F(PromotionScreensTest, WithoutTextOrListTheNoLivesScreenShowsTheHeartAndTh
 
 TEST_F(PromotionScreensTest, TheNoLivesScreenIsOfferedOnlyOnlineWithARecordAndNoLifeLeft)
 {
-    NoLivesPromotionScreen::ENABLE_NO_LIVES_PROMOTION = true;
+    game::Context::gameSettings()->noLivesPromotion = true;
     EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay()) << "no record";
     NoLivesPromotionScreen::registerData(json(R"({"text": "t"})"));
     game::Context::livesModel()->loadLives(json(R"({"lives": 0, "lifeSlots": 5, "freeLives": 0})"));
