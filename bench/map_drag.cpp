@@ -30,6 +30,7 @@
 #include <iterator>
 
 #include "support/AllocationCounter.h"
+#include "support/BenchApp.h"
 
 using bench::gAllocations;
 
@@ -40,28 +41,16 @@ constexpr int kW = 768, kH = 1365;
 
 // The app with the packaged game data and a player half-way through the levels, on the map.
 struct MapApp {
-    // The app's frame juggler: it outlives the app.
-    platform::Juggler juggler;
-    platform::ManualClock audioClock;
-    platform::FakeAudioBackend audio{audioClock};
-    platform::spStage stage = std::make_shared<platform::Stage>(kW, kH);
-    game::spGameApp app;
+    bench::BenchApp bench{kW, kH, std::string(WORDGAME_BINARY_DIR) + "/assets",
+                          [] { return std::make_unique<core::StorageManager>(); }};
+    platform::spStage& stage = bench.stage;
+    game::spGameApp& app = bench.app;
+    platform::Juggler& juggler = bench.juggler;
     float direction = -1;
     int frame = 0;
 
     MapApp()
     {
-        core::AssetsManager::ASSETS_ROOT = std::string(WORDGAME_BINARY_DIR) + "/assets";
-        core::AlignUtil::STAGE_WIDTH = kW;
-        core::AlignUtil::STAGE_HEIGHT = kH;
-        game::Context::Machine m;
-        m.stage = stage.get();
-        m.juggler = &juggler;
-        m.audio = &audio;
-        m.makeStorage = [] { return std::make_unique<core::StorageManager>(); };
-        m.startLoading = false;
-        app = std::make_shared<game::GameApp>(m);
-        stage->addChild(app);
         std::ifstream in(core::AssetsManager::ASSETS_ROOT + "/mobileData.bin", std::ios::binary);
         const platform::Bytes bytes((std::istreambuf_iterator<char>(in)), {});
         game::Context::loadController()->applyGameData(game::LoadController::decodeGameData(bytes));
@@ -101,17 +90,6 @@ struct MapApp {
         // drag is measured without it.
         game::Context::userModel()->stopActiveTimer();
     }
-    ~MapApp()
-    {
-        app->dispose();
-        stage->removeChildren();
-        app.reset();
-        platform::DisplayObject::flushDisposals();
-        juggler.purge();
-        game::Map::_maxLevelNo = 0;
-        game::Map::_currentLevelNo = 0;
-    }
-
     game::Map* map() { return app->mapScreen() ? app->mapScreen()->map().get() : nullptr; }
     // How far the map scrolls, in stage pixels.
     float m_span() { return map()->getBounds(stage.get()).width - static_cast<float>(kW); }

@@ -47,6 +47,7 @@
 #include "platform/display/TextureAtlas.h"
 #include "platform/net/HttpClient.h"
 #include "platform/value/Zlib.h"
+#include "support/BenchApp.h"
 #include "support/DevServerProcess.h"
 
 #include <benchmark/benchmark.h>
@@ -89,14 +90,10 @@ public:
 
 // One run of the app on a kept storage tree.
 struct Run {
-    // The app's frame juggler: it outlives the app.
-    platform::Juggler juggler;
-    platform::ManualClock audioClock;
-    platform::FakeAudioBackend audio{audioClock};
-    platform::spStage stage = std::make_shared<platform::Stage>(kW, kH);
-    platform::NullRenderer renderer{kW, kH};
-    game::spGameApp app;
     std::filesystem::path assets;
+    std::unique_ptr<bench::BenchApp> bench;
+    platform::Stage* stage = nullptr;
+    platform::NullRenderer renderer{kW, kH};
     std::unique_ptr<game::MobileLoadController> loader;
     // The slowest frame of each part of the run.
     enum Phase { START_UP, TO_MAP, TO_BOARD, PLAY, PHASES };
@@ -106,31 +103,18 @@ struct Run {
     Run(const platform::Value& tree, const std::string& base)
     {
         assets = assetsFor(base);
-        core::AssetsManager::ASSETS_ROOT = assets.string();
-        core::AlignUtil::STAGE_WIDTH = kW;
-        core::AlignUtil::STAGE_HEIGHT = kH;
         game::SetupMap::loadSettings("");
-        game::Context::Machine m;
-        m.stage = stage.get();
-        m.juggler = &juggler;
-        m.audio = &audio;
-        m.makeStorage = [tree] { return std::make_unique<KeptStorage>(tree.clone()); };
-        m.startLoading = false;
-        app = std::make_shared<game::GameApp>(m);
-        stage->addChild(app);
+        bench = std::make_unique<bench::BenchApp>(kW, kH, assets.string(), [tree] {
+            return std::make_unique<KeptStorage>(tree.clone());
+        });
+        stage = bench->stage.get();
         loader = std::make_unique<game::MobileLoadController>();
         loader->initLoadingChain();
     }
     ~Run()
     {
         loader.reset();
-        app->dispose();
-        stage->removeChildren();
-        app.reset();
-        platform::DisplayObject::flushDisposals();
-        juggler.purge();
-        game::Map::_maxLevelNo = 0;
-        game::Map::_currentLevelNo = 0;
+        bench->close();
         core::RemoteService::SERVICES_GATEWAY.reset();
         core::RemoteService::USERNAME.reset();
         core::RemoteService::PASSWORD.reset();
@@ -145,7 +129,7 @@ struct Run {
         platform::HttpClient::shared().wait(1);
         const auto t0 = Clock::now();
         platform::HttpClient::shared().poll();
-        juggler.advanceTime(1.0 / 30);
+        bench->juggler.advanceTime(1.0 / 30);
         stage->advanceTime(1.0 / 30);
         renderer.execute(stage->buildDrawList(stage->viewMatrix(renderer), kW, kH), nullptr, 0);
         platform::DisplayObject::flushDisposals();
@@ -160,7 +144,7 @@ struct Run {
     }
     void press(platform::DisplayObject& o)
     {
-        const auto b = o.getBounds(stage.get());
+        const auto b = o.getBounds(stage);
         stage->touchProcessor().down(1, b.x + b.width / 2, b.y + b.height / 2);
         stage->touchProcessor().up(1, b.x + b.width / 2, b.y + b.height / 2);
     }

@@ -11,42 +11,33 @@
 #include <fstream>
 #include <iterator>
 
+// The English word list of the build, loaded as the game loads a player's list.
+inline void useEnglishWordList()
+{
+    const std::string dir = std::string(WORDGAME_BINARY_DIR) + "/assets";
+    game::DictionaryModel::setDictionaryFiles({{"en", dir + "/en_dict.bin"}});
+    game::DictionaryModel::setLoader([](const std::string& path, auto done, auto fail) {
+        std::ifstream f(path, std::ios::binary);
+        if (!f)
+            return fail("cannot read " + path);
+        done(platform::Bytes(std::istreambuf_iterator<char>(f), {}));
+    });
+    game::DictionaryModel::loadData("en");
+}
+
 // The app on a design stage with the built game data, the English word list and the atlases the
 // game screen uses; each test picks the stage size with open().
 class GameScreenFixture : public ShellFixture {
 protected:
     void SetUp() override {}
 
-    void TearDown() override
-    {
-        if (!app)
-            return;
-        // Dialogs still open hold delayed calls on the fixture's juggler; none may reach the next test.
-        for (const auto& panel : std::vector(popUps().panels()))
-            panel->dispose();
-        ShellFixture::TearDown();
-    }
-
     // Opens the app on a w x h stage with the game data applied; the game atlas is loaded only
     // when asked, so a test can watch the screen load it itself.
     void open(int w, int h, bool gameAtlas = true)
     {
         start(w, h);
-        const std::string dir = std::string(WORDGAME_BINARY_DIR) + "/assets";
-        std::ifstream in(dir + "/mobileData.bin", std::ios::binary);
-        ASSERT_TRUE(in) << "no built game data in " << dir;
-        const platform::Bytes bytes((std::istreambuf_iterator<char>(in)), {});
-        const platform::Value data = game::LoadController::decodeGameData(bytes);
-        ASSERT_TRUE(data.isObject());
-        game::Context::loadController()->applyGameData(data);
-        game::DictionaryModel::setDictionaryFiles({{"en", dir + "/en_dict.bin"}});
-        game::DictionaryModel::setLoader([](const std::string& path, auto done, auto fail) {
-            std::ifstream f(path, std::ios::binary);
-            if (!f)
-                return fail("cannot read " + path);
-            done(platform::Bytes(std::istreambuf_iterator<char>(f), {}));
-        });
-        game::DictionaryModel::loadData("en");
+        ASSERT_NO_FATAL_FAILURE(applyPackagedGameData());
+        useEnglishWordList();
         app->createScreens();
         loadAtlases(game::Context::setupMap()->commonAtlases());
         game::Context::setupMap()->onCommonAtlasLoaded();
@@ -68,6 +59,18 @@ protected:
         data.set("initObj", init);
         core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
         app->dispatchEvent(e);
+    }
+
+    // The level left and the game screen shown again for it; true once it is built.
+    bool leaveAndShowAgain()
+    {
+        const platform::Value init = screen().initObject();
+        model().endGame(game::GameModel::END_EXIT);
+        screen().hide();
+        screen().show(init);
+        for (int i = 0; i < 90 && !screen().built(); ++i)
+            step(1.0 / 30);
+        return screen().built();
     }
 
     // The centre of board cell (r, c) on the stage.

@@ -25,8 +25,6 @@ protected:
     {
         if (!app)
             return;
-        for (const auto& panel : std::vector(popUps().panels()))
-            panel->dispose();
         ShellFixture::TearDown();
         game::Map::_maxLevelNo = 0;
         game::Map::_currentLevelNo = 0;
@@ -35,13 +33,7 @@ protected:
     void open(int w, int h)
     {
         start(w, h);
-        const std::string dir = std::string(WORDGAME_BINARY_DIR) + "/assets";
-        std::ifstream in(dir + "/mobileData.bin", std::ios::binary);
-        ASSERT_TRUE(in) << "no built game data in " << dir;
-        const platform::Bytes bytes((std::istreambuf_iterator<char>(in)), {});
-        const platform::Value data = game::LoadController::decodeGameData(bytes);
-        ASSERT_TRUE(data.isObject());
-        game::Context::loadController()->applyGameData(data);
+        ASSERT_NO_FATAL_FAILURE(applyPackagedGameData());
         app->createScreens();
         loadAtlases(game::Context::setupMap()->commonAtlases());
         game::Context::setupMap()->onCommonAtlasLoaded();

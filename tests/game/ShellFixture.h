@@ -7,6 +7,7 @@
 #include "core/utils/TimerUtil.h"
 #include "game/controller/Context.h"
 #include "game/controller/EventsMap.h"
+#include "game/controller/LoadController.h"
 #include "game/controller/SetupMap.h"
 #include "game/view/GameApp.h"
 #include "platform/anim/Juggler.h"
@@ -16,9 +17,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
+
+// The build's packaged game data, applied to the running locator as the loading chain applies it.
+inline void applyPackagedGameData()
+{
+    const std::string file = std::string(WORDGAME_BINARY_DIR) + "/assets/mobileData.bin";
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << "no built game data at " << file;
+    const platform::Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+    const platform::Value data = game::LoadController::decodeGameData(bytes);
+    ASSERT_TRUE(data.isObject());
+    game::Context::loadController()->applyGameData(data);
+}
 
 // The app on a design stage with the null drawing, in-memory storage, a silent sound device and
 // the fixture's juggler stepped by hand. Loading does not start; atlases load on request.
@@ -68,6 +83,12 @@ protected:
 
     void TearDown() override
     {
+        if (!app)
+            return;
+        // Dialogs still open hold delayed calls on the fixture's juggler; none may reach the next test.
+        if (game::Context::hasInstance() && game::Context::popUpManager())
+            for (const auto& panel : std::vector(popUps().panels()))
+                panel->dispose();
         app->dispose();
         stage->removeChildren();
         app.reset();

@@ -1,15 +1,12 @@
 #include "game/model/LevelMode.h"
 
+#include "core/utils/EnumNames.h"
+
 namespace game {
 
 namespace {
 
-struct ModeName {
-    LevelMode mode;
-    const char* name;
-};
-
-constexpr ModeName kModeNames[] = {
+constexpr core::EnumName<LevelMode> kModeNames[] = {
     {LevelMode::Score, "score"}, {LevelMode::Jelly, "jelly"}, {LevelMode::Time, "time"},
     {LevelMode::Collect, "collect"}, {LevelMode::Tasks, "tasks"}, {LevelMode::Items, "items"},
     {LevelMode::Words, "words"}, {LevelMode::Boss, "boss"},
@@ -17,20 +14,11 @@ constexpr ModeName kModeNames[] = {
 
 } // namespace
 
-const char* levelModeName(LevelMode mode)
-{
-    for (const auto& m : kModeNames)
-        if (m.mode == mode)
-            return m.name;
-    return "";
-}
+const char* levelModeName(LevelMode mode) { return core::enumName(kModeNames, mode); }
 
 LevelMode parseLevelMode(std::string_view text)
 {
-    for (const auto& m : kModeNames)
-        if (text == m.name)
-            return m.mode;
-    return LevelMode::None;
+    return core::parseEnum(kModeNames, text).value_or(LevelMode::None);
 }
 
 } // namespace game

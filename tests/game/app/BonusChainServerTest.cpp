@@ -159,7 +159,7 @@ TEST_F(BonusChainServerTest, ANewDaysFirstMapVisitOpensTheSlotMachineByItselfOnc
     ASSERT_TRUE(run([&] { return startScreen() && startScreen()->playButton() && startScreen()->playButton()->visible(); }));
     startScreen()->playButton()->action({});
     auto mapScreen = [] { return game::Context::root()->mapScreen(); };
-    ASSERT_TRUE(run([&] { return mapScreen()->built() && mapScreen()->map()->visible(); }));
+    ASSERT_TRUE(run([&] { return mapScreen() && mapScreen()->built() && mapScreen()->map()->visible(); }));
     EXPECT_EQ(game::Context::screensManager()->currentScreenName().value_or(""), game::GameApp::MAP_SCREEN);
 
     // The bonus button is there with today's spin on its badge; the slot machine comes by itself.

@@ -258,39 +258,18 @@ TEST_F(EntryTest, StartUpTuningsAreInForce)
     EXPECT_TRUE(core::RemoteService::GUEST_GETTER());
     EXPECT_EQ(core::ServerQueue::MAX_RETRY_NO(), 0);
     EXPECT_FALSE(core::ServerQueue::SHOW_CALL_FAILED_ERROR());
-    EXPECT_DOUBLE_EQ(core::TweenedTextField::FIXED_TWEEN_DURATION(), 0.7);
-    EXPECT_DOUBLE_EQ(core::LinearProgress::TWEEN_DURATION(), 0.7);
-    EXPECT_EQ(core::Button::DEFAULT_SOUNDS_MANAGER(), Context::soundsManager());
-    EXPECT_EQ(core::Button::DEFAULT_SOUND(), "buttonSound");
-    EXPECT_EQ(core::PopUpManager::BACKGROUND_SCREEN_COLOR(), 0u);
-    EXPECT_FLOAT_EQ(core::PopUpManager::BACKGROUND_SCREEN_ALPHA(), 0.55f);
-    EXPECT_EQ(Context::popUpManager()->SOUNDS_MANAGER(), Context::soundsManager());
-    EXPECT_EQ(core::PopUpManager::PANEL_OPEN_SOUND(), "openPanel");
-    EXPECT_EQ(core::PopUpManager::PANEL_CLOSE_SOUND(), "closePanel");
+    // The dialogs' dimming and sounds, the button sound, the counters' and bars' pace, the music
+    // volume, the settings panel's switches, the languages, the map's drag, the hover tooltips,
+    // the loading policy, the currency of prizes and the rating bonus and the first run's account
+    // are tested by what they do, in StartUpTuningsTest.
     ASSERT_TRUE(core::LayoutManager::DEFAULT_LAYOUT_SIZE());
     EXPECT_EQ(core::LayoutManager::DEFAULT_LAYOUT_SIZE().value().x, 1024);
     EXPECT_EQ(core::LayoutManager::DEFAULT_LAYOUT_SIZE().value().y, 768);
-    EXPECT_EQ(core::ToolTip::DEFAULT_PARENT(), layers->getLayer(core::LayersManager::TOP_LAYER));
-    EXPECT_DOUBLE_EQ(core::ToolTip::TOOLTIP_DELAY(), 0);
-    EXPECT_DOUBLE_EQ(core::ToolTip::DEFAULT_PADDING(), 10);
-    EXPECT_DOUBLE_EQ(game::SoundsMap::MUSIC_VOLUME(), 0.5);
-    EXPECT_EQ(core::CustomCursor::CURSORS_LAYER(), core::ToolTip::DEFAULT_PARENT());
+    EXPECT_EQ(core::CustomCursor::CURSORS_LAYER(), layers->getLayer(core::LayersManager::TOP_LAYER));
     EXPECT_TRUE(core::AlignUtil::ROUND_COORDINATES());
-    EXPECT_TRUE(core::TouchSheet::ROUND_COORDINATES());
-    EXPECT_DOUBLE_EQ(core::TouchSheet::THROW_INERTIA_DELAY(), 0.3);
-    EXPECT_DOUBLE_EQ(core::TouchSheet::MIN_DRAG_DISTANCE(), 10);
-    EXPECT_DOUBLE_EQ(core::TouchSheet::MIN_THROW_DISTANCE(), 10);
     EXPECT_EQ(game::Gem::GEM_SLOT_SIZE.x, 78);
     EXPECT_EQ(game::Gem::GEM_SLOT_SIZE.y, 78);
-    EXPECT_TRUE(game::SettingsPanel::ENABLE_HELP());
-    EXPECT_TRUE(game::SettingsPanel::ENABLE_LOCALES());
-    EXPECT_EQ(game::UserModel::STARS_CURRECY(), "coins");
-    EXPECT_EQ(game::UserModel::RATE_GAME_CURRENCY(), "coins");
     EXPECT_EQ(game::UserModel::MERGE_GUEST_CURRENCY(), "coins");
-    const std::vector<std::string> locales{"en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"};
-    EXPECT_EQ(game::LocalesPanel::SUPPORTED_LOCALES(), locales);
-    EXPECT_EQ(game::LoadController::LOADING_POLICY(), game::LoadController::LOAD_AND_UNLOAD);
-    EXPECT_EQ(Context::storageManager()->UNIDENTIFIED_ACCOUNT(), "unidentified");
 }
 
 class EntryLogTest : public EntryTest {

@@ -14,8 +14,7 @@ TEST_F(LoadChainAppTest, NewPlayerIsLoggedInAsAGuestAndSeesTheStartScreensButton
     // The chain on the app's own locator, models and views.
     game::MobileLoadController loader;
     loader.initLoadingChain();
-    auto screen = [] { return game::Context::root()->startScreen(); };
-    ASSERT_TRUE(run([&] { return screen() && screen()->playButton() && game::Context::userModel()->user(); }));
+    ASSERT_TRUE(run(startScreenReady));
 
     const game::UserModel& user = *game::Context::userModel();
     ASSERT_TRUE(user.userId());
@@ -39,8 +38,7 @@ TEST_F(LoadChainAppTest, PlayerModelsReadTheGameDatasConfigAndTheBoosterCatalogu
     ASSERT_NO_FATAL_FAILURE(useServer(server));
     game::MobileLoadController loader;
     loader.initLoadingChain();
-    auto screen = [] { return game::Context::root()->startScreen(); };
-    ASSERT_TRUE(run([&] { return screen() && screen()->playButton() && game::Context::userModel()->user(); }));
+    ASSERT_TRUE(run(startScreenReady));
 
     // Lives refill by the packaged FREE_LIFE_TIME (1800 s): a life taken comes back in time.
     game::LivesModel& lives = *game::Context::livesModel();

@@ -253,7 +253,8 @@ TEST_F(SocialViewsAppTest, TheMapShowsFriendsWhereTheyStoppedSendsThemLivesAndCo
     core::ScreenEvent toMap(core::ScreenEvent::CHANGE_SCREEN, data);
     game::Context::dispatcher()->dispatchEvent(toMap);
     auto mapScreen = [] { return game::Context::root()->mapScreen(); };
-    ASSERT_TRUE(run([&] { return mapScreen()->built() && mapScreen()->map()->visible(); }));
+    // The chain may still be making the screens when the friends' data is in.
+    ASSERT_TRUE(run([&] { return mapScreen() && mapScreen()->built() && mapScreen()->map()->visible(); }));
     const game::Map& map = *mapScreen()->map();
     game::FriendsModel& friends = *game::Context::friendsModel();
 

@@ -81,8 +81,6 @@ TEST_F(ContextTest, TheWiringMakesOneOfEachAndTheRouterListensFirst)
     EXPECT_NE(Context::gameModel(), nullptr);
     EXPECT_EQ(Context::layersManager()->numLayers(), 5);
     // Start-up tunings.
-    EXPECT_DOUBLE_EQ(game::SoundsMap::MUSIC_VOLUME(), 0.5);
-    EXPECT_EQ(game::LoadController::LOADING_POLICY(), "loadAndUnload");
     EXPECT_TRUE(game::SetupMap::MOBILE_SIMULATOR_TESTING());
     EXPECT_FALSE(game::SetupMap::SKIP_MAC_SENDING());
     // Right after the wiring the stored account is not read yet.

@@ -132,6 +132,27 @@ protected:
             w += static_cast<FakeTile*>(t)->ch;
         return w;
     }
+
+    struct HintCase {
+        const char* name;
+        std::vector<std::vector<std::string>> rows;
+        const char* list;
+        const char* expected;
+    };
+    struct Hint {
+        std::string word;
+        bool timerPending;
+    };
+    // What the finder hints on a grid of the case's rows with its word list once its timer fires.
+    Hint hintOn(const HintCase& c)
+    {
+        words(c.list);
+        FakeGrid grid(c.rows);
+        BoardModel finder(&grid, services());
+        finder.startHint();
+        timers.fireAll();
+        return {spelled(finder), finder.isTimerPending()};
+    }
 };
 
 TEST_F(BoardModelTest, WaitsIntervalByIntervalUntilPlayGoesOn)
@@ -186,13 +207,7 @@ TEST_F(BoardModelTest, MarksTheWordsTilesInOrderWithRisingDelays)
 
 TEST_F(BoardModelTest, FindsWordsAcrossDiagonalsAndTurnsAnywhereOnTheBoard)
 {
-    struct Case {
-        const char* name;
-        std::vector<std::vector<std::string>> rows;
-        const char* list;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const HintCase cases[] = {
         {"diagonal", {{"C", "X", "X"}, {"X", "A", "X"}, {"X", "X", "T"}}, "CAT", "CAT"},
         {"turning", {{"C", "A"}, {"X", "T"}}, "CAT", "CAT"},
         {"last row, last column", {{"X", "X", "X", "X"}, {"X", "X", "X", "X"}, {"X", "Z", "O", "O"}}, "ZOO", "ZOO"},
@@ -208,13 +223,9 @@ TEST_F(BoardModelTest, FindsWordsAcrossDiagonalsAndTurnsAnywhereOnTheBoard)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        words(c.list);
-        FakeGrid grid(c.rows);
-        BoardModel finder(&grid, services());
-        finder.startHint();
-        timers.fireAll();
-        EXPECT_EQ(spelled(finder), c.expected);
-        EXPECT_FALSE(finder.isTimerPending());
+        const Hint hint = hintOn(c);
+        EXPECT_EQ(hint.word, c.expected);
+        EXPECT_FALSE(hint.timerPending);
     }
 }
 
@@ -238,13 +249,7 @@ TEST_F(BoardModelTest, TriesEveryTileAsAFirstLetter)
 
 TEST_F(BoardModelTest, OnlyOffersChainsAPlayerCanTrace)
 {
-    struct Case {
-        const char* name;
-        std::vector<std::vector<std::string>> rows;
-        const char* list;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const HintCase cases[] = {
         {"a bat covers the middle letter", {{"C", "b:A", "T"}}, "CAT", ""},
         {"a bat covers the first letter", {{"b:C", "A", "T"}}, "CAT", ""},
         {"a blank tile spells nothing", {{"C", "_", "T"}}, "CT\nCAT", ""},
@@ -252,12 +257,7 @@ TEST_F(BoardModelTest, OnlyOffersChainsAPlayerCanTrace)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        words(c.list);
-        FakeGrid grid(c.rows);
-        BoardModel finder(&grid, services());
-        finder.startHint();
-        timers.fireAll();
-        EXPECT_EQ(spelled(finder), c.expected);
+        EXPECT_EQ(hintOn(c).word, c.expected);
     }
 }
 

@@ -1,15 +1,12 @@
 #include "game/view/game/TouchMode.h"
 
+#include "core/utils/EnumNames.h"
+
 namespace game {
 
 namespace {
 
-struct ModeName {
-    TouchMode mode;
-    const char* name;
-};
-
-constexpr ModeName kModeNames[] = {
+constexpr core::EnumName<TouchMode> kModeNames[] = {
     {TouchMode::Normal, "normal"},
     {TouchMode::Smash, "smash"},
     {TouchMode::Switch, "switch"},
@@ -17,20 +14,8 @@ constexpr ModeName kModeNames[] = {
 
 } // namespace
 
-const char* touchModeName(TouchMode mode)
-{
-    for (const auto& m : kModeNames)
-        if (m.mode == mode)
-            return m.name;
-    return "";
-}
+const char* touchModeName(TouchMode mode) { return core::enumName(kModeNames, mode); }
 
-std::optional<TouchMode> parseTouchMode(std::string_view text)
-{
-    for (const auto& m : kModeNames)
-        if (text == m.name)
-            return m.mode;
-    return std::nullopt;
-}
+std::optional<TouchMode> parseTouchMode(std::string_view text) { return core::parseEnum(kModeNames, text); }
 
 } // namespace game

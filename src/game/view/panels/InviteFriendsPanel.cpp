@@ -61,10 +61,13 @@ void InviteFriendsPanel::createChildren()
     DialogParts::sizedImage(*this, "panels/searchBox", "InviteFriendsPanel.searchBox");
     const auto field = core::LayoutManager::askRectangle("InviteFriendsPanel.txtSearch").value_or(platform::Rectangle{80, 110, 400, 44});
     const Value font = core::LayoutManager::ask("InviteFriendsPanel.txtSearch.font");
+    // Missing entries take the field's usual look (an unset colour must not turn into a NaN cast).
+    const Value size = core::LayoutManager::ask("InviteFriendsPanel.txtSearch.size");
+    const Value color = core::LayoutManager::ask("InviteFriendsPanel.txtSearch.color");
     search_ = std::make_shared<platform::TextInput>(
         field.width, field.height, font.isString() ? font.toString() : "Merge Pro",
-        static_cast<float>(core::LayoutManager::ask("InviteFriendsPanel.txtSearch.size").toNumber()),
-        static_cast<uint32_t>(core::LayoutManager::ask("InviteFriendsPanel.txtSearch.color").toNumber()));
+        size.isNumber() ? static_cast<float>(size.toNumber()) : 28.0f,
+        color.isNumber() ? static_cast<uint32_t>(color.toNumber()) : 0x4B2C12u);
     search_->setX(field.x);
     search_->setY(field.y);
     search_->setPrompt(Context::getLang("panel_inviteFriends_search"));

@@ -17,14 +17,7 @@ protected:
     game::LoadingIndicator& indicator() { return *app->loadingIndicator(); }
     platform::DisplayObjectContainer* top() { return Context::layersManager()->getLayer(core::LayersManager::TOP_LAYER); }
 
-    void loadAnimations()
-    {
-        std::ifstream in(std::string(WORDGAME_BINARY_DIR) + "/assets/mobileData.bin", std::ios::binary);
-        platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const platform::Value data = game::LoadController::decodeGameData(bytes);
-        ASSERT_TRUE(data.isObject());
-        Context::loadController()->applyGameData(data);
-    }
+    void loadAnimations() { applyPackagedGameData(); }
 };
 
 TEST_F(LoadingIndicatorTest, BeforeTheCommonAtlasItIsTheDimmedBackdropAlone)

@@ -11,6 +11,18 @@ using platform::Value;
 
 class BoardGravityTest : public BoardFixture {
 protected:
+    // The started level's board made again, as the game screen makes it (still locked), for a
+    // player of the language at that index.
+    void rebuild(int languageIndex = 0)
+    {
+        board->dispose();
+        BoardServices s;
+        s.dispatcher = &dispatcher;
+        s.gameModel = &model;
+        s.juggler = &juggler;
+        s.languageIndex = languageIndex;
+        board = Board::create(levels.getLevel(1), s);
+    }
     // Removes the tiles of the cells and runs one drop to its settle.
     void clearAndDrop(const std::vector<std::pair<int, int>>& cells, double seconds = 1.05)
     {
@@ -205,18 +217,10 @@ TEST_F(BoardGravityTest, EmptyBagGivesABlankTile)
 TEST_F(BoardGravityTest, FixedLettersFollowTheLanguage)
 {
     start("n:ABCDEFGHIJ n:?????????? n:A");
-    board->dispose();
-    BoardServices s;
-    s.dispatcher = &dispatcher;
-    s.gameModel = &model;
-    s.juggler = &juggler;
-    s.languageIndex = 2; // "fr"
-    board = Board::create(levels.getLevel(1), s);
+    rebuild(2); // "fr"
     EXPECT_EQ(at(0, 0), "C");
     EXPECT_FALSE(at(0, 1).empty());
-    s.languageIndex = 5; // past the end of a short string: the bag's letter stays
-    board->dispose();
-    board = Board::create(levels.getLevel(1), s);
+    rebuild(5); // past the end of a short string: the bag's letter stays
     EXPECT_FALSE(at(0, 2).empty());
 }
 
@@ -243,14 +247,9 @@ TEST_F(BoardGravityTest, OverlappingPairsAtFillLeaveNoHalfBehind)
 TEST_F(BoardGravityTest, BoardStartsLockedAndCountsItsLayers)
 {
     start("r2 i1 + n:A,. . . .");
-    board->dispose();
-    BoardServices s;
-    s.dispatcher = &dispatcher;
-    s.gameModel = &model;
-    s.juggler = &juggler;
     model.setLocksLeft(0);
     model.setBombsLeft(0);
-    board = Board::create(levels.getLevel(1), s);
+    rebuild();
     stage->addChild(board);
     EXPECT_TRUE(board->locked());
     EXPECT_EQ(model.locksLeft(), 3);

@@ -57,6 +57,14 @@ protected:
         app->dispatchEvent(e);
         step(wait);
     }
+    // The booster panel asked for that booster, after the wait.
+    std::shared_ptr<game::UnlockBoosterPanel> boosterPanel(const char* helperId, double wait = 0.5)
+    {
+        Value init = Value::object();
+        init.set("helperId", helperId);
+        request(game::OpenPanelEvent::UNLOCK_BOOSTER_PANEL, init, wait);
+        return popUps().getPanel<game::UnlockBoosterPanel>();
+    }
 };
 
 TEST_F(UnlockPanelsTest, ClosingTheBossPanelStartsTheMapTutorialOfTheNextLevel)
@@ -79,10 +87,7 @@ TEST_F(UnlockPanelsTest, ClosingTheBossPanelStartsTheMapTutorialOfTheNextLevel)
 
 TEST_F(UnlockPanelsTest, SharingTheBoosterClosesThePanelAndTheIconTurnsFromGreyToColour)
 {
-    Value init = Value::object();
-    init.set("helperId", "smash");
-    request(game::OpenPanelEvent::UNLOCK_BOOSTER_PANEL, init);
-    auto panel = popUps().getPanel<game::UnlockBoosterPanel>();
+    auto panel = boosterPanel("smash");
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->boosterIcon(), nullptr);
     EXPECT_NE(panel->body()->text().find(game::Context::getLang("helper_smash")), std::string::npos);
@@ -105,10 +110,7 @@ TEST_F(UnlockPanelsTest, SharingTheBoosterClosesThePanelAndTheIconTurnsFromGreyT
 
 TEST_F(UnlockPanelsTest, ABoosterWithoutALargePictureShowsItsTextsWithoutAnIcon)
 {
-    Value init = Value::object();
-    init.set("helperId", "nothing");
-    request(game::OpenPanelEvent::UNLOCK_BOOSTER_PANEL, init);
-    auto panel = popUps().getPanel<game::UnlockBoosterPanel>();
+    auto panel = boosterPanel("nothing");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->boosterIcon(), nullptr);
     EXPECT_FALSE(panel->fading());
@@ -118,10 +120,7 @@ TEST_F(UnlockPanelsTest, ABoosterWithoutALargePictureShowsItsTextsWithoutAnIcon)
 
 TEST_F(UnlockPanelsTest, APanelClosedEarlyNeverStartsItsColouring)
 {
-    Value init = Value::object();
-    init.set("helperId", "shuffle");
-    request(game::OpenPanelEvent::UNLOCK_BOOSTER_PANEL, init, 0.2);
-    auto panel = popUps().getPanel<game::UnlockBoosterPanel>();
+    auto panel = boosterPanel("shuffle", 0.2);
     ASSERT_NE(panel, nullptr);
     panel->close();
     step(0.5);
@@ -156,9 +155,7 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         m.startLoading = false;
         auto app = std::make_shared<game::GameApp>(m);
         native.stage().addChild(app);
-        std::ifstream in(assets + "/mobileData.bin", std::ios::binary);
-        const platform::Bytes bytes((std::istreambuf_iterator<char>(in)), {});
-        game::Context::loadController()->applyGameData(game::LoadController::decodeGameData(bytes));
+        ASSERT_NO_FATAL_FAILURE(applyPackagedGameData());
         auto* manager = game::Context::assetsManager();
         manager->enqueueAtlases(game::Context::setupMap()->commonAtlases());
         bool done = false;
@@ -205,14 +202,7 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         manager->loadQueue([&done](double p) { done = done || p >= 1; });
         for (int i = 0; i < 60 && !done; ++i)
             native.runFrame(1.0 / 30);
-        game::DictionaryModel::setDictionaryFiles({{"en", assets + "/en_dict.bin"}});
-        game::DictionaryModel::setLoader([](const std::string& path, auto done, auto fail) {
-            std::ifstream f(path, std::ios::binary);
-            if (!f)
-                return fail("cannot read " + path);
-            done(platform::Bytes(std::istreambuf_iterator<char>(f), {}));
-        });
-        game::DictionaryModel::loadData("en");
+        useEnglishWordList();
         Value level = Value::object();
         level.set("level", 14);
         level.set("boosters", Value::array());

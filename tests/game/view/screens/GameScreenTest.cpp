@@ -299,13 +299,7 @@ TEST_P(GameScreenModes, TheGoalBarAndTheLimitBarFollowTheMode)
     EXPECT_EQ(screen().movesLeftBar()->visible(), !m.timeBar);
     ASSERT_NE(board(), nullptr);
     // A second level on the same screen replaces the goal bar instead of stacking another.
-    const platform::Value init = screen().initObject();
-    model().endGame(game::GameModel::END_EXIT);
-    screen().hide();
-    screen().show(init);
-    for (int i = 0; i < 90 && !screen().built(); ++i)
-        step(1.0 / 30);
-    ASSERT_TRUE(screen().built());
+    ASSERT_TRUE(leaveAndShowAgain());
     EXPECT_EQ(screen().getChildIndex(screen().goalBar().get()), screen().numChildren() - 1);
     EXPECT_STREQ(goalBarName(screen().goalBar().get()), m.goalBar);
 }
@@ -333,12 +327,7 @@ TEST_F(GameScreenFixture, TheSpiderWaitsOnTheFirstShowAndPlaysAtOnceOnTheNext)
         played = screen().spider()->isPlaying();
     }
     EXPECT_TRUE(played);
-    const platform::Value init = screen().initObject();
-    model().endGame(game::GameModel::END_EXIT);
-    screen().hide();
-    screen().show(init);
-    for (int i = 0; i < 90 && !screen().built(); ++i)
-        step(1.0 / 30);
+    ASSERT_TRUE(leaveAndShowAgain());
     ASSERT_NE(screen().spider(), nullptr);
     EXPECT_TRUE(screen().spider()->isPlaying());
 }
