@@ -4,10 +4,6 @@
 
 namespace core {
 
-namespace {
-const UiSettings* installed = nullptr;
-}
-
 platform::Juggler& UiSettings::tweens() const
 {
     if (juggler)
@@ -16,23 +12,6 @@ platform::Juggler& UiSettings::tweens() const
     // until their owner goes. Never destroyed, as objects released at exit still ask it.
     static auto* idle = new platform::Juggler;
     return *idle;
-}
-
-const UiSettings& UiSettings::current()
-{
-    static const UiSettings defaults;
-    return installed ? *installed : defaults;
-}
-
-UiSettings::Installed::Installed(UiSettings value) : value_(std::move(value)), previous_(installed)
-{
-    installed = &value_;
-}
-
-UiSettings::Installed::~Installed()
-{
-    if (installed == &value_)
-        installed = previous_;
 }
 
 } // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Scale9Texture.h"
+#include "core/utils/InstalledValue.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,24 +49,12 @@ struct UiSettings {
 
     platform::Juggler& tweens() const;
 
+    // Installs a value until it goes; the latest still alive is in force, whatever order the
+    // owners go in.
+    using Installed = InstalledValue<UiSettings>;
+
     // The installed value, or the defaults.
-    static const UiSettings& current();
-
-    // Installs a value until it goes; the one installed before comes back then.
-    class Installed;
-};
-
-class UiSettings::Installed {
-public:
-    explicit Installed(UiSettings value);
-    ~Installed();
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
-    UiSettings& value() { return value_; }
-
-private:
-    UiSettings value_;
-    const UiSettings* previous_;
+    static const UiSettings& current() { return Installed::current(); }
 };
 
 } // namespace core

@@ -27,17 +27,18 @@ public:
     // The latest installed value still alive, or the defaults.
     static const T& current()
     {
-        static const T defaults{};
+        // Never destroyed, like the list below: objects released at exit still ask.
+        static const T* defaults = new T{};
         const auto& s = stack();
-        return s.empty() ? defaults : s.back()->value_;
+        return s.empty() ? *defaults : s.back()->value_;
     }
     static bool installed() { return !stack().empty(); }
 
 private:
     static std::vector<InstalledValue*>& stack()
     {
-        static std::vector<InstalledValue*> installedValues;
-        return installedValues;
+        static auto* installedValues = new std::vector<InstalledValue*>;
+        return *installedValues;
     }
 
     T value_;
