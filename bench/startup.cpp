@@ -115,11 +115,6 @@ struct Run {
     {
         loader.reset();
         bench->close();
-        core::RemoteService::SERVICES_GATEWAY.reset();
-        core::RemoteService::USERNAME.reset();
-        core::RemoteService::PASSWORD.reset();
-        game::CallsMap::STATS_ENDPOINT.reset();
-        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
         std::error_code ec;
         std::filesystem::remove_all(assets, ec);
     }

@@ -55,13 +55,8 @@ protected:
 
     void TearDown() override
     {
+        // The app's going forgets what the login reply named.
         ShellFixture::TearDown();
-        core::RemoteService::SERVICES_GATEWAY.reset();
-        game::CallsMap::STATS_ENDPOINT.reset();
-        // The login reply named the test server's log endpoint.
-        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
-        core::RemoteService::USERNAME.reset();
-        core::RemoteService::PASSWORD.reset();
         std::error_code ec;
         std::filesystem::remove_all(assets, ec);
     }

@@ -82,7 +82,12 @@ Context::Context(GameApp& root, Machine machine, Injector injector) : root_(root
 
 Context::~Context()
 {
-    // The log endpoint was named by this run's login reply.
+    // The gateway, its credentials and the stats and log endpoints were named by this run's
+    // login reply: the next run logs in for its own.
+    core::RemoteService::SERVICES_GATEWAY.reset();
+    core::RemoteService::USERNAME.reset();
+    core::RemoteService::PASSWORD.reset();
+    CallsMap::STATS_ENDPOINT.reset();
     core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
     ui_.reset();
     // The remote service outlives the locator: with its settings gone it announces nowhere.
