@@ -16,6 +16,19 @@ std::multiset<std::string> contents(const WordSet& s)
     return out;
 }
 
+// The set built one piece of work at a time, and how many pieces that took.
+WordSet builtInPieces(std::string_view text, size_t* pieces = nullptr)
+{
+    WordSet::Builder builder(text);
+    size_t count = 1;
+    while (!builder.step(WordSet::Builder::Clock::time_point::min()))
+        ++count;
+    EXPECT_TRUE(builder.done());
+    if (pieces)
+        *pieces = count;
+    return builder.take();
+}
+
 TEST(WordSetTest, EntriesAreKeptOnceExactlyAsWritten)
 {
     const std::string longWord(300, 'X'); // past a length byte
@@ -220,6 +233,68 @@ TEST(WordSetTest, CrowdedListsOfOneLengthKeepEveryWord)
         EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), count);
         EXPECT_EQ(all.size(), count);
     }
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+TEST(WordSetBuilderTest, ASetBuiltPieceByPieceHoldsWhatOneBuiltAtOnceHolds)
+{
+    std::mt19937 rng(23);
+    std::string large;
+    for (int i = 0; i < 60000; ++i) {
+        const size_t n = 1 + rng() % 40;
+        for (size_t k = 0; k < n; ++k)
+            large += static_cast<char>('A' + rng() % 6);
+        large += i % 7 ? "\n" : "\n\n"; // empty entries too
+    }
+    large += large.substr(0, 5000); // repeats, placed in later runs
+    const std::string oneLength = [] {
+        std::string t;
+        for (int i = 0; i < 30000; ++i)
+            t += "W" + std::to_string(100000 + i) + "\n";
+        return t;
+    }();
+    const std::string cases[] = {"", "\n\n", "CAT", "CAT\nCAT\nDOG", std::string(40, 'L') + "\nCAT", oneLength, large};
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 20));
+        const WordSet whole(text);
+        size_t pieces = 0;
+        const WordSet sliced = builtInPieces(text, &pieces);
+        EXPECT_EQ(sliced.size(), whole.size());
+        EXPECT_EQ(contents(sliced), contents(whole));
+        if (text.size() > 100000)
+            EXPECT_GT(pieces, 100u) << "a large list is built in many pieces";
+    }
+    // near misses of the large list are refused by both
+    const WordSet whole(large), sliced = builtInPieces(large);
+    for (size_t at = 0; at + 1 < 20000; at += 37) {
+        std::string w = large.substr(at, large.find('\n', at) - at);
+        if (w.empty())
+            continue;
+        EXPECT_EQ(sliced.contains(w), whole.contains(w)) << w;
+        w.back() = 'Z';
+        EXPECT_FALSE(sliced.contains(w)) << w;
+    }
+}
+
+TEST(WordSetBuilderTest, TakingBeforeTheEndGivesNoHalfBuiltSet)
+{
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "WORD" + std::to_string(i) + "\n";
+    WordSet::Builder builder(text);
+    builder.step(WordSet::Builder::Clock::time_point::min());
+    ASSERT_FALSE(builder.done());
+    EXPECT_TRUE(builder.take().empty());
+    while (!builder.step(WordSet::Builder::Clock::time_point::max())) {
+    }
+    const WordSet set = builder.take();
+    EXPECT_EQ(set.size(), 20000u);
+    EXPECT_TRUE(set.contains("WORD19999"));
 }
 
 } // namespace
