@@ -378,9 +378,9 @@ void DictionaryModel::buildTriples()
         longest = std::max(longest, r.letter.size());
     s.tripleSide = n;
     s.triples.assign((size_t(n) * n * n + 63) / 64, 0);
-    s.words.forEach([&](std::string_view w) {
-        if (w.size() < 3 || w.size() > 3 * longest)
-            return;
+    // Only words of three letters' bytes are read, not the whole list: the first hint search of
+    // a level builds this table within a frame.
+    auto take = [&](std::string_view w) {
         int idx[3];
         size_t i = 0;
         for (int k = 0; k < 3; ++k) {
@@ -406,7 +406,9 @@ void DictionaryModel::buildTriples()
             return;
         const size_t bit = (size_t(idx[0]) * n + idx[1]) * n + idx[2];
         s.triples[bit >> 6] |= uint64_t(1) << (bit & 63);
-    });
+    };
+    for (size_t bytes = 3; bytes <= 3 * longest; ++bytes)
+        s.words.forEachOfLength(bytes, take);
 }
 
 bool DictionaryModel::isWordExists(std::string_view word, bool tutorial)

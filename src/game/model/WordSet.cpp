@@ -205,6 +205,7 @@ struct WordSet::Builder::Work {
     std::array<size_t, kMaxSlot + 1> firstBucket{};
     std::vector<uint8_t> used;
     std::vector<uint32_t> order; // of the run being placed
+    std::vector<std::array<uint32_t, kMaxSlot + 1>> runLengths = std::vector<std::array<uint32_t, kMaxSlot + 1>>(kParts);
     size_t part = 0;
     size_t placed = 0;
     uint64_t rng = 0x9E3779B97F4A7C15ull;
@@ -233,10 +234,12 @@ bool WordSet::Builder::Work::split(size_t entries)
             continue;
         }
         const uint64_t h = hash(w);
-        unsigned char* at = runs[h >> (64 - kPartBits)].grow(1 + n);
+        const size_t part = h >> (64 - kPartBits);
+        unsigned char* at = runs[part].grow(1 + n);
         at[0] = static_cast<unsigned char>(n);
         copyWord(at + 1, reinterpret_cast<const unsigned char*>(w.data()), n);
         ++perLength[n];
+        ++runLengths[part][n];
     }
     return textAt >= size;
 }
@@ -293,12 +296,12 @@ void WordSet::Builder::Work::place(size_t index)
     const unsigned char* runEnd = base + runs[index].size;
     // The run's words in order of length: what placing a word does hangs on its length, and
     // words of one length in a row keep those branches predictable.
-    std::array<uint32_t, kMaxSlot + 2> starts{};
+    std::array<uint32_t, kMaxSlot + 1> starts{};
     size_t entries = 0;
-    for (const unsigned char* q = base; q < runEnd; q += 1 + *q, ++entries)
-        ++starts[*q + 1];
-    for (size_t n = 1; n <= kMaxSlot + 1; ++n)
-        starts[n] += starts[n - 1];
+    for (size_t n = 1; n <= kMaxSlot; ++n) {
+        starts[n] = static_cast<uint32_t>(entries);
+        entries += runLengths[index][n];
+    }
     order.resize(entries);
     for (const unsigned char* q = base; q < runEnd; q += 1 + *q)
         order[starts[*q]++] = static_cast<uint32_t>(q - base);

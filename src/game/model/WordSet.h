@@ -117,19 +117,20 @@ public:
     template <typename F>
     void forEach(F&& f) const
     {
-        const unsigned char* block = block_.get();
-        if (block)
-            for (size_t n = 1; n <= kMaxSlot; ++n) {
-                const Table& t = tables_[n];
-                for (size_t page = 0; page < t.pages; ++page) {
-                    const unsigned char* p = block + t.start + page * t.pageBytes;
-                    for (size_t i = 0; i < t.perPage * kBucket; ++i, p += n)
-                        if (*p != 0)
-                            f(std::string_view(reinterpret_cast<const char*>(p), n));
-                }
-            }
+        for (size_t n = 1; n <= kMaxSlot; ++n)
+            eachInTable(n, f);
         for (const auto& w : others_)
             f(std::string_view(w));
+    }
+    // The distinct words of n bytes, once each: reads only their table.
+    template <typename F>
+    void forEachOfLength(size_t n, F&& f) const
+    {
+        if (n >= 1 && n <= kMaxSlot)
+            eachInTable(n, f);
+        for (const auto& w : others_)
+            if (w.size() == n)
+                f(std::string_view(w));
     }
 
     // Bytes held: the tables and the words kept apart.
@@ -205,6 +206,20 @@ private:
         if (p.second >= t.perPage)
             p.second -= t.perPage;
         return p;
+    }
+    template <typename F>
+    void eachInTable(size_t n, F& f) const
+    {
+        const unsigned char* block = block_.get();
+        if (!block)
+            return;
+        const Table& t = tables_[n];
+        for (size_t page = 0; page < t.pages; ++page) {
+            const unsigned char* p = block + t.start + page * t.pageBytes;
+            for (size_t i = 0; i < t.perPage * kBucket; ++i, p += n)
+                if (*p != 0)
+                    f(std::string_view(reinterpret_cast<const char*>(p), n));
+        }
     }
     template <size_t K>
     static bool find(const unsigned char* first, const unsigned char* second, const unsigned char* word, size_t n);

@@ -281,6 +281,35 @@ TEST(WordSetBuilderTest, ASetBuiltPieceByPieceHoldsWhatOneBuiltAtOnceHolds)
     }
 }
 
+TEST(WordSetTest, TheWordsOfOneLengthAreListedOnceEachWithNoOther)
+{
+    // one crowded length (some words find no bucket), long words kept apart, a zero byte first
+    std::string text;
+    std::multiset<std::string> all;
+    for (int i = 0; i < 50000; ++i) {
+        const std::string w = "Q" + std::to_string(1000000 + i * 37 % 50000);
+        text += w + "\n" + w + "\n";
+        all.insert(w);
+    }
+    for (size_t n = 1; n <= 40; ++n) {
+        const std::string w = std::string(n, 'A' + n % 26);
+        text += w + "\n";
+        all.insert(w);
+    }
+    const std::string zeroFirst("\0ZZ", 3);
+    text += zeroFirst + "\n";
+    all.insert(zeroFirst);
+    const WordSet set(text);
+    for (size_t n : {size_t(1), size_t(3), size_t(8), size_t(32), size_t(33), size_t(40), size_t(41)}) {
+        std::multiset<std::string> listed, expected;
+        set.forEachOfLength(n, [&](std::string_view w) { listed.emplace(w); });
+        for (const auto& w : all)
+            if (w.size() == n)
+                expected.insert(w);
+        EXPECT_EQ(listed, expected) << n << " bytes";
+    }
+}
+
 TEST(WordSetBuilderTest, TakingBeforeTheEndGivesNoHalfBuiltSet)
 {
     std::string text;
