@@ -41,21 +41,21 @@ void WordListLoad::work()
         stage_ = Stage::Words;
         return;
     case Stage::Words:
+    case Stage::Tutorial:
         // The builder looks at the clock itself; here it does one piece of its work at a time.
-        if (builder_->step(Clock::time_point::min())) {
+        if (!builder_->step(Clock::time_point::min()))
+            return;
+        if (stage_ == Stage::Words) {
             words_ = builder_->take();
             builder_ = std::make_unique<WordSet::Builder>(lists_.tutorial);
             stage_ = Stage::Tutorial;
+            return;
         }
-        return;
-    case Stage::Tutorial:
-        if (builder_->step(Clock::time_point::min())) {
-            tutorial_ = builder_->take();
-            builder_.reset();
-            lists_ = DictionaryFile::Lists();
-            platform::Bytes().swap(inflated_);
-            stage_ = Stage::Done;
-        }
+        tutorial_ = builder_->take();
+        builder_.reset();
+        lists_ = DictionaryFile::Lists();
+        platform::Bytes().swap(inflated_);
+        stage_ = Stage::Done;
         return;
     case Stage::Done: return;
     }
