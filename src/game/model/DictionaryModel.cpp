@@ -86,7 +86,7 @@ struct State {
     DictionaryModel::FailureHandler onFailure;
     DictionaryModel::Logger logger;
     DictionaryModel::Scheduler scheduler;
-    double sliceSeconds = DictionaryModel::SLICE_SECONDS;
+    size_t sliceBytes = DictionaryModel::SLICE_BYTES;
 };
 
 State& state()
@@ -128,10 +128,10 @@ void DictionaryModel::setSelectedLetters(platform::Value selectedLetters)
 void DictionaryModel::setLoader(Loader loader) { state().loader = std::move(loader); }
 void DictionaryModel::setFailureHandler(FailureHandler handler) { state().onFailure = std::move(handler); }
 void DictionaryModel::setLogger(Logger logger) { state().logger = std::move(logger); }
-void DictionaryModel::setScheduler(Scheduler scheduler, double sliceSeconds)
+void DictionaryModel::setScheduler(Scheduler scheduler, size_t sliceBytes)
 {
     state().scheduler = std::move(scheduler);
-    state().sliceSeconds = sliceSeconds;
+    state().sliceBytes = sliceBytes;
 }
 void DictionaryModel::setDictionaryFiles(std::map<std::string, std::string> langToPath)
 {
@@ -176,7 +176,7 @@ void DictionaryModel::reset()
     s.onFailure = nullptr;
     s.logger = nullptr;
     s.scheduler = nullptr;
-    s.sliceSeconds = SLICE_SECONDS;
+    s.sliceBytes = SLICE_BYTES;
 }
 
 double DictionaryModel::random() { return core::Random::next(); }
@@ -284,12 +284,8 @@ void DictionaryModel::loadSlice(uint64_t generation)
     State& s = state();
     if (generation != s.generation || !s.pending)
         return;
-    using Clock = WordListLoad::Clock;
-    const auto deadline =
-        s.scheduler ? Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s.sliceSeconds))
-                    : Clock::time_point::max();
     try {
-        if (!s.pending->step(deadline)) {
+        if (!s.pending->step(s.scheduler ? s.sliceBytes : SIZE_MAX)) {
             s.scheduler([generation] { loadSlice(generation); });
             return;
         }

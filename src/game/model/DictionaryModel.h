@@ -53,8 +53,10 @@ public:
     static void setSelectedLetters(platform::Value selectedLetters);
 
     static void loadData(const std::string& lang, std::function<void()> onReady = nullptr);
-    // Work a frame gives a word list's load when a scheduler is set.
-    static constexpr double SLICE_SECONDS = 0.004;
+    // Work a frame gives a word list's load when a scheduler is set: bytes of the list inflated,
+    // split and placed (about 4 ms here). Counted in work, not time, so a load takes the same
+    // frames on every run and scripted runs and pictures come out the same.
+    static constexpr size_t SLICE_BYTES = size_t(1) << 20;
     // A load asked for has not yet come in (nor failed).
     static bool loading();
     // Runs fn once the list being loaded is in (now when none is loading); dropped if it fails.
@@ -96,9 +98,9 @@ public:
     static void setLoader(Loader loader);
     static void setFailureHandler(FailureHandler handler);
     static void setLogger(Logger logger);
-    // With a scheduler a list is inflated and built a slice a frame (of about sliceSeconds' work;
+    // With a scheduler a list is inflated and built a slice a frame (of about sliceBytes' work;
     // 0: one piece of work a frame); without one, all at once.
-    static void setScheduler(Scheduler scheduler, double sliceSeconds = SLICE_SECONDS);
+    static void setScheduler(Scheduler scheduler, size_t sliceBytes = SLICE_BYTES);
     // The frames a load runs on are going (the app ends): a load not in yet is dropped, and the
     // next loadData loads its list afresh whatever the language.
     static void dropLoad();

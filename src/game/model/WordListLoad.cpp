@@ -5,7 +5,7 @@
 namespace game {
 
 namespace {
-// Inflated between two looks at the clock: well under a millisecond's work.
+// Inflated in one piece: well under a millisecond's work.
 constexpr size_t kInflatePiece = size_t(128) << 10;
 } // namespace
 
@@ -16,49 +16,56 @@ WordListLoad::WordListLoad(platform::Bytes file, size_t maxInflatedBytes)
 
 WordListLoad::~WordListLoad() = default;
 
-bool WordListLoad::step(Clock::time_point deadline)
+bool WordListLoad::step(size_t bytes)
 {
+    size_t spent = 0;
     do
-        work();
-    while (stage_ != Stage::Done && Clock::now() < deadline);
+        spent += work(bytes > spent ? bytes - spent : 0);
+    while (stage_ != Stage::Done && spent < bytes);
     return done();
 }
 
-void WordListLoad::work()
+size_t WordListLoad::work(size_t budget)
 {
     switch (stage_) {
-    case Stage::Inflate:
-        if (inflater_->step(kInflatePiece)) {
+    case Stage::Inflate: {
+        const size_t before = inflater_->produced();
+        const bool ended = inflater_->step(kInflatePiece);
+        const size_t spent = inflater_->produced() - before;
+        if (ended) {
             inflated_ = inflater_->take();
             inflater_.reset();
             platform::Bytes().swap(file_);
             stage_ = Stage::Read;
         }
-        return;
+        return spent;
+    }
     case Stage::Read:
         lists_ = DictionaryFile::read(inflated_);
         builder_ = std::make_unique<WordSet::Builder>(lists_.words);
         stage_ = Stage::Words;
-        return;
+        return 0;
     case Stage::Words:
-    case Stage::Tutorial:
-        // The builder looks at the clock itself; here it does one piece of its work at a time.
-        if (!builder_->step(Clock::time_point::min()))
-            return;
+    case Stage::Tutorial: {
+        const size_t spent = builder_->step(budget);
+        if (!builder_->done())
+            return spent;
         if (stage_ == Stage::Words) {
             words_ = builder_->take();
             builder_ = std::make_unique<WordSet::Builder>(lists_.tutorial);
             stage_ = Stage::Tutorial;
-            return;
+            return spent;
         }
         tutorial_ = builder_->take();
         builder_.reset();
         lists_ = DictionaryFile::Lists();
         platform::Bytes().swap(inflated_);
         stage_ = Stage::Done;
-        return;
-    case Stage::Done: return;
+        return spent;
     }
+    case Stage::Done: return 0;
+    }
+    return 0;
 }
 
 } // namespace game

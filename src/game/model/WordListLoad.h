@@ -4,7 +4,6 @@
 #include "game/model/WordSet.h"
 #include "platform/value/Value.h"
 
-#include <chrono>
 #include <memory>
 
 namespace platform {
@@ -17,16 +16,16 @@ namespace game {
 // several frames: inflated in pieces, read in place, then each set built in runs.
 class WordListLoad {
 public:
-    using Clock = std::chrono::steady_clock;
-
     WordListLoad(platform::Bytes file, size_t maxInflatedBytes);
     ~WordListLoad();
     WordListLoad(const WordListLoad&) = delete;
     WordListLoad& operator=(const WordListLoad&) = delete;
 
-    // Works on until the deadline (at least one piece of work); true once both sets are built.
-    // Throws what reading a bad file throws.
-    bool step(Clock::time_point deadline);
+    // Works through about `bytes` of the list (inflated, then split, then placed; at least one
+    // piece of work, so 0 is one piece); true once both sets are built. The work a step does
+    // depends on the file alone, never on the clock, so a load takes the same frames on every
+    // run. Throws what reading a bad file throws.
+    bool step(size_t bytes);
     bool done() const { return stage_ == Stage::Done; }
     // The sets once done.
     WordSet& words() { return words_; }
@@ -34,7 +33,8 @@ public:
 
 private:
     enum class Stage { Inflate, Read, Words, Tutorial, Done };
-    void work();
+    // One piece of work within the budget; returns the bytes it handled.
+    size_t work(size_t budget);
 
     Stage stage_ = Stage::Inflate;
     platform::Bytes file_;

@@ -164,7 +164,7 @@ namespace {
 
 constexpr int kPartBits = 8;
 constexpr size_t kParts = size_t(1) << kPartBits;
-// Entries read between two looks at the clock while the text is split into runs.
+// Entries read in one piece of the split into runs.
 constexpr size_t kEntriesPerCheck = 4096;
 
 // A run entry: the word's length in a byte, then its bytes. A run starts in its share of one
@@ -443,18 +443,24 @@ WordSet::Builder::~Builder() = default;
 
 bool WordSet::Builder::done() const { return work_->stage == Work::Stage::Done; }
 
-bool WordSet::Builder::step(Clock::time_point deadline)
+size_t WordSet::Builder::step(size_t bytes)
 {
     Work& w = *work_;
+    size_t spent = 0;
     do {
         switch (w.stage) {
-        case Work::Stage::Split:
-            if (w.split(kEntriesPerCheck)) {
+        case Work::Stage::Split: {
+            const size_t from = w.textAt;
+            const bool all = w.split(kEntriesPerCheck);
+            spent += std::min(w.textAt, w.text.size()) - from;
+            if (all) {
                 w.layOut();
                 w.stage = Work::Stage::Place;
             }
             break;
+        }
         case Work::Stage::Place:
+            spent += w.runs[w.part].size;
             w.place(w.part++);
             if (w.part == kParts) {
                 w.runs.clear();
@@ -466,10 +472,10 @@ bool WordSet::Builder::step(Clock::time_point deadline)
             w.finish();
             w.stage = Work::Stage::Done;
             break;
-        case Work::Stage::Done: return true;
+        case Work::Stage::Done: return spent;
         }
-    } while (w.stage != Work::Stage::Done && Clock::now() < deadline);
-    return w.stage == Work::Stage::Done;
+    } while (w.stage != Work::Stage::Done && spent < bytes);
+    return spent;
 }
 
 WordSet WordSet::Builder::take()
@@ -482,8 +488,8 @@ WordSet WordSet::Builder::take()
 void WordSet::assign(std::string_view text)
 {
     Builder builder(text);
-    while (!builder.step(Builder::Clock::time_point::max())) {
-    }
+    while (!builder.done())
+        builder.step(SIZE_MAX);
     *this = builder.take();
 }
 

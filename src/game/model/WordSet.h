@@ -93,13 +93,13 @@ public:
     // The text must outlive the builder.
     class Builder {
     public:
-        using Clock = std::chrono::steady_clock;
         explicit Builder(std::string_view text);
         ~Builder();
         Builder(const Builder&) = delete;
         Builder& operator=(const Builder&) = delete;
-        // Works on until the deadline (at least one piece of work); true once the set is built.
-        bool step(Clock::time_point deadline);
+        // Works through about `bytes` of the list's text (at least one piece of work, so 0 is
+        // one piece); returns the bytes handled. The same list always takes the same steps.
+        size_t step(size_t bytes);
         bool done() const;
         // The built set (empty before done).
         WordSet take();

@@ -145,5 +145,38 @@ TEST_F(DictionaryFramesTest, WhenTheFramesGoALoadStillComingInIsAskedForAgainNex
     EXPECT_TRUE(DictionaryModel::isWordExists("CAT"));
 }
 
+// A frame's share is counted in the list's bytes, not in time: a list takes the same frames on
+// every load whatever the machine does meanwhile, a larger share fewer of them, and each share
+// is spent (a list of n bytes takes no more frames than n over the share, plus the steps that
+// handle no bytes).
+TEST_F(DictionaryFramesTest, AListTakesTheSameFramesOnEveryLoadAndFewerWithALargerShare)
+{
+    std::string text;
+    for (int i = 0; i < 60000; ++i)
+        text += "WORD" + std::to_string(i) + "\n";
+    files.files["/assets/en_dict.bin"] = dictionaryBytes(text, "CAT");
+    auto framesOfALoad = [&](size_t share) {
+        DictionaryModel::reset();
+        DictionaryModel::setLoader(files.loader());
+        DictionaryModel::setLogger([](const std::string&) {});
+        DictionaryModel::setScheduler([this](std::function<void()> fn) { frames.push_back(std::move(fn)); }, share);
+        DictionaryModel::setAlphabets(testing::fixtureAlphabets());
+        DictionaryModel::loadData("en");
+        files.answer();
+        const size_t ran = runFrames();
+        EXPECT_FALSE(DictionaryModel::loading());
+        EXPECT_TRUE(DictionaryModel::isWordExists("WORD59999"));
+        return ran;
+    };
+    const size_t small = framesOfALoad(64 << 10);
+    EXPECT_EQ(framesOfALoad(64 << 10), small);
+    const size_t large = framesOfALoad(1 << 20);
+    EXPECT_EQ(framesOfALoad(1 << 20), large);
+    EXPECT_LT(large, small);
+    // inflated, split and placed: three passes over the text's bytes
+    EXPECT_LE(small, 3 * text.size() / (64 << 10) + 12);
+    EXPECT_GE(small, 3 * text.size() / (64 << 10) / 2);
+}
+
 } // namespace
 } // namespace game

@@ -21,9 +21,8 @@ WordSet builtInPieces(std::string_view text, size_t* pieces = nullptr)
 {
     WordSet::Builder builder(text);
     size_t count = 1;
-    while (!builder.step(WordSet::Builder::Clock::time_point::min()))
+    for (builder.step(0); !builder.done(); builder.step(0))
         ++count;
-    EXPECT_TRUE(builder.done());
     if (pieces)
         *pieces = count;
     return builder.take();
@@ -316,11 +315,11 @@ TEST(WordSetBuilderTest, TakingBeforeTheEndGivesNoHalfBuiltSet)
     for (int i = 0; i < 20000; ++i)
         text += "WORD" + std::to_string(i) + "\n";
     WordSet::Builder builder(text);
-    builder.step(WordSet::Builder::Clock::time_point::min());
+    builder.step(0);
     ASSERT_FALSE(builder.done());
     EXPECT_TRUE(builder.take().empty());
-    while (!builder.step(WordSet::Builder::Clock::time_point::max())) {
-    }
+    while (!builder.done())
+        builder.step(SIZE_MAX);
     const WordSet set = builder.take();
     EXPECT_EQ(set.size(), 20000u);
     EXPECT_TRUE(set.contains("WORD19999"));
