@@ -16,7 +16,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -306,9 +308,10 @@ void BM_HintSearchNoWord9x9(benchmark::State& state)
     state.SetLabel(lang);
 }
 
-// Every language in one run: its load against inflating it alone, the set's memory against a
-// std::unordered_set<std::string> of the same words, and lookups against that set, timed in
-// alternating slices so that both see the same load on the machine.
+// Every language in one run: its load against inflating it alone (the load's frames run back to
+// back, the slowest of them reported), the set's memory against a std::unordered_set<std::string>
+// of the same words, and lookups against that set, timed in alternating slices so that both see
+// the same load on the machine.
 double threadSeconds()
 {
     timespec t{};
@@ -330,7 +333,8 @@ void BM_EachLanguage(benchmark::State& state)
     }
     auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
     for (auto _ : state) {
-        double inflate = 1e9, load = 1e9;
+        double inflate = 1e9, load = 1e9, slowestFrame = 1e9;
+        size_t frameCount = 0;
         for (int k = 0; k < 3; ++k) {
             auto t0 = Clock::now();
             platform::Bytes inflated = platform::zlibInflate(bytes, DictionaryModel::kMaxInflatedBytes);
@@ -340,10 +344,28 @@ void BM_EachLanguage(benchmark::State& state)
             DictionaryModel::reset();
             DictionaryModel::setLogger([](const std::string&) {});
             DictionaryModel::setLoader([&bytes](const std::string&, auto complete, auto) { complete(bytes); });
+            // The game's frames, run back to back: each slice is one frame's share of the load.
+            std::deque<std::function<void()>> frames;
+            DictionaryModel::setScheduler([&frames](std::function<void()> fn) { frames.push_back(std::move(fn)); });
             t0 = Clock::now();
             DictionaryModel::loadData(lang);
-            t1 = Clock::now();
-            load = std::min(load, seconds(t0, t1));
+            auto last = Clock::now();
+            double slowest = seconds(t0, last);
+            size_t count = 1;
+            while (!frames.empty()) {
+                auto fn = std::move(frames.front());
+                frames.pop_front();
+                fn();
+                const auto now = Clock::now();
+                slowest = std::max(slowest, seconds(last, now));
+                last = now;
+                ++count;
+            }
+            load = std::min(load, seconds(t0, last));
+            slowestFrame = std::min(slowestFrame, slowest);
+            frameCount = count;
+            if (DictionaryModel::loading())
+                state.SkipWithError("the list did not come in");
         }
         const std::string text =
             platform::decodeAmf3(platform::zlibInflate(bytes, DictionaryModel::kMaxInflatedBytes)).get("WORDS").asString();
@@ -390,6 +412,9 @@ void BM_EachLanguage(benchmark::State& state)
         state.counters["allocs_per_lookup"] = allocs;
         state.counters["words"] = static_cast<double>(baseline.size());
         state.counters["load_per_inflate"] = load / inflate;
+        state.counters["load_frames"] = static_cast<double>(frameCount);
+        // the slowest frame of the load (the best of three loads)
+        state.counters["slowest_frame_ms"] = slowestFrame * 1e3;
         state.counters["memory_share"] = static_cast<double>(DictionaryModel::wordsMemoryBytes()) / baselineBytes;
         state.counters["lookup_speedup"] = theirs / ours;
         state.counters["lookup_speedup_median"] = pairs.empty() ? 0.0 : pairs[pairs.size() / 2];

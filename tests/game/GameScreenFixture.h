@@ -45,6 +45,14 @@ protected:
             loadAtlases(game::Context::setupMap()->gameAtlases());
     }
 
+    // Frames until the word list asked for is in (it comes a slice a frame); false if it never does.
+    bool wordsIn(int most = 900)
+    {
+        for (int i = 0; i < most && game::DictionaryModel::loading(); ++i)
+            step(1.0 / 30);
+        return !game::DictionaryModel::loading();
+    }
+
     game::GameScreen& screen() { return *app->gameScreen(); }
     game::GameModel& model() { return *game::Context::gameModel(); }
     game::Board* board() { return screen().game() ? screen().game()->board().get() : nullptr; }

@@ -1,4 +1,5 @@
 #include "platform/value/Zlib.h"
+#include "platform/value/ZlibInflater.h"
 
 #include "platform/CodecBytes.h"
 #include "platform/value/Amf3.h"
@@ -47,6 +48,8 @@ TEST(Zlib, BadStreamsAreDecodeErrors)
     corrupt[corrupt.size() / 2] ^= 0xFF;
     Bytes badChecksum = good;
     badChecksum.back() ^= 0x01;
+    Bytes late = zlibCompress(sample(200000));
+    late[late.size() * 3 / 4] ^= 0x55; // past the first pieces of an inflater
     struct Case {
         const char* name;
         Bytes input;
@@ -54,6 +57,7 @@ TEST(Zlib, BadStreamsAreDecodeErrors)
     };
     const Case cases[] = {
         {"bomb over the cap", bomb, 1u << 20},
+        {"corrupt late in the stream", late, 1u << 20},
         {"one byte over the cap", good, 4999},
         {"truncated", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)), 1u << 20},
         {"corrupt", corrupt, 1u << 20},
@@ -61,9 +65,48 @@ TEST(Zlib, BadStreamsAreDecodeErrors)
         {"not zlib", codectest::bytes({"plain text"}), 1u << 20},
         {"empty", {}, 1u << 20},
     };
-    for (const Case& c : cases)
-        EXPECT_THROW(zlibInflate(c.input, c.cap), DecodeError) << c.name;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(zlibInflate(c.input, c.cap), DecodeError);
+        // the same fault found in whichever piece holds it
+        ZlibInflater inflater(c.input.data(), c.input.size(), c.cap);
+        EXPECT_THROW(
+            {
+                while (!inflater.step(4096)) {
+                }
+            },
+            DecodeError);
+    }
     EXPECT_EQ(zlibInflate(good, 5000).size(), 5000u);
+}
+
+// Inflates in pieces of at most `piece` bytes; each step stays within its piece.
+Bytes inPieces(const Bytes& z, size_t cap, size_t piece, size_t* steps = nullptr)
+{
+    ZlibInflater inflater(z.data(), z.size(), cap);
+    size_t count = 0;
+    for (bool done = false; !done; ++count) {
+        const size_t before = inflater.produced();
+        done = inflater.step(piece);
+        EXPECT_LE(inflater.produced() - before, piece);
+    }
+    EXPECT_TRUE(inflater.done());
+    if (steps)
+        *steps = count;
+    return inflater.take();
+}
+
+TEST(ZlibInflater, PiecesOfAnySizeGiveTheWholeStream)
+{
+    const Bytes data = sample(300000);
+    const Bytes z = zlibCompress(data);
+    for (size_t piece : {size_t(1) << 20, size_t(65536), size_t(4093), size_t(1000)}) {
+        SCOPED_TRACE(piece);
+        size_t steps = 0;
+        EXPECT_EQ(inPieces(z, data.size(), piece, &steps), data);
+        EXPECT_GE(steps, data.size() / piece);
+    }
+    EXPECT_EQ(inPieces(zlibCompress(Bytes{}), 0, 16), Bytes{});
 }
 
 } // namespace

@@ -216,6 +216,11 @@ void SetupMap::wireDictionary()
             path, [onComplete](core::AssetsManager::Loader& l) { onComplete(l.bytes()); },
             [onError, path] { onError("Unable to load " + path); }, "binary");
     });
+    // The list comes in a slice a frame, on the app's frames.
+    DictionaryModel::setScheduler([](std::function<void()> fn) {
+        static const char owner = 0;
+        Context::juggler().delayCall(&owner, 0, std::move(fn));
+    });
     DictionaryModel::setFailureHandler([](const std::string& textKey, const std::string& alertType) {
         if (!Context::hasInstance())
             return;
@@ -402,6 +407,9 @@ void SetupMap::onGameDataLoaded(const platform::Value& data)
 
 SetupMap::~SetupMap()
 {
+    // The list's slices ran on this app's frames.
+    DictionaryModel::setScheduler(nullptr);
+    DictionaryModel::dropLoad();
     if (socialLogin_)
         if (UserModel* user = Context::hasInstance() ? Context::userModel() : nullptr)
         {

@@ -4,6 +4,7 @@
 #include "core/utils/Random.h"
 #include "game/model/DictionaryFile.h"
 #include "game/model/LetterCase.h"
+#include "game/model/WordListLoad.h"
 #include "game/model/vos/LevelVO.h"
 #include "platform/value/Amf3.h"
 #include "platform/value/Zlib.h"
@@ -74,6 +75,9 @@ struct State {
     int tripleSide = 0;
     bool triplesBuilt = false;
     std::function<void()> onReady;
+    std::vector<std::function<void()>> waiting;
+    std::unique_ptr<WordListLoad> pending;
+    bool loading = false;
     uint64_t generation = 0;
 
     std::map<std::string, std::string> files = defaultFiles();
@@ -81,6 +85,8 @@ struct State {
     DictionaryModel::Loader loader;
     DictionaryModel::FailureHandler onFailure;
     DictionaryModel::Logger logger;
+    DictionaryModel::Scheduler scheduler;
+    size_t sliceBytes = DictionaryModel::SLICE_BYTES;
 };
 
 State& state()
@@ -122,6 +128,11 @@ void DictionaryModel::setSelectedLetters(platform::Value selectedLetters)
 void DictionaryModel::setLoader(Loader loader) { state().loader = std::move(loader); }
 void DictionaryModel::setFailureHandler(FailureHandler handler) { state().onFailure = std::move(handler); }
 void DictionaryModel::setLogger(Logger logger) { state().logger = std::move(logger); }
+void DictionaryModel::setScheduler(Scheduler scheduler, size_t sliceBytes)
+{
+    state().scheduler = std::move(scheduler);
+    state().sliceBytes = sliceBytes;
+}
 void DictionaryModel::setDictionaryFiles(std::map<std::string, std::string> langToPath)
 {
     state().files = std::move(langToPath);
@@ -155,12 +166,17 @@ void DictionaryModel::reset()
     s.triples.clear();
     s.tripleSide = 0;
     s.onReady = nullptr;
+    s.waiting.clear();
+    s.pending.reset();
+    s.loading = false;
     ++s.generation; // a load still running is forgotten
     s.files = defaultFiles();
     s.basePath = ".";
     s.loader = nullptr;
     s.onFailure = nullptr;
     s.logger = nullptr;
+    s.scheduler = nullptr;
+    s.sliceBytes = SLICE_BYTES;
 }
 
 double DictionaryModel::random() { return core::Random::next(); }
@@ -210,8 +226,7 @@ void DictionaryModel::loadData(const std::string& lang, std::function<void()> on
 {
     State& s = state();
     if (s.lang && *s.lang == lang) {
-        if (onReady)
-            onReady();
+        whenLoaded(std::move(onReady)); // that list may still be coming in
         return;
     }
     std::string use = lang;
@@ -221,6 +236,8 @@ void DictionaryModel::loadData(const std::string& lang, std::function<void()> on
         file = getDictionaryFile(use);
     }
     s.onReady = std::move(onReady);
+    s.pending.reset();
+    s.loading = true;
     s.words.clear();
     s.tutorialWords.clear();
     s.triples.clear();
@@ -252,24 +269,83 @@ void DictionaryModel::onLoaded(uint64_t generation, platform::Bytes bytes)
     State& s = state();
     if (generation != s.generation)
         return;
-    WordSet words, tutorial;
     try {
-        platform::Bytes inflated = platform::zlibInflate(bytes, kMaxInflatedBytes);
-        platform::Bytes().swap(bytes);
-        const DictionaryFile::Lists lists = DictionaryFile::read(inflated);
-        words.assign(lists.words);
-        tutorial.assign(lists.tutorial);
+        s.pending = std::make_unique<WordListLoad>(std::move(bytes), kMaxInflatedBytes);
     } catch (const std::exception& e) {
         onFailed(generation, e.what());
         return;
     }
-    s.words = std::move(words);
-    s.tutorialWords = std::move(tutorial);
+    loadSlice(generation);
+}
+
+// A slice of the load; the next one runs on the next frame, so no frame waits for a whole list.
+void DictionaryModel::loadSlice(uint64_t generation)
+{
+    State& s = state();
+    if (generation != s.generation || !s.pending)
+        return;
+    try {
+        if (!s.pending->step(s.scheduler ? s.sliceBytes : SIZE_MAX)) {
+            s.scheduler([generation] { loadSlice(generation); });
+            return;
+        }
+    } catch (const std::exception& e) {
+        s.pending.reset();
+        onFailed(generation, e.what());
+        return;
+    }
+    s.words = std::move(s.pending->words());
+    s.tutorialWords = std::move(s.pending->tutorial());
+    s.pending.reset();
     s.triplesBuilt = false; // built by the first hint search, not by the load
+    if (s.scheduler)
+        s.scheduler([generation] { onBuilt(generation); });
+    else
+        onBuilt(generation);
+}
+
+// Who waits for the list hears of it on the frame after its last slice.
+void DictionaryModel::onBuilt(uint64_t generation)
+{
+    State& s = state();
+    if (generation != s.generation || !s.loading)
+        return;
+    s.loading = false;
     auto cb = std::move(s.onReady);
     s.onReady = nullptr;
+    auto waiting = std::move(s.waiting);
+    s.waiting.clear();
     if (cb)
         cb();
+    for (auto& fn : waiting)
+        if (fn)
+            fn();
+}
+
+bool DictionaryModel::loading() { return state().loading; }
+
+void DictionaryModel::dropLoad()
+{
+    State& s = state();
+    if (!s.loading)
+        return;
+    ++s.generation;
+    s.pending.reset();
+    s.loading = false;
+    s.lang.reset();
+    s.onReady = nullptr;
+    s.waiting.clear();
+}
+
+void DictionaryModel::whenLoaded(std::function<void()> fn)
+{
+    if (!fn)
+        return;
+    if (!state().loading) {
+        fn();
+        return;
+    }
+    state().waiting.push_back(std::move(fn));
 }
 
 void DictionaryModel::onFailed(uint64_t generation, const std::string& error)
@@ -278,6 +354,8 @@ void DictionaryModel::onFailed(uint64_t generation, const std::string& error)
     if (generation != s.generation)
         return;
     s.onReady = nullptr;
+    s.waiting.clear();
+    s.loading = false;
     log("word list of " + s.lang.value_or("?") + " not loaded: " + error);
     if (s.onFailure)
         s.onFailure(DICTIONARY_ERROR, FATAL_ERROR);
@@ -296,9 +374,9 @@ void DictionaryModel::buildTriples()
         longest = std::max(longest, r.letter.size());
     s.tripleSide = n;
     s.triples.assign((size_t(n) * n * n + 63) / 64, 0);
-    s.words.forEach([&](std::string_view w) {
-        if (w.size() < 3 || w.size() > 3 * longest)
-            return;
+    // Only words of three letters' bytes are read, not the whole list: the first hint search of
+    // a level builds this table within a frame.
+    auto take = [&](std::string_view w) {
         int idx[3];
         size_t i = 0;
         for (int k = 0; k < 3; ++k) {
@@ -324,7 +402,9 @@ void DictionaryModel::buildTriples()
             return;
         const size_t bit = (size_t(idx[0]) * n + idx[1]) * n + idx[2];
         s.triples[bit >> 6] |= uint64_t(1) << (bit & 63);
-    });
+    };
+    for (size_t bytes = 3; bytes <= 3 * longest; ++bytes)
+        s.words.forEachOfLength(bytes, take);
 }
 
 bool DictionaryModel::isWordExists(std::string_view word, bool tutorial)

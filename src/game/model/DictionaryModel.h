@@ -27,6 +27,8 @@ public:
     // The load of a word list failed: the text key to show and the alert type.
     using FailureHandler = std::function<void(const std::string& textKey, const std::string& alertType)>;
     using Logger = std::function<void(const std::string& line)>;
+    // Runs a function on a later frame.
+    using Scheduler = std::function<void(std::function<void()> fn)>;
 
     static constexpr const char* DEFAULT_LOCALE = "en";
     static constexpr const char* DICTIONARY_ERROR = "alert_serverError_dictionary";
@@ -51,6 +53,14 @@ public:
     static void setSelectedLetters(platform::Value selectedLetters);
 
     static void loadData(const std::string& lang, std::function<void()> onReady = nullptr);
+    // Work a frame gives a word list's load when a scheduler is set: bytes of the list inflated,
+    // split and placed (about 4 ms here). Counted in work, not time, so a load takes the same
+    // frames on every run and scripted runs and pictures come out the same.
+    static constexpr size_t SLICE_BYTES = size_t(1) << 20;
+    // A load asked for has not yet come in (nor failed).
+    static bool loading();
+    // Runs fn once the list being loaded is in (now when none is loading); dropped if it fails.
+    static void whenLoaded(std::function<void()> fn);
 
     // Fewest letters a word has; a shorter entry of a list never counts.
     static constexpr size_t MIN_WORD_LETTERS = 3;
@@ -88,6 +98,12 @@ public:
     static void setLoader(Loader loader);
     static void setFailureHandler(FailureHandler handler);
     static void setLogger(Logger logger);
+    // With a scheduler a list is inflated and built a slice a frame (of about sliceBytes' work;
+    // 0: one piece of work a frame); without one, all at once.
+    static void setScheduler(Scheduler scheduler, size_t sliceBytes = SLICE_BYTES);
+    // The frames a load runs on are going (the app ends): a load not in yet is dropped, and the
+    // next loadData loads its list afresh whatever the language.
+    static void dropLoad();
     static void setDictionaryFiles(std::map<std::string, std::string> langToPath);
     static std::optional<std::string> getDictionaryFile(const std::string& lang);
     // Folder that the stand-in loader reads from (the asset root).
@@ -102,6 +118,8 @@ public:
 private:
     static void takeAlphabet();
     static void onLoaded(uint64_t generation, platform::Bytes bytes);
+    static void loadSlice(uint64_t generation);
+    static void onBuilt(uint64_t generation);
     static void onFailed(uint64_t generation, const std::string& error);
     static void buildLetters();
     static void buildTriples();

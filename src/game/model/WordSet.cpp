@@ -15,22 +15,6 @@ using wordset::Pieces;
 
 namespace {
 
-// Walks the entries of a "\n"-separated text, skipping empty ones.
-template <typename F>
-void eachEntry(std::string_view text, F&& f)
-{
-    const char* base = text.data();
-    const size_t size = text.size();
-    size_t start = 0;
-    while (start < size) {
-        const void* nl = std::memchr(base + start, '\n', size - start);
-        const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - base) : size;
-        if (end > start)
-            f(std::string_view(base + start, end - start));
-        start = end + 1;
-    }
-}
-
 // Copies n <= 32 bytes in at most four overlapping loads and stores: a call of memcpy (or a
 // string move) per word would cost the build more than the rest of placing it.
 __attribute__((always_inline)) inline void copyWord(unsigned char* to, const unsigned char* from, size_t n)
@@ -168,69 +152,108 @@ void WordSet::clear()
     spillHashes_ = std::vector<uint64_t>();
     spillWords_ = std::vector<uint32_t>();
     count_ = 0;
+    filterStart_ = 0;
+    filterWords_ = 0;
 }
 
 // Built without writing all over a large block: one pass over the text copies every word into
 // the run of its hash's top bits, then the runs are placed in order. A word's page grows with its
 // hash's top bits, so each run's words land in a stretch of pages of every table that stays in
 // cache while the run is placed.
-void WordSet::assign(std::string_view text)
-{
-    clear();
-    if (text.size() > kMaxTextBytes)
-        throw std::length_error("word list too long");
-    if (text.empty())
-        return;
+namespace {
 
-    // A run entry: the word's length in a byte, then its bytes.
-    constexpr int kPartBits = 8;
-    constexpr size_t kParts = size_t(1) << kPartBits;
-    struct Run {
-        std::unique_ptr<unsigned char[]> bytes;
-        size_t size = 0, capacity = 0;
-        unsigned char* grow(size_t n)
-        {
-            if (size + n > capacity) {
-                const size_t cap = std::max(capacity * 2, size + n);
-                std::unique_ptr<unsigned char[]> bigger(new unsigned char[cap]);
-                if (size)
-                    std::memcpy(bigger.get(), bytes.get(), size);
-                bytes = std::move(bigger);
-                capacity = cap;
-            }
-            unsigned char* at = bytes.get() + size;
-            size += n;
-            return at;
+constexpr int kPartBits = 8;
+constexpr size_t kParts = size_t(1) << kPartBits;
+// Entries read in one piece of the split into runs.
+constexpr size_t kEntriesPerCheck = 4096;
+
+// A run entry: the word's length in a byte, then its bytes. A run starts in its share of one
+// block taken for all of them and moves to the heap only if it outgrows that.
+struct Run {
+    unsigned char* bytes = nullptr;
+    size_t size = 0, capacity = 0;
+    std::unique_ptr<unsigned char[]> own;
+    unsigned char* grow(size_t n)
+    {
+        if (size + n > capacity) {
+            const size_t cap = std::max(capacity * 2, size + n);
+            std::unique_ptr<unsigned char[]> bigger(new unsigned char[cap]);
+            if (size)
+                std::memcpy(bigger.get(), bytes, size);
+            own = std::move(bigger);
+            bytes = own.get();
+            capacity = cap;
         }
-    };
-    std::vector<Run> runs(kParts);
-    for (auto& r : runs) {
-        r.capacity = text.size() / kParts + text.size() / (kParts * 8) + 64; // entries as long as the text's
-        r.bytes.reset(new unsigned char[r.capacity]);
+        unsigned char* at = bytes + size;
+        size += n;
+        return at;
     }
+};
+
+} // namespace
+
+struct WordSet::Builder::Work {
+    enum class Stage { Split, Place, Finish, Done };
+    Stage stage = Stage::Split;
+    std::string_view text;
+    size_t textAt = 0;
+    WordSet set;
+    std::vector<Run> runs;
+    // The runs' block: a fresh page costs a fault, so the runs share one large block.
+    std::unique_ptr<unsigned char, Unmap> runBlock;
     std::array<size_t, kMaxSlot + 1> perLength{};
-    eachEntry(text, [&](std::string_view w) {
+    std::array<size_t, kMaxSlot + 1> firstBucket{};
+    std::vector<uint8_t> used;
+    std::vector<uint32_t> order; // of the run being placed
+    std::vector<std::array<uint32_t, kMaxSlot + 1>> runLengths = std::vector<std::array<uint32_t, kMaxSlot + 1>>(kParts);
+    size_t part = 0;
+    size_t placed = 0;
+    uint64_t rng = 0x9E3779B97F4A7C15ull;
+
+    // Returns whether the text is all read.
+    bool split(size_t entries);
+    void layOut();
+    void place(size_t part);
+    void finish();
+};
+
+bool WordSet::Builder::Work::split(size_t entries)
+{
+    const char* base = text.data();
+    const size_t size = text.size();
+    for (size_t k = 0; k < entries && textAt < size; ++k) {
+        const void* nl = std::memchr(base + textAt, '\n', size - textAt);
+        const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - base) : size;
+        const std::string_view w(base + textAt, end - textAt);
+        textAt = end + 1;
         const size_t n = w.size();
+        if (n == 0)
+            continue;
         if (n > kMaxSlot || w[0] == 0) {
-            others_.emplace_back(w);
-            return;
+            set.others_.emplace_back(w);
+            continue;
         }
         const uint64_t h = hash(w);
-        unsigned char* at = runs[h >> (64 - kPartBits)].grow(1 + n);
+        const size_t part = h >> (64 - kPartBits);
+        unsigned char* at = runs[part].grow(1 + n);
         at[0] = static_cast<unsigned char>(n);
         copyWord(at + 1, reinterpret_cast<const unsigned char*>(w.data()), n);
         ++perLength[n];
-    });
+        ++runLengths[part][n];
+    }
+    return textAt >= size;
+}
 
-    // Buckets enough for the words at a fill that two choices of a bucket still reach; a table
-    // of more than a page fills whole pages, starting on a page.
+// Buckets enough for the words at a fill that two choices of a bucket still reach; a table of
+// more than a page fills whole pages, starting on a page.
+void WordSet::Builder::Work::layOut()
+{
     size_t total = 0;
-    std::array<size_t, kMaxSlot + 1> firstBucket{};
     size_t bucketCount = 0;
     for (size_t n = 1; n <= kMaxSlot; ++n) {
         if (perLength[n] == 0)
             continue;
-        Table& t = tables_[n];
+        Table& t = set.tables_[n];
         const size_t stride = kBucket * n;
         const auto buckets = std::max<size_t>(1, static_cast<size_t>(std::ceil(perLength[n] / (kBucket * kFill))));
         if (buckets * stride <= kPage) {
@@ -253,125 +276,221 @@ void WordSet::assign(std::string_view text)
         bucketCount += t.pages * t.perPage;
     }
     if (total > 0) {
+        size_t words = 0;
+        for (size_t n = 1; n <= kMaxSlot; ++n)
+            words += perLength[n];
+        set.filterStart_ = (total + 63) / 64 * 64;
+        set.filterWords_ = std::max<size_t>(1, (words * kFilterBits + 63) / 64);
+        total = set.filterStart_ + set.filterWords_ * 8;
         // spare bytes: a short slot's 8-byte load may run past the last slot
-        blockBytes_ = (total + 8 + kPage - 1) / kPage * kPage;
-        block_ = std::unique_ptr<unsigned char, Unmap>(mapBlock(blockBytes_), Unmap{blockBytes_});
+        set.blockBytes_ = (total + 8 + kPage - 1) / kPage * kPage;
+        set.block_ = std::unique_ptr<unsigned char, Unmap>(mapBlock(set.blockBytes_), Unmap{set.blockBytes_});
     }
-    unsigned char* block = block_.get();
-    std::vector<uint8_t> used(bucketCount, 0);
-    size_t placed = 0;
-    uint64_t rng = 0x9E3779B97F4A7C15ull;
+    used.assign(bucketCount, 0);
+}
+
+void WordSet::Builder::Work::place(size_t index)
+{
+    unsigned char* block = set.block_.get();
+    const unsigned char* base = runs[index].bytes;
+    const unsigned char* runEnd = base + runs[index].size;
+    // The run's words in order of length: what placing a word does hangs on its length, and
+    // words of one length in a row keep those branches predictable.
+    std::array<uint32_t, kMaxSlot + 1> starts{};
+    size_t entries = 0;
+    for (size_t n = 1; n <= kMaxSlot; ++n) {
+        starts[n] = static_cast<uint32_t>(entries);
+        entries += runLengths[index][n];
+    }
+    order.resize(entries);
+    for (const unsigned char* q = base; q < runEnd; q += 1 + *q)
+        order[starts[*q]++] = static_cast<uint32_t>(q - base);
+    // The buckets of the words a few entries on are asked for while this one is placed.
+    constexpr size_t kAhead = 8;
+    uint64_t hashes[kAhead];
+    size_t asked = 0, taken = 0;
+    auto askAhead = [&] {
+        if (asked >= entries)
+            return;
+        const unsigned char* ahead = base + order[asked];
+        const size_t n = *ahead;
+        const uint64_t h = hash(std::string_view(reinterpret_cast<const char*>(ahead + 1), n));
+        hashes[asked++ % kAhead] = h;
+        const Table& t = set.tables_[n];
+        const Place at = placeOf(t, h);
+        const unsigned char* page = block + t.start + at.page * t.pageBytes;
+        __builtin_prefetch(page + at.first * kBucket * n, 1);
+        __builtin_prefetch(page + at.second * kBucket * n, 1);
+    };
+    for (size_t k = 0; k < kAhead; ++k)
+        askAhead();
     unsigned char homeless[kMaxSlot];
-    for (size_t part = 0; part < kParts; ++part) {
-        const unsigned char* p = runs[part].bytes.get();
-        const unsigned char* end = p + runs[part].size;
-        // The buckets of the words a few entries on are asked for while this one is placed.
-        constexpr size_t kAhead = 8;
-        uint64_t hashes[kAhead];
-        const unsigned char* ahead = p;
-        size_t asked = 0, taken = 0;
-        auto askAhead = [&] {
-            if (ahead >= end)
-                return;
-            const size_t n = *ahead;
-            const uint64_t h = hash(std::string_view(reinterpret_cast<const char*>(ahead + 1), n));
-            hashes[asked++ % kAhead] = h;
-            ahead += 1 + n;
-            const Table& t = tables_[n];
-            const Place at = placeOf(t, h);
-            const unsigned char* page = block + t.start + at.page * t.pageBytes;
-            __builtin_prefetch(page + at.first * kBucket * n, 1);
-            __builtin_prefetch(page + at.second * kBucket * n, 1);
-        };
-        for (size_t k = 0; k < kAhead; ++k)
-            askAhead();
-        while (p < end) {
-            const uint64_t h = hashes[taken++ % kAhead];
-            const size_t n = *p;
-            const unsigned char* w = p + 1;
-            p += 1 + n;
-            askAhead();
-            const Table& t = tables_[n];
-            const size_t stride = kBucket * n;
-            const Place place = placeOf(t, h);
-            unsigned char* page = block + t.start + place.page * t.pageBytes;
-            uint8_t* fill = used.data() + firstBucket[n] + place.page * t.perPage;
-            if (inBucket(page + place.first * stride, w, n) || inBucket(page + place.second * stride, w, n))
-                continue; // a repeated entry
-            ++placed;
-            size_t at = fill[place.first] <= fill[place.second] ? place.first : place.second;
+    while (taken < entries) {
+        const unsigned char* p = base + order[taken];
+        const uint64_t h = hashes[taken++ % kAhead];
+        const size_t n = *p;
+        const unsigned char* w = p + 1;
+        askAhead();
+        const Table& t = set.tables_[n];
+        const size_t stride = kBucket * n;
+        const Place place = placeOf(t, h);
+        unsigned char* page = block + t.start + place.page * t.pageBytes;
+        uint8_t* fill = used.data() + firstBucket[n] + place.page * t.perPage;
+        if (inBucket(page + place.first * stride, w, n) || inBucket(page + place.second * stride, w, n))
+            continue; // a repeated entry
+        *set.filterWordOf(h) |= filterBits(h);
+        ++placed;
+        size_t at = fill[place.first] <= fill[place.second] ? place.first : place.second;
+        if (fill[at] < kBucket) {
+            copyWord(page + at * stride + fill[at]++ * n, w, n);
+            continue;
+        }
+        // Both full: the word takes a slot of one of them and the word there moves to its other
+        // bucket (on the same page), and so on, for a while; one still without a bucket is kept
+        // apart.
+        copyWord(homeless, w, n);
+        bool home = false;
+        for (int step = 0; step < 100 && !home; ++step) {
+            rng ^= rng << 13;
+            rng ^= rng >> 7;
+            rng ^= rng << 17;
+            unsigned char* slot = page + at * stride + (rng % kBucket) * n;
+            unsigned char moved[kMaxSlot];
+            copyWord(moved, slot, n);
+            copyWord(slot, homeless, n);
+            copyWord(homeless, moved, n);
+            const Place other = placeOf(t, hash(std::string_view(reinterpret_cast<const char*>(homeless), n)));
+            at = at == other.first ? other.second : other.first;
             if (fill[at] < kBucket) {
-                copyWord(page + at * stride + fill[at]++ * n, w, n);
-                continue;
-            }
-            // Both full: the word takes a slot of one of them and the word there moves to its
-            // other bucket (on the same page), and so on, for a while; one still without a bucket
-            // is kept apart.
-            copyWord(homeless, w, n);
-            bool home = false;
-            for (int step = 0; step < 100 && !home; ++step) {
-                rng ^= rng << 13;
-                rng ^= rng >> 7;
-                rng ^= rng << 17;
-                unsigned char* slot = page + at * stride + (rng % kBucket) * n;
-                unsigned char moved[kMaxSlot];
-                copyWord(moved, slot, n);
-                copyWord(slot, homeless, n);
-                copyWord(homeless, moved, n);
-                const Place other = placeOf(t, hash(std::string_view(reinterpret_cast<const char*>(homeless), n)));
-                at = at == other.first ? other.second : other.first;
-                if (fill[at] < kBucket) {
-                    copyWord(page + at * stride + fill[at]++ * n, homeless, n);
-                    home = true;
-                }
-            }
-            if (!home) {
-                --placed;
-                others_.emplace_back(reinterpret_cast<const char*>(homeless), n);
+                copyWord(page + at * stride + fill[at]++ * n, homeless, n);
+                home = true;
             }
         }
-        runs[part] = Run();
+        if (!home) {
+            --placed;
+            set.others_.emplace_back(reinterpret_cast<const char*>(homeless), n);
+        }
     }
+    runs[index].own.reset();
+}
 
-    std::sort(others_.begin(), others_.end());
-    others_.erase(std::unique(others_.begin(), others_.end()), others_.end());
+void WordSet::Builder::Work::finish()
+{
+    auto& others = set.others_;
+    const unsigned char* block = set.block_.get();
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
     // a word kept apart whose repeat later found a bucket is kept there only
-    std::erase_if(others_, [&](const std::string& w) {
+    std::erase_if(others, [&](const std::string& w) {
         if (w.size() > kMaxSlot || w[0] == 0)
             return false;
-        const Table& t = tables_[w.size()];
+        const Table& t = set.tables_[w.size()];
         const auto* word = reinterpret_cast<const unsigned char*>(w.data());
         const Place at = placeOf(t, hash(w));
         const unsigned char* page = block + t.start + at.page * t.pageBytes;
         return inBucket(page + at.first * kBucket * w.size(), word, w.size()) ||
                inBucket(page + at.second * kBucket * w.size(), word, w.size());
     });
-    others_.shrink_to_fit();
+    others.shrink_to_fit();
     // The words without a bucket get a small table of their own, looked up by hash, so that a
     // word not in the list costs one more read from cache and not a search.
     size_t spilled = 0;
-    for (const auto& w : others_)
+    for (const auto& w : others)
         spilled += w.size() <= kMaxSlot && w[0] != 0;
     if (spilled > 0) {
         size_t size = 4;
         while (size < spilled * 2)
             size *= 2;
-        spillHashes_.assign(size, 0);
-        spillWords_.assign(size, 0);
-        for (size_t i = 0; i < others_.size(); ++i) {
-            const std::string& w = others_[i];
+        set.spillHashes_.assign(size, 0);
+        set.spillWords_.assign(size, 0);
+        for (size_t i = 0; i < others.size(); ++i) {
+            const std::string& w = others[i];
             if (w.size() > kMaxSlot || w[0] == 0)
                 continue;
-            tables_[w.size()].spilled = true;
+            set.tables_[w.size()].spilled = true;
             const uint64_t h = hash(w) | 1;
             size_t at = h & (size - 1);
-            while (spillHashes_[at] != 0)
+            while (set.spillHashes_[at] != 0)
                 at = (at + 1) & (size - 1);
-            spillHashes_[at] = h;
-            spillWords_[at] = static_cast<uint32_t>(i);
+            set.spillHashes_[at] = h;
+            set.spillWords_[at] = static_cast<uint32_t>(i);
         }
     }
-    count_ = placed + others_.size();
+    set.count_ = placed + others.size();
+}
+
+WordSet::Builder::Builder(std::string_view text) : work_(std::make_unique<Work>())
+{
+    if (text.size() > kMaxTextBytes)
+        throw std::length_error("word list too long");
+    work_->text = text;
+    if (text.empty()) {
+        work_->stage = Work::Stage::Done;
+        return;
+    }
+    work_->runs.resize(kParts);
+    // entries as long as the text's, and room for a run longer than its share
+    const size_t share = text.size() / kParts + text.size() / (kParts * 8) + 64;
+    const size_t bytes = (share * kParts + kPage - 1) / kPage * kPage;
+    work_->runBlock = std::unique_ptr<unsigned char, Unmap>(mapBlock(bytes), Unmap{bytes});
+    for (size_t i = 0; i < kParts; ++i) {
+        work_->runs[i].bytes = work_->runBlock.get() + i * share;
+        work_->runs[i].capacity = share;
+    }
+}
+
+WordSet::Builder::~Builder() = default;
+
+bool WordSet::Builder::done() const { return work_->stage == Work::Stage::Done; }
+
+size_t WordSet::Builder::step(size_t bytes)
+{
+    Work& w = *work_;
+    size_t spent = 0;
+    do {
+        switch (w.stage) {
+        case Work::Stage::Split: {
+            const size_t from = w.textAt;
+            const bool all = w.split(kEntriesPerCheck);
+            spent += std::min(w.textAt, w.text.size()) - from;
+            if (all) {
+                w.layOut();
+                w.stage = Work::Stage::Place;
+            }
+            break;
+        }
+        case Work::Stage::Place:
+            spent += w.runs[w.part].size;
+            w.place(w.part++);
+            if (w.part == kParts) {
+                w.runs.clear();
+                w.runBlock.reset();
+                w.stage = Work::Stage::Finish;
+            }
+            break;
+        case Work::Stage::Finish:
+            w.finish();
+            w.stage = Work::Stage::Done;
+            break;
+        case Work::Stage::Done: return spent;
+        }
+    } while (w.stage != Work::Stage::Done && spent < bytes);
+    return spent;
+}
+
+WordSet WordSet::Builder::take()
+{
+    if (!done())
+        return WordSet();
+    return std::move(work_->set);
+}
+
+void WordSet::assign(std::string_view text)
+{
+    Builder builder(text);
+    while (!builder.done())
+        builder.step(SIZE_MAX);
+    *this = builder.take();
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +89,26 @@ public:
     void assign(std::string_view text);
     void clear();
 
+    // The same build done a piece at a time, so a large list can be built over several frames.
+    // The text must outlive the builder.
+    class Builder {
+    public:
+        explicit Builder(std::string_view text);
+        ~Builder();
+        Builder(const Builder&) = delete;
+        Builder& operator=(const Builder&) = delete;
+        // Works through about `bytes` of the list's text (at least one piece of work, so 0 is
+        // one piece); returns the bytes handled. The same list always takes the same steps.
+        size_t step(size_t bytes);
+        bool done() const;
+        // The built set (empty before done).
+        WordSet take();
+
+    private:
+        struct Work;
+        std::unique_ptr<Work> work_;
+    };
+
     bool contains(std::string_view word) const;
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -96,19 +117,20 @@ public:
     template <typename F>
     void forEach(F&& f) const
     {
-        const unsigned char* block = block_.get();
-        if (block)
-            for (size_t n = 1; n <= kMaxSlot; ++n) {
-                const Table& t = tables_[n];
-                for (size_t page = 0; page < t.pages; ++page) {
-                    const unsigned char* p = block + t.start + page * t.pageBytes;
-                    for (size_t i = 0; i < t.perPage * kBucket; ++i, p += n)
-                        if (*p != 0)
-                            f(std::string_view(reinterpret_cast<const char*>(p), n));
-                }
-            }
+        for (size_t n = 1; n <= kMaxSlot; ++n)
+            eachInTable(n, f);
         for (const auto& w : others_)
             f(std::string_view(w));
+    }
+    // The distinct words of n bytes, once each: reads only their table.
+    template <typename F>
+    void forEachOfLength(size_t n, F&& f) const
+    {
+        if (n >= 1 && n <= kMaxSlot)
+            eachInTable(n, f);
+        for (const auto& w : others_)
+            if (w.size() == n)
+                f(std::string_view(w));
     }
 
     // Bytes held: the tables and the words kept apart.
@@ -158,6 +180,8 @@ private:
     static constexpr size_t kPage = 4096;
     // Words a slot at which placing them seldom runs out of moves.
     static constexpr double kFill = 0.8;
+    // Bits of the filter a word of the tables: a word not in the list mostly stops there.
+    static constexpr size_t kFilterBits = 8;
 
     struct Table {
         size_t start = 0; // in the block
@@ -183,8 +207,22 @@ private:
             p.second -= t.perPage;
         return p;
     }
+    template <typename F>
+    void eachInTable(size_t n, F& f) const
+    {
+        const unsigned char* block = block_.get();
+        if (!block)
+            return;
+        const Table& t = tables_[n];
+        for (size_t page = 0; page < t.pages; ++page) {
+            const unsigned char* p = block + t.start + page * t.pageBytes;
+            for (size_t i = 0; i < t.perPage * kBucket; ++i, p += n)
+                if (*p != 0)
+                    f(std::string_view(reinterpret_cast<const char*>(p), n));
+        }
+    }
     template <size_t K>
-    bool find(const Table& t, const unsigned char* word, size_t n, uint64_t h) const;
+    static bool find(const unsigned char* first, const unsigned char* second, const unsigned char* word, size_t n);
     // Whether a bucket of the table holds the word (its slots compared without a branch).
     static bool inBucket(const unsigned char* bucket, const unsigned char* word, size_t n);
     bool inOthers(std::string_view word) const;
@@ -205,17 +243,28 @@ private:
     std::vector<uint64_t> spillHashes_;
     std::vector<uint32_t> spillWords_;
     size_t count_ = 0;
+    // A filter of the words in the tables (and of those that found no bucket): 64-bit words at
+    // the block's end, three bits a word in the one its hash picks. Small enough to stay in
+    // cache where the tables do not, it turns most words that are not in the list away without a
+    // wait for their buckets.
+    size_t filterStart_ = 0;
+    size_t filterWords_ = 0;
+    static uint64_t filterBits(uint64_t h)
+    {
+        const uint64_t g = h * 0xD6E8FEB86659FD93ull;
+        return uint64_t(1) << (g >> 58) | uint64_t(1) << ((g >> 52) & 63) | uint64_t(1) << ((g >> 46) & 63);
+    }
+    uint64_t* filterWordOf(uint64_t h) const
+    {
+        return reinterpret_cast<uint64_t*>(block_.get() + filterStart_) + (((h >> 32) * filterWords_) >> 32);
+    }
 };
 
 template <size_t K>
-__attribute__((always_inline)) inline bool WordSet::find(const Table& t, const unsigned char* word, size_t n, uint64_t h) const
+__attribute__((always_inline)) inline bool WordSet::find(const unsigned char* first, const unsigned char* second,
+                                                         const unsigned char* word, size_t n)
 {
     const wordset::Pieces<K> q(word, n);
-    const Place at = placeOf(t, h);
-    const unsigned char* page = block_.get() + t.start + at.page * t.pageBytes;
-    const unsigned char* first = page + at.first * kBucket * n;
-    const unsigned char* second = page + at.second * kBucket * n;
-    __builtin_prefetch(second);
     // A word of the list is mostly in its first bucket: then the second is not waited for.
     bool found = false;
     for (size_t i = 0; i < kBucket; ++i)
@@ -236,16 +285,27 @@ __attribute__((always_inline)) inline bool WordSet::contains(std::string_view wo
     if (t.pages == 0 || !block_)
         return false;
     const uint64_t h = hash(word);
+    const Place at = placeOf(t, h);
+    const unsigned char* page = block_.get() + t.start + at.page * t.pageBytes;
+    const unsigned char* first = page + at.first * kBucket * n;
+    const unsigned char* second = page + at.second * kBucket * n;
+    // Both buckets are asked for before the filter is read, so a word of the list waits for one
+    // memory read, not two in turn.
+    __builtin_prefetch(first);
+    __builtin_prefetch(second);
+    const uint64_t bits = filterBits(h);
+    if ((*filterWordOf(h) & bits) != bits)
+        return false;
     const auto* w = reinterpret_cast<const unsigned char*>(word.data());
     bool found;
     if (n <= 8)
-        found = find<1>(t, w, n, h);
+        found = find<1>(first, second, w, n);
     else if (n <= 16)
-        found = find<2>(t, w, n, h);
+        found = find<2>(first, second, w, n);
     else if (n <= 24)
-        found = find<3>(t, w, n, h);
+        found = find<3>(first, second, w, n);
     else
-        found = find<4>(t, w, n, h);
+        found = find<4>(first, second, w, n);
     return found || (t.spilled && inSpilled(word, h));
 }
 

@@ -101,6 +101,7 @@ TEST_P(TutorialLevelOneWordTest, TheWordToTraceCountsInThePlayersLanguage)
     game::DictionaryModel::setDictionaryFiles({{"en", dir + "/en_dict.bin"}, {lang, dir + "/" + lang + "_dict.bin"}});
     game::DictionaryModel::loadData(lang);
     ASSERT_EQ(game::DictionaryModel::currentLanguage(), lang);
+    ASSERT_TRUE(wordsIn());
     ASSERT_NE(game::Context::userModel(), nullptr);
     game::Context::userModel()->setLocale(lang);
     playLevel(1);

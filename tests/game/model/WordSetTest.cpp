@@ -16,6 +16,18 @@ std::multiset<std::string> contents(const WordSet& s)
     return out;
 }
 
+// The set built one piece of work at a time, and how many pieces that took.
+WordSet builtInPieces(std::string_view text, size_t* pieces = nullptr)
+{
+    WordSet::Builder builder(text);
+    size_t count = 1;
+    for (builder.step(0); !builder.done(); builder.step(0))
+        ++count;
+    if (pieces)
+        *pieces = count;
+    return builder.take();
+}
+
 TEST(WordSetTest, EntriesAreKeptOnceExactlyAsWritten)
 {
     const std::string longWord(300, 'X'); // past a length byte
@@ -220,6 +232,97 @@ TEST(WordSetTest, CrowdedListsOfOneLengthKeepEveryWord)
         EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), count);
         EXPECT_EQ(all.size(), count);
     }
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+TEST(WordSetBuilderTest, ASetBuiltPieceByPieceHoldsWhatOneBuiltAtOnceHolds)
+{
+    std::mt19937 rng(23);
+    std::string large;
+    for (int i = 0; i < 60000; ++i) {
+        const size_t n = 1 + rng() % 40;
+        for (size_t k = 0; k < n; ++k)
+            large += static_cast<char>('A' + rng() % 6);
+        large += i % 7 ? "\n" : "\n\n"; // empty entries too
+    }
+    large += large.substr(0, 5000); // repeats, placed in later runs
+    const std::string oneLength = [] {
+        std::string t;
+        for (int i = 0; i < 30000; ++i)
+            t += "W" + std::to_string(100000 + i) + "\n";
+        return t;
+    }();
+    const std::string cases[] = {"", "\n\n", "CAT", "CAT\nCAT\nDOG", std::string(40, 'L') + "\nCAT", oneLength, large};
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 20));
+        const WordSet whole(text);
+        size_t pieces = 0;
+        const WordSet sliced = builtInPieces(text, &pieces);
+        EXPECT_EQ(sliced.size(), whole.size());
+        EXPECT_EQ(contents(sliced), contents(whole));
+        if (text.size() > 100000)
+            EXPECT_GT(pieces, 100u) << "a large list is built in many pieces";
+    }
+    // near misses of the large list are refused by both
+    const WordSet whole(large), sliced = builtInPieces(large);
+    for (size_t at = 0; at + 1 < 20000; at += 37) {
+        std::string w = large.substr(at, large.find('\n', at) - at);
+        if (w.empty())
+            continue;
+        EXPECT_EQ(sliced.contains(w), whole.contains(w)) << w;
+        w.back() = 'Z';
+        EXPECT_FALSE(sliced.contains(w)) << w;
+    }
+}
+
+TEST(WordSetTest, TheWordsOfOneLengthAreListedOnceEachWithNoOther)
+{
+    // one crowded length (some words find no bucket), long words kept apart, a zero byte first
+    std::string text;
+    std::multiset<std::string> all;
+    for (int i = 0; i < 50000; ++i) {
+        const std::string w = "Q" + std::to_string(1000000 + i * 37 % 50000);
+        text += w + "\n" + w + "\n";
+        all.insert(w);
+    }
+    for (size_t n = 1; n <= 40; ++n) {
+        const std::string w = std::string(n, 'A' + n % 26);
+        text += w + "\n";
+        all.insert(w);
+    }
+    const std::string zeroFirst("\0ZZ", 3);
+    text += zeroFirst + "\n";
+    all.insert(zeroFirst);
+    const WordSet set(text);
+    for (size_t n : {size_t(1), size_t(3), size_t(8), size_t(32), size_t(33), size_t(40), size_t(41)}) {
+        std::multiset<std::string> listed, expected;
+        set.forEachOfLength(n, [&](std::string_view w) { listed.emplace(w); });
+        for (const auto& w : all)
+            if (w.size() == n)
+                expected.insert(w);
+        EXPECT_EQ(listed, expected) << n << " bytes";
+    }
+}
+
+TEST(WordSetBuilderTest, TakingBeforeTheEndGivesNoHalfBuiltSet)
+{
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "WORD" + std::to_string(i) + "\n";
+    WordSet::Builder builder(text);
+    builder.step(0);
+    ASSERT_FALSE(builder.done());
+    EXPECT_TRUE(builder.take().empty());
+    while (!builder.done())
+        builder.step(SIZE_MAX);
+    const WordSet set = builder.take();
+    EXPECT_EQ(set.size(), 20000u);
+    EXPECT_TRUE(set.contains("WORD19999"));
 }
 
 } // namespace

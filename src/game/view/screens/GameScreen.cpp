@@ -18,6 +18,7 @@
 #include "game/events/GameEvent.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/TutorialEvent.h"
+#include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/UserModel.h"
@@ -99,6 +100,17 @@ void GameScreen::show(const Value& init)
     }
     if (anims && !anims->hasTextureAtlases(std::vector<std::string>{GAME_ATLAS}))
         anims->addTextureAtlases(std::vector<std::string>{GAME_ATLAS});
+    // The level starts with its word list in; one still coming in keeps the loading shown.
+    if (DictionaryModel::loading()) {
+        if (auto* root = Context::root())
+            root->showLoading();
+        std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+        DictionaryModel::whenLoaded([weak, init] {
+            if (auto self = std::static_pointer_cast<GameScreen>(weak.lock()); self && !self->isDisposed())
+                self->show(init);
+        });
+        return;
+    }
     if (auto* root = Context::root())
         root->hideLoading();
 

@@ -45,6 +45,7 @@ TEST_P(LetterPointsTest, TilesShowTheirLanguagesPointsAndWordsScoreWhatTheTilesS
     DictionaryModel::setDictionaryFiles({{"en", dir + "/en_dict.bin"}, {lang, dir + "/" + lang + "_dict.bin"}});
     DictionaryModel::loadData(lang);
     ASSERT_EQ(DictionaryModel::currentLanguage(), lang);
+    ASSERT_TRUE(wordsIn());
     playLevel(1);
     step(3.5);
     ASSERT_NE(board(), nullptr);

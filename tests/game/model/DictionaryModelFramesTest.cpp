@@ -1,0 +1,182 @@
+#include "game/DictionaryFixture.h"
+#include "game/model/DictionaryModel.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+namespace game {
+namespace {
+
+using testing::DeferredLoader;
+using testing::dictionaryBytes;
+
+// Word lists loaded on frames the test runs by hand, one piece of work a frame.
+class DictionaryFramesTest : public ::testing::Test {
+protected:
+    DeferredLoader files;
+    std::deque<std::function<void()>> frames;
+    std::vector<std::string> failures;
+
+    void SetUp() override
+    {
+        DictionaryModel::reset();
+        DictionaryModel::setLoader(files.loader());
+        DictionaryModel::setLogger([](const std::string&) {});
+        DictionaryModel::setFailureHandler([this](const std::string& key, const std::string&) { failures.push_back(key); });
+        DictionaryModel::setScheduler([this](std::function<void()> fn) { frames.push_back(std::move(fn)); }, 0);
+        DictionaryModel::setAlphabets(testing::fixtureAlphabets());
+        files.files["/assets/en_dict.bin"] = dictionaryBytes("CAT\nCOT\nTEA\nSEA\nOATS\nZOO", "CAT\nTOE");
+        files.files["/assets/ro_dict.bin"] = dictionaryBytes("ȘAT\nTĂT");
+    }
+    void TearDown() override { DictionaryModel::reset(); }
+
+    // Runs the frames queued so far (each may queue the next); how many ran.
+    size_t runFrames(size_t most = 100000)
+    {
+        size_t ran = 0;
+        while (!frames.empty() && ran < most) {
+            auto fn = std::move(frames.front());
+            frames.pop_front();
+            fn();
+            ++ran;
+        }
+        return ran;
+    }
+};
+
+TEST_F(DictionaryFramesTest, AListComesInOverFramesAndWhoWaitsHearsOnceItIsIn)
+{
+    int ready = 0, waited = 0, again = 0;
+    DictionaryModel::loadData("en", [&] { ++ready; });
+    EXPECT_TRUE(DictionaryModel::loading());
+    files.answer();
+    DictionaryModel::whenLoaded([&] { ++waited; });
+    // the same language asked for again while it comes in waits for it too
+    DictionaryModel::loadData("en", [&] { ++again; });
+    EXPECT_TRUE(files.pending.empty());
+    ASSERT_FALSE(frames.empty()) << "the load goes on on later frames";
+    EXPECT_FALSE(DictionaryModel::isWordExists("CAT"));
+    EXPECT_GT(runFrames(3), 0u);
+    EXPECT_TRUE(DictionaryModel::loading());
+    EXPECT_EQ(ready + waited + again, 0);
+
+    EXPECT_GT(runFrames(), 3u);
+    EXPECT_FALSE(DictionaryModel::loading());
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(waited, 1);
+    EXPECT_EQ(again, 1);
+    struct Case {
+        const char* word;
+        bool tutorial, expected;
+    };
+    const Case cases[] = {{"CAT", false, true}, {"ZOO", false, true}, {"TOE", false, false},
+                          {"TOE", true, true},  {"TEA", true, false}, {"COTS", false, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DictionaryModel::isWordExists(c.word, c.tutorial), c.expected) << c.word;
+    // once in, a waiter runs at once
+    DictionaryModel::whenLoaded([&] { ++waited; });
+    EXPECT_EQ(waited, 2);
+}
+
+TEST_F(DictionaryFramesTest, ANewerLoadOrAResetDropsTheFramesOfAnOlderOne)
+{
+    int enReady = 0, roReady = 0, waited = 0;
+    DictionaryModel::loadData("en", [&] { ++enReady; });
+    files.answer();
+    DictionaryModel::whenLoaded([&] { ++waited; });
+    runFrames(2);
+    DictionaryModel::loadData("ro", [&] { ++roReady; });
+    files.answer();
+    runFrames();
+    EXPECT_EQ(enReady, 0);
+    EXPECT_EQ(roReady, 1);
+    EXPECT_EQ(waited, 1) << "who waits for the list gets the one that came in";
+    EXPECT_TRUE(DictionaryModel::isWordExists("ȘAT"));
+    EXPECT_FALSE(DictionaryModel::isWordExists("CAT"));
+
+    DictionaryModel::loadData("en", [&] { ++enReady; });
+    files.answer();
+    DictionaryModel::whenLoaded([&] { ++waited; });
+    runFrames(2);
+    DictionaryModel::reset();
+    EXPECT_FALSE(DictionaryModel::loading());
+    runFrames();
+    EXPECT_EQ(enReady, 0);
+    EXPECT_EQ(waited, 1);
+    EXPECT_FALSE(DictionaryModel::isWordExists("CAT"));
+}
+
+TEST_F(DictionaryFramesTest, AFaultFoundLateInTheFileIsFatalAndNoOneIsToldOfAList)
+{
+    std::string words;
+    for (int i = 0; i < 40000; ++i)
+        words += "W" + std::to_string(i * 7919 % 100003) + "\n";
+    platform::Bytes bytes = dictionaryBytes(words);
+    bytes[bytes.size() * 3 / 4] ^= 0x5A;
+    files.files["/assets/en_dict.bin"] = bytes;
+    int ready = 0, waited = 0;
+    DictionaryModel::loadData("en", [&] { ++ready; });
+    files.answer();
+    DictionaryModel::whenLoaded([&] { ++waited; });
+    EXPECT_TRUE(failures.empty()) << "the fault is past the first piece";
+    runFrames();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], "alert_serverError_dictionary");
+    EXPECT_FALSE(DictionaryModel::loading());
+    EXPECT_EQ(ready + waited, 0);
+}
+
+TEST_F(DictionaryFramesTest, WhenTheFramesGoALoadStillComingInIsAskedForAgainNextTime)
+{
+    DictionaryModel::loadData("en");
+    files.answer();
+    runFrames(2);
+    frames.clear(); // the app ended with its frames
+    DictionaryModel::dropLoad();
+    EXPECT_FALSE(DictionaryModel::loading());
+    int ready = 0;
+    DictionaryModel::loadData("en", [&] { ++ready; });
+    ASSERT_EQ(files.pending.size(), 1u) << "the same language is loaded afresh";
+    files.answer();
+    runFrames();
+    EXPECT_EQ(ready, 1);
+    EXPECT_TRUE(DictionaryModel::isWordExists("CAT"));
+}
+
+// A frame's share is counted in the list's bytes, not in time: a list takes the same frames on
+// every load whatever the machine does meanwhile, a larger share fewer of them, and each share
+// is spent (a list of n bytes takes no more frames than n over the share, plus the steps that
+// handle no bytes).
+TEST_F(DictionaryFramesTest, AListTakesTheSameFramesOnEveryLoadAndFewerWithALargerShare)
+{
+    std::string text;
+    for (int i = 0; i < 60000; ++i)
+        text += "WORD" + std::to_string(i) + "\n";
+    files.files["/assets/en_dict.bin"] = dictionaryBytes(text, "CAT");
+    auto framesOfALoad = [&](size_t share) {
+        DictionaryModel::reset();
+        DictionaryModel::setLoader(files.loader());
+        DictionaryModel::setLogger([](const std::string&) {});
+        DictionaryModel::setScheduler([this](std::function<void()> fn) { frames.push_back(std::move(fn)); }, share);
+        DictionaryModel::setAlphabets(testing::fixtureAlphabets());
+        DictionaryModel::loadData("en");
+        files.answer();
+        const size_t ran = runFrames();
+        EXPECT_FALSE(DictionaryModel::loading());
+        EXPECT_TRUE(DictionaryModel::isWordExists("WORD59999"));
+        return ran;
+    };
+    const size_t small = framesOfALoad(64 << 10);
+    EXPECT_EQ(framesOfALoad(64 << 10), small);
+    const size_t large = framesOfALoad(1 << 20);
+    EXPECT_EQ(framesOfALoad(1 << 20), large);
+    EXPECT_LT(large, small);
+    // inflated, split and placed: three passes over the text's bytes
+    EXPECT_LE(small, 3 * text.size() / (64 << 10) + 12);
+    EXPECT_GE(small, 3 * text.size() / (64 << 10) / 2);
+}
+
+} // namespace
+} // namespace game
