@@ -28,6 +28,7 @@ class PictureAppFixture : public ::testing::Test {
 protected:
     std::unique_ptr<tools::HeadlessGame> demo;
     const size_t savedPixelsPerFrame_ = core::AssetsManager::PIXELS_PER_FRAME;
+    const double savedDecodeMs_ = core::AssetsManager::DECODE_MS_PER_FRAME;
 
     // The app in a window of w x h (the stage follows the window's shape as on a device).
     void open(int w, int h)
@@ -36,6 +37,7 @@ protected:
         // The pictures are taken at fixed times after a request: a picture loads in one frame,
         // as when they were drawn, not a slice a frame.
         core::AssetsManager::PIXELS_PER_FRAME = std::numeric_limits<size_t>::max();
+        core::AssetsManager::DECODE_MS_PER_FRAME = std::numeric_limits<double>::infinity();
         platform::LaunchOptions o;
         o.headless = true;
         o.windowWidth = w;
@@ -48,6 +50,7 @@ protected:
     {
         demo.reset();
         core::AssetsManager::PIXELS_PER_FRAME = savedPixelsPerFrame_;
+        core::AssetsManager::DECODE_MS_PER_FRAME = savedDecodeMs_;
         platform::DisplayObject::flushDisposals();
         core::Random::reset();
         if (!wasMobile_)

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -193,7 +194,7 @@ void AssetsManager::loadQueue(std::function<void(double)> onProgress)
 {
     std::vector<QueuedFile> files;
     files.swap(queue_);
-    loading_ = true;
+    ++loading_;
     auto cb = std::make_shared<std::function<void(double)>>(std::move(onProgress));
     juggler_.delayCall(this, 0, [this, files = std::move(files), cb]() mutable {
         if (*cb)
@@ -202,8 +203,8 @@ void AssetsManager::loadQueue(std::function<void(double)> onProgress)
     });
 }
 
-// One file a frame, a big picture over several (PIXELS_PER_FRAME a frame), so the progress can
-// be shown between them and no frame waits for a whole atlas.
+// One file a frame, a big picture over several (a slice of pixels and time a frame), so the
+// progress can be shown between them and no frame waits for a whole atlas.
 void AssetsManager::loadStep(std::vector<QueuedFile> files, size_t next, std::function<void(double)> onProgress)
 {
     loadStep(std::make_shared<Batch>(Batch{std::move(files), next, nullptr, std::move(onProgress)}));
@@ -222,7 +223,24 @@ void AssetsManager::loadStep(const std::shared_ptr<Batch>& batch)
         }
         bool whole = true;
         if (batch->picture) {
-            batch->picture->step(PIXELS_PER_FRAME);
+            using Clock = platform::PictureDecoder::Clock;
+            // Loads running at once share the frame's decode time: one that finds it spent waits
+            // for the next frame.
+            if (juggler_.advanceCount() != decodeFrame_) {
+                decodeFrame_ = juggler_.advanceCount();
+                decodeSpent_ = {};
+            } else if (std::chrono::duration<double, std::milli>(decodeSpent_).count() >= DECODE_MS_PER_FRAME) {
+                juggler_.delayCall(this, 0, [this, batch] { loadStep(batch); });
+                return;
+            }
+            const auto budget = std::chrono::duration<double, std::milli>(DECODE_MS_PER_FRAME) - decodeSpent_;
+            const auto now = Clock::now();
+            // An unlimited budget (infinity or past the clock's range) sets no deadline.
+            const auto until = budget < Clock::time_point::max() - now
+                                   ? now + std::chrono::duration_cast<Clock::duration>(budget)
+                                   : Clock::time_point::max();
+            batch->picture->step(PIXELS_PER_FRAME, until);
+            decodeSpent_ += Clock::now() - now;
             whole = batch->picture->done();
         }
         if (!whole) {
@@ -238,7 +256,7 @@ void AssetsManager::loadStep(const std::shared_ptr<Batch>& batch)
     }
     batch->next = std::min(batch->next + 1, count);
     if (batch->next >= count) {
-        loading_ = false;
+        --loading_;
         if (batch->onProgress)
             batch->onProgress(1);
         return;

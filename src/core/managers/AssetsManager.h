@@ -9,6 +9,7 @@
 #include "platform/value/Value.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,8 +37,11 @@ public:
     static inline size_t MAX_FILE_BYTES = 64u << 20;
     static inline size_t MAX_PHOTO_BYTES = 8u << 20;
     static inline long FETCH_TIMEOUT_MS = 30000;
-    // How much of a queued picture one frame decodes.
+    // How much of a queued picture one frame decodes: at most PIXELS_PER_FRAME pixels and, past
+    // its first row, no longer than DECODE_MS_PER_FRAME (a slow or busy device takes more frames,
+    // not longer ones).
     static inline size_t PIXELS_PER_FRAME = 1u << 19;
+    static inline double DECODE_MS_PER_FRAME = 12;
     static inline const std::string TEXTURES_RESTORED = "texturesRestored";
     // Where the load lines go; LogUtil::debugLine when unset.
     static inline std::function<void(const std::string&)> debugLog;
@@ -96,7 +100,8 @@ public:
     // Files queued while a load runs wait for the next call.
     void loadQueue(std::function<void(double)> onProgress);
     int numQueuedAssets() const;
-    bool isLoading() const { return loading_; }
+    // Whether any queue's load still runs (several may run at once).
+    bool isLoading() const { return loading_ > 0; }
 
     bool hasAtlases(const std::vector<AtlasDescriptor>& atlases) const;
     void removeAtlases(const std::vector<AtlasDescriptor>& atlases);
@@ -149,7 +154,10 @@ private:
     std::map<std::string, platform::spTexture> textures_;
     std::map<std::string, platform::spTextureAtlas> atlases_;
     std::vector<QueuedFile> queue_;
-    bool loading_ = false;
+    int loading_ = 0;
+    // The decode time spent in the frame of that number, shared by the loads running at once.
+    unsigned long long decodeFrame_ = ~0ull;
+    std::chrono::steady_clock::duration decodeSpent_{};
     std::map<std::string, LoaderPtr> clipFiles_;
     std::map<std::string, platform::Value> clips_;
     std::atomic<bool> resetSeen_{false};

@@ -127,7 +127,7 @@ void PictureDecoder::fail(const std::string& why)
     pixels_.shrink_to_fit();
 }
 
-bool PictureDecoder::step(size_t pixelBudget)
+bool PictureDecoder::step(size_t pixelBudget, Clock::time_point until)
 {
     if (done_)
         return true;
@@ -149,7 +149,7 @@ bool PictureDecoder::step(size_t pixelBudget)
             return true;
         }
         fed_ += n;
-    } while (!done_ && rowsDone_ - startRows < budgetRows());
+    } while (!done_ && rowsDone_ - startRows < budgetRows() && (rowsDone_ == startRows || Clock::now() < until));
     return done_;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/display/Texture.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,9 +20,10 @@ public:
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
-    // Decodes about pixelBudget more pixels (at least one row's worth of input); true once the
-    // picture is whole or has failed.
-    bool step(size_t pixelBudget);
+    using Clock = std::chrono::steady_clock;
+    // Decodes about pixelBudget more pixels (at least one row's worth of input), stopping early
+    // once the clock passes `until`; true once the picture is whole or has failed.
+    bool step(size_t pixelBudget, Clock::time_point until = Clock::time_point::max());
     bool done() const { return done_; }
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <limits>
+
 using core::AssetsManager;
 using namespace assets_test;
 
@@ -105,43 +107,100 @@ TEST_F(AssetsManagerTest, QueueWithAMissingFileStillReachesOneOnce)
         << "the missing file leaves a debug line";
 }
 
-// A picture bigger than a frame's share is decoded over several frames: the progress moves
-// within it, stays in order, reaches one once, and the atlas is the same as a whole decode's.
-TEST_F(AssetsManagerTest, ABigPictureIsDecodedOverSeveralFramesWithItsProgress)
+namespace {
+
+// A noisy 256 x 256 picture (a flat one packs into too few bytes to be cut up).
+void saveNoisyPicture(const std::filesystem::path& file, uint32_t seed)
 {
-    struct Budget {
-        size_t saved = AssetsManager::PIXELS_PER_FRAME;
-        ~Budget() { AssetsManager::PIXELS_PER_FRAME = saved; }
-    } budget;
-    // A noisy 256 x 256 atlas picture (a flat one packs into too few bytes to be cut up).
     SDL_Surface* noisy = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
-    uint32_t seed = 12345;
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             seed = seed * 1664525u + 1013904223u;
             static_cast<uint32_t*>(noisy->pixels)[y * noisy->pitch / 4 + x] = seed | 0xFF000000u;
         }
-    IMG_SavePNG(noisy, (root / "graphics/mobile/common.png").c_str());
+    IMG_SavePNG(noisy, file.c_str());
     SDL_FreeSurface(noisy);
-    AssetsManager::PIXELS_PER_FRAME = 256 * 8; // eight rows a frame
-    assets->enqueueAtlas(atlas("common"));
-    assets->enqueueTextures({"/assets/graphics/mobile/map1-3.atf"});
-    std::vector<double> progress;
-    assets->loadQueue([&](double p) { progress.push_back(p); });
-    int frameCount = 0;
-    while (assets->isLoading() && frameCount < 100) {
-        frames(1);
-        ++frameCount;
-    }
-    EXPECT_GE(frameCount, 20) << "256 rows at about 8 a frame";
-    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_EQ(std::count(progress.begin(), progress.end(), 1.0), 1);
-    EXPECT_GT(std::count_if(progress.begin(), progress.end(), [](double p) { return p > 0 && p < 0.5; }), 3)
-        << "the first of two files reports its own progress";
-    ASSERT_TRUE(assets->hasAtlases({atlas("common")}));
+}
+
+} // namespace
+
+// A picture bigger than a frame's share (of pixels or of time) is decoded over several frames:
+// the progress moves within it, stays in order, reaches one once, and the atlas is the same as a
+// whole decode's.
+TEST_F(AssetsManagerTest, ABigPictureIsDecodedOverSeveralFramesWithItsProgress)
+{
+    struct Budget {
+        size_t savedPixels = AssetsManager::PIXELS_PER_FRAME;
+        double savedMs = AssetsManager::DECODE_MS_PER_FRAME;
+        ~Budget()
+        {
+            AssetsManager::PIXELS_PER_FRAME = savedPixels;
+            AssetsManager::DECODE_MS_PER_FRAME = savedMs;
+        }
+    } budget;
+    saveNoisyPicture(root / "graphics/mobile/common.png", 12345);
     const auto whole = platform::Texture::fromFile((root / "graphics/mobile/common.png").string());
-    EXPECT_EQ(assets->getTextureAtlas("common")->texture()->native()->pixels(), whole->native()->pixels());
-    EXPECT_TRUE(assets->hasTexture("map1-3"));
+    struct Case {
+        const char* name;
+        size_t pixels;
+        double ms;
+    };
+    for (const Case& c : {Case{"eight rows a frame", 256 * 8, std::numeric_limits<double>::infinity()},
+                          Case{"no time to spare", std::numeric_limits<size_t>::max(), 0}}) {
+        SCOPED_TRACE(c.name);
+        AssetsManager::PIXELS_PER_FRAME = c.pixels;
+        AssetsManager::DECODE_MS_PER_FRAME = c.ms;
+        assets->removeAtlases({atlas("common")});
+        assets->enqueueAtlas(atlas("common"));
+        assets->enqueueTextures({"/assets/graphics/mobile/map1-3.atf"});
+        std::vector<double> progress;
+        assets->loadQueue([&](double p) { progress.push_back(p); });
+        int frameCount = 0;
+        while (assets->isLoading() && frameCount < 1000) {
+            frames(1);
+            ++frameCount;
+        }
+        EXPECT_GE(frameCount, 20) << "256 rows at a few a frame";
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(std::count(progress.begin(), progress.end(), 1.0), 1);
+        EXPECT_GT(std::count_if(progress.begin(), progress.end(), [](double p) { return p > 0 && p < 0.5; }), 3)
+            << "the first of two files reports its own progress";
+        ASSERT_TRUE(assets->hasAtlases({atlas("common")}));
+        EXPECT_EQ(assets->getTextureAtlas("common")->texture()->native()->pixels(), whole->native()->pixels());
+        EXPECT_TRUE(assets->hasTexture("map1-3"));
+    }
+}
+
+// Two loads running at once share a frame's decode time: with none to spare, only one of them
+// decodes in a frame, and both still end with their whole pictures.
+TEST_F(AssetsManagerTest, LoadsRunningAtOnceShareTheFramesDecodeTime)
+{
+    struct Budget {
+        double saved = AssetsManager::DECODE_MS_PER_FRAME;
+        ~Budget() { AssetsManager::DECODE_MS_PER_FRAME = saved; }
+    } budget;
+    AssetsManager::DECODE_MS_PER_FRAME = 0;
+    saveNoisyPicture(root / "graphics/mobile/common.png", 1);
+    saveNoisyPicture(root / "graphics/mobile/map1-3.png", 2);
+    std::vector<int> movedIn; // per frame: how many of the two loads reported progress
+    int reported = 0;
+    assets->enqueueAtlas(atlas("common"));
+    assets->loadQueue([&](double p) { reported += p > 0 ? 1 : 0; });
+    assets->enqueueTextures({"/assets/graphics/mobile/map1-3.atf"});
+    assets->loadQueue([&](double p) { reported += p > 0 ? 16 : 0; });
+    for (int frame = 0; frame < 2000 && assets->isLoading(); ++frame) {
+        reported = 0;
+        frames(1);
+        movedIn.push_back((reported % 16 ? 1 : 0) + (reported / 16 ? 1 : 0));
+    }
+    EXPECT_EQ(std::count(movedIn.begin(), movedIn.end(), 2), 0) << "never both in one frame";
+    EXPECT_GT(std::count(movedIn.begin(), movedIn.end(), 1), 40);
+    ASSERT_TRUE(assets->hasAtlases({atlas("common")}));
+    EXPECT_EQ(assets->getTextureAtlas("common")->texture()->native()->pixels(),
+              platform::Texture::fromFile((root / "graphics/mobile/common.png").string())->native()->pixels());
+    ASSERT_TRUE(assets->hasTexture("map1-3"));
+    EXPECT_EQ(assets->getTexture("map1-3")->native()->pixels(),
+              platform::Texture::fromFile((root / "graphics/mobile/map1-3.png").string())->native()->pixels());
 }
 
 TEST_F(AssetsManagerTest, EmptyQueueAndFilesQueuedDuringALoad)

@@ -55,8 +55,9 @@ std::vector<uint32_t> pixelsOf(const spTexture& t)
 
 } // namespace
 
-// Decoded in slices of any size, a picture has the same pixels as decoded whole from its file,
-// whatever kind of PNG it is: the game's own atlases and maps and the other colour kinds.
+// Decoded in slices of any size (of pixels, or cut short by a deadline), a picture has the same
+// pixels as decoded whole from its file, whatever kind of PNG it is: the game's own atlases and
+// maps and the other colour kinds.
 TEST(PictureDecoder, SlicesOfAnySizeGiveThePixelsOfAWholeDecode)
 {
     NullBackend backend;
@@ -74,11 +75,16 @@ TEST(PictureDecoder, SlicesOfAnySizeGiveThePixelsOfAWholeDecode)
     for (const auto& file : files) {
         const std::vector<uint32_t> whole = pixelsOf(Texture::fromFile(file));
         ASSERT_FALSE(whole.empty()) << file;
-        for (size_t budget : {size_t(1), size_t(5000), size_t(1) << 30}) {
+        struct Slice {
+            size_t budget;
+            bool late; // each step's deadline already passed
+        };
+        for (const auto [budget, late] : {Slice{1, false}, Slice{5000, false}, Slice{size_t(1) << 30, false},
+                                          Slice{size_t(1) << 30, true}}) {
             PictureDecoder d(readAll(file));
             int steps = 0;
             double last = 0;
-            while (!d.step(budget)) {
+            while (!d.step(budget, late ? PictureDecoder::Clock::now() : PictureDecoder::Clock::time_point::max())) {
                 ++steps;
                 EXPECT_GE(d.progress(), last) << file;
                 EXPECT_LT(d.progress(), 1) << file;
@@ -87,10 +93,10 @@ TEST(PictureDecoder, SlicesOfAnySizeGiveThePixelsOfAWholeDecode)
             }
             EXPECT_FALSE(d.failed()) << file << ": " << d.error();
             EXPECT_EQ(d.progress(), 1);
-            EXPECT_EQ(pixelsOf(d.takeTexture()), whole) << file << " in slices of " << budget;
-            if (budget == (size_t(1) << 30))
+            EXPECT_EQ(pixelsOf(d.takeTexture()), whole) << file << " in slices of " << budget << (late ? " late" : "");
+            if (budget == (size_t(1) << 30) && !late)
                 EXPECT_EQ(steps, 0) << "one big enough step decodes it all";
-            if (budget == 1 && file == files[0])
+            if ((budget == 1 || late) && file == files[0])
                 EXPECT_GT(steps, 20) << "a little input a step";
         }
     }
