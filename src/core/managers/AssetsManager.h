@@ -100,6 +100,11 @@ public:
     // Files queued while a load runs wait for the next call.
     void loadQueue(std::function<void(double)> onProgress);
     int numQueuedAssets() const;
+    // The picture decode time spent in the juggler's frame of that number (see advanceCount).
+    double decodeMsInFrame(unsigned long long frame) const
+    {
+        return frame == decodeFrame_ ? std::chrono::duration<double, std::milli>(decodeSpent_).count() : 0;
+    }
     // Whether any queue's load still runs (several may run at once).
     bool isLoading() const { return loading_ > 0; }
 
