@@ -55,8 +55,21 @@ json Promotions::list() const
 json Promotions::noLivesRecord(const std::string& platform) const
 {
     // The Android store sells the garden game; the others lead with the pilots.
-    return {{"text", "Out of lives? Play one of our other games while they refill!"},
-            {"game_name", platform == "android" ? "gt" : "sp"}};
+    // "text" for clients that read only it; "texts" by locale id, so each player reads the title
+    // in the language chosen.
+    const json texts = {
+        {"en", "Out of lives? Play one of our other games while they refill!"},
+        {"de", "Keine Leben mehr? Spiel eines unserer anderen Spiele, bis sie wieder aufgefüllt sind!"},
+        {"fr", "Plus de vies ? Joue à l'un de nos autres jeux pendant qu'elles se rechargent !"},
+        {"es", "¿Sin vidas? ¡Juega a uno de nuestros otros juegos mientras se recargan!"},
+        {"it", "Vite finite? Gioca a uno dei nostri altri giochi mentre si ricaricano!"},
+        {"pt", "Sem vidas? Joga um dos nossos outros jogos enquanto elas recarregam!"},
+        {"sv", "Slut på liv? Spela ett av våra andra spel medan de fylls på!"},
+        {"nl", "Geen levens meer? Speel een van onze andere spellen terwijl ze weer aanvullen!"},
+        {"nb", "Tom for liv? Spill et av våre andre spill mens de fylles opp igjen!"},
+        {"ro", "Ai rămas fără vieți? Joacă unul dintre celelalte jocuri ale noastre până se reîncarcă!"},
+    };
+    return {{"text", texts["en"]}, {"texts", texts}, {"game_name", platform == "android" ? "gt" : "sp"}};
 }
 
 std::string Promotions::bannerFile(const std::string& name) const

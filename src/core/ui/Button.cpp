@@ -299,6 +299,7 @@ void Button::refreshLabel()
         const int skinIndex = skinImage_ ? container_->getChildIndex(skinImage_.get()) : -1;
         container_->addChildAt(labelField_, skinIndex + 1);
     }
+    float boxWidth = 100;
     if (style) {
         TextStyle copy = *style;
         // A label covers the skin unless its style gives a box; without a skin, a small box.
@@ -307,6 +308,7 @@ void Button::refreshLabel()
         if (copy.height == 0)
             copy.height = skinImage_ ? static_cast<int32_t>(skinImage_->height()) : 30;
         TextStyle::applyStyle(*labelField_, copy);
+        boxWidth = static_cast<float>(copy.width);
         // A label that does not fit its button shrinks; it never breaks inside a word.
         labelField_->setAutoScale(true);
     } else {
@@ -314,12 +316,24 @@ void Button::refreshLabel()
         labelField_->setHeight(30);
         labelField_->setAutoScale(true);
     }
+    // The same box on screen, its letters at the button's height scale both ways.
+    labelField_->setScaleX(1 / labelStretch_);
+    if (labelStretch_ != 1)
+        labelField_->setWidth(boxWidth * labelStretch_);
     // One line while it shrinks no further than to MIN_ONE_LINE_SCALE of its size; a longer label
     // (a long word of another language) wraps instead of getting too small to read.
     labelField_->setWordWrap(false);
     labelField_->setText(label_);
     if (labelField_->effectiveFontSize() < MIN_ONE_LINE_SCALE * labelField_->fontSize())
         labelField_->setWordWrap(true);
+}
+
+void Button::setLabelStretch(float stretch)
+{
+    if (!(stretch > 0) || stretch == labelStretch_)
+        return;
+    labelStretch_ = stretch;
+    refreshLabel();
 }
 
 bool Button::isDown() const { return currentState_ == DOWN_STATE || currentState_ == SELECTED_DOWN_STATE; }

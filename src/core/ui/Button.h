@@ -146,6 +146,10 @@ public:
     const std::string& selectedLabel() const { return selectedLabel_; }
     void setSelectedLabel(const std::string& label);
     const platform::spTextField& labelField() const { return labelField_; }
+    // A button drawn wider or narrower than its skin's shape (scaleX / scaleY, from a layout box
+    // of another aspect): the label counters it so its letters are not squeezed or stretched.
+    void setLabelStretch(float stretch);
+    float labelStretch() const { return labelStretch_; }
     const platform::spSprite& container() const { return container_; }
     // Empty until the first skin is set.
     const std::string& currentState() const { return currentState_; }
@@ -186,6 +190,7 @@ private:
     std::optional<platform::Rectangle> slice_;
     int sliceWidth_ = 0, sliceHeight_ = 0;
     double highlightValue_ = 0;
+    float labelStretch_ = 1;
     platform::TweenPtr highlightTween_;
 
     void setState(const std::string& state = "");

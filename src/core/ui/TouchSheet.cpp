@@ -9,6 +9,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace core {
@@ -105,14 +106,20 @@ Rectangle TouchSheet::contentRect() const
 
 Rectangle TouchSheet::clamp(Rectangle r, float t) const
 {
-    if (r.left() > viewport_.left() + t)
-        r.x = viewport_.left() + t;
-    if (r.right() < viewport_.right() - t)
-        r.x = viewport_.right() - t - r.width;
-    if (r.top() > viewport_.top() + t)
-        r.y = viewport_.top() + t;
-    if (r.bottom() < viewport_.bottom() - t)
-        r.y = viewport_.bottom() - t - r.height;
+    // Content no larger than the viewport along an axis keeps to its start (a short list stays
+    // under its heading); larger content may not bare more than the tolerance at either edge.
+    auto axis = [t](float& pos, float size, float start, float end) {
+        if (size <= end - start) {
+            pos = std::clamp(pos, start - t, start + t);
+            return;
+        }
+        if (pos > start + t)
+            pos = start + t;
+        if (pos + size < end - t)
+            pos = end - t - size;
+    };
+    axis(r.x, r.width, viewport_.left(), viewport_.right());
+    axis(r.y, r.height, viewport_.top(), viewport_.bottom());
     return r;
 }
 

@@ -267,6 +267,35 @@ TEST_F(ButtonFixture, LabelsCoverTheSkinAndKeepTheirLastText)
     EXPECT_EQ(b->container()->getChildIndex(b->labelField().get()), 1); // above the skin
 }
 
+// A layout box narrower than the skin's shape squeezed the label's letters with the skin
+// ("Invite all" in the friends' strip); the label keeps their shape and its box on screen.
+TEST_F(ButtonFixture, ALabelKeepsTheShapeOfItsLettersOnAButtonOfAnotherAspect)
+{
+    Value style = Value::object();
+    style.set("size", 20);
+    style.set("x", 20);
+    style.set("width", 200);
+    style.set("height", 70);
+    for (const auto& [sx, sy] : {std::pair{0.5f, 0.9f}, std::pair{1.5f, 1.0f}, std::pair{0.8f, 0.8f}}) {
+        SCOPED_TRACE(std::to_string(sx) + " x " + std::to_string(sy));
+        auto b = Button::createToggleButton(plain(240, 90), plain(240, 90), {}, "Invite all", style, "Invite all");
+        stage->addChild(b);
+        b->setScaleX(sx);
+        b->setScaleY(sy);
+        b->setLabelStretch(sx / sy);
+        for (bool selected : {false, true}) { // restyled on each state
+            b->setSelected(selected);
+            const platform::Matrix m = b->labelField()->getTransformationMatrix(stage.get());
+            EXPECT_NEAR(m.a, m.d, 1e-4) << "letters squeezed";
+            const platform::Rectangle box = b->labelField()->getBounds(stage.get());
+            EXPECT_NEAR(box.x, 20 * sx, 1e-3);
+            EXPECT_NEAR(box.width, 200 * sx, 1e-3);
+            EXPECT_NEAR(box.height, 70 * sy, 1e-3);
+        }
+        b->removeFromParent();
+    }
+}
+
 TEST_F(ButtonFixture, ResizeMakesANineSliceSkinThatKeepsItsSize)
 {
     auto b = plainButton();

@@ -136,16 +136,37 @@ TEST_F(SheetFixture, WithoutToleranceTheEdgesNeverComeInside)
     }
 }
 
-TEST_F(SheetFixture, NarrowContentSitsAtTheRightEdgeLessTheTolerance)
+TEST_F(SheetFixture, ContentSmallerThanTheViewportKeepsToItsStartWhereverItIsDragged)
 {
-    make(10, std::make_shared<platform::Quad>(200, 100));
-    tp().down(1, 50, 50);
-    tp().move(1, 80, 50);
-    tp().up(1, 80, 50);
-    settle();
-    EXPECT_EQ(at(), Point(190, 190));
-    Point pos = sheet->scrollPos();
-    EXPECT_EQ(pos, Point(0, 0)); // no larger than the viewport: no division by zero
+    // A short list (a gifts inbox of four rows) must not drop to the bottom of its view when
+    // touched; along an axis where the content is larger the edges still clamp.
+    struct Case {
+        float w, h;       // content size in a 400 x 300 viewport, tolerance 10
+        float dx, dy;     // drag
+        Point settled;
+    };
+    for (const Case& c : std::vector<Case>{
+             {200, 100, 30, 0, {10, 0}},    // pulled right: the tolerance's worth only
+             {200, 100, -30, -40, {-10, -10}}, // pulled up and left
+             {200, 100, 0, 200, {0, 10}},  // pulled far down
+             {200, 100, 3, 3, {0, 0}},     // a tap
+             {400, 300, 0, 80, {0, 10}},   // exactly the viewport's size
+             {200, 900, 0, -900, {0, -610}}, // narrow but tall: bottom edge clamps as before
+         }) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " dragged " << c.dx << "," << c.dy);
+        if (sheet) {
+            sheet->dispose();
+            platform::DisplayObject::flushDisposals();
+        }
+        make(10, std::make_shared<platform::Quad>(c.w, c.h));
+        tp().down(1, 50, 50); // on the content
+        tp().move(1, 50 + c.dx, 50 + c.dy);
+        tp().up(1, 50 + c.dx, 50 + c.dy);
+        settle();
+        EXPECT_EQ(at(), c.settled);
+        if (c.w <= 400 && c.h <= 300)
+            EXPECT_EQ(sheet->scrollPos(), Point(0, 0)); // no larger than the viewport: no division by zero
+    }
 }
 
 TEST_F(SheetFixture, TwoFingersOnALockedSheetMoveNothing)

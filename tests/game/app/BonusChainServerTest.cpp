@@ -6,6 +6,7 @@
 #include "game/model/UserModel.h"
 #include "game/view/screens/NoLivesPromotionScreen.h"
 #include "game/view/screens/PromotionScreen.h"
+#include "core/events/ScreenEvent.h"
 #include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "game/events/OpenPanelEvent.h"
@@ -70,6 +71,25 @@ TEST_F(BonusChainServerTest, TheStartLoadsTheDailyBonusTablesAndThePromotionData
     ASSERT_FALSE(games.empty());
     EXPECT_EQ(games[0].get("picMed").toString().rfind(server.base(), 0), 0u);
     EXPECT_FALSE(game::NoLivesPromotionScreen::promotionsData().get("text").toString().empty());
+
+    // The no-lives title comes in each of the game's languages, and the screen shows the player's.
+    const Value& record = game::NoLivesPromotionScreen::promotionsData();
+    const std::string english = game::NoLivesPromotionScreen::titleText(record, "en");
+    for (const std::string l : {"en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"}) {
+        const std::string title = game::NoLivesPromotionScreen::titleText(record, l);
+        EXPECT_FALSE(title.empty()) << l;
+        if (l != "en")
+            EXPECT_NE(title, english) << l << " reads the English title";
+    }
+    game::Context::userModel()->setLocale("de");
+    Value data = Value::object();
+    data.set("screenName", game::GameApp::NO_LIVES_PROMO_SCREEN);
+    core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+    game::Context::dispatcher()->dispatchEvent(e);
+    auto promo = game::Context::root()->noLivesPromoScreen();
+    ASSERT_TRUE(run([&] { return promo && promo->built(); }));
+    ASSERT_TRUE(promo->title());
+    EXPECT_EQ(promo->title()->text(), game::NoLivesPromotionScreen::titleText(record, "de"));
 }
 
 TEST_F(BonusChainServerTest, TheSpinsSuccessFailureAndLostReply)

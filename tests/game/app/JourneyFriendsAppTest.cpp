@@ -4,6 +4,7 @@
 // model, the stored record and the server's record throughout. Through the app's real start-up.
 #include "game/JourneyFixture.h"
 
+#include "game/events/TutorialEvent.h"
 #include "game/model/DailyBonusModel.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/HelpersModel.h"
@@ -232,6 +233,22 @@ TEST_F(JourneyFriendsAppTest, ZoneLockBoosterDailyBonusGiftsAndASocialLoginAndLo
     // The board as dealt, then with the booster's vowels flown onto four of its consonants.
     ASSERT_TRUE(run([&] { return board() != nullptr && !letters().empty(); }, 600));
     const auto dealt = letters();
+    auto turnedTiles = [&] {
+        std::string turned;
+        for (const auto& [cell, letter] : letters())
+            if (dealt.count(cell) && dealt.at(cell) != letter) {
+                turned += dealt.at(cell) + ">" + letter + " ";
+                auto* tile = dynamic_cast<const game::Letter*>(board()->itemAt(cell.first, cell.second));
+                EXPECT_TRUE(tile && tile->letter()->isVowel()) << letter;
+            }
+        return turned;
+    };
+    // The step that speaks of the new vowels comes once they are all on the board.
+    std::string turnedWhenTold = "(the step never started)";
+    game::Context::dispatcher()->addEventListener(game::TutorialEvent::START_TUTORIAL, [&](platform::Event&) {
+        if (shownTutorial() == "level11_3_added")
+            turnedWhenTold = turnedTiles();
+    }, this);
     ASSERT_TRUE(run([&] { return model.started() && model.level() == 11 && settled() && !shownTutorial().empty(); }, 900))
         << shownTutorial();
     shot("level11-added");
@@ -240,14 +257,11 @@ TEST_F(JourneyFriendsAppTest, ZoneLockBoosterDailyBonusGiftsAndASocialLoginAndLo
     EXPECT_EQ(answerTutorial(), "level11_3_added");
     ASSERT_TRUE(run([] { return !shownTutorial().empty(); }, 30));
     EXPECT_EQ(answerTutorial(), "level11_4_amulets");
+    game::Context::dispatcher()->removeEventListener(game::TutorialEvent::START_TUTORIAL, this);
+    EXPECT_EQ(std::count(turnedWhenTold.begin(), turnedWhenTold.end(), '>'), 4)
+        << "level11_3_added shown with the vowels still flying; turned then: " << turnedWhenTold;
     step(1);
-    std::string turned;
-    for (const auto& [cell, letter] : letters())
-        if (dealt.count(cell) && dealt.at(cell) != letter) {
-            turned += dealt.at(cell) + ">" + letter + " ";
-            auto* tile = dynamic_cast<const game::Letter*>(board()->itemAt(cell.first, cell.second));
-            EXPECT_TRUE(tile && tile->letter()->isVowel()) << letter;
-        }
+    const std::string turned = turnedTiles();
     EXPECT_EQ(std::count(turned.begin(), turned.end(), '>'), 4) << turned;
     // The player leaves level 11 for the map: the life stays spent.
     ASSERT_TRUE(run([&] { return settled() && shownTutorial().empty(); }, 300)) << shownTutorial();

@@ -124,6 +124,19 @@ TEST_F(TutorialAppTest, ANewPlayersFirstLevelTeachesTracingAWordTheStarsAndTheGo
     // The board settles: the stars, then (chained) the goal; a touch anywhere closes each.
     ASSERT_TRUE(run([&] { return shown() == "level1_2_stars"; }, 300));
     step(0.5);
+    {
+        // Its text keeps inside the bubble's padding and off the close icon in the corner.
+        game::TutorialPanel* stars = game::Context::tutorialsModel()->tutorialPanel();
+        ASSERT_TRUE(stars && stars->text() && stars->closeIcon());
+        const platform::Rectangle bubble = stars->textPanel()->getBounds(stage.get());
+        const platform::Rectangle text = stars->text()->getBounds(stage.get());
+        const platform::Rectangle icon = stars->closeIcon()->getBounds(stage.get());
+        const float pad = 10;
+        EXPECT_GE(text.x, bubble.x + pad) << "the text leaves the bubble on the left";
+        EXPECT_LE(text.x + text.width, icon.x) << "the text runs under the close icon";
+        EXPECT_GE(text.y, bubble.y + pad);
+        EXPECT_LE(text.y + text.height, bubble.y + bubble.height - pad);
+    }
     touches.down(3, 10, 500);
     touches.up(3, 10, 500);
     EXPECT_EQ(shown(), "");

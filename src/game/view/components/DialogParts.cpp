@@ -5,6 +5,8 @@
 #include "core/utils/DisplayUtil.h"
 #include "game/controller/Context.h"
 
+#include <cmath>
+
 namespace game {
 
 platform::spTexture DialogParts::texture(const std::string& name)
@@ -58,6 +60,10 @@ core::spButton DialogParts::sizedButton(platform::DisplayObjectContainer& parent
 {
     auto b = button(parent, textureName, entry, labelKey, std::move(action));
     core::LayoutManager::apply(b.get(), platform::Value(entry));
+    // A box of another shape than the skin's stretches the skin, not the label's letters.
+    const float sx = b->scaleX(), sy = b->scaleY();
+    if (sx > 0 && sy > 0 && std::abs(sx / sy - 1) > 0.02f)
+        b->setLabelStretch(sx / sy);
     return b;
 }
 

@@ -259,15 +259,17 @@ void TutorialPanel::buildTextPanel(bool hasBubbles)
     textPanel_->addChild(support_);
 
     const Value padding = core::LayoutManager::ask("TutorialPanel.txtTutorial.padding");
-    Value sizes = Value::object();
-    sizes.set("width", static_cast<int>(w - num(padding.get("x"))));
-    sizes.set("height", static_cast<int>(h - num(padding.get("y"))));
-    txt_ = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("TutorialPanel.txtTutorial", sizes));
-    txt_->setText(Context::getLang(initObj.get("text").toString()));
-    textPanel_->addChild(txt_);
+    // A step closed by a tap shifts its text off the close icon; the box narrows by the shift on
+    // both sides so it stays inside the padding.
     Point shift{0, 0};
     if (isSimpleClick())
         shift = core::LayoutManager::askPoint("TutorialPanel.txtTutorial.offset").value_or(Point{0, 0});
+    Value sizes = Value::object();
+    sizes.set("width", static_cast<int>(w - num(padding.get("x")) - 2 * std::abs(shift.x)));
+    sizes.set("height", static_cast<int>(h - num(padding.get("y")) - 2 * std::abs(shift.y)));
+    txt_ = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("TutorialPanel.txtTutorial", sizes));
+    txt_->setText(Context::getLang(initObj.get("text").toString()));
+    textPanel_->addChild(txt_);
     txt_->setPosition(std::round((w - txt_->width()) / 2 + shift.x), std::round((h - txt_->height()) / 2 + shift.y));
 
     const double x = num(rec.get("x")), y = num(rec.get("y"));

@@ -34,6 +34,9 @@ public:
     static constexpr const char* ADDITIONAL_MOVES = "moves";
     static constexpr const char* ADDITIONAL_TIME = "time";
     static constexpr double BOOSTERS_STEP_MS = 3000;
+    // Seconds after the last booster flight lands before the board starts: the tile's old letter
+    // falls away first.
+    static constexpr double BOOSTER_LANDING_SETTLE = 0.5;
     // A booster's catalogue parameters (`tilesNo`, `types`, ...); none when it is not in the catalogue.
     using BoosterParams = std::function<platform::Value(const std::string& boosterId)>;
     static constexpr double SPIDER_MIN_MS = 25000;

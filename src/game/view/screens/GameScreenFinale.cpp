@@ -117,6 +117,14 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
         auto b = weakBoard.lock();
         return b && !b->isBoardDisposed() ? b : spBoard();
     };
+    // The next step (the board's start, with the steps that speak of what the boosters did) waits
+    // for the last flight to land and its tile to change.
+    double lastLanding = 0;
+    auto fly = [this, &lastLanding](const std::string& texture, Point to, double duration, double delay,
+                                    std::function<void()> landing) {
+        lastLanding = std::max(lastLanding, delay + duration);
+        flyIcon(texture, {0, 0}, to, duration, delay, std::move(landing));
+    };
     for (const auto& id : boosters) {
         Value params;
         if (boosterParams_) {
@@ -161,7 +169,7 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
                     texture = "alphabet/char" + vowel->getChar();
                 }
                 std::weak_ptr<Item> weak = weakTile(tile);
-                flyIcon(texture, {0, 0}, tileCentre(tile), 1.5, static_cast<double>(j) * 0.5,
+                fly(texture, tileCentre(tile), 1.5, static_cast<double>(j) * 0.5,
                         [boardAlive, weak, kind, vowel] {
                             auto b = boardAlive();
                             auto t = weak.lock();
@@ -178,7 +186,7 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
                 continue;
             const Point receiver = moves ? movesLeftBar_->extraMovesReceiver() : timeLeftBar_->extraTimeReceiver();
             const Point to = globalToLocal(bar->localToGlobal(receiver));
-            flyIcon(moves ? "helpers/moves" : "helpers/time", {0, 0}, to, 1, 1, [id] {
+            fly(moves ? "helpers/moves" : "helpers/time", to, 1, 1, [id] {
                 if (auto* d = Context::dispatcher()) {
                     Value data = Value::object();
                     data.set("helper", id);
@@ -188,7 +196,8 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
             });
         }
     }
-    Context::juggler().delayCall(this, BOOSTERS_STEP_MS / 1000, [this, run] {
+    const double wait = std::max(BOOSTERS_STEP_MS / 1000, lastLanding > 0 ? lastLanding + BOOSTER_LANDING_SETTLE : 0);
+    Context::juggler().delayCall(this, wait, [this, run] {
         if (run == sequence_ && levelStartQueue_)
             levelStartQueue_->executeNext();
     });

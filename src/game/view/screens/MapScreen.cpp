@@ -133,8 +133,7 @@ void MapScreen::build()
             storyButton_ = sideButton("storyButton", "button_story", {}, [this] { changeScreen(GameApp::STORY_SCREEN); });
         if (PromotionScreen::ENABLE_CROSS_PROMOTION() && PromotionScreen::hasData() &&
             DialogParts::texture("moreGamesButton") && screenRegistered(GameApp::PROMO_SCREEN)) {
-            moreGamesButton_ = sideButton("moreGamesButton", "", {}, [this] { changeScreen(GameApp::PROMO_SCREEN); });
-            moreGamesButton_->setLabel("GAMES");
+            moreGamesButton_ = sideButton("moreGamesButton", "button_moreGames", {}, [this] { changeScreen(GameApp::PROMO_SCREEN); });
         }
         if (ENABLE_DAILY_BONUS() && DialogParts::texture("dailyBonusButton") && dialogBuilt("DailyBonusPanel")) {
             dailyBonusButton_ = sideButton("dailyBonusButton", "button_dailyBonus", {},

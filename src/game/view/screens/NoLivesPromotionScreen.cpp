@@ -3,6 +3,7 @@
 #include "game/controller/GameSettings.h"
 
 #include "core/events/ScreenEvent.h"
+#include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/DisplayUtil.h"
@@ -54,6 +55,25 @@ int NoLivesPromotionScreen::frontPosition(const std::vector<Value>& games, const
     return front;
 }
 
+std::string NoLivesPromotionScreen::titleText(const Value& record, const std::optional<std::string>& locale)
+{
+    if (!record.isObject())
+        return {};
+    if (locale) {
+        const Value own = record.get("texts").get(*locale);
+        if (own.isString() && !own.toString().empty())
+            return own.toString();
+    }
+    const Value text = record.get("text");
+    return text.isString() ? text.toString() : std::string();
+}
+
+std::string NoLivesPromotionScreen::currentTitle()
+{
+    const core::LangManager* lang = Context::langManager();
+    return titleText(promotionsData_, lang ? lang->locale() : std::nullopt);
+}
+
 std::string NoLivesPromotionScreen::root() const
 {
     return Context::isLandscape() ? "NoLivesPromotionScreen" : "NoLivesPromotionScreen_Portrait";
@@ -62,6 +82,9 @@ std::string NoLivesPromotionScreen::root() const
 void NoLivesPromotionScreen::show(const Value& init)
 {
     Screen::show(init);
+    // Built in another language (or before another record): made again in the player's.
+    if (created && (title_ ? title_->text() : std::string()) != currentTitle())
+        release();
     if (!created)
         build();
 }
@@ -72,9 +95,8 @@ void NoLivesPromotionScreen::build()
     backdrop_ = PromotionScreen::makeBackdrop();
     addChild(backdrop_);
     closeButton_ = DialogParts::button(*this, "panels/closeButton", r + ".closeButton", "", [this] { close(); });
-    const Value text = promotionsData_.get("text");
-    if (text.isString() && !text.toString().empty())
-        title_ = DialogParts::text(*this, r + ".txtTitle", text.toString());
+    if (const std::string text = currentTitle(); !text.empty())
+        title_ = DialogParts::text(*this, r + ".txtTitle", text);
     icon_ = DialogParts::image(*this, "heart", r + ".icon");
     int front = 0;
     if (PromotionScreen::hasData()) {

@@ -9,6 +9,7 @@
 #include "platform/value/Value.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -31,6 +32,9 @@ public:
     // The position of the banner whose gameId is the record's game_name (a number and its
     // decimal text count as equal; the last match wins); 0 when none.
     static int frontPosition(const std::vector<platform::Value>& games, const platform::Value& gameName);
+    // The record's title for a language: its "texts" entry for that locale id when it has a
+    // non-empty one, else its "text" as sent; empty for no title.
+    static std::string titleText(const platform::Value& record, const std::optional<std::string>& locale);
 
     void show(const platform::Value& initObj = platform::Value()) override;
     void hide() override;
@@ -54,6 +58,7 @@ private:
     platform::DelayedCallPtr preselect_;
 
     std::string root() const;
+    static std::string currentTitle();
     void build();
     void layout();
     void release();

@@ -588,3 +588,54 @@ TEST_F(MapBonusTest, EachSideButtonOpensItsScreenOrPanel)
         app.reset();
     }
 }
+
+// The side buttons' labels stand in boxes their texts shrink into (every language fits every box,
+// ButtonLabelFit); side by side, the boxes must not run into each other or off the stage, or two
+// long words ("Tagesbonus", "Geschichte") print over one another.
+TEST_F(MapBonusTest, TheSideButtonsLabelBoxesKeepClearOfEachOtherAndOnTheStage)
+{
+    for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        open(w, h);
+        player(5);
+        Value state = Value::object();
+        state.set("freeSpin", true);
+        game::Context::dailyBonusModel()->loadDailyBonus(state);
+        Value game = Value::object();
+        game.set("name", "Tide Pool");
+        Value games = Value::object();
+        games.set("tide", game);
+        Value list = Value::object();
+        list.set("gamesList", games);
+        Value order = Value::array();
+        order.push("tide");
+        list.set("gamesOrder", order);
+        game::PromotionScreen::registerData(list);
+        showMap();
+        step(3); // the bonus button's slide in
+        std::vector<std::pair<std::string, platform::Rectangle>> boxes;
+        for (const auto& [name, b] : {std::pair{"gifts", screen().giftsButton()}, std::pair{"story", screen().storyButton()},
+                                      std::pair{"games", screen().moreGamesButton()},
+                                      std::pair{"daily bonus", screen().dailyBonusButton()}}) {
+            ASSERT_TRUE(b) << name; // the gifts button shows to a connected player: placed all the same
+            ASSERT_TRUE(b->labelField()) << name;
+            boxes.emplace_back(name, b->labelField()->getBounds(stage.get()));
+        }
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const platform::Rectangle& a = boxes[i].second;
+            EXPECT_GE(a.x, 0) << boxes[i].first;
+            EXPECT_LE(a.x + a.width, w) << boxes[i].first;
+            EXPECT_LE(a.y + a.height, h) << boxes[i].first;
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const platform::Rectangle& b = boxes[j].second;
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << boxes[i].first << " (" << a.x << ", " << a.y << ", " << a.width << " x " << a.height
+                                   << ") runs into " << boxes[j].first << " (" << b.x << ", " << b.y << ", " << b.width
+                                   << " x " << b.height << ")";
+            }
+        }
+        game::PromotionScreen::clearData();
+        TearDown();
+        app.reset();
+    }
+}

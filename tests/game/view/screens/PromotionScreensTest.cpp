@@ -6,6 +6,7 @@
 #include "core/utils/Random.h"
 #include "game/controller/SetupMap.h"
 #include "game/model/LivesModel.h"
+#include "game/model/UserModel.h"
 #include "game/view/screens/NoLivesPromotionScreen.h"
 #include "game/view/screens/PromotionScreen.h"
 #include "platform/device/LinkOpener.h"
@@ -273,6 +274,51 @@ TEST_F(PromotionScreensTest, TheNoLivesScreenBringsTheServersGameToTheFrontAfter
     show(game::GameApp::START_SCREEN);
     step(0.5);
     EXPECT_FALSE(screen->built());
+}
+
+TEST(NoLivesPromotionTitle, TheRecordsTextInThePlayersLanguageElseItsPlainText)
+{
+    const Value record = json(R"({"text": "Out of lives?", "texts": {"de": "Keine Leben mehr?", "fr": "", "it": 7}})");
+    struct Case {
+        const char* record;
+        std::optional<std::string> locale;
+        const char* title;
+    };
+    for (const Case& c : std::vector<Case>{
+             {nullptr, "de", "Keine Leben mehr?"},
+             {nullptr, "en", "Out of lives?"},  // no entry of its own: the plain text
+             {nullptr, "fr", "Out of lives?"},  // an empty entry neither
+             {nullptr, "it", "Out of lives?"},  // nor one that is no text
+             {nullptr, std::nullopt, "Out of lives?"},
+             {R"({"texts": {"de": "Keine Leben mehr?"}})", "de", "Keine Leben mehr?"},
+             {R"({"texts": {"de": "Keine Leben mehr?"}})", "sv", ""},
+             {R"({"text": 5, "texts": "de"})", "de", ""},
+             {R"([1])", "de", ""},
+         }) {
+        const Value r = c.record ? json(c.record) : record;
+        EXPECT_EQ(NoLivesPromotionScreen::titleText(r, c.locale), c.title) << (c.record ? c.record : "record") << " "
+                                                                          << c.locale.value_or("-");
+    }
+}
+
+// The screen is kept between showings; a player who changes language meanwhile reads the title
+// in the new one the next time.
+TEST_F(PromotionScreensTest, TheNoLivesScreensTitleFollowsThePlayersLanguage)
+{
+    NoLivesPromotionScreen::registerData(json(R"({"text": "Out of lives?", "texts": {"de": "Keine Leben mehr?", "fr": "Plus de vies ?"}})"));
+    game::Context::userModel()->setLocale("de");
+    show(game::GameApp::NO_LIVES_PROMO_SCREEN);
+    auto screen = app->noLivesPromoScreen();
+    ASSERT_TRUE(screen->title());
+    EXPECT_EQ(screen->title()->text(), "Keine Leben mehr?");
+    show(game::GameApp::START_SCREEN);
+    game::Context::userModel()->setLocale("fr");
+    show(game::GameApp::NO_LIVES_PROMO_SCREEN);
+    ASSERT_TRUE(screen->title());
+    EXPECT_EQ(screen->title()->text(), "Plus de vies ?");
+    ASSERT_TRUE(screen->closeButton());
+    screen->closeButton()->action({});
+    EXPECT_EQ(mapRequests.size(), 1u);
 }
 
 TEST_F(PromotionScreensTest, WithoutTextOrListTheNoLivesScreenShowsTheHeartAndTheCloseButton)
