@@ -300,6 +300,8 @@ protected:
                 for (int c = 0; c < m.get("width").toInt32(); ++c)
                     cells.emplace_back(m.get("y").toInt32() + r, m.get("x").toInt32() + c);
         }
+        // The picture as the player sees the step: faded in.
+        step(0.5);
         shot("tutorial-" + id);
         if (forced && cells.size() >= 3) {
             trace(cells);
@@ -497,6 +499,7 @@ protected:
         // The finale, then the result panel of a win, over the map.
         auto result = resultPanel();
         ASSERT_NE(result, nullptr);
+        step(2.5); // the goals' stamps land, as the player sees the panel
         shot("level1-won");
         EXPECT_TRUE(result->isWin());
         EXPECT_EQ(result->titleText()->text(), game::Context::getLang("panel_levelComplete_level", {1}));

@@ -547,7 +547,7 @@ def common():
         "add3moves": add_moves(),
     }
     buttons = {"okButton": ("green", ""), "playButton": ("green", ""), "facebookButton": ("blue", "people"), "endGameButton": ("red", ""),
-               "shareBonusButton": ("blue", "share"), "skipTutorialButton": ("orange", ""), "buyAndContinueButton": ("green", ""),
+               "shareBonusButton": ("blue", ""), "skipTutorialButton": ("orange", ""), "buyAndContinueButton": ("green", ""),
                "sendLifeButton": ("pink", ""), "sendBackButton": ("pink", ""), "acceptButton": ("green", ""), "inviteButton": ("blue", ""),
                "logOutButton": ("red", "door"), "contactUsButton": ("teal", "mail"), "maxReachedButton": ("grey", ""), "cooldownButton": ("grey", "clock"),
                "spinButton": ("orange", ""), "selectAllButtonChecked": ("green", "check"), "selectAllButtonUnchecked": ("grey", ""),
