@@ -173,3 +173,36 @@ TEST_F(StartScreenTest, AnAtlasStillMissingAfterThreeLoadsIsFatal)
     EXPECT_EQ(screen->loadingAttempts(), 3);
     EXPECT_EQ(fatal, 1);
 }
+
+// The title picture carries no words: its tagline is a game text, in the player's language,
+// centred under the title and clear of the buttons in either orientation.
+TEST_F(StartScreenTest, TheTaglineReadsInThePlayersLanguageUnderTheTitle)
+{
+    for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        TearDown();
+        makeStage = nullptr;
+        start(w, h);
+        ASSERT_NO_FATAL_FAILURE(applyPackagedGameData());
+        app->createScreens();
+        screen = app->startScreen();
+        Value d = Value::object();
+        d.set("screenName", game::GameApp::START_SCREEN);
+        core::ScreenEvent show(core::ScreenEvent::CHANGE_SCREEN, d);
+        app->dispatchEvent(show);
+        step(0.2);
+        screen->showButtons();
+        ASSERT_TRUE(screen->tagline());
+        const std::string english = screen->tagline()->text();
+        EXPECT_EQ(english, Context::getLang("startScreen_tagline"));
+        EXPECT_NE(english, "startScreen_tagline") << "the text is missing";
+        const platform::Rectangle line = screen->tagline()->getBounds(stage.get());
+        EXPECT_NEAR(line.x + line.width / 2, w / 2.0f, 1);
+        EXPECT_GE(line.x, 0);
+        EXPECT_LE(line.x + line.width, w);
+        EXPECT_LE(line.y + line.height, screen->playButton()->getBounds(stage.get()).y) << "runs into the buttons";
+        Context::userModel()->setLocale("de");
+        EXPECT_NE(screen->tagline()->text(), english) << "still in English after the change to German";
+        EXPECT_EQ(screen->tagline()->text(), Context::getLang("startScreen_tagline"));
+    }
+}
