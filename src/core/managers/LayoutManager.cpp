@@ -86,12 +86,17 @@ void LayoutManager::position(platform::DisplayObject* object, const Value& pathO
     Value e = resolve(pathOrEntry);
     if (!object || e.isNullish())
         return;
-    if (present(e, "x"))
-        object->setX(num(e, "x"));
-    if (present(e, "y"))
-        object->setY(num(e, "y"));
+    applyPosition(*object, e);
     if (offset)
         object->setPosition(object->x() + offset->x, object->y() + offset->y);
+}
+
+void LayoutManager::applyPosition(platform::DisplayObject& o, const Value& e)
+{
+    if (present(e, "x"))
+        o.setX(num(e, "x"));
+    if (present(e, "y"))
+        o.setY(num(e, "y"));
 }
 
 void LayoutManager::applySize(platform::DisplayObject& o, const Value& e)
@@ -113,10 +118,7 @@ void LayoutManager::apply(platform::DisplayObject* object, const Value& pathOrEn
     Value e = resolve(pathOrEntry);
     if (!object || e.isNullish())
         return;
-    if (present(e, "x"))
-        object->setX(num(e, "x"));
-    if (present(e, "y"))
-        object->setY(num(e, "y"));
+    applyPosition(*object, e);
     applySize(*object, e);
     if (present(e, "rotation"))
         object->setRotation(num(e, "rotation"));

@@ -40,6 +40,7 @@ public:
 
 private:
     static platform::Value resolve(const platform::Value& pathOrEntry);
+    static void applyPosition(platform::DisplayObject& object, const platform::Value& entry);
     static void applySize(platform::DisplayObject& object, const platform::Value& entry);
 };
 

@@ -123,6 +123,12 @@ void alignAxis(AlignUtil::Box& ref, AlignUtil::Box& target, float offset, bool h
 
 Point offsetOf(const AlignUtil::Offset& o) { return o ? *o : Point(0, 0); }
 
+void alignBoth(AlignUtil::Box& ref, AlignUtil::Box& target, const AlignUtil::Offset& o, Edge across, Edge down)
+{
+    alignAxis(ref, target, offsetOf(o).x, true, across);
+    alignAxis(ref, target, offsetOf(o).y, false, down);
+}
+
 } // namespace
 
 void AlignUtil::left(Box ref, Box target, float offset) { alignAxis(ref, target, offset, true, Edge::Start); }
@@ -132,51 +138,15 @@ void AlignUtil::top(Box ref, Box target, float offset) { alignAxis(ref, target, 
 void AlignUtil::middle(Box ref, Box target, float offset) { alignAxis(ref, target, offset, false, Edge::Middle); }
 void AlignUtil::bottom(Box ref, Box target, float offset) { alignAxis(ref, target, offset, false, Edge::End); }
 
-void AlignUtil::centerTop(Box ref, Box target, Offset o)
-{
-    center(ref, target, offsetOf(o).x);
-    top(ref, target, offsetOf(o).y);
-}
-void AlignUtil::centerMiddle(Box ref, Box target, Offset o)
-{
-    center(ref, target, offsetOf(o).x);
-    middle(ref, target, offsetOf(o).y);
-}
-void AlignUtil::centerBottom(Box ref, Box target, Offset o)
-{
-    center(ref, target, offsetOf(o).x);
-    bottom(ref, target, offsetOf(o).y);
-}
-void AlignUtil::leftTop(Box ref, Box target, Offset o)
-{
-    left(ref, target, offsetOf(o).x);
-    top(ref, target, offsetOf(o).y);
-}
-void AlignUtil::leftMiddle(Box ref, Box target, Offset o)
-{
-    left(ref, target, offsetOf(o).x);
-    middle(ref, target, offsetOf(o).y);
-}
-void AlignUtil::leftBottom(Box ref, Box target, Offset o)
-{
-    left(ref, target, offsetOf(o).x);
-    bottom(ref, target, offsetOf(o).y);
-}
-void AlignUtil::rightTop(Box ref, Box target, Offset o)
-{
-    right(ref, target, offsetOf(o).x);
-    top(ref, target, offsetOf(o).y);
-}
-void AlignUtil::rightMiddle(Box ref, Box target, Offset o)
-{
-    right(ref, target, offsetOf(o).x);
-    middle(ref, target, offsetOf(o).y);
-}
-void AlignUtil::rightBottom(Box ref, Box target, Offset o)
-{
-    right(ref, target, offsetOf(o).x);
-    bottom(ref, target, offsetOf(o).y);
-}
+void AlignUtil::centerTop(Box ref, Box target, Offset o) { alignBoth(ref, target, o, Edge::Middle, Edge::Start); }
+void AlignUtil::centerMiddle(Box ref, Box target, Offset o) { alignBoth(ref, target, o, Edge::Middle, Edge::Middle); }
+void AlignUtil::centerBottom(Box ref, Box target, Offset o) { alignBoth(ref, target, o, Edge::Middle, Edge::End); }
+void AlignUtil::leftTop(Box ref, Box target, Offset o) { alignBoth(ref, target, o, Edge::Start, Edge::Start); }
+void AlignUtil::leftMiddle(Box ref, Box target, Offset o) { alignBoth(ref, target, o, Edge::Start, Edge::Middle); }
+void AlignUtil::leftBottom(Box ref, Box target, Offset o) { alignBoth(ref, target, o, Edge::Start, Edge::End); }
+void AlignUtil::rightTop(Box ref, Box target, Offset o) { alignBoth(ref, target, o, Edge::End, Edge::Start); }
+void AlignUtil::rightMiddle(Box ref, Box target, Offset o) { alignBoth(ref, target, o, Edge::End, Edge::Middle); }
+void AlignUtil::rightBottom(Box ref, Box target, Offset o) { alignBoth(ref, target, o, Edge::End, Edge::End); }
 
 void AlignUtil::align(Box ref, Box target, const std::string& name, Offset o)
 {

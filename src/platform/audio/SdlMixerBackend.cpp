@@ -78,7 +78,9 @@ SdlMixerBackend::~SdlMixerBackend()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-SoundHandle SdlMixerBackend::loadStream(const std::string& file)
+namespace {
+// A named sound for a file that can be read, none for one that cannot.
+std::shared_ptr<SdlSound> soundOf(const std::string& file)
 {
     SDL_RWops* probe = SDL_RWFromFile(file.c_str(), "rb");
     if (!probe)
@@ -86,6 +88,15 @@ SoundHandle SdlMixerBackend::loadStream(const std::string& file)
     SDL_RWclose(probe);
     auto s = std::make_shared<SdlSound>();
     s->setName(file);
+    return s;
+}
+} // namespace
+
+SoundHandle SdlMixerBackend::loadStream(const std::string& file)
+{
+    auto s = soundOf(file);
+    if (!s)
+        return nullptr;
     if (!open_)
         return s; // silent
     s->music = Mix_LoadMUS(file.c_str());
@@ -98,12 +109,9 @@ SoundHandle SdlMixerBackend::loadStream(const std::string& file)
 
 SoundHandle SdlMixerBackend::loadSample(const std::string& file)
 {
-    SDL_RWops* probe = SDL_RWFromFile(file.c_str(), "rb");
-    if (!probe)
+    auto s = soundOf(file);
+    if (!s)
         return nullptr;
-    SDL_RWclose(probe);
-    auto s = std::make_shared<SdlSound>();
-    s->setName(file);
     if (!open_)
         return s;
     s->chunk = Mix_LoadWAV(file.c_str());

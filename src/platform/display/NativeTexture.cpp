@@ -54,26 +54,24 @@ NativeTexture* NativeTexture::derivedCopy(std::unique_ptr<NativeTexture>& copy, 
         return std::clamp((static_cast<int>(std::floor(row)) + pad) / BAND_ROWS, 0, bandCount - 1);
     };
     const int first = band(std::min(v0, v1), -1), last = band(std::max(v0, v1), 1);
-    std::vector<uint32_t> fresh;
-    std::vector<uint32_t>& out = copy ? copy->pixels_ : fresh;
+    // The copy keeps no pixels of its own: each band is made once and handed to the backend, so
+    // the first draw of a big atlas's copy neither allocates nor clears the whole page.
     if (!copy)
-        fresh.assign(pixels_.size(), 0);
-    bool changed = false;
+        copy = std::make_unique<NativeTexture>(width_, height_, std::vector<uint32_t>());
+    auto r = copy->renderer_.lock();
+    std::vector<uint32_t> rows;
     for (int b = first; b <= last; ++b) {
         if (bands[static_cast<size_t>(b)])
             continue;
         bands[static_cast<size_t>(b)] = true;
-        changed = true;
         const size_t from = static_cast<size_t>(b) * BAND_ROWS * width_;
         const size_t to = std::min(pixels_.size(), from + static_cast<size_t>(BAND_ROWS) * width_);
-        for (size_t i = from; i < to; ++i)
-            out[i] = pixel(pixels_[i]);
+        rows.resize(to - from);
+        std::transform(pixels_.begin() + static_cast<std::ptrdiff_t>(from), pixels_.begin() + static_cast<std::ptrdiff_t>(to),
+                       rows.begin(), pixel);
+        if (r && copy->handle_)
+            r->updateTextureRows(copy->handle_, width_, b * BAND_ROWS, static_cast<int>((to - from) / width_), rows.data());
     }
-    if (!copy)
-        copy = std::make_unique<NativeTexture>(width_, height_, std::move(fresh));
-    else if (changed)
-        if (auto r = copy->renderer_.lock(); r && copy->handle_)
-            r->updateTexture(copy->handle_, width_, height_, copy->pixels_.data());
     return copy.get();
 }
 

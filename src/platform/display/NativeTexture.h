@@ -29,7 +29,8 @@ public:
 
     // Luminance copy for desaturation and a white silhouette for additive brightness; null
     // when no pixels are kept. Only the rows from v0 to v1 (shares of the height) are made
-    // sure of: a big atlas's copy is filled a band at a time, as draws need them.
+    // sure of: a big atlas's copy is filled a band at a time, as draws need them, straight into
+    // the backend's texture (the copy keeps no pixels).
     NativeTexture* greyCopy(float v0 = 0, float v1 = 1);
     NativeTexture* whiteCopy(float v0 = 0, float v1 = 1);
 

@@ -12,6 +12,7 @@ public:
 
     void* createTexture(int width, int height, const uint32_t* pixels, bool renderTarget) override;
     void updateTexture(void*, int, int, const uint32_t*) override {}
+    void updateTextureRows(void*, int, int, int, const uint32_t*) override {}
     void destroyTexture(void*) override { --liveTextures_; }
     void execute(const DrawList& list, NativeTexture* target, std::optional<uint32_t> clearColor) override;
     bool readPixels(NativeTexture*, int&, int&, std::vector<uint32_t>&) override { return false; }

@@ -18,6 +18,8 @@ public:
     // Pixels are 0xAARRGGBB, row by row; null leaves the texture transparent.
     virtual void* createTexture(int width, int height, const uint32_t* pixels, bool renderTarget) = 0;
     virtual void updateTexture(void* handle, int width, int height, const uint32_t* pixels) = 0;
+    // Replaces rows firstRow .. firstRow + rows - 1 of a texture `width` wide; pixels holds those rows.
+    virtual void updateTextureRows(void* handle, int width, int firstRow, int rows, const uint32_t* pixels) = 0;
     virtual void destroyTexture(void* handle) = 0;
     // Draws the list into the target (null: the screen), cleared first when a colour is given.
     virtual void execute(const DrawList& list, NativeTexture* target, std::optional<uint32_t> clearColor) = 0;

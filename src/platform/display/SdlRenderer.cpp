@@ -233,6 +233,12 @@ void SdlRenderer::updateTexture(void* handle, int width, int, const uint32_t* pi
     SDL_UpdateTexture(static_cast<SDL_Texture*>(handle), nullptr, pixels, width * 4);
 }
 
+void SdlRenderer::updateTextureRows(void* handle, int width, int firstRow, int rows, const uint32_t* pixels)
+{
+    const SDL_Rect rect{0, firstRow, width, rows};
+    SDL_UpdateTexture(static_cast<SDL_Texture*>(handle), &rect, pixels, width * 4);
+}
+
 void SdlRenderer::destroyTexture(void* handle) { SDL_DestroyTexture(static_cast<SDL_Texture*>(handle)); }
 
 void SdlRenderer::drawCommand(const DrawList& list, const DrawCommand& cmd, SDL_Texture* tex, int blendMode)

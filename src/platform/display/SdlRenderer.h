@@ -16,6 +16,7 @@ public:
 
     void* createTexture(int width, int height, const uint32_t* pixels, bool renderTarget) override;
     void updateTexture(void* handle, int width, int height, const uint32_t* pixels) override;
+    void updateTextureRows(void* handle, int width, int firstRow, int rows, const uint32_t* pixels) override;
     void destroyTexture(void* handle) override;
     void execute(const DrawList& list, NativeTexture* target, std::optional<uint32_t> clearColor) override;
     bool readPixels(NativeTexture* target, int& width, int& height, std::vector<uint32_t>& out) override;

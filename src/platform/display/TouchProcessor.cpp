@@ -34,6 +34,19 @@ void TouchProcessor::markOthersStationary(int id)
             t.phase = TouchPhase::Stationary;
 }
 
+// A touch already down moves on (or ends) at x, y: the others hold still for this event.
+void TouchProcessor::step(Touch& t, TouchPhase phase, float x, float y)
+{
+    markOthersStationary(t.id);
+    t.phase = phase;
+    t.previousGlobalX = t.globalX;
+    t.previousGlobalY = t.globalY;
+    t.globalX = x;
+    t.globalY = y;
+    t.timestamp = now_;
+    dispatch({});
+}
+
 void TouchProcessor::down(int id, float x, float y)
 {
     Touch* t = find(id);
@@ -72,14 +85,7 @@ void TouchProcessor::move(int id, float x, float y)
     }
     if (t->globalX == x && t->globalY == y)
         return;
-    markOthersStationary(id);
-    t->phase = TouchPhase::Moved;
-    t->previousGlobalX = t->globalX;
-    t->previousGlobalY = t->globalY;
-    t->globalX = x;
-    t->globalY = y;
-    t->timestamp = now_;
-    dispatch({});
+    step(*t, TouchPhase::Moved, x, y);
 }
 
 void TouchProcessor::up(int id, float x, float y)
@@ -87,14 +93,7 @@ void TouchProcessor::up(int id, float x, float y)
     Touch* t = find(id);
     if (!t || t->phase == TouchPhase::Hover)
         return;
-    markOthersStationary(id);
-    t->phase = TouchPhase::Ended;
-    t->previousGlobalX = t->globalX;
-    t->previousGlobalY = t->globalY;
-    t->globalX = x;
-    t->globalY = y;
-    t->timestamp = now_;
-    dispatch({});
+    step(*t, TouchPhase::Ended, x, y);
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [id](const Touch& e) { return e.id == id; }),
                    touches_.end());
     updateCursor();

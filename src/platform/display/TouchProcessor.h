@@ -49,6 +49,7 @@ private:
     Touch* find(int id);
     void dispatch(const std::vector<DisplayObject*>& extraTargets);
     void markOthersStationary(int id);
+    void step(Touch& t, TouchPhase phase, float x, float y);
     void updateCursor();
 };
 

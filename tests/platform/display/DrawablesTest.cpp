@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace platform;
 
@@ -37,6 +38,32 @@ const char* atlasXml = R"(<?xml version="1.0"?>
   <SubTexture name="turned" x="40" y="0" width="8" height="20" rotated="true"/>
   <SubTexture x="0" y="0" width="1" height="1"/>
 </TextureAtlas>)";
+
+// A null backend that keeps what is uploaded to each texture, so a test reads what a draw samples.
+class KeepingRenderer : public NullRenderer {
+public:
+    void* createTexture(int width, int height, const uint32_t* pixels, bool renderTarget) override
+    {
+        void* h = NullRenderer::createTexture(width, height, pixels, renderTarget);
+        const size_t n = static_cast<size_t>(width) * height;
+        kept[h] = pixels ? std::vector<uint32_t>(pixels, pixels + n) : std::vector<uint32_t>(n, 0);
+        return h;
+    }
+    void updateTexture(void* h, int width, int height, const uint32_t* pixels) override
+    {
+        kept[h].assign(pixels, pixels + static_cast<size_t>(width) * height);
+    }
+    void updateTextureRows(void* h, int width, int firstRow, int rows, const uint32_t* pixels) override
+    {
+        std::copy(pixels, pixels + static_cast<size_t>(width) * rows, kept[h].begin() + static_cast<std::ptrdiff_t>(firstRow) * width);
+    }
+    void destroyTexture(void* h) override
+    {
+        kept.erase(h);
+        NullRenderer::destroyTexture(h);
+    }
+    std::map<void*, std::vector<uint32_t>> kept;
+};
 
 } // namespace
 
@@ -288,6 +315,8 @@ TEST(Painter, DesaturationGreysTintsAndDarkeningScalesThem)
 TEST(Painter, EffectCopiesOfAnAtlasAreMadeForTheRowsDrawn)
 {
     constexpr int W = 4, H = 1024;
+    auto backend = std::make_shared<KeepingRenderer>();
+    Renderer::setCurrent(backend);
     std::vector<uint32_t> px(W * H);
     for (size_t i = 0; i < px.size(); ++i)
         px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u & 0xFFFFFFu);
@@ -304,14 +333,15 @@ TEST(Painter, EffectCopiesOfAnAtlasAreMadeForTheRowsDrawn)
         p.drawObject(*img);
     };
     auto rowsMatch = [&](NativeTexture* copy, int from, int to, auto pixel) {
+        const std::vector<uint32_t>& drawn = backend->kept.at(copy->handle());
         for (int i = from * W; i < to * W; ++i)
-            if (copy->pixels()[static_cast<size_t>(i)] != pixel(px[static_cast<size_t>(i)]))
+            if (drawn[static_cast<size_t>(i)] != pixel(px[static_cast<size_t>(i)]))
                 return false;
         return true;
     };
     auto rowsBlank = [&](NativeTexture* copy, int from, int to) {
-        return std::all_of(copy->pixels().begin() + from * W, copy->pixels().begin() + to * W,
-                           [](uint32_t p) { return p == 0; });
+        const std::vector<uint32_t>& drawn = backend->kept.at(copy->handle());
+        return std::all_of(drawn.begin() + from * W, drawn.begin() + to * W, [](uint32_t p) { return p == 0; });
     };
     draw(500, 20, {0, -1});
     NativeTexture* grey = atlas->native()->greyCopy(0.5f, 0.5f); // made already: no new band
@@ -329,6 +359,9 @@ TEST(Painter, EffectCopiesOfAnAtlasAreMadeForTheRowsDrawn)
     EXPECT_TRUE(rowsMatch(atlas->native()->whiteCopy(0.1f, 0.1f), 99, 106,
                           [](uint32_t p) { return (p & 0xFF000000u) | 0x00FFFFFFu; }));
     EXPECT_TRUE(rowsBlank(atlas->native()->whiteCopy(0.1f, 0.1f), 0, 64));
+    EXPECT_TRUE(grey->pixels().empty()) << "the copy's rows live in the backend only";
+    atlas.reset();
+    Renderer::setCurrent(nullptr);
 }
 
 TEST(Painter, FlattenedContainerReplaysItsFrozenBatch)
