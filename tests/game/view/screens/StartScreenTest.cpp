@@ -35,6 +35,11 @@ protected:
         app->on<game::OpenPanelEvent>(game::OpenPanelEvent::LOCALES_PANEL, this, [this](game::OpenPanelEvent& e) {
             localesCallbacks.push_back(e.callback);
         });
+        showStartScreen();
+        screensAsked.clear();
+    }
+    void showStartScreen()
+    {
         app->createScreens();
         screen = app->startScreen();
         Value d = Value::object();
@@ -42,7 +47,6 @@ protected:
         core::ScreenEvent show(core::ScreenEvent::CHANGE_SCREEN, d);
         app->dispatchEvent(show);
         step(0.2);
-        screensAsked.clear();
     }
     void TearDown() override
     {
@@ -184,13 +188,7 @@ TEST_F(StartScreenTest, TheTaglineReadsInThePlayersLanguageUnderTheTitle)
         makeStage = nullptr;
         start(w, h);
         ASSERT_NO_FATAL_FAILURE(applyPackagedGameData());
-        app->createScreens();
-        screen = app->startScreen();
-        Value d = Value::object();
-        d.set("screenName", game::GameApp::START_SCREEN);
-        core::ScreenEvent show(core::ScreenEvent::CHANGE_SCREEN, d);
-        app->dispatchEvent(show);
-        step(0.2);
+        showStartScreen();
         screen->showButtons();
         ASSERT_TRUE(screen->tagline());
         const std::string english = screen->tagline()->text();
