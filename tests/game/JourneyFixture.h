@@ -4,8 +4,10 @@
 // reads the board's letters from its tiles (never from pixels) and traces the words it chooses.
 // WORDGAME_JOURNEY_SHOTS=DIR draws the app on a headless window and saves a picture of each step
 // there; WORDGAME_JOURNEY_LANDSCAPE=1 plays on a landscape stage; WORDGAME_JOURNEY_TEXTS=de shows
-// the texts in that language (the words played stay the chosen language's). Every frame's own work (replies handed out, clock, enter-frame, the draw list on the
-// null backend) is timed; the slowest is printed at the end of each journey.
+// the texts in that language (the words played stay the chosen language's). Every frame's own
+// work (replies handed out, clock, enter-frame, the draw list on the null backend) is timed; the
+// slowest frame of each step is printed at the end of each journey with its parts (the picture
+// decode inside the clock's share named), and the frames in which the word list grew apart.
 #include "game/SocialAppFixture.h"
 
 #include "core/managers/PopUpManager.h"
@@ -65,10 +67,16 @@ protected:
     std::unique_ptr<platform::NativeStage> native;
     std::filesystem::path shotsDir;
     int shotNo = 0;
-    // The frame meter: the slowest frame of each step, and the slowest after the start-up.
+    // The frame meter: the slowest frame of each step with its parts, the slowest after the
+    // start-up, and the frames that loaded the word list (counted apart).
+    struct FrameParts {
+        double total = 0, poll = 0, juggler = 0, decode = 0, enter = 0, draw = 0, disposals = 0;
+    };
     std::string phase = "start-up";
-    std::map<std::string, double> slowestOf;
+    std::map<std::string, FrameParts> slowestOf;
     double slowestPlayMs = 0;
+    FrameParts slowestWordList;
+    int wordListFrames = 0;
     long frameCount = 0;
     int width = 768, height = 1024;
     platform::NullRenderer nullRenderer{768, 1024};
@@ -129,10 +137,22 @@ protected:
         if (app)
             app->removeListenersOf(this);
         std::string steps;
-        for (const auto& [name, ms] : slowestOf)
-            steps += " " + name + " " + std::to_string(static_cast<int>(ms + 0.5));
+        for (const auto& [name, f] : slowestOf)
+            steps += " " + name + " " + std::to_string(static_cast<int>(f.total + 0.5));
         std::printf("[ journey  ] %ld frames; the slowest after the start-up %.1f ms; per step (ms):%s\n",
                     frameCount, slowestPlayMs, steps.c_str());
+        auto parts = [](const FrameParts& f) {
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "%.1f ms: replies %.1f, juggler %.1f (picture decode %.1f), enter-frame %.1f, draw %.1f, "
+                          "disposals %.1f",
+                          f.total, f.poll, f.juggler, f.decode, f.enter, f.draw, f.disposals);
+            return std::string(line);
+        };
+        for (const auto& [name, f] : slowestOf)
+            std::printf("[ journey  ]   %-32s %s\n", name.c_str(), parts(f).c_str());
+        if (wordListFrames)
+            std::printf("[ journey  ]   word list (%d frames)%*s %s\n", wordListFrames, 14, "", parts(slowestWordList).c_str());
         RecordProperty("slowestFrameMs", std::to_string(slowestPlayMs));
         LoadChainAppTest::TearDown();
         if (native) {
@@ -148,18 +168,41 @@ protected:
     {
         platform::HttpClient::shared().wait(2);
         tools::keepTextsLanguage(textsLocale);
-        const auto t0 = std::chrono::steady_clock::now();
+        const size_t wordBytes = game::DictionaryModel::wordsMemoryBytes();
+        using Clock = std::chrono::steady_clock;
+        auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
+        FrameParts f;
+        auto t = Clock::now();
+        const auto t0 = t;
         platform::HttpClient::shared().poll();
+        f.poll = since(t);
+        t = Clock::now();
         juggler.advanceTime(1.0 / 30);
+        f.juggler = since(t);
+        if (auto* assets = game::Context::assetsManager())
+            f.decode = assets->decodeMsInFrame(juggler.advanceCount());
+        t = Clock::now();
         stage->advanceTime(1.0 / 30);
+        f.enter = since(t);
+        t = Clock::now();
         nullRenderer.execute(stage->buildDrawList(stage->viewMatrix(nullRenderer), width, height), nullptr, 0);
+        f.draw = since(t);
+        t = Clock::now();
         platform::DisplayObject::flushDisposals();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        f.disposals = since(t);
+        f.total = since(t0);
         ++frameCount;
-        double& worst = slowestOf[phase];
-        worst = std::max(worst, ms);
+        if (game::DictionaryModel::wordsMemoryBytes() != wordBytes) {
+            ++wordListFrames;
+            if (f.total > slowestWordList.total)
+                slowestWordList = f;
+            return;
+        }
+        FrameParts& worst = slowestOf[phase];
+        if (f.total > worst.total)
+            worst = f;
         if (phase != "start-up")
-            slowestPlayMs = std::max(slowestPlayMs, ms);
+            slowestPlayMs = std::max(slowestPlayMs, f.total);
     }
     void step(double seconds)
     {
@@ -300,6 +343,8 @@ protected:
                 for (int c = 0; c < m.get("width").toInt32(); ++c)
                     cells.emplace_back(m.get("y").toInt32() + r, m.get("x").toInt32() + c);
         }
+        // The picture as the player sees the step: faded in.
+        step(0.5);
         shot("tutorial-" + id);
         if (forced && cells.size() >= 3) {
             trace(cells);
@@ -497,6 +542,7 @@ protected:
         // The finale, then the result panel of a win, over the map.
         auto result = resultPanel();
         ASSERT_NE(result, nullptr);
+        step(2.5); // the goals' stamps land, as the player sees the panel
         shot("level1-won");
         EXPECT_TRUE(result->isWin());
         EXPECT_EQ(result->titleText()->text(), game::Context::getLang("panel_levelComplete_level", {1}));

@@ -480,7 +480,7 @@ def title_scene(W, H, title_span=None):
         d, b = tile_back(84, 84)
         defs += d
         body.append(f'<g transform="translate({x:.1f},{y:.1f}) scale({size / 84:.3f}) rotate({rot} 42 42)">{b}{text(42, 40, ch, 52, fill=INK)}</g>')
-    body.append(text(W / 2, 380 * sy + size + 56, "a game of words", 40, fill="#fff", stroke="#2F7FE0", sw=6))
+    # The tagline under the title is a game text on the start screen (in the player's language).
     for x, y, s_ in ((150, 600, 14), (880, 540, 10), (700, 640, 8), (300, 480, 9)):
         body.append(f'<path d="{star_path(x * sx, y * sy, s_, s_ * .45)}" fill="#fff" opacity="0.85"/>')
     return svg(W, H, "".join(body), defs)
@@ -547,7 +547,7 @@ def common():
         "add3moves": add_moves(),
     }
     buttons = {"okButton": ("green", ""), "playButton": ("green", ""), "facebookButton": ("blue", "people"), "endGameButton": ("red", ""),
-               "shareBonusButton": ("blue", "share"), "skipTutorialButton": ("orange", ""), "buyAndContinueButton": ("green", ""),
+               "shareBonusButton": ("blue", ""), "skipTutorialButton": ("orange", ""), "buyAndContinueButton": ("green", ""),
                "sendLifeButton": ("pink", ""), "sendBackButton": ("pink", ""), "acceptButton": ("green", ""), "inviteButton": ("blue", ""),
                "logOutButton": ("red", "door"), "contactUsButton": ("teal", "mail"), "maxReachedButton": ("grey", ""), "cooldownButton": ("grey", "clock"),
                "spinButton": ("orange", ""), "selectAllButtonChecked": ("green", "check"), "selectAllButtonUnchecked": ("grey", ""),

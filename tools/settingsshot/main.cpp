@@ -3,6 +3,7 @@
 //   settingsshot --headless --size 1024x768 view=locales locale=de shot=/tmp/locales.png
 #include "game/controller/GameSettings.h"
 #include "core/ui/LayoutSettings.h"
+#include "core/ui/UiSettings.h"
 #include "common/HeadlessGame.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
         core::AlignUtil::STAGE_HEIGHT = static_cast<int>(stage.stageHeight());
         bool landscape = core::AlignUtil::STAGE_WIDTH >= core::AlignUtil::STAGE_HEIGHT;
         core::LayoutSettings::Installed layout(core::LayoutSettings::designedFor(1024, 768));
+        // The panels open with tweens: on the frame juggler the native stage steps.
+        core::UiSettings::Installed ui{core::UiSettings{.juggler = &native.juggler()}};
 
         const std::string bin = WORDGAME_BINARY_DIR, src = WORDGAME_SOURCE_DIR;
         tools::registerGameFonts(bin + "/assets");

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -193,7 +194,7 @@ void AssetsManager::loadQueue(std::function<void(double)> onProgress)
 {
     std::vector<QueuedFile> files;
     files.swap(queue_);
-    loading_ = true;
+    ++loading_;
     auto cb = std::make_shared<std::function<void(double)>>(std::move(onProgress));
     juggler_.delayCall(this, 0, [this, files = std::move(files), cb]() mutable {
         if (*cb)
@@ -202,7 +203,7 @@ void AssetsManager::loadQueue(std::function<void(double)> onProgress)
     });
 }
 
-// One file a frame, a big picture over several (PIXELS_PER_FRAME a frame), so the progress can
+// One file a frame, a big picture over several (a slice of pixels a frame), so the progress can
 // be shown between them and no frame waits for a whole atlas.
 void AssetsManager::loadStep(std::vector<QueuedFile> files, size_t next, std::function<void(double)> onProgress)
 {
@@ -222,7 +223,22 @@ void AssetsManager::loadStep(const std::shared_ptr<Batch>& batch)
         }
         bool whole = true;
         if (batch->picture) {
-            batch->picture->step(PIXELS_PER_FRAME);
+            // Loads running at once share the frame's pixels: one that finds them spent waits for
+            // the next frame. Counted in pixels, not time, so a load takes the same frames on
+            // every run.
+            if (juggler_.advanceCount() != decodeFrame_) {
+                decodeFrame_ = juggler_.advanceCount();
+                decodedThisFrame_ = 0;
+                decodeSpent_ = {};
+            } else if (decodedThisFrame_ >= PIXELS_PER_FRAME) {
+                juggler_.delayCall(this, 0, [this, batch] { loadStep(batch); });
+                return;
+            }
+            const size_t before = batch->picture->decodedPixels();
+            const auto start = std::chrono::steady_clock::now();
+            batch->picture->step(PIXELS_PER_FRAME - decodedThisFrame_);
+            decodeSpent_ += std::chrono::steady_clock::now() - start;
+            decodedThisFrame_ += batch->picture->decodedPixels() - before;
             whole = batch->picture->done();
         }
         if (!whole) {
@@ -238,7 +254,7 @@ void AssetsManager::loadStep(const std::shared_ptr<Batch>& batch)
     }
     batch->next = std::min(batch->next + 1, count);
     if (batch->next >= count) {
-        loading_ = false;
+        --loading_;
         if (batch->onProgress)
             batch->onProgress(1);
         return;

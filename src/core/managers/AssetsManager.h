@@ -9,6 +9,7 @@
 #include "platform/value/Value.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,7 +37,8 @@ public:
     static inline size_t MAX_FILE_BYTES = 64u << 20;
     static inline size_t MAX_PHOTO_BYTES = 8u << 20;
     static inline long FETCH_TIMEOUT_MS = 30000;
-    // How much of a queued picture one frame decodes.
+    // How many pixels of the queued pictures one frame decodes (the loads running at once share
+    // them).
     static inline size_t PIXELS_PER_FRAME = 1u << 19;
     static inline const std::string TEXTURES_RESTORED = "texturesRestored";
     // Where the load lines go; LogUtil::debugLine when unset.
@@ -96,7 +98,13 @@ public:
     // Files queued while a load runs wait for the next call.
     void loadQueue(std::function<void(double)> onProgress);
     int numQueuedAssets() const;
-    bool isLoading() const { return loading_; }
+    // The picture decode time spent in the juggler's frame of that number (see advanceCount).
+    double decodeMsInFrame(unsigned long long frame) const
+    {
+        return frame == decodeFrame_ ? std::chrono::duration<double, std::milli>(decodeSpent_).count() : 0;
+    }
+    // Whether any queue's load still runs (several may run at once).
+    bool isLoading() const { return loading_ > 0; }
 
     bool hasAtlases(const std::vector<AtlasDescriptor>& atlases) const;
     void removeAtlases(const std::vector<AtlasDescriptor>& atlases);
@@ -149,7 +157,12 @@ private:
     std::map<std::string, platform::spTexture> textures_;
     std::map<std::string, platform::spTextureAtlas> atlases_;
     std::vector<QueuedFile> queue_;
-    bool loading_ = false;
+    int loading_ = 0;
+    // The pixels decoded in the frame of that number, shared by the loads running at once.
+    unsigned long long decodeFrame_ = ~0ull;
+    size_t decodedThisFrame_ = 0;
+    // and the time they took (only reported, never a budget)
+    std::chrono::steady_clock::duration decodeSpent_{};
     std::map<std::string, LoaderPtr> clipFiles_;
     std::map<std::string, platform::Value> clips_;
     std::atomic<bool> resetSeen_{false};

@@ -38,14 +38,6 @@ bool GameData::hasShape(const platform::Value& sections)
     return true;
 }
 
-platform::Value GameData::copyOf(const platform::Value& data)
-{
-    try {
-        const platform::Bytes b = platform::encodeAmf3(data);
-        return platform::decodeAmf3(b.data(), b.size());
-    } catch (const std::exception&) {
-        return data.clone();
-    }
-}
+platform::Value GameData::copyOf(const platform::Value& data) { return data.clone(); }
 
 } // namespace game

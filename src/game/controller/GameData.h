@@ -23,7 +23,8 @@ struct GameData {
     // Every section the game reads is present with its kind (object or list): a file that decodes
     // but lacks them would start a game without texts, layout or levels.
     static bool hasShape(const platform::Value& sections);
-    // A deep copy made through the wire format, so no reader can alter the stored object.
+    // A deep copy, so no reader can alter the stored object (made in the start-up's busiest
+    // frame: copied directly, not through the wire format).
     static platform::Value copyOf(const platform::Value& data);
     platform::Value get(const char* section) const { return sections.get(section); }
 };

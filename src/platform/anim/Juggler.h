@@ -48,6 +48,8 @@ public:
     // Advances by the time the clock has moved since the last sync (nothing on the first).
     void sync(const Clock& clock);
     double elapsedTime() const { return time_; }
+    // How many times advanceTime has run: callbacks of one frame see the same number.
+    unsigned long long advanceCount() const { return advanceId_; }
 
     template <typename T>
     TweenPtr tween(const std::shared_ptr<T>& target, double duration, Easing easing = ease::standard)

@@ -131,8 +131,9 @@ bool PictureDecoder::step(size_t pixelBudget)
 {
     if (done_)
         return true;
-    // Small feeds, so a step stops soon after its budget of rows.
-    constexpr size_t kChunk = 4 * 1024;
+    // Small feeds, so a step stops soon after its budget of rows: a feed is decoded whole, and a
+    // few bytes of a flat area inflate to many rows.
+    constexpr size_t kChunk = 1024;
     const size_t startRows = rowsDone_;
     auto budgetRows = [&] {
         const size_t w = width_ > 0 ? static_cast<size_t>(width_) : 1;

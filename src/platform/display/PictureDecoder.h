@@ -27,6 +27,8 @@ public:
     const std::string& error() const { return error_; }
     // The share of the picture's rows decoded so far, 0 to 1.
     double progress() const;
+    // The pixels of the rows decoded so far.
+    size_t decodedPixels() const { return rowsDone_ * static_cast<size_t>(width_ > 0 ? width_ : 0); }
     // The picture once done and not failed (null otherwise); its pixels move into it.
     spTexture takeTexture();
 

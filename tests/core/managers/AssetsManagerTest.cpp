@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <limits>
+
 using core::AssetsManager;
 using namespace assets_test;
 
@@ -105,43 +107,92 @@ TEST_F(AssetsManagerTest, QueueWithAMissingFileStillReachesOneOnce)
         << "the missing file leaves a debug line";
 }
 
-// A picture bigger than a frame's share is decoded over several frames: the progress moves
-// within it, stays in order, reaches one once, and the atlas is the same as a whole decode's.
-TEST_F(AssetsManagerTest, ABigPictureIsDecodedOverSeveralFramesWithItsProgress)
+namespace {
+
+// A noisy 256 x 256 picture (a flat one packs into too few bytes to be cut up).
+void saveNoisyPicture(const std::filesystem::path& file, uint32_t seed)
 {
-    struct Budget {
-        size_t saved = AssetsManager::PIXELS_PER_FRAME;
-        ~Budget() { AssetsManager::PIXELS_PER_FRAME = saved; }
-    } budget;
-    // A noisy 256 x 256 atlas picture (a flat one packs into too few bytes to be cut up).
     SDL_Surface* noisy = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
-    uint32_t seed = 12345;
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             seed = seed * 1664525u + 1013904223u;
             static_cast<uint32_t*>(noisy->pixels)[y * noisy->pitch / 4 + x] = seed | 0xFF000000u;
         }
-    IMG_SavePNG(noisy, (root / "graphics/mobile/common.png").c_str());
+    IMG_SavePNG(noisy, file.c_str());
     SDL_FreeSurface(noisy);
-    AssetsManager::PIXELS_PER_FRAME = 256 * 8; // eight rows a frame
-    assets->enqueueAtlas(atlas("common"));
-    assets->enqueueTextures({"/assets/graphics/mobile/map1-3.atf"});
-    std::vector<double> progress;
-    assets->loadQueue([&](double p) { progress.push_back(p); });
-    int frameCount = 0;
-    while (assets->isLoading() && frameCount < 100) {
-        frames(1);
-        ++frameCount;
-    }
-    EXPECT_GE(frameCount, 20) << "256 rows at about 8 a frame";
-    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_EQ(std::count(progress.begin(), progress.end(), 1.0), 1);
-    EXPECT_GT(std::count_if(progress.begin(), progress.end(), [](double p) { return p > 0 && p < 0.5; }), 3)
-        << "the first of two files reports its own progress";
-    ASSERT_TRUE(assets->hasAtlases({atlas("common")}));
+}
+
+} // namespace
+
+// A picture bigger than a frame's share of pixels is decoded over several frames: the progress
+// moves within it, stays in order, reaches one once, and the atlas is the same as a whole
+// decode's; a second load of it takes the same frames (the share is work, not time).
+TEST_F(AssetsManagerTest, ABigPictureIsDecodedOverSeveralFramesWithItsProgress)
+{
+    struct Budget {
+        size_t savedPixels = AssetsManager::PIXELS_PER_FRAME;
+        ~Budget() { AssetsManager::PIXELS_PER_FRAME = savedPixels; }
+    } budget;
+    saveNoisyPicture(root / "graphics/mobile/common.png", 12345);
     const auto whole = platform::Texture::fromFile((root / "graphics/mobile/common.png").string());
-    EXPECT_EQ(assets->getTextureAtlas("common")->texture()->native()->pixels(), whole->native()->pixels());
-    EXPECT_TRUE(assets->hasTexture("map1-3"));
+    AssetsManager::PIXELS_PER_FRAME = 256 * 8;
+    std::vector<int> framesOfEachLoad;
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        assets->removeAtlases({atlas("common")});
+        assets->enqueueAtlas(atlas("common"));
+        assets->enqueueTextures({"/assets/graphics/mobile/map1-3.atf"});
+        std::vector<double> progress;
+        assets->loadQueue([&](double p) { progress.push_back(p); });
+        int frameCount = 0;
+        while (assets->isLoading() && frameCount < 1000) {
+            frames(1);
+            ++frameCount;
+        }
+        EXPECT_GE(frameCount, 20) << "256 rows at a few a frame";
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(std::count(progress.begin(), progress.end(), 1.0), 1);
+        EXPECT_GT(std::count_if(progress.begin(), progress.end(), [](double p) { return p > 0 && p < 0.5; }), 3)
+            << "the first of two files reports its own progress";
+        ASSERT_TRUE(assets->hasAtlases({atlas("common")}));
+        EXPECT_EQ(assets->getTextureAtlas("common")->texture()->native()->pixels(), whole->native()->pixels());
+        EXPECT_TRUE(assets->hasTexture("map1-3"));
+        framesOfEachLoad.push_back(frameCount);
+    }
+    EXPECT_EQ(framesOfEachLoad[0], framesOfEachLoad[1]);
+}
+
+// Two loads running at once share a frame's pixels: together they take as many frames as their
+// rows over the share (not half as many, as when each took a share of its own), only one of them
+// decodes in a frame but where one ends, and both end with their whole pictures.
+TEST_F(AssetsManagerTest, LoadsRunningAtOnceShareTheFramesPixels)
+{
+    struct Budget {
+        size_t saved = AssetsManager::PIXELS_PER_FRAME;
+        ~Budget() { AssetsManager::PIXELS_PER_FRAME = saved; }
+    } budget;
+    AssetsManager::PIXELS_PER_FRAME = 256 * 4; // four rows of the noisy pictures
+    saveNoisyPicture(root / "graphics/mobile/common.png", 1);
+    saveNoisyPicture(root / "graphics/mobile/map1-3.png", 2);
+    std::vector<int> movedIn; // per frame: how many of the two loads reported progress
+    int reported = 0;
+    assets->enqueueAtlas(atlas("common"));
+    assets->loadQueue([&](double p) { reported += p > 0 ? 1 : 0; });
+    assets->enqueueTextures({"/assets/graphics/mobile/map1-3.atf"});
+    assets->loadQueue([&](double p) { reported += p > 0 ? 16 : 0; });
+    for (int frame = 0; frame < 2000 && assets->isLoading(); ++frame) {
+        reported = 0;
+        frames(1);
+        movedIn.push_back((reported % 16 ? 1 : 0) + (reported / 16 ? 1 : 0));
+    }
+    EXPECT_LE(std::count(movedIn.begin(), movedIn.end(), 2), 1) << "both in one frame but where one ends";
+    EXPECT_GE(movedIn.size(), 2u * 256 / 5) << "each took a share of its own";
+    ASSERT_TRUE(assets->hasAtlases({atlas("common")}));
+    EXPECT_EQ(assets->getTextureAtlas("common")->texture()->native()->pixels(),
+              platform::Texture::fromFile((root / "graphics/mobile/common.png").string())->native()->pixels());
+    ASSERT_TRUE(assets->hasTexture("map1-3"));
+    EXPECT_EQ(assets->getTexture("map1-3")->native()->pixels(),
+              platform::Texture::fromFile((root / "graphics/mobile/map1-3.png").string())->native()->pixels());
 }
 
 TEST_F(AssetsManagerTest, EmptyQueueAndFilesQueuedDuringALoad)

@@ -167,6 +167,7 @@ TEST_F(JourneyFriendsAppTest, ZoneLockBoosterDailyBonusGiftsAndASocialLoginAndLo
     auto result = resultPanel();
     ASSERT_NE(result, nullptr);
     ASSERT_TRUE(result->isWin());
+    step(2.5); // the goals' stamps land, as the player sees the panel
     shot("level10-won");
     stars.push_back(model.lastResult().stars);
     ASSERT_GE(stars.back(), 1);

@@ -67,6 +67,7 @@ TEST_F(JourneyLossAppTest, LosesLevelTwoAfterAContinueSpendsEveryLifeAndLandsOnT
     outOfMoves.reset();
     auto result = resultPanel();
     ASSERT_NE(result, nullptr);
+    step(2.5); // the goals' stamps land, as the player sees the panel
     shot("level2-lost");
     EXPECT_FALSE(result->isWin());
     EXPECT_EQ(user.getLevelStars(2), 0);

@@ -101,6 +101,15 @@ TEST_F(TutorialAppTest, ANewPlayersFirstLevelTeachesTracingAWordTheStarsAndTheGo
     game::TutorialPanel* panel = game::Context::tutorialsModel()->tutorialPanel();
     ASSERT_NE(panel, nullptr);
     step(0.5);
+    {
+        // The mascot stands on the panel's top edge; the text starts below her.
+        ASSERT_TRUE(panel->mascot() && panel->text());
+        const platform::Rectangle mascot = panel->mascot()->getBounds(stage.get());
+        const platform::Rectangle text = panel->text()->getBounds(stage.get());
+        const platform::Rectangle bubble = panel->textPanel()->getBounds(stage.get());
+        ASSERT_LT(mascot.y, bubble.y + 1) << "the mascot is expected on top of this step's panel";
+        EXPECT_GE(text.y + 0.5f, mascot.y + mascot.height) << "the text runs under the mascot";
+    }
     game::Board* board = game::Context::root()->gameScreen()->game()->board().get();
     ASSERT_NE(board, nullptr);
     auto cell = [&](int r, int c) { return board->localToGlobal({c * 78.0f + 39, r * 78.0f + 39}); };

@@ -55,8 +55,9 @@ std::vector<uint32_t> pixelsOf(const spTexture& t)
 
 } // namespace
 
-// Decoded in slices of any size, a picture has the same pixels as decoded whole from its file,
-// whatever kind of PNG it is: the game's own atlases and maps and the other colour kinds.
+// Decoded in slices of any size, a picture has the same
+// pixels as decoded whole from its file, whatever kind of PNG it is: the game's own atlases and
+// maps and the other colour kinds.
 TEST(PictureDecoder, SlicesOfAnySizeGiveThePixelsOfAWholeDecode)
 {
     NullBackend backend;
@@ -74,7 +75,7 @@ TEST(PictureDecoder, SlicesOfAnySizeGiveThePixelsOfAWholeDecode)
     for (const auto& file : files) {
         const std::vector<uint32_t> whole = pixelsOf(Texture::fromFile(file));
         ASSERT_FALSE(whole.empty()) << file;
-        for (size_t budget : {size_t(1), size_t(5000), size_t(1) << 30}) {
+        for (const size_t budget : {size_t(1), size_t(5000), size_t(1) << 30}) {
             PictureDecoder d(readAll(file));
             int steps = 0;
             double last = 0;

@@ -318,8 +318,20 @@ void TutorialPanel::placeMascot(bool hasBubbles)
     const float w = support_->width(), h = support_->height();
     const float gh = gnome_->clip() ? gnome_->clip()->height() : 0;
     const float top = textPanel_->y();
-    if (hasBubbles && top < box_.bottom() && top >= gh) {
+    // On the panel's top edge the mascot reaches into the panel: the text starts below it.
+    auto onTop = [&] {
         gnome_->setPosition(std::floor(w / 2), -40);
+        if (!txt_)
+            return;
+        const platform::Rectangle m = gnome_->getBounds(textPanel_.get());
+        const float below = m.y + m.height, bottom = txt_->y() + txt_->height();
+        if (m.height > 0 && below > txt_->y() && below < bottom) {
+            txt_->setHeight(bottom - below);
+            txt_->setY(std::round(below));
+        }
+    };
+    if (hasBubbles && top < box_.bottom() && top >= gh) {
+        onTop();
     } else {
         bool right = hasBubbles && textPanel_->x() > box_.x;
         // The mascot stays whole on the stage: beside the panel on the side where it fits.
@@ -331,7 +343,7 @@ void TutorialPanel::placeMascot(bool hasBubbles)
             right = false;
         gnome_->setPosition(right ? w + 70 : -70, std::round(h / 2));
         if (left - 70 - gw / 2 < 0 && left + w + 70 + gw / 2 > core::AlignUtil::STAGE_WIDTH)
-            gnome_->setPosition(std::floor(w / 2), -40);
+            onTop();
     }
 }
 

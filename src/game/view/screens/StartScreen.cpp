@@ -125,6 +125,7 @@ void StartScreen::layout()
             background_->setScale(s);
         }
         core::AlignUtil::centerMiddle(stage, background_);
+        placeTagline();
     }
     if (loadingBar_) {
         core::AlignUtil::centerBottom(stage, loadingBar_, platform::Point{0, -10});
@@ -143,6 +144,22 @@ void StartScreen::layout()
         facebookButton_->setY(std::round(stage.y + stage.height - 2 * facebookButton_->height()));
         (void)fw;
     }
+}
+
+void StartScreen::placeTagline()
+{
+    if (!tagline_ || !background_ || !fullBackground_)
+        return;
+    // Where the title picture leaves room for it: centred under the title's tiles, at a point
+    // of the 1024-square design the picture is drawn from.
+    const float tw = fullBackground_->width(), th = fullBackground_->height();
+    const platform::spTexture& shown = background_->texture();
+    const float cropX = shown ? (tw - shown->width()) / 2 : 0, cropY = shown ? (th - shown->height()) / 2 : 0;
+    const platform::Point at =
+        globalToLocal(background_->localToGlobal({TAGLINE_X * tw / 1024 - cropX, TAGLINE_Y * th / 1024 - cropY}));
+    const float s = background_->scaleX();
+    tagline_->setScale(s);
+    tagline_->setPosition(std::round(at.x - tagline_->width() / 2), std::round(at.y - tagline_->height() / 2));
 }
 
 void StartScreen::updateProgress(double value)
@@ -167,6 +184,14 @@ void StartScreen::showButtons()
 {
     if (!created)
         return;
+    // The texts are in once the buttons show.
+    if (!tagline_) {
+        tagline_ = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("StartScreen.txtTagline"));
+        tagline_->setTouchable(false);
+        addChildAt(tagline_, background_ ? getChildIndex(background_.get()) + 1 : 0);
+    }
+    tagline_->setText(Context::getLang("startScreen_tagline"));
+    placeTagline();
     if (!playButton_) {
         playButton_ = core::Button::createButton(texture("startGameButton"), [this](const auto&) { onPlay(); }, "",
                                                  labelStyle("StartScreen.startGameButton.label"));
@@ -271,6 +296,8 @@ void StartScreen::onLocaleChange()
         playButton_->setLabel(Context::getLang("button_play"));
     if (facebookButton_)
         facebookButton_->setLabel(Context::getLang("button_facebook"));
+    if (tagline_)
+        tagline_->setText(Context::getLang("startScreen_tagline"));
 }
 
 void StartScreen::hide()
@@ -292,7 +319,7 @@ void StartScreen::releaseParts()
     for (platform::spDisplayObject part :
          {platform::spDisplayObject(background_), platform::spDisplayObject(loadingBar_),
           platform::spDisplayObject(txtPercent_), platform::spDisplayObject(playButton_),
-          platform::spDisplayObject(facebookButton_)})
+          platform::spDisplayObject(facebookButton_), platform::spDisplayObject(tagline_)})
         if (part)
             part->removeFromParent(true);
     // Made again with the buttons, above the rebuilt background (kept, it would lie beneath it
@@ -304,6 +331,7 @@ void StartScreen::releaseParts()
     fullBackground_.reset();
     loadingBar_.reset();
     txtPercent_.reset();
+    tagline_.reset();
     playButton_.reset();
     facebookButton_.reset();
     currencySymbol_.reset();

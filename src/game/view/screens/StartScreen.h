@@ -31,6 +31,8 @@ public:
     const platform::spImage& background() const { return background_; }
     const core::spLinearProgress& loadingBar() const { return loadingBar_; }
     const platform::spTextField& percentText() const { return txtPercent_; }
+    // The line under the title, in the player's language (the title picture carries no words).
+    const platform::spTextField& tagline() const { return tagline_; }
     const core::spButton& playButton() const { return playButton_; }
     const core::spButton& facebookButton() const { return facebookButton_; }
     const platform::spImage& currencySymbol() const { return currencySymbol_; }
@@ -47,6 +49,7 @@ private:
     platform::spTexture fullBackground_;
     core::spLinearProgress loadingBar_;
     platform::spTextField txtPercent_;
+    platform::spTextField tagline_;
     core::spButton playButton_;
     core::spButton facebookButton_;
     platform::spImage currencySymbol_;
@@ -55,6 +58,9 @@ private:
     void build();
     void layout();
     void releaseParts();
+    void placeTagline();
+    // The tagline's centre in the title picture's 1024-square design (under the title's tiles).
+    static constexpr float TAGLINE_X = 512, TAGLINE_Y = 488.5f;
     void onUserLogout();
     void onLocaleChange();
 };

@@ -628,7 +628,10 @@ TEST_F(MapBonusTest, TheSideButtonsLabelBoxesKeepClearOfEachOtherAndOnTheStage)
             EXPECT_LE(a.y + a.height, h) << boxes[i].first;
             for (size_t j = i + 1; j < boxes.size(); ++j) {
                 const platform::Rectangle& b = boxes[j].second;
-                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+                // A few pixels between them, or two words that fill their boxes read as one.
+                constexpr float gap = 4;
+                const bool apart = a.x + a.width + gap <= b.x || b.x + b.width + gap <= a.x || a.y + a.height <= b.y ||
+                                   b.y + b.height <= a.y;
                 EXPECT_TRUE(apart) << boxes[i].first << " (" << a.x << ", " << a.y << ", " << a.width << " x " << a.height
                                    << ") runs into " << boxes[j].first << " (" << b.x << ", " << b.y << ", " << b.width
                                    << " x " << b.height << ")";

@@ -35,6 +35,11 @@ protected:
         app->on<game::OpenPanelEvent>(game::OpenPanelEvent::LOCALES_PANEL, this, [this](game::OpenPanelEvent& e) {
             localesCallbacks.push_back(e.callback);
         });
+        showStartScreen();
+        screensAsked.clear();
+    }
+    void showStartScreen()
+    {
         app->createScreens();
         screen = app->startScreen();
         Value d = Value::object();
@@ -42,7 +47,6 @@ protected:
         core::ScreenEvent show(core::ScreenEvent::CHANGE_SCREEN, d);
         app->dispatchEvent(show);
         step(0.2);
-        screensAsked.clear();
     }
     void TearDown() override
     {
@@ -172,4 +176,31 @@ TEST_F(StartScreenTest, AnAtlasStillMissingAfterThreeLoadsIsFatal)
     core::AssetsManager::ASSETS_ROOT = root;
     EXPECT_EQ(screen->loadingAttempts(), 3);
     EXPECT_EQ(fatal, 1);
+}
+
+// The title picture carries no words: its tagline is a game text, in the player's language,
+// centred under the title and clear of the buttons in either orientation.
+TEST_F(StartScreenTest, TheTaglineReadsInThePlayersLanguageUnderTheTitle)
+{
+    for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        TearDown();
+        makeStage = nullptr;
+        start(w, h);
+        ASSERT_NO_FATAL_FAILURE(applyPackagedGameData());
+        showStartScreen();
+        screen->showButtons();
+        ASSERT_TRUE(screen->tagline());
+        const std::string english = screen->tagline()->text();
+        EXPECT_EQ(english, Context::getLang("startScreen_tagline"));
+        EXPECT_NE(english, "startScreen_tagline") << "the text is missing";
+        const platform::Rectangle line = screen->tagline()->getBounds(stage.get());
+        EXPECT_NEAR(line.x + line.width / 2, w / 2.0f, 1);
+        EXPECT_GE(line.x, 0);
+        EXPECT_LE(line.x + line.width, w);
+        EXPECT_LE(line.y + line.height, screen->playButton()->getBounds(stage.get()).y) << "runs into the buttons";
+        Context::userModel()->setLocale("de");
+        EXPECT_NE(screen->tagline()->text(), english) << "still in English after the change to German";
+        EXPECT_EQ(screen->tagline()->text(), Context::getLang("startScreen_tagline"));
+    }
 }
