@@ -353,6 +353,21 @@ class MapBonusTest : public MapScreenTest {
 protected:
     int bonusRequests = 0;
 
+    // A promotion list of one game, so the map has its more-games button.
+    static void registerOneGame()
+    {
+        Value game = Value::object();
+        game.set("name", "Tide Pool");
+        Value games = Value::object();
+        games.set("tide", game);
+        Value list = Value::object();
+        list.set("gamesList", games);
+        Value order = Value::array();
+        order.push("tide");
+        list.set("gamesOrder", order);
+        game::PromotionScreen::registerData(list);
+    }
+
     void openWithSpin(bool freeSpin = true)
     {
         bonusRequests = 0;
@@ -520,16 +535,7 @@ TEST_F(MapBonusTest, TheMoreGamesButtonNeedsThePromotionList)
         open(768, 1024);
         player(5);
         if (listed) {
-            Value game = Value::object();
-            game.set("name", "Tide Pool");
-            Value games = Value::object();
-            games.set("tide", game);
-            Value list = Value::object();
-            list.set("gamesList", games);
-            Value order = Value::array();
-            order.push("tide");
-            list.set("gamesOrder", order);
-            game::PromotionScreen::registerData(list);
+            registerOneGame();
             ASSERT_TRUE(game::PromotionScreen::hasData());
         }
         showMap();
@@ -601,16 +607,7 @@ TEST_F(MapBonusTest, TheSideButtonsLabelBoxesKeepClearOfEachOtherAndOnTheStage)
         Value state = Value::object();
         state.set("freeSpin", true);
         game::Context::dailyBonusModel()->loadDailyBonus(state);
-        Value game = Value::object();
-        game.set("name", "Tide Pool");
-        Value games = Value::object();
-        games.set("tide", game);
-        Value list = Value::object();
-        list.set("gamesList", games);
-        Value order = Value::array();
-        order.push("tide");
-        list.set("gamesOrder", order);
-        game::PromotionScreen::registerData(list);
+        registerOneGame();
         showMap();
         step(3); // the bonus button's slide in
         std::vector<std::pair<std::string, platform::Rectangle>> boxes;
