@@ -45,13 +45,16 @@ protected:
             loadAtlases(game::Context::setupMap()->gameAtlases());
     }
 
-    // Frames until the word list asked for is in (it comes a slice a frame); false if it never does.
-    bool wordsIn(int most = 900)
+    // Frames of 1/30 s until the word list asked for is in (it comes a slice a frame): how many
+    // it took, -1 if it never came within `most`.
+    int framesUntilWordsIn(int most = 900)
     {
-        for (int i = 0; i < most && game::DictionaryModel::loading(); ++i)
+        int frames = 0;
+        for (; frames < most && game::DictionaryModel::loading(); ++frames)
             step(1.0 / 30);
-        return !game::DictionaryModel::loading();
+        return game::DictionaryModel::loading() ? -1 : frames;
     }
+    bool wordsIn(int most = 900) { return framesUntilWordsIn(most) >= 0; }
 
     game::GameScreen& screen() { return *app->gameScreen(); }
     game::GameModel& model() { return *game::Context::gameModel(); }

@@ -24,24 +24,13 @@ protected:
         GameScreenFixture::TearDown();
         game::DictionaryModel::reset();
     }
-
-    // Frames of 1/30 s until the list is in; how many it took (0: never in).
-    int framesUntilLoaded(int most = 900)
-    {
-        for (int frames = 1; frames <= most; ++frames) {
-            step(1.0 / 30);
-            if (!game::DictionaryModel::loading())
-                return frames;
-        }
-        return 0;
-    }
 };
 
 TEST_F(WordListFramesAppTest, TheLargestListComesInOverSeveralFramesWithTheSameWords)
 {
     game::DictionaryModel::loadData("ro");
     EXPECT_TRUE(game::DictionaryModel::loading());
-    const int frames = framesUntilLoaded();
+    const int frames = framesUntilWordsIn();
     ASSERT_GT(frames, 0) << "the Romanian list never came in";
     EXPECT_GE(frames, 5) << "the list came in over too few frames to keep each of them short";
     EXPECT_EQ(game::DictionaryModel::currentLanguage(), "ro");
