@@ -33,6 +33,7 @@
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
+#include "game/view/screens/StartScreen.h"
 #include "game/view/alerts/LevelDialogs.h"
 #include "game/view/alerts/NoCurrencyAlert.h"
 #include "game/view/alerts/NoLivesAlert.h"
@@ -352,8 +353,16 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
     LevelDialogs::install();
     if (core::LayersManager* layers = Context::layersManager())
         ExternalAnimation::setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
-    if (TutorialsModel* tutorials = Context::tutorialsModel())
-        tutorials->setServices(TutorialServices::fromContext());
+    if (TutorialsModel* tutorials = Context::tutorialsModel()) {
+        TutorialServices services = TutorialServices::fromContext();
+        // The overlay's content lies over the screens, whose origin is the start screen's.
+        services.screenOrigin = [] {
+            const GameApp* root = Context::root();
+            const auto* start = root ? root->startScreen().get() : nullptr;
+            return start ? platform::Point{start->x(), start->y()} : platform::Point{};
+        };
+        tutorials->setServices(std::move(services));
+    }
     wireBoosterTutorials();
     // The word-score bubble shows above an open tutorial overlay.
     SelectionOutline::setTutorialPanelLookup([]() -> platform::DisplayObjectContainer* {
