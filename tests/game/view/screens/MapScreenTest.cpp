@@ -184,6 +184,51 @@ TEST_F(MapScreenTest, TheZoneLockShowsBeforeItsZoneAndAPressOpensTheNextArea)
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "triggerTutorial"), 1);
 }
 
+// After a zone unlock the marker walks in 2 s from the last level of the old zone to the first of
+// the new one, also when the player had opened another level's start panel in between.
+TEST_F(MapScreenTest, AfterAZoneUnlockTheMarkerGlidesFromTheOldZonesLastLevel)
+{
+    struct Row {
+        const char* what;
+        int opened;
+    };
+    for (const Row& r : {Row{"straight to the lock", 0}, Row{"level 3 opened first", 3}, Row{"level 10 opened first", 10}}) {
+        SCOPED_TRACE(r.what);
+        open(1024, 768);
+        player(10);
+        showMap();
+        ASSERT_EQ(marked(), &level(10));
+        const platform::Point from = level(10).myself()->targetPos;
+        if (r.opened) {
+            level(r.opened).onTap();
+            ASSERT_EQ(marked(), &level(r.opened));
+            for (const auto& panel : std::vector(popUps().panels()))
+                panel->close();
+            step(1);
+        }
+        game::MapLock* lock = nullptr;
+        for (const auto& l : map()->mapLocks())
+            if (l && l->active())
+                lock = l.get();
+        ASSERT_NE(lock, nullptr);
+        lock->openZone();
+        ASSERT_EQ(marked(), &level(11));
+        EXPECT_EQ(markers(), 1);
+        const game::MapFriend& marker = *level(11).myself();
+        const platform::Point to = marker.targetPos;
+        EXPECT_FLOAT_EQ(marker.x(), from.x) << "it sets off from level 10";
+        EXPECT_FLOAT_EQ(marker.y(), from.y);
+        step(1);
+        EXPECT_GT(marker.x(), std::min(from.x, to.x));
+        EXPECT_LT(marker.x(), std::max(from.x, to.x)) << "half way after a second";
+        step(1.1);
+        EXPECT_FLOAT_EQ(marker.x(), to.x);
+        EXPECT_FLOAT_EQ(marker.y(), to.y);
+        EXPECT_EQ(markers(), 1);
+        TearDown();
+    }
+}
+
 TEST_F(MapScreenTest, NoLockValueChargesOrPaysCoins)
 {
     for (int v : {-50, -1, 0, 1, 3, 1000})
