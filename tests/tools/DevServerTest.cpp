@@ -696,59 +696,80 @@ TEST_F(DevServerTest, AKnownGuestIsAnsweredOnlyToTheDeviceWithItsPassword)
         EXPECT_EQ(post.dump().find(password), std::string::npos) << post.dump();
 }
 
+// Connections that send a header byte a round for as long as they are open.
+struct SlowSenders {
+    std::vector<int> fds;
+    std::vector<bool> open;
+    size_t sent = 0;
+    const std::string head = "POST /gateway HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(4096, 'a');
+
+    // More of them than the server has workers (and than the old pool had), from four addresses
+    // so that none reaches its cap.
+    explicit SlowSenders(int port)
+    {
+        const char* from[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"};
+        for (int i = 0; i < 100; ++i)
+            fds.push_back(connectFrom(from[i % 4], port));
+        open.assign(fds.size(), true);
+    }
+    ~SlowSenders()
+    {
+        for (int fd : fds)
+            ::close(fd);
+    }
+    bool connected() const { return std::count(fds.begin(), fds.end(), -1) == 0; }
+    size_t stillOpen() const { return static_cast<size_t>(std::count(open.begin(), open.end(), true)); }
+
+    // Sends the next byte on each one still open, then waits for a closing (or a twentieth of a
+    // second, the trickle's pace) and notes those the server closed.
+    void round()
+    {
+        std::vector<pollfd> watched;
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (open[i] && ::send(fds[i], head.data() + sent % head.size(), 1, MSG_NOSIGNAL) != 1)
+                open[i] = false;
+            if (open[i])
+                watched.push_back({fds[i], POLLIN, 0});
+        }
+        ++sent;
+        ::poll(watched.data(), watched.size(), 50);
+        for (size_t i = 0; i < fds.size(); ++i)
+            if (open[i] && closedByServer(fds[i], 0))
+                open[i] = false;
+    }
+};
+
 TEST_F(DevServerTest, SlowSendersHoldNoWorkerAndAreCutOffAtTheRequestDeadline)
 {
-    // More trickling connections than workers (and than the old pool had), from four addresses
-    // so no address reaches its cap; each sends a header byte a round, as long as it is open.
-    const char* from[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"};
-    std::vector<int> slow;
-    for (int i = 0; i < 100; ++i) {
-        const int fd = connectFrom(from[i % 4], server.port());
-        ASSERT_GE(fd, 0);
-        slow.push_back(fd);
+    {
+        // While they trickle, and before any of them is cut off, another client is answered.
+        testsupport::DevServerProcess patient({"--request-deadline-ms", "600000"});
+        SlowSenders slow(patient.port());
+        ASSERT_TRUE(slow.connected());
+        ASSERT_GT(slow.fds.size(), devserver::HttpFront::WORKERS);
+        platform::HttpRequest r;
+        r.url = patient.base() + "/xpromo";
+        platform::HttpClient client;
+        platform::HttpResponse res;
+        bool done = false;
+        client.start(r, [&](const platform::HttpResponse& got) {
+            res = got;
+            done = true;
+        });
+        for (int round = 0; round < 600 && !done; ++round) {
+            slow.round();
+            client.poll();
+        }
+        ASSERT_TRUE(done);
+        EXPECT_EQ(res.status, 200) << res.errorText;
+        EXPECT_EQ(slow.stillOpen(), slow.fds.size());
     }
-    ASSERT_GT(slow.size(), devserver::HttpFront::WORKERS);
-    const std::string head = "POST /gateway HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(4096, 'a');
-    size_t sent = 0;
-    std::vector<bool> open(slow.size(), true);
-    auto trickle = [&] {
-        for (size_t i = 0; i < slow.size(); ++i)
-            if (open[i] && ::send(slow[i], head.data() + sent % head.size(), 1, MSG_NOSIGNAL) != 1)
-                open[i] = false;
-        ++sent;
-    };
-    // Another client is answered while they trickle.
-    platform::HttpRequest r;
-    r.url = server.base() + "/xpromo";
-    platform::HttpClient client;
-    platform::HttpResponse res;
-    bool done = false;
-    client.start(r, [&](const platform::HttpResponse& got) {
-        res = got;
-        done = true;
-    });
-    for (int round = 0; round < 600 && !done; ++round) {
-        trickle();
-        client.waitAndPoll(50);
-    }
-    ASSERT_TRUE(done);
-    EXPECT_EQ(res.status, 200) << res.errorText;
     // However they trickle, the server closes each of them once its request is overdue.
-    for (int round = 0; round < 600 && std::count(open.begin(), open.end(), true) > 0; ++round) {
-        trickle();
-        // A round waits for a closing (or a twentieth of a second, the trickle's pace).
-        std::vector<pollfd> watched;
-        for (size_t i = 0; i < slow.size(); ++i)
-            if (open[i])
-                watched.push_back({slow[i], POLLIN, 0});
-        ::poll(watched.data(), watched.size(), 50);
-        for (size_t i = 0; i < slow.size(); ++i)
-            if (open[i] && closedByServer(slow[i], 0))
-                open[i] = false;
-    }
-    EXPECT_EQ(std::count(open.begin(), open.end(), true), 0) << "still open after " << sent << " bytes each";
-    for (int fd : slow)
-        ::close(fd);
+    SlowSenders slow(server.port());
+    ASSERT_TRUE(slow.connected());
+    for (int round = 0; round < 600 && slow.stillOpen() > 0; ++round)
+        slow.round();
+    EXPECT_EQ(slow.stillOpen(), 0u) << "still open after " << slow.sent << " bytes each";
 }
 
 TEST_F(DevServerTest, OneAddressHoldsAtMostItsShareOfConnections)
