@@ -6,6 +6,7 @@
 #include "game/events/GameEvent.h"
 #include "game/events/HelperEvent.h"
 #include "game/events/TutorialEvent.h"
+#include "game/events/ScoreEvent.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
@@ -72,12 +73,27 @@ TEST_P(GameScreenLayout, BoardAndFrameAreScaledAndCentredInTheLayoutRectangle)
     const size_t sides = std::string(o.section) == "GameScreen" ? 1 : 2;
     ASSERT_EQ(screen().sideBars().size(), sides);
     EXPECT_EQ(screen().getChildIndex(screen().sideBars()[0].get()), 1);
-    // The word bar waits one call-later tick, then stands at the board's left edge between its
-    // layout top and the board.
+    // The word bar waits one call-later tick, then stands centred on the board, between its
+    // layout top and the board, and as wide as the stage leaves on both sides.
     step(0.1);
     const int top = static_cast<int>(core::LayoutManager::ask(std::string(o.section) + ".wordStatusBar.y").toNumber());
-    const float h = screen().wordStatusBar()->height();
-    EXPECT_EQ(screen().wordStatusBar()->x(), board()->x());
+    const auto& wordBar = screen().wordStatusBar();
+    const float h = wordBar->height();
+    const platform::Rectangle onStage = board()->getBounds(stage.get());
+    EXPECT_NEAR(wordBar->x() + wordBar->lineWidth() / 2, onStage.x + onStage.width / 2, 1);
+    EXPECT_GE(wordBar->x(), game::GameScreen::WORD_BAR_MARGIN - 1);
+    EXPECT_LE(wordBar->x() + wordBar->lineWidth(), o.width - game::GameScreen::WORD_BAR_MARGIN + 1);
+    // The longest word with its points and bonus stays on the stage.
+    game::ScoreEvent status(game::ScoreEvent::WORD_STATUS);
+    status.word = "ABRACADABRA";
+    status.score = 40;
+    status.bonus = 5500;
+    app->dispatchEvent(status);
+    const platform::Rectangle points = wordBar->txtPoints->getBounds(stage.get());
+    const platform::Rectangle shown = wordBar->txtPoints->textBounds();
+    const float right = points.x + (shown.x + shown.width) * wordBar->txtPoints->scaleX();
+    EXPECT_LE(right, o.width - game::GameScreen::WORD_BAR_MARGIN + 1) << wordBar->txtPoints->text();
+    EXPECT_GE(wordBar->checkmark->getBounds(stage.get()).x, 0);
     // The check mark's fade changes the bar's height a little after the placing.
     EXPECT_NEAR(screen().wordStatusBar()->y(), top + std::trunc((board()->y() - top - h) / 2), 4);
     EXPECT_LT(screen().wordStatusBar()->y() + h, board()->y());
