@@ -251,7 +251,7 @@ TEST_F(TutorialAppTest, OnATallPhoneTheSwapStepsHoleLiesOverTheSwapBooster)
     ASSERT_NE(swap, nullptr);
     const platform::Rectangle b = swap->getBounds(stage.get());
     ASSERT_GT(b.y, 1024) << "the boosters stand at the bottom of the tall stage";
-    game::TutorialPanel* overlay = game::Context::tutorialsModel()->tutorialPanel();
+    auto* overlay = dynamic_cast<game::TutorialPanel*>(game::Context::tutorialsModel()->tutorialPanel());
     ASSERT_NE(overlay, nullptr);
     ASSERT_EQ(overlay->holes().size(), 1u);
     const platform::Value hole = overlay->holes().front();

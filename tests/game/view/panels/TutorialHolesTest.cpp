@@ -340,7 +340,7 @@ TEST_P(TutorialHolesTest, EveryHoleLiesOverWhatItsStepNamesAndPassesItsTaps)
         app->dispatchEvent(trigger);
         ASSERT_TRUE(tutorials().isTutorialDisplayed(id));
         step(0.5);
-        game::TutorialPanel* overlay = tutorials().tutorialPanel();
+        auto* overlay = dynamic_cast<game::TutorialPanel*>(tutorials().tutorialPanel());
         ASSERT_NE(overlay, nullptr);
         const Point at{overlay->content()->x(), overlay->content()->y()};
         const Value pass = overlay->disabler()->bubbles();
