@@ -404,6 +404,8 @@ void GameScreen::loadAdditionalAssets()
         if (a && anims && s && a->hasAtlases(s->commonAtlases()) &&
             !anims->hasTextureAtlases(std::vector<std::string>{"common"}))
             anims->addTextureAtlases(std::vector<std::string>{"common"});
+        if (UserModel* u = Context::userModel())
+            u->setAreAssetsLoaded(true);
         if (auto* d = Context::dispatcher()) {
             GameEvent e(GameEvent::COMMON_ASSETS_LOADED);
             d->dispatchEvent(e);
