@@ -8,7 +8,7 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/ProfileModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/game/Serializer.h"
+#include "game/model/Serializer.h"
 
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "core/utils/StringUtil.h"
 
 #include "game/model/UserModel.h"
-#include "game/view/game/Serializer.h"
+#include "game/model/Serializer.h"
 
 #include <algorithm>
 #include <cmath>
