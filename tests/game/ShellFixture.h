@@ -35,6 +35,15 @@ inline void applyPackagedGameData()
     game::Context::loadController()->applyGameData(data);
 }
 
+// Whether a touch that hits `hit` reaches `object`: the object itself or one of its parts.
+inline bool hitReaches(const platform::DisplayObject* hit, const platform::DisplayObject* object)
+{
+    for (const platform::DisplayObject* o = hit; o; o = o->parent())
+        if (o == object)
+            return true;
+    return false;
+}
+
 // The app on a design stage with the null drawing, in-memory storage, a silent sound device and
 // the fixture's juggler stepped by hand. Loading does not start; atlases load on request.
 class ShellFixture : public ::testing::Test {

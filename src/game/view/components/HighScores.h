@@ -34,7 +34,6 @@ public:
     const core::spButton& inviteAllButton() const { return inviteAllButton_; }
     const platform::spTextField& prompt() const { return txtFacebook_; }
     const std::string& view() const { return view_; }
-    const std::shared_ptr<core::TouchSheet>& scroller() const { return scroller_; }
 
     void buildItems();
 

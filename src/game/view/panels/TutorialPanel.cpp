@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace game {
 
@@ -470,23 +471,18 @@ void TutorialPanel::buildSkipButton()
     const platform::Rectangle text = textPanel_ ? textPanel_->getBounds(content_.get()) : platform::Rectangle{};
     auto covers = [&](Point at, bool withText) {
         const platform::Rectangle r{at.x - content_->x(), at.y - content_->y(), w, h};
-        for (size_t i = 0; pass.isArray() && i < pass.length(); ++i) {
-            const Value b = pass.get(i);
-            const platform::Rectangle hole{static_cast<float>(num(b.get("x"))), static_cast<float>(num(b.get("y"))),
-                                           static_cast<float>(num(b.get("width"))), static_cast<float>(num(b.get("height")))};
-            if (!r.intersection(hole).isEmpty())
+        for (size_t i = 0; pass.isArray() && i < pass.length(); ++i)
+            if (!r.intersection(TutorialsModel::getBubblesBoundingBox(Value::array({pass.get(i)}))).isEmpty())
                 return true;
-        }
         return withText && !r.intersection(text).isEmpty();
     };
-    Point at = corners[0];
-    bool found = false;
-    for (bool withText : {true, false})
+    auto firstFree = [&](bool withText) -> std::optional<Point> {
         for (const Point& c : corners)
-            if (!found && !covers(c, withText)) {
-                at = c;
-                found = true;
-            }
+            if (!covers(c, withText))
+                return c;
+        return std::nullopt;
+    };
+    const Point at = firstFree(true).value_or(firstFree(false).value_or(corners[0]));
     skipButton_->setPosition(std::round(at.x - content_->x()), std::round(at.y - content_->y()));
 }
 

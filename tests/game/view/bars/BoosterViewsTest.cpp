@@ -27,14 +27,6 @@ using platform::Value;
 
 namespace {
 
-bool within(const platform::DisplayObject* hit, const platform::DisplayObject* object)
-{
-    for (const platform::DisplayObject* o = hit; o; o = o->parent())
-        if (o == object)
-            return true;
-    return false;
-}
-
 // The app with the packaged game data and a player who has completed `completed` levels.
 class BoosterViewsTest : public GameScreenFixture {
 protected:
@@ -610,7 +602,7 @@ TEST_F(BoosterViewsTest, TheFriendsStripStandsUnderThePanelInPortraitAndBesideIt
         // The strip's connect button takes a tap, wherever the strip stands.
         ASSERT_TRUE(strip->facebookButton());
         const platform::Rectangle b = strip->facebookButton()->getBounds(stage.get());
-        EXPECT_TRUE(within(stage->hitTest({b.x + b.width / 2, b.y + b.height / 2}), strip->facebookButton().get()));
+        EXPECT_TRUE(hitReaches(stage->hitTest({b.x + b.width / 2, b.y + b.height / 2}), strip->facebookButton().get()));
     };
     for (const Shape& s : shapes) {
         openWithPlayer(s.w, s.h, 10, 100, 3);

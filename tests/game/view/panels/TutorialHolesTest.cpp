@@ -151,14 +151,6 @@ std::string chain(const platform::DisplayObject* hit)
 
 Point centre(const Rectangle& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
-bool within(const platform::DisplayObject* hit, const platform::DisplayObject* object)
-{
-    for (const platform::DisplayObject* o = hit; o; o = o->parent())
-        if (o == object)
-            return true;
-    return false;
-}
-
 class TutorialHolesTest : public GameScreenFixture, public ::testing::WithParamInterface<Shape> {
 protected:
     game::TutorialsModel& tutorials() { return *game::Context::tutorialsModel(); }
@@ -398,9 +390,9 @@ TEST_P(TutorialHolesTest, EveryHoleLiesOverWhatItsStepNamesAndPassesItsTaps)
             for (const Point p : {c, Point{c.x - dx, c.y}, Point{c.x + dx, c.y}, Point{c.x, c.y - dy}, Point{c.x, c.y + dy}}) {
                 EXPECT_TRUE(tutorials().allowsTouch(p)) << t.name << " " << p.x << "," << p.y;
                 platform::DisplayObject* hit = stage->hitTest(p);
-                EXPECT_TRUE(within(hit, o)) << t.name << ": a tap at " << p.x << "," << p.y << " of "
+                EXPECT_TRUE(hitReaches(hit, o)) << t.name << ": a tap at " << p.x << "," << p.y << " of "
                                             << describe(want) << " lands on " << chain(hit);
-                if (t.kind == Target::Cells && within(hit, o)) {
+                if (t.kind == Target::Cells && hitReaches(hit, o)) {
                     const Point local = o->globalToLocal(p);
                     EXPECT_GE(local.x, t.column * 78.0f);
                     EXPECT_LT(local.x, (t.column + t.width) * 78.0f);
