@@ -139,7 +139,7 @@ TEST_F(Content, StoryPromotionAndDailyBonusHaveTheirArtTextsLayoutAndSounds)
     // The backdrop's pieces stay loaded under the map, story and game screens: the common atlas.
     for (const char* n : {"bgDesign", "bgInkSpot", "bgInkWriting", "bgDimOverlay"})
         EXPECT_TRUE(atlases()["common"].count(n)) << n;
-    for (const char* n : {"nextMapButton", "prevMapButton", "moreGames", "heart", "spinner", "slots/machine", "slots/spinEffect",
+    for (const char* n : {"nextMapButton", "prevMapButton", "moreGames", "bannerPlaceholder", "heart", "spinner", "slots/machine", "slots/spinEffect",
                           "slots/payTableRow", "panels/spinButton", "panels/dayBonusItem", "panels/dayBonusItemActive",
                           "panels/dailyBonusBack", "panels/shareBonusButton", "panels/bigFairy", "bgPattern"})
         EXPECT_TRUE(hasTexture(n)) << n;
