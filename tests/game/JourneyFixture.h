@@ -335,7 +335,7 @@ protected:
     std::string answerTutorial()
     {
         const std::string id = shownTutorial();
-        game::TutorialPanel* panel = game::Context::tutorialsModel()->tutorialPanel();
+        auto* panel = dynamic_cast<game::TutorialPanel*>(game::Context::tutorialsModel()->tutorialPanel());
         if (id.empty() || !panel)
             return "";
         const bool forced =
