@@ -7,6 +7,7 @@
 #include "core/managers/MobileStorageManager.h"
 #include "core/managers/PopUpManager.h"
 #include "game/view/alerts/ServerErrorAlert.h"
+#include "platform/device/SimulatedSocialBridge.h"
 #include "platform/storage/FileProtectedStore.h"
 #include "platform/value/Amf3.h"
 
@@ -22,12 +23,22 @@ protected:
     std::filesystem::path file; // the storage file, known once the first run made its manager
     bool online = true;
     std::vector<std::string> alertTexts;
+    // The desktop's social network, for a test of a connected player.
+    platform::SimulatedSocialBridge social{game::BuildKeys::DEV_TEST_FBID, game::BuildKeys::DEV_TEST_TOKEN,
+                                           juggler};
+    bool withSocial = false;
 
     DamagedStorageAppTest()
     {
         machineSetup = [this](game::Context::Machine& m) {
             m.networkSwitch = true;
             m.reachability = [this] { return online; };
+            if (withSocial) {
+                m.social = &social;
+                m.restoreSocialSession = [this](const std::string& id) {
+                    social.setSessionValid(id == game::BuildKeys::DEV_TEST_FBID);
+                };
+            }
             m.makeStorage = [this] {
                 auto s = std::make_unique<core::MobileStorageManager>(
                     game::SetupMap::STORAGE_NAME, storeDir,
@@ -168,6 +179,35 @@ TEST_F(DamagedStorageAppTest, EveryKindOfDamageBringsBackTheSamePlayerWithTheirC
     ASSERT_TRUE(playerLoaded());
     EXPECT_FALSE(mobileStorage->identityRestored());
     EXPECT_EQ(progress(), before);
+}
+
+TEST_F(DamagedStorageAppTest, AConnectedPlayerComesBackConnectedWithTheirProgress)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_TRUE(server.running());
+    useServer(server);
+    withSocial = true;
+    launch();
+    ASSERT_TRUE(playerLoaded());
+    game::Context::root()->startScreen()->facebookButton()->action({});
+    ASSERT_TRUE(run([] { return game::Context::isFBConnected() && game::Context::userModel()->user(); }));
+    game::UserModel& user = *game::Context::userModel();
+    ASSERT_EQ(user.userId().value_or(""), game::BuildKeys::DEV_TEST_FBID);
+    user.setCurrentLevel(1);
+    user.saveUserScore(900, 2, 0);
+    ASSERT_TRUE(run([&] { return !server.calls(*user.userId()).empty(); }));
+    launch();
+    ASSERT_TRUE(run([] { return game::Context::isFBConnected() && game::Context::userModel()->user(); }));
+    const Progress before = progress();
+    ASSERT_EQ(before.stars, 2);
+
+    ShellFixture::TearDown();
+    writeFileBytes(fileBytes().substr(0, fileBytes().size() / 3));
+    launch();
+    ASSERT_TRUE(run([&] { return game::Context::isFBConnected() && game::Context::userModel()->user() &&
+                                 progress() == before; }));
+    EXPECT_TRUE(mobileStorage->identityRestored());
+    EXPECT_TRUE(alertTexts.empty()) << ::testing::PrintToString(alertTexts);
 }
 
 TEST_F(DamagedStorageAppTest, OfflineTheRestoredPlayerIsAskedToConnectAndOnlineGetsTheirProgressBack)
