@@ -261,6 +261,7 @@ TEST_F(Content, BoosterViewsHaveTheirPicturesTextsAndLayoutInEveryLanguage)
                           "LevelStartPanel.star3", "LevelStartPanel.goalHolder", "LevelStartPanel.txtGoal",
                           "LevelStartPanel.gameMode", "LevelStartPanel.boosters", "LevelStartPanel.playButton.label",
                           "LevelStartPanel.boy", "LevelStartPanel.girl", "LevelStartPanel.highScores",
+                          "LevelStartPanel_Portrait.highScores",
                           "BoostersSelector.booster1", "BoostersSelector.booster4", "BoostersSelector.txtCost",
                           "BoostersSelector.coinSymbol", "BoosterItem.icon", "BoosterToolTip.support",
                           "BoosterToolTip.txtTitle", "BoosterToolTip.txtBody", "ConfirmBuyPanel.support",
@@ -495,8 +496,10 @@ TEST_F(Content, SocialViewsHaveTheirPicturesTextsAndLayout)
                           "fbDialog_sendGift_title", "fbDialog_sendGift_message", "panel_connecting_cancelled_body",
                           "panel_connecting_mergeError_body", "helper_life"})
         EXPECT_TRUE(hasText(k)) << k;
-    for (const char* k : {"HighScores.support.grid", "HighScores.scroller", "HighScores.list.gap", "HighScores.inviteAllButton",
-                          "HighScores.facebookButton", "HighScores.txtFacebook", "HighScoresItem.picture", "HighScoresItem.txtRank",
+    for (const char* view : {"HighScores", "HighScoresColumn"})
+        for (const char* part : {"support.grid", "scroller", "list.gap", "inviteAllButton", "facebookButton", "txtFacebook"})
+            EXPECT_TRUE(hasLayout(std::string(view) + "." + part)) << view << "." << part;
+    for (const char* k : {"HighScoresItem.picture", "HighScoresItem.txtRank",
                           "HighScoresItem.txtScore", "HighScoresItem.txtName", "HighScoresItem.sendLifeButton",
                           "InviteFriendsPanel.txtSearch.font", "InviteFriendsPanel.scrollContainer",
                           "InviteFriendsPanel.friendsGroup.requestedColumns", "InviteFriendsPanel.listBack",
