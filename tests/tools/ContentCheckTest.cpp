@@ -139,7 +139,7 @@ TEST_F(Content, StoryPromotionAndDailyBonusHaveTheirArtTextsLayoutAndSounds)
     // The backdrop's pieces stay loaded under the map, story and game screens: the common atlas.
     for (const char* n : {"bgDesign", "bgInkSpot", "bgInkWriting", "bgDimOverlay"})
         EXPECT_TRUE(atlases()["common"].count(n)) << n;
-    for (const char* n : {"nextMapButton", "prevMapButton", "moreGames", "heart", "spinner", "slots/machine", "slots/spinEffect",
+    for (const char* n : {"nextMapButton", "prevMapButton", "moreGames", "bannerPlaceholder", "heart", "spinner", "slots/machine", "slots/spinEffect",
                           "slots/payTableRow", "panels/spinButton", "panels/dayBonusItem", "panels/dayBonusItemActive",
                           "panels/dailyBonusBack", "panels/shareBonusButton", "panels/bigFairy", "bgPattern"})
         EXPECT_TRUE(hasTexture(n)) << n;
@@ -313,7 +313,7 @@ TEST_F(Content, TextsTheViewsAskFor)
         "button_play", "button_facebook", "button_ok", "button_exit", "button_return", "button_continue", "button_tryAgain",
         "button_resume", "button_buy", "button_skipTutorial", "panel_locales", "panel_locales_title",
         "alert_serverError_title", "alert_serverError_assets", "alert_serverError_dictionary", "alert_serverError_gameData",
-        "alert_serverError_offline", "alert_serverError_service", "alert_storage_read", "alert_storage_save", "alert_offline_title", "alert_offline_body",
+        "alert_serverError_offline", "alert_serverError_service", "alert_storage_read", "alert_storage_save", "alert_storage_reset", "alert_storage_restoreOffline", "alert_offline_title", "alert_offline_body",
         "panel_connecting_title", "panel_connecting_body", "panel_connecting_error_title", "panel_connecting_error_body",
         "panel_welcome_title", "panel_welcome_body", "alert_outOfMoves_title", "alert_outOfMoves_body", "alert_outOfTime_title",
         "alert_outOfTime_body", "alert_exit_title", "alert_exit_body", "alert_movesBomb_title", "alert_movesBomb_body",
