@@ -116,7 +116,7 @@ private:
     void onGameComplete();
     void startFinale(unsigned run);
     void launchBonusBombs(unsigned run);
-    void launchNextBomb(unsigned run, std::vector<Item*> targets, std::vector<Item*> bombs,
+    void launchNextBomb(unsigned run, std::vector<BoardTile*> targets, std::vector<BoardTile*> bombs,
                         std::vector<std::string> kinds);
     void detonate(unsigned run);
     void onStableBoard();
@@ -125,7 +125,7 @@ private:
     // the icon is gone.
     void flyIcon(const std::string& texture, platform::Point from, platform::Point to, double duration, double delay,
                  std::function<void()> landing);
-    platform::Point tileCentre(Item* tile);
+    platform::Point tileCentre(BoardTile* tile);
     void sendScoreUpdate();
     void loadAdditionalAssets2();
     void onAtlasLoadFailed();

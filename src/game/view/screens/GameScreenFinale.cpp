@@ -16,7 +16,7 @@
 #include "game/model/HelpersModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/components/DialogParts.h"
-#include "game/view/game/Item.h"
+#include "game/view/game/Board.h"
 #include "game/view/screens/GameScreen.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
@@ -54,11 +54,11 @@ size_t randomIndex(size_t size)
     return std::min(static_cast<size_t>(std::floor(core::Random::next() * static_cast<double>(size))), size - 1);
 }
 
-std::weak_ptr<Item> weakTile(Item* tile)
+std::weak_ptr<BoardTile> weakTile(BoardTile* tile)
 {
     if (!tile)
         return {};
-    return std::static_pointer_cast<Item>(tile->shared_from_this());
+    return tile->shared_from_this();
 }
 
 } // namespace
@@ -75,9 +75,10 @@ std::vector<std::string> GameScreen::finaleKinds(int n)
     return kinds;
 }
 
-Point GameScreen::tileCentre(Item* tile)
+Point GameScreen::tileCentre(BoardTile* tile)
 {
-    const Point global = tile->pos();
+    Item* picture = Board::viewOf(tile);
+    const Point global = picture ? picture->pos() : Point{0, 0};
     const float half = Item::SLOT_SIZE * 0.5f;
     return globalToLocal({global.x + half, global.y + half});
 }
@@ -137,14 +138,14 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
         if (id == BONUS_TILE || id == WILDCARD_TILE || id == ADD_VOWEL) {
             if (!board)
                 continue;
-            const std::vector<Item*> targets =
+            const std::vector<BoardTile*> targets =
                 board->getCandidates(tilesNo, {Value(id == ADD_VOWEL ? Item::NORMAL_CONSONTANT_TYPE : Item::NORMAL_TYPE)});
             const std::vector<std::string> kinds =
                 id == BONUS_TILE ? split(params.get("types").isNullish() ? std::string() : params.get("types").toString(), ',')
                                  : std::vector<std::string>{};
             std::vector<std::string> bag;
             for (size_t j = 0; j < targets.size(); ++j) {
-                Item* tile = targets[j];
+                BoardTile* tile = targets[j];
                 if (!tile)
                     continue;
                 std::string texture, kind;
@@ -168,7 +169,7 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
                         continue;
                     texture = "alphabet/char" + vowel->getChar();
                 }
-                std::weak_ptr<Item> weak = weakTile(tile);
+                std::weak_ptr<BoardTile> weak = weakTile(tile);
                 fly(texture, tileCentre(tile), 1.5, static_cast<double>(j) * 0.5,
                         [boardAlive, weak, kind, vowel] {
                             auto b = boardAlive();
@@ -273,7 +274,7 @@ void GameScreen::launchBonusBombs(unsigned run)
                    finaleKinds(n));
 }
 
-void GameScreen::launchNextBomb(unsigned run, std::vector<Item*> targets, std::vector<Item*> bombs,
+void GameScreen::launchNextBomb(unsigned run, std::vector<BoardTile*> targets, std::vector<BoardTile*> bombs,
                                 std::vector<std::string> kinds)
 {
     GameModel* model = Context::gameModel();
@@ -292,7 +293,7 @@ void GameScreen::launchNextBomb(unsigned run, std::vector<Item*> targets, std::v
         });
         return;
     }
-    Item* tile = targets.back();
+    BoardTile* tile = targets.back();
     targets.pop_back();
     if (tile) {
         const std::string kind = kinds[randomIndex(kinds.size())];
@@ -302,7 +303,7 @@ void GameScreen::launchNextBomb(unsigned run, std::vector<Item*> targets, std::v
             from = {r.x + r.width / 2, r.y + r.height / 2};
         }
         std::weak_ptr<Board> weakBoard = board;
-        std::weak_ptr<Item> weak = weakTile(tile);
+        std::weak_ptr<BoardTile> weak = weakTile(tile);
         flyIcon("gems/" + kind, from, tileCentre(tile), 1, 0, [weakBoard, weak, kind] {
             auto b = weakBoard.lock();
             auto t = weak.lock();
