@@ -11,7 +11,6 @@ namespace game {
 class MovesBomb : public ObstacleTile, public MovesBombView {
 public:
     MovesBombTile& vialTile() const { return static_cast<MovesBombTile&>(*tile_); }
-    const platform::spTextField& label() const { return label_; }
     void tileMovesChanged() override;
     void tileBroken() override;
     void tileSuitableChanged() override;
