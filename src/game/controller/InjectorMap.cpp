@@ -33,6 +33,7 @@
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
+#include "game/view/screens/StartScreen.h"
 #include "game/view/alerts/LevelDialogs.h"
 #include "game/view/alerts/NoCurrencyAlert.h"
 #include "game/view/alerts/NoLivesAlert.h"
@@ -406,6 +407,12 @@ TutorialServices InjectorMap::tutorialServices()
         if (CallsMap* calls = Context::callsMap())
             calls->sendFunnelStats(step);
     };
+    // The overlay's content lies over the screens, whose origin is the start screen's.
+    s.screenOrigin = [] {
+        const GameApp* root = Context::root();
+        const auto* start = root ? root->startScreen().get() : nullptr;
+        return start ? platform::Point{start->x(), start->y()} : platform::Point{};
+    };
     return s;
 }
 
@@ -420,11 +427,8 @@ void InjectorMap::wireBoosterTutorials()
         const TutorialsModel* t = Context::tutorialsModel();
         return t && t->isPlaying();
     };
-    // The friends' strip stands under the panel, where only a portrait stage has room for it.
-    LevelStartPanel::makeHighScores = [](int levelNo) -> platform::spDisplayObject {
-        if (Context::isLandscape())
-            return nullptr;
-        return std::make_shared<HighScores>(levelNo);
+    LevelStartPanel::makeHighScores = [](int levelNo, const std::string& view) -> platform::spDisplayObject {
+        return std::make_shared<HighScores>(levelNo, view);
     };
     LevelStartPanel::registerOrigin = [](const std::string& name, platform::DisplayObject* origin) {
         if (TutorialsModel* t = Context::tutorialsModel())

@@ -116,8 +116,10 @@ private:
     void onGameComplete();
     void startFinale(unsigned run);
     void launchBonusBombs(unsigned run);
-    void launchNextBomb(unsigned run, std::vector<BoardTile*> targets, std::vector<BoardTile*> bombs,
-                        std::vector<std::string> kinds);
+    // The tiles are held weakly across the launches' delays: a tile gone meanwhile is an empty
+    // entry, never touched.
+    void launchNextBomb(unsigned run, std::vector<std::weak_ptr<BoardTile>> targets,
+                        std::vector<std::weak_ptr<BoardTile>> bombs, std::vector<std::string> kinds);
     void detonate(unsigned run);
     void onStableBoard();
     void listenForStableBoard(bool on);
