@@ -363,7 +363,7 @@ TEST_F(Content, LayoutEntriesTheViewsAskFor)
         "GameScreen.board", "GameScreen_Portrait.board", "MovesLeftBar.txtMovesLeft", "TimeLeftBar.txtTimeLeft",
         "ScoreBar.txtScore", "StarsBar.shape", "WordStatusBar.txtWord", "WordStatusBar.txtPoints", "LevelGoalAlert.titleStyle",
         "LocaleItem.txtLocale", "LocalesPanel.txtTitle", "SettingsPanel.musicButton", "SettingsBar.settingsButton",
-        "TutorialPanel.defaultPanelSize",
+        "TutorialPanel.defaultPanelSize", "MapScreen.itemsMaxScale", "MapScreen_Portrait.itemsMaxScale",
     };
     for (const char* k : keys) EXPECT_TRUE(hasLayout(k)) << k;
     for (const char* v : {"MapScreen_Portrait", "GameScreen_Portrait", "StoryScreen_Portrait", "NoLivesPromotionScreen_Portrait",

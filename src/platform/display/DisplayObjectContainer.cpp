@@ -180,7 +180,12 @@ DisplayObject* DisplayObjectContainer::hitTest(Point local)
         return nullptr;
     for (size_t i = children_.size(); i-- > 0;) {
         DisplayObject* c = children_[i].get();
-        Point p = c->transformationMatrix().inverted().transformPoint(local);
+        const Matrix& m = c->transformationMatrix();
+        // A child squashed flat (a meter at 0 has scale 0) covers no area; its inverse would send
+        // every point of the parent onto its origin, and so inside it.
+        if (m.a * m.d - m.b * m.c == 0)
+            continue;
+        Point p = m.inverted().transformPoint(local);
         if (DisplayObject* hit = c->hitTest(p))
             return hit;
     }

@@ -184,6 +184,31 @@ TEST(DisplayHitTest, RotationNegativeScaleAndTouchability)
     EXPECT_EQ(stage->hitTest({160, 210}), q.get());
 }
 
+// A child squashed flat covers no area: it takes no touch anywhere, not even at its own origin,
+// and the touch reaches what lies beneath.
+TEST(DisplayHitTest, AFlatChildTakesNoTouch)
+{
+    struct Case {
+        const char* what;
+        float sx, sy;
+    };
+    for (const Case& c : {Case{"no width", 0, 1}, Case{"no height", 1, 0}, Case{"neither", 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        auto stage = std::make_shared<Stage>(500, 500);
+        auto under = std::make_shared<Quad>(500, 500);
+        auto holder = std::make_shared<Sprite>();
+        auto flat = std::make_shared<Quad>(100, 20);
+        stage->addChild(under);
+        stage->addChild(holder);
+        holder->addChild(flat);
+        holder->setPosition(200, 200);
+        flat->setScaleX(c.sx);
+        flat->setScaleY(c.sy);
+        for (const Point p : {Point{200, 200}, Point{250, 210}, Point{10, 10}, Point{490, 490}})
+            EXPECT_EQ(stage->hitTest(p), under.get()) << p.x << "," << p.y;
+    }
+}
+
 TEST(DisplayHitTest, OverridablePerObject)
 {
     struct Round : Quad {

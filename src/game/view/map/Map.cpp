@@ -103,6 +103,7 @@ void Map::build(int mapNo)
             if (no < 1 || !vo)
                 continue;
             auto button = std::make_shared<MapLevel>(vo, friendsLayer_, labelLayer_);
+            button->setItemScale(itemScale_);
             levelLayer_->addChild(button);
             mapLevels_[static_cast<size_t>(no)] = button;
         }
@@ -113,6 +114,7 @@ void Map::build(int mapNo)
                 continue;
             }
             auto view = std::make_shared<MapLock>(lock, levels->getLevel(lock->levelNo) == nullptr);
+            view->setScale(itemScale_);
             addChild(view);
             mapLocks_.push_back(view);
         }
@@ -130,6 +132,27 @@ void Map::build(int mapNo)
     if (TutorialsModel* tutorials = Context::tutorialsModel())
         tutorials->registerOrigin("map", this);
     built_ = true;
+}
+
+void Map::setItemsMaxScale(double most)
+{
+    itemsMaxScale_ = std::isfinite(most) && most > 0 ? most : 0;
+    fitItems();
+}
+
+void Map::fitItems()
+{
+    const float zoom = scaleY();
+    const float k = itemsMaxScale_ > 0 && zoom > itemsMaxScale_ ? static_cast<float>(itemsMaxScale_) / zoom : 1.0f;
+    if (k == itemScale_)
+        return;
+    itemScale_ = k;
+    for (auto& level : mapLevels_)
+        if (level)
+            level->setItemScale(k);
+    for (auto& lock : mapLocks_)
+        if (lock)
+            lock->setScale(k);
 }
 
 spMapLevel Map::levelButton(int level) const
@@ -192,6 +215,7 @@ void Map::refresh(const Value& pendingEvents)
     if (currentLevel_)
         if (auto sheet = sheet_.lock())
             sheet->autoZoom(currentLevelPos());
+    fitItems();
     if (pendingEvents.isArray() && pendingEvents.length() > 0) {
         const Value events = pendingEvents;
         // Not cancelled by a teardown: the events belong to the dispatcher, not to this map.

@@ -52,6 +52,13 @@ public:
     void setViewSections(double sections) { viewSections_ = sections; }
     // The sheet that holds the map; it centres the current level on every refresh.
     void setSheet(const std::shared_ptr<core::TouchSheet>& sheet) { sheet_ = sheet; }
+    // The most the level buttons, locks and pictures on the map may grow with its zoom (a share
+    // of their own size; 0: no limit). A tall stage zooms the ground in to fill its height, and
+    // the buttons would grow with it.
+    void setItemsMaxScale(double most);
+    // Sizes the buttons, locks and pictures for the map's zoom at this moment.
+    void fitItems();
+    float itemScale() const { return itemScale_; }
 
     platform::Point currentLevelPos() const;
     MapLevel* currentLevel() const { return currentLevel_.get(); }
@@ -83,6 +90,8 @@ private:
     bool indicator_ = false;
     bool built_ = false;
     double viewSections_ = 0;
+    double itemsMaxScale_ = 0;
+    float itemScale_ = 1;
     spMapLevel maxLevel_, currentLevel_;
     platform::spSprite ground_, levelLayer_, labelLayer_;
     std::shared_ptr<platform::Sprite> friendsLayer_;

@@ -59,6 +59,8 @@ MapLevel::MapLevel(std::shared_ptr<LevelVO> levelVO, std::weak_ptr<platform::Dis
     core::ButtonEffect plain;
     level_->setDisabledEffect(std::make_shared<const core::ButtonEffect>(plain));
     level_->setPosition(-std::floor(level_->width() / 2), -std::floor(level_->height() / 2));
+    // Tutorial steps on the map point at the button by this name.
+    level_->setName("level" + std::to_string(number()));
     addChild(level_);
     tapGuard_.watch(*level_);
     const Point at = placeOf(levelVO_ ? levelVO_->pos : Point{}, number());
@@ -67,7 +69,8 @@ MapLevel::MapLevel(std::shared_ptr<LevelVO> levelVO, std::weak_ptr<platform::Dis
         label_ = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("MapLevel.label"));
         label_->setText(std::to_string(number()));
         label_->setTouchable(false);
-        label_->setPosition(at.x + level_->x() + label_->x(), at.y + level_->y() + label_->y());
+        labelOffset_ = {level_->x() + label_->x(), level_->y() + label_->y()};
+        placeLabel();
         labelsHolder->addChild(label_);
     }
     updateLevelStars();
@@ -143,14 +146,55 @@ void MapLevel::updateMapFriends()
         const auto j = static_cast<size_t>(core::Random::next() * static_cast<double>(i));
         std::swap(stopped[i - 1], stopped[std::min(j, i - 1)]);
     }
-    const float right = x() + std::floor(level_->width() / 2) - 12;
     for (size_t i = 0; i < stopped.size() && static_cast<int>(i) < MAX_LEVEL_FRIENDS; ++i) {
         auto picture = std::make_shared<MapFriend>(stopped[i]);
-        picture->targetPos = {right + 3 * static_cast<float>(i), y() - std::floor(picture->height() / 2)};
-        picture->setPosition(picture->targetPos.x, picture->targetPos.y);
         holder->addChild(picture);
         friends_.push_back(std::move(picture));
     }
+    placeFriends();
+}
+
+void MapLevel::setItemScale(float scale)
+{
+    if (!(scale > 0) || scale == itemScale_)
+        return;
+    itemScale_ = scale;
+    setScale(scale);
+    placeLabel();
+    placeFriends();
+    if (myself_) {
+        // A glide under way ends where the marker now belongs.
+        Context::juggler().completeTweens(myself_.get());
+        myself_->setScale(scale);
+        myself_->targetPos = markerPlace();
+        lastMarkerPos_ = myself_->targetPos;
+        myself_->setPosition(myself_->targetPos.x, myself_->targetPos.y);
+    }
+}
+
+void MapLevel::placeLabel()
+{
+    if (!label_)
+        return;
+    label_->setScale(itemScale_);
+    label_->setPosition(x() + labelOffset_.x * itemScale_, y() + labelOffset_.y * itemScale_);
+}
+
+void MapLevel::placeFriends()
+{
+    const float right = x() + (std::floor(level_->width() / 2) - 12) * itemScale_;
+    for (size_t i = 0; i < friends_.size(); ++i) {
+        MapFriend& picture = *friends_[i];
+        picture.setScale(itemScale_);
+        picture.targetPos = {right + 3 * static_cast<float>(i) * itemScale_, y() - std::floor(picture.height() / 2)};
+        picture.setPosition(picture.targetPos.x, picture.targetPos.y);
+    }
+}
+
+Point MapLevel::markerPlace() const
+{
+    return {x() - (std::floor(level_->width() / 2) - 12) * itemScale_ - myself_->width(),
+            y() - std::floor(myself_->height() / 2)};
 }
 
 void MapLevel::showMyself(std::optional<Point> from)
@@ -167,8 +211,8 @@ void MapLevel::showMyself(std::optional<Point> from)
     }
     myself_ = std::make_shared<MapFriend>(me);
     myself_->setTouchable(false);
-    const float x = this->x() - std::floor(level_->width() / 2) - myself_->width() + 12;
-    const float y = this->y() - std::floor(myself_->height() / 2);
+    myself_->setScale(itemScale_);
+    const auto [x, y] = markerPlace();
     myself_->targetPos = {x, y};
     lastMarkerPos_ = myself_->targetPos;
     holder->addChild(myself_);

@@ -47,6 +47,10 @@ public:
     std::optional<platform::Point> myselfGlobalPos();
     // Where the marker stood the last time this level carried it, even when it has moved on.
     std::optional<platform::Point> lastMarkerPos() const { return lastMarkerPos_; }
+    // Draws the button, its number, stars, friends and marker at this share of their size, each
+    // still standing on the level's place; the map shrinks them when its zoom would blow them up.
+    void setItemScale(float scale);
+    float itemScale() const { return itemScale_; }
 
     const std::shared_ptr<LevelVO>& levelVO() const { return levelVO_; }
     int number() const { return levelVO_ ? levelVO_->number : 0; }
@@ -70,6 +74,13 @@ private:
     std::vector<spMapFriend> friends_;
     TapGuard tapGuard_;
     bool active_ = true;
+    float itemScale_ = 1;
+    // The number's corner from the level's place, at full size.
+    platform::Point labelOffset_;
+
+    void placeLabel();
+    void placeFriends();
+    platform::Point markerPlace() const;
 };
 
 using spMapLevel = std::shared_ptr<MapLevel>;

@@ -251,6 +251,7 @@ void MapScreen::layout()
         map_->setViewSections(h > 0 ? w / h : 0);
         sheet_->setViewport(platform::Rectangle{0, 0, w, h});
         sheet_->autoZoom(map_->currentLevelPos());
+        map_->setItemsMaxScale(LayoutManager::ask(v + ".itemsMaxScale").toNumber());
         map_->updateSections(sheet_->scrollPos().x);
     }
     updateButtons();

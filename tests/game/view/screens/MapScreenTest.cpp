@@ -229,6 +229,73 @@ TEST_F(MapScreenTest, AfterAZoneUnlockTheMarkerGlidesFromTheOldZonesLastLevel)
     }
 }
 
+// The ground zooms to fill the stage's height, so a tall phone zooms it far in; the buttons, their
+// numbers, the marker and the zone lock grow with it only up to the layout's limit (1 in
+// landscape, 1.2 in portrait), stay together, and a tap near a button's edge still reaches it.
+// Also after the tablet turns into the tall phone's shape while the map is shown.
+TEST_F(MapScreenTest, ButtonsGrowWithTheZoomOnlyUpToTheirLimitAtEveryStageShape)
+{
+    struct Shape {
+        const char* name;
+        int w, h;
+        float most;
+    };
+    auto check = [this](const Shape& s) {
+        SCOPED_TRACE(s.name);
+        // A wide view loads more sections behind the loading indicator, which takes the touches.
+        for (int i = 0; i < 300 && map()->indicatorShown(); ++i)
+            step(1.0 / 30);
+        ASSERT_FALSE(map()->indicatorShown());
+        const float zoom = map()->scaleY();
+        EXPECT_NEAR(zoom, static_cast<float>(s.h) / Map::SECTION_SIZE, 0.01f) << "the ground fills the height";
+        const float size = std::min(zoom, s.most);
+        game::MapLevel* m = marked();
+        ASSERT_NE(m, nullptr);
+        const platform::Rectangle button = m->level()->getBounds(stage.get());
+        EXPECT_NEAR(button.width / m->level()->width(), size, 0.01f);
+        const platform::Rectangle number = m->numberLabel()->getBounds(stage.get());
+        EXPECT_GE(number.left(), button.left() - 1);
+        EXPECT_LE(number.right(), button.right() + 1);
+        EXPECT_GE(number.top(), button.top() - 1);
+        EXPECT_LE(number.bottom(), button.bottom() + 1);
+        const platform::Rectangle marker = m->myself()->getBounds(stage.get());
+        EXPECT_NEAR(marker.height, m->myself()->getBounds(m->myself().get()).height * size, 1);
+        EXPECT_NEAR(marker.right(), button.left() + 12 * size, 1.5) << "the marker stands beside its button";
+        EXPECT_NEAR(marker.y + marker.height / 2, button.y + button.height / 2, 1.5);
+        const platform::Point c{button.x + button.width / 2, button.y + button.height / 2};
+        for (const platform::Point d : {platform::Point{0, 0}, platform::Point{-1, 0}, platform::Point{1, 0},
+                                        platform::Point{0, -1}, platform::Point{0, 1}}) {
+            const platform::Point p{c.x + d.x * 0.4f * button.width, c.y + d.y * 0.4f * button.height};
+            EXPECT_TRUE(hitReaches(stage->hitTest(p), m->level().get())) << "a tap at " << p.x << "," << p.y;
+        }
+        game::MapLock* lock = nullptr;
+        for (const auto& l : map()->mapLocks())
+            if (l && l->active())
+                lock = l.get();
+        ASSERT_TRUE(lock && lock->caption());
+        EXPECT_NEAR(lock->caption()->getBounds(stage.get()).width / lock->caption()->width(), size, 0.01f);
+    };
+    const Shape shapes[] = {{"phone 540x960", 768, 1365, 1.2f},      {"tablet 768x1024", 768, 1024, 1.2f},
+                            {"phone 720x1560", 768, 1664, 1.2f},     {"square 800x800", 768, 768, 1},
+                            {"landscape 1024x768", 1024, 768, 1},    {"landscape 960x540", 1365, 768, 1}};
+    for (const Shape& s : shapes) {
+        open(s.w, s.h);
+        player(10);
+        showMap();
+        check(s);
+        TearDown();
+    }
+    open(768, 1024);
+    player(10);
+    showMap();
+    stage->setStageSize(768, 1664);
+    core::AlignUtil::STAGE_WIDTH = 768;
+    core::AlignUtil::STAGE_HEIGHT = 1664;
+    core::ScreenEvent resize(core::ScreenEvent::RESIZE);
+    app->dispatchEvent(resize);
+    check({"tablet turned into the tall phone's shape", 768, 1664, 1.2f});
+}
+
 TEST_F(MapScreenTest, NoLockValueChargesOrPaysCoins)
 {
     for (int v : {-50, -1, 0, 1, 3, 1000})

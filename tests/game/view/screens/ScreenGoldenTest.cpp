@@ -1,10 +1,14 @@
-// The start screen and a level's game screen as the software renderer draws them at several
-// window shapes, against golden pictures in tests/game/view/screens/golden (halved: every 2 x 2
+// The start screen, a level's game screen and the map as the software renderer draws them at
+// several window shapes, against golden pictures in tests/game/view/screens/golden (halved: every 2 x 2
 // block averaged). WORDGAME_UPDATE_GOLDEN=1 writes them anew; look at each before committing.
 #include "game/PictureAppFixture.h"
 
 #include "game/model/LevelsModel.h"
+#include "game/model/LivesModel.h"
+#include "game/model/UserModel.h"
 #include "game/model/Serializer.h"
+#include "game/view/map/Map.h"
+#include "game/view/screens/MapScreen.h"
 #include "game/view/screens/StartScreen.h"
 
 namespace {
@@ -70,4 +74,39 @@ INSTANTIATE_TEST_SUITE_P(Windows, ScreenGolden,
                          ::testing::Values(Shot{768, 1024}, Shot{1024, 768}, Shot{800, 800}, Shot{900, 700},
                                            Shot{700, 1000}, Shot{720, 1560}, Shot{1560, 720}, Shot{540, 960},
                                            Shot{960, 540}),
+                         [](const auto& info) { return sizeName(info.param); });
+
+// The map of a player with levels 1 to 9 won, on a tall phone: the ground zoomed in to fill the
+// height, the buttons at no more than their limit, the marker on level 10.
+class MapGolden : public ScreenGolden {};
+
+TEST_P(MapGolden, MapScreen)
+{
+    open(GetParam().width, GetParam().height);
+    platform::Value stars = platform::Value::array();
+    for (int i = 0; i < 9; ++i)
+        stars.push(1 + i % 3);
+    platform::Value record = platform::Value::object();
+    record.set("levelStars", stars);
+    record.set("areas", platform::Value::array({platform::Value(1)}));
+    record.set("coins", 1000);
+    game::Context::userModel()->loadUserData(record);
+    platform::Value lives = platform::Value::object();
+    lives.set("lives", 5);
+    lives.set("lifeSlots", 5);
+    lives.set("freeLives", 0);
+    game::Context::livesModel()->loadLives(lives);
+    changeScreen(game::GameApp::MAP_SCREEN);
+    auto shown = [&] {
+        auto screen = demo->root->mapScreen();
+        return screen && screen->map() && screen->map()->visible();
+    };
+    for (int i = 0; i < 300 && !shown(); ++i)
+        frames(1.0 / 30);
+    ASSERT_TRUE(shown());
+    frames(1);
+    check("map");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, MapGolden, ::testing::Values(Shot{720, 1560}),
                          [](const auto& info) { return sizeName(info.param); });
