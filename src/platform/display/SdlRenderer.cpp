@@ -417,6 +417,20 @@ bool SdlRenderer::readPixels(NativeTexture* target, int& width, int& height, std
 
 void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
 
+void SdlRenderer::setOutputSize(int width, int height)
+{
+    overrideW_ = width;
+    overrideH_ = height;
+    // The viewport of the surface itself: SDL keeps it across drawing into textures.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (width > 0 && height > 0) {
+        const SDL_Rect area{0, 0, width, height};
+        SDL_RenderSetViewport(renderer_, &area);
+    } else {
+        SDL_RenderSetViewport(renderer_, nullptr);
+    }
+}
+
 void SdlRenderer::outputSize(int& width, int& height) const
 {
     if (overrideW_ > 0 && overrideH_ > 0) {

@@ -24,12 +24,8 @@ public:
     void outputSize(int& width, int& height) const override;
 
     // Draws into the top-left part of a larger surface (an offscreen picture that can be
-    // resized without losing its textures); 0 x 0 uses the whole output again.
-    void setOutputSize(int width, int height)
-    {
-        overrideW_ = width;
-        overrideH_ = height;
-    }
+    // resized without losing its textures) and nothing past it; 0 x 0 uses the whole output again.
+    void setOutputSize(int width, int height);
     SDL_Renderer* sdl() const { return renderer_; }
     bool isSoftware() const { return software_; }
 

@@ -3,6 +3,7 @@
 #include "platform/app/NativeStage.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
+#include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -99,10 +100,9 @@ TEST(NativeStage, DesignSizeKeeps768OnTheShortSide)
 
 TEST(NativeStage, ScriptDrivesTouchesWaitsAndScreenshots)
 {
-    const std::string dir = WORDGAME_BINARY_DIR;
-    const std::string shot = dir + "/script_shot.png";
-    const std::string scriptPath = dir + "/script_test.txt";
-    std::remove(shot.c_str());
+    const testsupport::TestDir dir;
+    const std::string shot = dir.file("script_shot.png");
+    const std::string scriptPath = dir.file("script_test.txt");
     {
         std::ofstream f(scriptPath);
         f << "tap 50 50\nwait 1000\nscreenshot " << shot << "\ndown 10 10\nmove 20 10\nup 20 10\nquit\n";
@@ -136,7 +136,8 @@ TEST(NativeStage, ScriptDrivesTouchesWaitsAndScreenshots)
 // it takes; a condition that never comes or that the app does not know fails the run.
 TEST(NativeStage, UntilWaitsForTheAppsConditionAndFailsWhenItNeverComes)
 {
-    const std::string scriptPath = std::string(WORDGAME_BINARY_DIR) + "/script_until_test.txt";
+    const testsupport::TestDir dir;
+    const std::string scriptPath = dir.file("script_until_test.txt");
     struct Case {
         const char* script;
         int readyAtFrame;
