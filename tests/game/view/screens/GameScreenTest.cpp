@@ -62,7 +62,7 @@ TEST_P(GameScreenLayout, BoardAndFrameAreScaledAndCentredInTheLayoutRectangle)
     EXPECT_EQ(board()->x(), frame.x());
     EXPECT_EQ(board()->y(), frame.y());
     EXPECT_EQ(frame.x(), std::round(frame.x()));
-    EXPECT_DOUBLE_EQ(model().boardScale(), o.scale);
+    EXPECT_NEAR(model().boardScale(), o.scale, 1e-6);
     EXPECT_EQ(model().boardPos().x, board()->x());
     EXPECT_EQ(model().boardPos().y, board()->y());
     // Board cell (r, c) lies on frame cell (r, c).
@@ -103,8 +103,12 @@ TEST_P(GameScreenLayout, BoardAndFrameAreScaledAndCentredInTheLayoutRectangle)
 
 INSTANTIATE_TEST_SUITE_P(Orientations, GameScreenLayout,
                          ::testing::Values(Orientation{"portrait", 768, 1024, "GameScreen_Portrait", 1.07f, 0, 0},
-                                           Orientation{"tallPortrait", 768, 1365, "GameScreen_Portrait", 1.07f, 0,
-                                                       (1365 - 1024) / 2.0f},
+                                           // Level 1's seven columns grow into the stage's width,
+                                           // less 24 on each side.
+                                           Orientation{"tallPortrait", 768, 1365, "GameScreen_Portrait",
+                                                       (768 - 2 * 24) / (7 * 78.0f), 0, (1365 - 1024) / 2.0f},
+                                           Orientation{"phone720x1560", 768, 1664, "GameScreen_Portrait",
+                                                       (768 - 2 * 24) / (7 * 78.0f), 0, (1664 - 1024) / 2.0f},
                                            Orientation{"landscape16x9", 1365, 768, "GameScreen", 1.03f,
                                                        (1365 - 1024) / 2.0f, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
