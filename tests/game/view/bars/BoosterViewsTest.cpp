@@ -347,7 +347,7 @@ TEST_F(BoosterViewsTest, TheGameViewRunsEveryBoardBoosterOfTheCatalogue)
     struct BoardState {
         std::vector<std::string> letters; // row after row, "" where no letter is
         int ribbons = 0;
-        game::spItem bomb, plain;
+        game::spBoardTile bomb, plain;
     };
     const auto state = [this] {
         BoardState s;
