@@ -2,6 +2,7 @@
 
 #include "devserver/Database.h"
 #include "devserver/GameConfig.h"
+#include "devserver/ServerClock.h"
 #include "devserver/ServerConfig.h"
 
 #include <nlohmann/json.hpp>
@@ -28,13 +29,27 @@ public:
 
     // The state a new player starts from on this server.
     static nlohmann::json defaultState(const std::string& userId);
+    // What booking a call needs besides the call: the game's tunings as the game shows them
+    // (CONFIG's STAR_COINS, FREE_LIFE_TIME) and the server's time.
+    struct PlayRules {
+        std::vector<int> starCoins;
+        double freeLifeTime = 0;
+        long long nowMs = 0;
+    };
     // Books one queued call on the player's state; false when the call was refused. A level's
-    // new stars pay the coins of starCoins (CONFIG's STAR_COINS), as the game shows them.
+    // new stars pay the coins of starCoins.
     static bool applyCall(nlohmann::json& state, const std::string& service, const std::string& method,
-                          const nlohmann::json& params, const std::vector<int>& starCoins = {});
+                          const nlohmann::json& params, const PlayRules& rules);
 
     // The init reply's friends of a player; none when unset.
     std::function<nlohmann::json(const std::string& userId)> friendsOf;
+    // The state a new player of this id starts from, when it differs from defaultState (a social
+    // player's name and picture); unset: defaultState.
+    std::function<nlohmann::json(const std::string& userId)> newState;
+    // A CONFIG number of the served game data, fallback without one.
+    double tuning(const std::string& key, double fallback) const { return gameConfig_.number(key, fallback); }
+    // The time of lives and cooldowns; the system's when unset.
+    void setClock(const ServerClock* clock) { clock_ = clock; }
 
 private:
     Database& db_;
@@ -42,6 +57,12 @@ private:
     // Read once per version of the file, not for every batch and award.
     GameConfig gameConfig_;
     DailyBonus* dailyBonus_ = nullptr;
+    const ServerClock* clock_ = nullptr;
+
+    long long nowMs() const;
+    PlayRules playRules() const;
+    // The player's lives brought up to now and each friend's send-life cooldown, for the init reply.
+    void applyTimeAway(nlohmann::json& state, nlohmann::json& friends) const;
 };
 
 } // namespace devserver
