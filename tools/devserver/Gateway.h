@@ -5,6 +5,8 @@
 #include "devserver/ServerClock.h"
 #include "devserver/ServerConfig.h"
 
+#include "platform/value/Remoting.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -20,24 +22,31 @@ class DailyBonus;
 
 class Gateway {
 public:
-    Gateway(Database& db, const ServerConfig& config) : db_(db), config_(config), gameConfig_(config.gameDataFile) {}
+    // packagedGameData: the game data the game plays when the server hands out none.
+    Gateway(Database& db, const ServerConfig& config, const std::string& packagedGameData)
+        : db_(db), config_(config), gameConfig_(config.gameDataFile), packagedData_(packagedGameData)
+    {
+    }
     // The daily bonus's state and draw; without it the init reply offers a free spin every time.
     void setDailyBonus(DailyBonus* bonus) { dailyBonus_ = bonus; }
 
     // Throws platform::DecodeError for a request that is no remoting packet.
     std::string handle(const std::string& body);
 
-    // The state a new player starts from on this server.
-    static nlohmann::json defaultState(const std::string& userId);
-    // What booking a call needs besides the call: the game's tunings as the game shows them
-    // (CONFIG's STAR_COINS, FREE_LIFE_TIME) and the server's time.
+    // What queued calls are checked against and booked with: the coins of a level's first, second
+    // and third star (CONFIG's STAR_COINS), the level numbers the game data has (none without the
+    // test), the time one life takes to refill (FREE_LIFE_TIME) and the server's time.
     struct PlayRules {
         std::vector<int> starCoins;
+        std::function<bool(int level)> levelExists;
         double freeLifeTime = 0;
         long long nowMs = 0;
     };
+
+    // The state a new player starts from on this server.
+    static nlohmann::json defaultState(const std::string& userId);
     // Books one queued call on the player's state; false when the call was refused. A level's
-    // new stars pay the coins of starCoins.
+    // new stars pay their coins, as the game shows them.
     static bool applyCall(nlohmann::json& state, const std::string& service, const std::string& method,
                           const nlohmann::json& params, const PlayRules& rules);
 
@@ -56,6 +65,7 @@ private:
     const ServerConfig& config_;
     // Read once per version of the file, not for every batch and award.
     GameConfig gameConfig_;
+    GameConfig packagedData_;
     DailyBonus* dailyBonus_ = nullptr;
     const ServerClock* clock_ = nullptr;
 
@@ -63,6 +73,8 @@ private:
     PlayRules playRules() const;
     // The player's lives brought up to now and each friend's send-life cooldown, for the init reply.
     void applyTimeAway(nlohmann::json& state, nlohmann::json& friends) const;
+    void answer(const platform::RemotingPacket& in, const std::string& userId, const std::string& password,
+                platform::RemotingPacket& out);
 };
 
 } // namespace devserver

@@ -38,9 +38,9 @@ NativeStage::NativeStage(const LaunchOptions& options)
 {
     SDL_Renderer* sdl = nullptr;
     if (options_.headless) {
-        // Square on the longer side, so turning the picture to landscape needs no new renderer.
-        int side = std::max(winW_, winH_);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+        // The frame is drawn into a picture of the window's size (the renderer's canvas), made
+        // anew on a resize; the surface under the renderer is never drawn to.
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface_)
             throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
         sdl = SDL_CreateSoftwareRenderer(surface_);
@@ -61,8 +61,9 @@ NativeStage::NativeStage(const LaunchOptions& options)
     if (!sdl)
         throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
     renderer_ = std::make_shared<SdlRenderer>(sdl, true);
-    if (surface_)
-        renderer_->setOutputSize(winW_, winH_);
+    if (surface_ && !renderer_->useCanvas(winW_, winH_))
+        throw std::runtime_error("offscreen picture " + std::to_string(winW_) + "x" + std::to_string(winH_) + ": " +
+                                 SDL_GetError());
     Renderer::setCurrent(renderer_);
     int sw, sh;
     designSize(winW_, winH_, sw, sh);
@@ -155,11 +156,12 @@ void NativeStage::resizeWindow(int width, int height)
         SDL_SetWindowSize(window_, width, height);
         return;
     }
-    // Offscreen: the picture is cut from the square surface, up to its side.
-    int side = surface_->w;
-    width = std::min(width, side);
-    height = std::min(height, side);
-    renderer_->setOutputSize(width, height);
+    // Offscreen: a new picture of exactly that size, or a clear refusal that stops the script.
+    if (!renderer_->useCanvas(width, height)) {
+        scriptFailed("resize " + std::to_string(width) + " " + std::to_string(height) +
+                     ": no offscreen picture of that size: " + SDL_GetError());
+        return;
+    }
     onWindowResized(width, height);
 }
 

@@ -202,8 +202,24 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool owns) : renderer_(renderer
 
 SdlRenderer::~SdlRenderer()
 {
+    if (canvas_)
+        SDL_DestroyTexture(canvas_);
     if (owns_)
         SDL_DestroyRenderer(renderer_);
+}
+
+bool SdlRenderer::useCanvas(int width, int height)
+{
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t)
+        return false;
+    if (canvas_)
+        SDL_DestroyTexture(canvas_);
+    canvas_ = t;
+    canvasW_ = width;
+    canvasH_ = height;
+    SDL_SetRenderTarget(renderer_, canvas_);
+    return true;
 }
 
 void* SdlRenderer::createTexture(int width, int height, const uint32_t* pixels, bool renderTarget)
@@ -306,7 +322,7 @@ void SdlRenderer::execute(const DrawList& list, NativeTexture* target, std::opti
     drawCalls_ = 0;
     if (target && target->owner() != this)
         return;
-    SDL_SetRenderTarget(renderer_, target ? static_cast<SDL_Texture*>(target->handle()) : nullptr);
+    SDL_SetRenderTarget(renderer_, target ? static_cast<SDL_Texture*>(target->handle()) : canvas_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (clearColor) {
         uint32_t c = *clearColor;
@@ -356,7 +372,7 @@ void SdlRenderer::execute(const DrawList& list, NativeTexture* target, std::opti
         drawCommand(list, cmd, tex, sdlBlend(cmd.blend));
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, canvas_);
 }
 
 // The software renderer has no composed blend modes: draw the eraser alone, then take its
@@ -401,7 +417,7 @@ bool SdlRenderer::readPixels(NativeTexture* target, int& width, int& height, std
 {
     if (target && target->owner() != this)
         return false;
-    SDL_SetRenderTarget(renderer_, target ? static_cast<SDL_Texture*>(target->handle()) : nullptr);
+    SDL_SetRenderTarget(renderer_, target ? static_cast<SDL_Texture*>(target->handle()) : canvas_);
     if (target) {
         width = target->width();
         height = target->height();
@@ -411,7 +427,7 @@ bool SdlRenderer::readPixels(NativeTexture* target, int& width, int& height, std
     out.resize(static_cast<size_t>(width) * height);
     SDL_Rect area{0, 0, width, height};
     int rc = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4);
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, canvas_);
     return rc == 0;
 }
 
@@ -419,9 +435,9 @@ void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
 
 void SdlRenderer::outputSize(int& width, int& height) const
 {
-    if (overrideW_ > 0 && overrideH_ > 0) {
-        width = overrideW_;
-        height = overrideH_;
+    if (canvas_) {
+        width = canvasW_;
+        height = canvasH_;
         return;
     }
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)

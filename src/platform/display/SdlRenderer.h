@@ -23,13 +23,10 @@ public:
     void present() override;
     void outputSize(int& width, int& height) const override;
 
-    // Draws into the top-left part of a larger surface (an offscreen picture that can be
-    // resized without losing its textures); 0 x 0 uses the whole output again.
-    void setOutputSize(int width, int height)
-    {
-        overrideW_ = width;
-        overrideH_ = height;
-    }
+    // Draws the frame into a picture of its own of this size instead of the renderer's output
+    // (headless): the picture can be made anew at any size, and the textures stay. False, with
+    // the old picture kept, when one of that size cannot be made.
+    bool useCanvas(int width, int height);
     SDL_Renderer* sdl() const { return renderer_; }
     bool isSoftware() const { return software_; }
 
@@ -37,8 +34,10 @@ private:
     SDL_Renderer* renderer_;
     bool owns_;
     bool software_ = false;
-    bool customBlend_ = true;
-    int overrideW_ = 0, overrideH_ = 0; // erase through a composed blend mode, when the backend has it
+    bool customBlend_ = true; // erase through a composed blend mode, when the backend has it
+    // The headless frame's picture, or none to draw to the output.
+    SDL_Texture* canvas_ = nullptr;
+    int canvasW_ = 0, canvasH_ = 0;
 
     void eraseOnCpu(const DrawList& list, const DrawCommand& cmd, NativeTexture* target);
     void drawCommand(const DrawList& list, const DrawCommand& cmd, SDL_Texture* tex, int blendMode);
