@@ -205,7 +205,8 @@ void WordStatusBar::centre()
     const float h = std::round(checkmark->texture() ? checkmark->texture()->width() / 2.0f : checkmark->width() / 2);
     const float wordWidth = txtWord->textBounds().width;
     const float pointsWidth = txtPoints->textBounds().width;
-    const float texts = wordWidth + pointsWidth, room = lineWidth_ - h - 2 * TEXT_GAP;
+    // The check mark is centred on the line's start, so half of it lies before: room for it too.
+    const float texts = wordWidth + pointsWidth, room = lineWidth_ - 3 * h - 2 * TEXT_GAP;
     const float s = texts > room && texts > 0 ? std::max(0.0f, room) / texts : 1;
     for (auto* t : {&txtWord, &txtPoints}) {
         (*t)->setScale(s);

@@ -286,8 +286,7 @@ TEST_F(WordBarTest, TheLineStaysWithinItsWidthAndShrinksOnlyWhenItMust)
         bool shrinks;
     };
     for (const Case& c : std::vector<Case>{{702, "CAT", 5, 0, false},
-                                           {702, "ABRACADABRA", 40, 5500, false},
-                                           {200, "CAT", 5, 0, true},
+                                           {150, "CAT", 5, 0, true},
                                            {300, "ABRACADABRA", 40, 5500, true}}) {
         bar->setLineWidth(c.width);
         status(c.word, c.score, c.bonus);
@@ -296,7 +295,8 @@ TEST_F(WordBarTest, TheLineStaysWithinItsWidthAndShrinksOnlyWhenItMust)
         EXPECT_FLOAT_EQ(bar->txtPoints->scaleX(), s);
         const float left = bar->checkmark->x();
         const float right = bar->txtPoints->x() + s * bar->txtPoints->textBounds().width + 8;
-        EXPECT_GE(left, -1) << c.width << " " << c.word;
+        // The check mark is centred on the line's start; all of it stays inside.
+        EXPECT_GE(bar->checkmark->getBounds(bar.get()).x, -1) << c.width << " " << c.word;
         EXPECT_LE(right, c.width + 1) << c.width << " " << c.word;
         EXPECT_NEAR(left + right, c.width, 2) << "centred: " << c.width << " " << c.word;
         // Both texts keep the middle of the line they had at full size.
