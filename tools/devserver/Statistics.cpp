@@ -62,12 +62,13 @@ void Statistics::routes(httplib::Server& s)
             form[k] = v;
         db_.addPost(req.path, "", form);
         // The game reads no answer: a post of another form is recorded and books nothing.
-        const int booked = req.has_param("data") ? book(req.get_param_value("data")) : -1;
+        if (req.has_param("data"))
+            book(req.get_param_value("data"));
         if (takeDrop()) {
             res.set_content_provider(64, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
             return;
         }
-        res.set_content(json{{"status", "ok"}, {"booked", std::max(booked, 0)}}.dump(), "application/json");
+        res.set_content(json{{"status", "ok"}}.dump(), "application/json");
     });
 }
 
