@@ -1,5 +1,6 @@
 #include "Marrowick.h"
 #include "core/managers/AssetsManager.h"
+#include "core/utils/Random.h"
 #include "game/controller/Context.h"
 #include "game/controller/SetupMap.h"
 #include "game/controller/ScreenReadiness.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
         std::cerr << e.what() << '\n';
         return 2;
     }
+    if (options.seed > 0)
+        core::Random::seed(static_cast<uint64_t>(options.seed));
     const std::filesystem::path exeDir = executableDir(argv[0]);
     const char* assetsEnv = std::getenv("WORDGAME_ASSETS");
     const std::string assets = assetsEnv && *assetsEnv ? assetsEnv : (exeDir / "assets").string();
@@ -90,14 +93,13 @@ int main(int argc, char** argv)
         platform::SwitchableDeviceStatus::reachableFromEnvironment());
     machine.reachability = [network] { return network->reachable(); };
     machine.networkSwitch = true;
-    // The desktop's social network logs in with the settings' test login; a kept login is the
-    // one of a stored account with the test id.
+    // The desktop's social network logs in with the settings' test login; it holds a login kept
+    // from an earlier run when the stored account is the test id's and has not logged out since.
     platform::SimulatedSocialBridge social(game::DebugData::FBID(), game::DebugData::TOKEN(), native->juggler());
     social.configureFromEnvironment();
-    const std::string testId = game::DebugData::FBID();
     machine.social = &social;
-    machine.restoreSocialSession = [&social, testId](const std::string& activeUser) {
-        social.setSessionValid(!testId.empty() && activeUser == testId);
+    machine.restoreSocialSession = [&social](const std::string& activeUser, bool loginKept) {
+        social.restoreSession(activeUser, loginKept);
     };
     platform::RecordingRatingPrompt rating(game::SetupMap::KEYS.appleAppId);
     machine.rating = &rating;
@@ -111,8 +113,18 @@ int main(int argc, char** argv)
     Marrowick entry(host);
     auto root = std::make_shared<game::GameApp>(machine);
 
-    // Remote loads and posts complete on the main thread, once a frame.
-    native->addFrameHandler([](double) { platform::HttpClient::shared().poll(); });
+    // Remote loads and posts complete on the main thread, once a frame. A headless frame takes
+    // no time of its own: with a request on its way it waits for the answer up to the frame's
+    // length, so game time never runs ahead of the server's (a slow machine or server stays a
+    // slow answer, never a missed one).
+    const bool headless = native->isHeadless();
+    native->addFrameHandler([headless](double seconds) {
+        platform::HttpClient& http = platform::HttpClient::shared();
+        if (headless && http.activeCount() > 0)
+            http.waitAndPoll(static_cast<int>(seconds * 1000));
+        else
+            http.poll();
+    });
     // A script's "until" lines wait on the game's screens and dialogs.
     native->setScriptConditions(&game::ScreenReadiness::condition);
     native->stage().addChild(root);
