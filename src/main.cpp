@@ -111,8 +111,12 @@ int main(int argc, char** argv)
     Marrowick entry(host);
     auto root = std::make_shared<game::GameApp>(machine);
 
-    // Remote loads and posts complete on the main thread, once a frame.
-    native->addFrameHandler([](double) { platform::HttpClient::shared().poll(); });
+    // Remote loads and posts complete on the main thread, once a frame. Headless, game time
+    // runs ahead of the clock (an unchanged frame draws nothing): a frame with a request in
+    // flight waits for its answer up to a frame's length, so a script's `until` gives the
+    // server the time a window would.
+    const int answerWaitMs = native->isHeadless() ? static_cast<int>(1000 / platform::NativeStage::FRAME_RATE) : 0;
+    native->addFrameHandler([answerWaitMs](double) { platform::HttpClient::shared().waitAndPoll(answerWaitMs); });
     // A script's "until" lines wait on the game's screens and dialogs.
     native->setScriptConditions(&game::ScreenReadiness::condition);
     native->stage().addChild(root);

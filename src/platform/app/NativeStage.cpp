@@ -4,6 +4,7 @@
 
 #include "platform/display/MouseWheelEvent.h"
 #include "platform/display/SdlRenderer.h"
+#include "platform/display/SoftRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,6 +17,8 @@ namespace platform {
 
 namespace {
 constexpr int mouseId = 0;
+// An offscreen picture is never made larger than this on a side.
+constexpr int maxPictureSide = 8192;
 } // namespace
 
 void NativeStage::designSize(int w, int h, int& sw, int& sh)
@@ -36,14 +39,12 @@ void NativeStage::designSize(int w, int h, int& sw, int& sh)
 NativeStage::NativeStage(const LaunchOptions& options)
     : options_(options), winW_(options.windowWidth), winH_(options.windowHeight)
 {
-    SDL_Renderer* sdl = nullptr;
     if (options_.headless) {
-        // Square on the longer side, so turning the picture to landscape needs no new renderer.
-        int side = std::max(winW_, winH_);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!surface_)
-            throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
-        sdl = SDL_CreateSoftwareRenderer(surface_);
+        winW_ = std::clamp(winW_, 1, maxPictureSide);
+        winH_ = std::clamp(winH_, 1, maxPictureSide);
+        auto soft = std::make_shared<SoftRenderer>(winW_, winH_);
+        soft_ = soft.get();
+        renderer_ = std::move(soft);
     } else {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
@@ -51,18 +52,25 @@ NativeStage::NativeStage(const LaunchOptions& options)
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_)
             throw std::runtime_error(std::string("window: ") + SDL_GetError());
-        if (!options_.forceSoftware)
-            sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!sdl)
-            sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        SDL_Renderer* sdl = options_.forceSoftware ? nullptr : SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (sdl) {
+            renderer_ = std::make_shared<SdlRenderer>(sdl, true);
+        } else {
+            // Our pixels go to the window as they are: SDL is not to put a renderer of its own
+            // between (on a machine without a graphics card that costs more than the drawing).
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            int pw = winW_, ph = winH_;
+            SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+            auto soft = std::make_shared<SoftRenderer>(pw, ph);
+            soft->setPresenter([this](const PixelBuffer& screen, const std::vector<ClipBox>& changed) {
+                presentToWindow(screen, changed);
+            });
+            soft_ = soft.get();
+            renderer_ = std::move(soft);
+        }
         handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
         arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     }
-    if (!sdl)
-        throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
-    renderer_ = std::make_shared<SdlRenderer>(sdl, true);
-    if (surface_)
-        renderer_->setOutputSize(winW_, winH_);
     Renderer::setCurrent(renderer_);
     int sw, sh;
     designSize(winW_, winH_, sw, sh);
@@ -87,15 +95,45 @@ NativeStage::~NativeStage()
         SDL_FreeCursor(handCursor_);
     if (arrowCursor_)
         SDL_FreeCursor(arrowCursor_);
+    if (screenSurface_)
+        SDL_FreeSurface(screenSurface_);
     if (window_) {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
-    if (surface_)
-        SDL_FreeSurface(surface_);
 }
 
-bool NativeStage::isSoftware() const { return renderer_->isSoftware(); }
+bool NativeStage::isSoftware() const { return soft_ != nullptr; }
+
+// The changed parts of the picture copied to the window and shown.
+void NativeStage::presentToWindow(const PixelBuffer& screen, const std::vector<ClipBox>& changed)
+{
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (!window)
+        return;
+    if (window->w != screen.width || window->h != screen.height) {
+        // Resized since the frame was drawn: the next one is drawn at the window's size.
+        soft_->setOutputSize(window->w, window->h);
+        return;
+    }
+    if (!screenSurface_ || screenSurface_->pixels != screen.pixels || screenSurface_->w != screen.width ||
+        screenSurface_->h != screen.height) {
+        if (screenSurface_)
+            SDL_FreeSurface(screenSurface_);
+        screenSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(screen.pixels, screen.width, screen.height, 32,
+                                                            screen.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!screenSurface_)
+            return;
+        SDL_SetSurfaceBlendMode(screenSurface_, SDL_BLENDMODE_NONE);
+    }
+    presentRects_.clear();
+    for (const ClipBox& part : changed) {
+        SDL_Rect from{part.x, part.y, part.w, part.h}, to = from;
+        SDL_BlitSurface(screenSurface_, &from, window, &to);
+        presentRects_.push_back(from);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, presentRects_.data(), static_cast<int>(presentRects_.size()));
+}
 
 int NativeStage::lastDrawCalls() const { return renderer_->drawCalls(); }
 
@@ -125,6 +163,13 @@ void NativeStage::onWindowResized(int w, int h)
         return;
     winW_ = w;
     winH_ = h;
+    if (soft_ && window_) {
+        int pw = w, ph = h;
+        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+        soft_->setOutputSize(pw, ph);
+    } else if (soft_) {
+        soft_->setOutputSize(w, h);
+    }
     if (autoStageSize_) {
         int sw, sh;
         designSize(w, h, sw, sh);
@@ -149,17 +194,12 @@ void NativeStage::scriptFailed(const std::string& why)
 
 void NativeStage::resizeWindow(int width, int height)
 {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    width = std::clamp(width, 1, maxPictureSide);
+    height = std::clamp(height, 1, maxPictureSide);
     if (window_) {
         SDL_SetWindowSize(window_, width, height);
         return;
     }
-    // Offscreen: the picture is cut from the square surface, up to its side.
-    int side = surface_->w;
-    width = std::min(width, side);
-    height = std::min(height, side);
-    renderer_->setOutputSize(width, height);
     onWindowResized(width, height);
 }
 
@@ -184,6 +224,9 @@ void NativeStage::handleEvent(const SDL_Event& e)
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             onWindowResized(e.window.data1, e.window.data2);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            renderer_->invalidate();
             break;
         case SDL_WINDOWEVENT_LEAVE:
             tp.hoverOut(mouseId);
@@ -314,16 +357,24 @@ void NativeStage::runFrame(double seconds)
         frameHandlers_[i](seconds);
     if (running_) {
         stage_->advanceTime(seconds);
-        stage_->draw(*renderer_);
-        for (auto& path : pendingShots_)
-            if (!saveScreenshot(path)) {
-                std::fprintf(stderr, "screenshot %s failed: %s\n", path.c_str(), SDL_GetError());
-                failed_ = true;
-            }
-        pendingShots_.clear();
-        renderer_->present();
+        drawFrame();
     }
     DisplayObject::flushDisposals();
+}
+
+void NativeStage::drawFrame()
+{
+    // A backend that keeps no picture between frames draws the whole of a frame it is to read.
+    if (!pendingShots_.empty() && !soft_)
+        renderer_->invalidate();
+    stage_->draw(*renderer_);
+    for (auto& path : pendingShots_)
+        if (!saveScreenshot(path)) {
+            std::fprintf(stderr, "screenshot %s failed: %s\n", path.c_str(), SDL_GetError());
+            failed_ = true;
+        }
+    pendingShots_.clear();
+    renderer_->present();
 }
 
 bool NativeStage::saveScreenshot(const std::string& path)

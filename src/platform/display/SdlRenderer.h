@@ -1,15 +1,19 @@
 #pragma once
 
 #include "platform/display/Renderer.h"
+#include "platform/display/ScreenDamage.h"
+
+#include <unordered_map>
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace platform {
 
-// Draws through an SDL_Renderer (hardware or software) with SDL_RenderGeometry, one call per
-// draw command. Does not own the SDL renderer unless told to.
-class SdlRenderer : public Renderer {
+// Draws through an SDL_Renderer of a graphics card with SDL_RenderGeometry, one call per draw
+// command (SoftRenderer draws without one). Does not own the SDL renderer unless told to. A
+// frame that would show the same picture as the last one is neither drawn nor presented.
+class SdlRenderer : public Renderer, private ScreenDamage::TextureKeys {
 public:
     SdlRenderer(SDL_Renderer* renderer, bool owns = false);
     ~SdlRenderer() override;
@@ -21,24 +25,22 @@ public:
     void execute(const DrawList& list, NativeTexture* target, std::optional<uint32_t> clearColor) override;
     bool readPixels(NativeTexture* target, int& width, int& height, std::vector<uint32_t>& out) override;
     void present() override;
+    void invalidate() override { damage_.invalidate(); }
     void outputSize(int& width, int& height) const override;
 
-    // Draws into the top-left part of a larger surface (an offscreen picture that can be
-    // resized without losing its textures); 0 x 0 uses the whole output again.
-    void setOutputSize(int width, int height)
-    {
-        overrideW_ = width;
-        overrideH_ = height;
-    }
     SDL_Renderer* sdl() const { return renderer_; }
-    bool isSoftware() const { return software_; }
 
 private:
     SDL_Renderer* renderer_;
     bool owns_;
-    bool software_ = false;
-    bool customBlend_ = true;
-    int overrideW_ = 0, overrideH_ = 0; // erase through a composed blend mode, when the backend has it
+    bool customBlend_ = true; // erase through a composed blend mode, when the backend has it
+    ScreenDamage damage_;
+    bool drawn_ = false; // since the last present
+    // Each texture's identity and the version of its contents, for the frame comparison.
+    std::unordered_map<void*, std::pair<uint64_t, uint64_t>> versions_;
+    uint64_t nextId_ = 1;
+
+    uint64_t keyOf(const NativeTexture* texture) const override;
 
     void eraseOnCpu(const DrawList& list, const DrawCommand& cmd, NativeTexture* target);
     void drawCommand(const DrawList& list, const DrawCommand& cmd, SDL_Texture* tex, int blendMode);
