@@ -1,6 +1,6 @@
 // A level's layout text (cell codes, jelly, letters).
 #include "FuzzInput.h"
-#include "game/view/game/Serializer.h"
+#include "game/model/Serializer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the small seed corpus of every fuzz target into corpus/<target>/ (run from anywhere)."""
+import hashlib
 import json
 import os
+import re
 import sys
 import struct
 import zlib
@@ -100,8 +102,60 @@ def main():
     put('fuzz_storage', 'tree', amf3({'activeUser': 'a', 'dataRev': 45,
                                       'users': {'a': {'locale': 'en', 'coins': 3}}}))
 
+    devserver_seeds()
+
     put('fuzz_input_script', 'script', 'wait 500\ntap 10 20\ndown 1 2\nmove 3.5 4\nup 3 4\n'
         'hover 5 5\nresize 1024 768\nscreenshot out.png\nquit\n')
+
+
+def devserver_seeds():
+    """Connections to the dev server: form posts, gateway packets, framings it refuses."""
+    with open(os.path.join(ROOT, 'tools', 'devserver', 'ServerConfig.h'), encoding='utf-8') as f:
+        key = re.search(r'DEV_SECRET_KEY = "([0-9a-f]+)"', f.read()).group(1)
+    guest, password = '100001', '#' * 32  # the target's own guest and its password's stand-in
+
+    def post(path, body, kind='application/x-www-form-urlencoded', extra=''):
+        if isinstance(body, str):
+            body = body.encode()
+        return (('POST %s HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: %s\r\nContent-Length: %d\r\n%s\r\n'
+                 % (path, kind, len(body), extra)).encode() + body)
+
+    def gateway(*messages):
+        header = b'\x11' + amf3({'userId': guest, 'password': password, 'isGuest': True})
+        out = b'\x00\x03' + struct.pack('>H', 1) + struct.pack('>H', 8) + b'userData' + b'\x00'
+        out += struct.pack('>I', len(header)) + header + struct.pack('>H', len(messages))
+        for i, (target, args) in enumerate(messages):
+            body = b'\x11' + amf3(args)
+            response = '/%d' % (i + 1)
+            out += struct.pack('>H', len(target)) + target.encode() + struct.pack('>H', len(response))
+            out += response.encode() + struct.pack('>I', len(body)) + body
+        return post('/gateway', out, 'application/x-amf')
+
+    sign = hashlib.md5(key.encode()).hexdigest()
+    put('fuzz_devserver_requests', 'guest_login',
+        post('/initMobiGuest', 'userId=%s&password=%s&platform=OtherOS&mac=&ver=v1.2.4&hash=%s&os=&model='
+             % (guest, password, sign)))
+    put('fuzz_devserver_requests', 'user_login', post('/initMobi', 'userId=1000000000001&token=t&hash=%s' %
+                                                      hashlib.md5(('1000000000001t' + key).encode()).hexdigest()))
+    put('fuzz_devserver_requests', 'locale_and_stats',
+        post('/changeLocale', 'uid=%s&lang_code=de&isGuest=1' % guest) +
+        post('/deleteApprequests', 'requestIdsJSON=%5B%221%22%5D&userId=' + guest) +
+        post('/funnel/step_1/wordgame', 'userId=' + guest))
+    calls = [{'service': 'UserService', 'method': 'saveUserData', 'params': [1, 900, 3]},
+             {'service': 'UserService', 'method': 'removeCoins', 'params': [10]},
+             {'service': 'HelpersService', 'method': 'addHelper', 'params': ['smash']},
+             {'service': 'LivesService', 'method': 'removeLife', 'params': []}]
+    put('fuzz_devserver_requests', 'gateway_batch',
+        gateway(('InitService.initGame', [None]), ('CallsService.processCalls', [calls])))
+    put('fuzz_devserver_requests', 'gateway_bonus',
+        gateway(('DailyBonusService.spin', [False]), ('UserService.awardActiveTimeBonus', [None]),
+                ('TestService.echo', ['x'])))
+    put('fuzz_devserver_requests', 'gets_kept_alive',
+        b'GET /xpromo HTTP/1.1\r\n\r\nGET /xpromoApi/ios HTTP/1.1\r\n\r\n'
+        b'GET /social/picture/1000000000002.png HTTP/1.1\r\nConnection: close\r\n\r\n')
+    put('fuzz_devserver_requests', 'refused_framings',
+        b'POST /log HTTP/1.1\r\nContent-Length: 3\r\nExpect: 100-continue\r\n\r\nabc'
+        b'POST /log HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n')
 
 
 if __name__ == '__main__':

@@ -3,7 +3,8 @@
 // at a dev server on a free port, the guest login, the start screen and on. The scripted player
 // reads the board's letters from its tiles (never from pixels) and traces the words it chooses.
 // WORDGAME_JOURNEY_SHOTS=DIR draws the app on a headless window and saves a picture of each step
-// there; WORDGAME_JOURNEY_LANDSCAPE=1 plays on a landscape stage; WORDGAME_JOURNEY_TEXTS=de shows
+// there; WORDGAME_JOURNEY_LANDSCAPE=1 plays on a landscape stage, WORDGAME_JOURNEY_SIZE=720x1560 on
+// the stage of a window of that shape; WORDGAME_JOURNEY_TEXTS=de shows
 // the texts in that language (the words played stay the chosen language's). Every frame's own
 // work (replies handed out, clock, enter-frame, the draw list on the null backend) is timed in
 // the thread's processor time, so a busy machine does not count; WORDGAME_JOURNEY_DRAW=software
@@ -82,6 +83,8 @@ protected:
     FrameParts slowestWordList;
     int wordListFrames = 0;
     long frameCount = 0;
+    // The window's shape, and the stage it makes (768 on the short side).
+    int windowWidth = 768, windowHeight = 1024;
     int width = 768, height = 1024;
     platform::NullRenderer nullRenderer{768, 1024};
     std::string textsLocale;
@@ -104,10 +107,17 @@ protected:
 
     JourneyFixture()
     {
-        if (const char* l = std::getenv("WORDGAME_JOURNEY_LANDSCAPE"); l && std::string(l) == "1") {
-            std::swap(width, height);
-            nullRenderer = platform::NullRenderer(width, height);
+        if (const char* l = std::getenv("WORDGAME_JOURNEY_LANDSCAPE"); l && std::string(l) == "1")
+            std::swap(windowWidth, windowHeight);
+        if (const char* s = std::getenv("WORDGAME_JOURNEY_SIZE"); s && *s) {
+            int w = 0, h = 0;
+            if (std::sscanf(s, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+                windowWidth = w;
+                windowHeight = h;
+            }
         }
+        platform::NativeStage::designSize(windowWidth, windowHeight, width, height);
+        nullRenderer = platform::NullRenderer(width, height);
         if (const char* t = std::getenv("WORDGAME_JOURNEY_TEXTS"); t && *t)
             textsLocale = t;
         const char* dir = std::getenv("WORDGAME_JOURNEY_SHOTS");
@@ -119,8 +129,8 @@ protected:
         if (!shotsDir.empty() || (draw && std::string(draw) == "software")) {
             platform::LaunchOptions o;
             o.headless = true;
-            o.windowWidth = width;
-            o.windowHeight = height;
+            o.windowWidth = windowWidth;
+            o.windowHeight = windowHeight;
             native = std::make_unique<platform::NativeStage>(o);
             const std::string fonts = std::string(WORDGAME_BINARY_DIR) + "/assets/fonts/";
             platform::FontRegistry::registerTtf("Merge Pro", fonts + "MergePro.ttf", fonts + "MergePro-Bold.ttf");
@@ -133,7 +143,7 @@ protected:
     {
         // A word list an earlier test loaded under the same language would be kept.
         game::DictionaryModel::reset();
-        if (width != 768)
+        if (width != 768 || height != 1024)
             start(width, height);
         else
             LoadChainAppTest::SetUp();
@@ -335,7 +345,7 @@ protected:
     std::string answerTutorial()
     {
         const std::string id = shownTutorial();
-        game::TutorialPanel* panel = game::Context::tutorialsModel()->tutorialPanel();
+        auto* panel = dynamic_cast<game::TutorialPanel*>(game::Context::tutorialsModel()->tutorialPanel());
         if (id.empty() || !panel)
             return "";
         const bool forced =

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 #include "core/ui/LayoutSettings.h"
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LangManager.h"

@@ -1,17 +1,23 @@
 #include "devserver/Amounts.h"
+#include "devserver/HttpFront.h"
 #include "devserver/ServerConfig.h"
 #include "platform/value/Amf3.h"
 #include "platform/value/Remoting.h"
+#include "platform/value/Zlib.h"
 
 #include "support/DevServerProcess.h"
+#include "support/TlsCertificate.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <openssl/ssl.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +43,26 @@ std::string md5(const std::string& text)
 
 const std::string kKey = devserver::ServerConfig::DEV_SECRET_KEY;
 
+// One request on a client of its own, driven by whoever waits for its answer.
+struct PendingRequest {
+    platform::HttpClient client;
+    platform::HttpResponse res;
+    bool done = false;
+
+    explicit PendingRequest(platform::HttpRequest r)
+    {
+        client.start(std::move(r), [this](const platform::HttpResponse& got) {
+            res = got;
+            done = true;
+        });
+    }
+    const platform::HttpResponse& wait()
+    {
+        testsupport::pumpUntil(client, [this] { return done; });
+        return res;
+    }
+};
+
 struct DevServerTest : ::testing::Test {
     testsupport::DevServerProcess server;
 
@@ -49,13 +75,24 @@ struct DevServerTest : ::testing::Test {
     }
     json guestLogin(const std::string& id = "", testsupport::DevServerProcess* on = nullptr)
     {
-        return postJson("/initMobiGuest", {{"userId", id}, {"platform", "OtherOS"}, {"mac", ""}, {"ver", "v1.2.4"},
-                                           {"hash", md5(kKey)}, {"os", ""}, {"manufacturer", ""}, {"model", ""}},
-                        200, on);
+        return guestLogin(id, "", 200, on);
     }
-    // One gateway request with the identity header; returns the reply message.
-    platform::RemotingMessage call(const std::string& target, Value args, const std::string& user,
-                                   const std::string& password, testsupport::DevServerProcess* on = nullptr)
+    // A guest login as the game sends it: a returning guest with the password kept since its first.
+    json guestLogin(const std::string& id, const std::string& password, long expectStatus = 200,
+                    testsupport::DevServerProcess* on = nullptr)
+    {
+        return postJson("/initMobiGuest", {{"userId", id}, {"password", password}, {"platform", "OtherOS"}, {"mac", ""},
+                                           {"ver", "v1.2.4"}, {"hash", md5(kKey)}, {"os", ""}, {"manufacturer", ""},
+                                           {"model", ""}},
+                        expectStatus, on);
+    }
+    json state(const std::string& id)
+    {
+        return json::parse(server.request("GET", "/admin/state", {{"userId", id}}).body, nullptr, false);
+    }
+    // A gateway request with the identity header and one message.
+    platform::HttpRequest gatewayRequest(const std::string& target, Value args, const std::string& user,
+                                         const std::string& password, testsupport::DevServerProcess* on = nullptr)
     {
         platform::RemotingPacket p;
         Value h = Value::object();
@@ -69,20 +106,80 @@ struct DevServerTest : ::testing::Test {
         req.url = (on ? *on : server).gateway();
         req.method = "POST";
         req.body.assign(bytes.begin(), bytes.end());
-        platform::HttpClient client;
-        platform::HttpResponse res;
-        bool done = false;
-        client.start(req, [&](const platform::HttpResponse& r) {
-            res = r;
-            done = true;
-        });
-        testsupport::pumpUntil(client, [&] { return done; });
+        return req;
+    }
+    static platform::RemotingMessage replyOf(const platform::HttpResponse& res)
+    {
         EXPECT_TRUE(res.ok()) << res.errorText;
         auto reply = platform::decodeRemoting(reinterpret_cast<const uint8_t*>(res.body.data()), res.body.size());
         EXPECT_EQ(reply.messages.size(), 1u);
         return reply.messages.empty() ? platform::RemotingMessage{} : reply.messages[0];
     }
+    // One gateway request with the identity header; returns the reply message.
+    platform::RemotingMessage call(const std::string& target, Value args, const std::string& user,
+                                   const std::string& password, testsupport::DevServerProcess* on = nullptr)
+    {
+        PendingRequest pending(gatewayRequest(target, args, user, password, on));
+        return replyOf(pending.wait());
+    }
 };
+
+// A queued call as the game's batches carry it.
+Value queued(const char* service, const char* method, Value params)
+{
+    Value c = Value::object();
+    c.set("service", service);
+    c.set("method", method);
+    c.set("params", params);
+    return c;
+}
+
+Value batchOf(std::vector<Value> calls)
+{
+    Value list = Value::array();
+    for (auto& c : calls)
+        list.push(c);
+    return Value::array({list});
+}
+
+// A connection to the server from a loopback address of our choice: all of 127/8 reaches it, so
+// a test can be several clients at once.
+int connectFrom(const char* from, int port)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in src{};
+    src.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &src.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&src), sizeof src) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the server has closed fd: waits up to waitMs for it to become readable, then reads
+// whatever came (a refusal's reply, say) into got.
+bool closedByServer(int fd, int waitMs, std::string* got = nullptr)
+{
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, waitMs) <= 0)
+        return false;
+    char buf[512];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0 && got)
+            got->append(buf, static_cast<size_t>(n));
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+            return true;
+        if (n < 0 && errno == EAGAIN && ::poll(&p, 1, waitMs) <= 0)
+            return false;
+    }
+}
 
 } // namespace
 
@@ -98,7 +195,7 @@ TEST_F(DevServerTest, GuestLoginGivesANewIdentityAndTheEndpoints)
                             "xPromoStatEp", "sendLife", "localNotifications", "dataRev", "assetPath"})
         EXPECT_TRUE(first.contains(key)) << key;
     // The same guest logs in again with the same identity; another device gets another.
-    json again = guestLogin(id);
+    json again = guestLogin(id, first["servicesHash"]);
     EXPECT_EQ(again["userId"], id);
     EXPECT_EQ(again["servicesHash"], first["servicesHash"]);
     EXPECT_NE(guestLogin()["userId"], id);
@@ -363,15 +460,8 @@ TEST_F(DevServerTest, IdleAndHalfSentConnectionsDoNotStallOthers)
     platform::HttpRequest r;
     r.url = server.base() + "/xpromo";
     r.totalTimeoutMs = 3000; // well below what the silent ones hold a worker for without time-outs
-    platform::HttpClient client;
-    platform::HttpResponse res;
-    bool done = false;
-    client.start(r, [&](const platform::HttpResponse& got) {
-        res = got;
-        done = true;
-    });
-    testsupport::pumpUntil(client, [&] { return done; });
-    EXPECT_EQ(res.status, 200) << res.errorText;
+    PendingRequest pending(r);
+    EXPECT_EQ(pending.wait().status, 200) << pending.res.errorText;
     for (int fd : sockets)
         ::close(fd);
 }
@@ -461,4 +551,316 @@ TEST_F(DevServerTest, BoosterCallsBookOnThePlayerAndRefuseBadAmounts)
     ASSERT_EQ(helpers.length(), 1u);
     EXPECT_EQ(helpers.get(size_t{0}).get("name").toString(), "smash");
     EXPECT_EQ(helpers.get(size_t{0}).get("amount").toInt32(), 1);
+}
+
+TEST_F(DevServerTest, ParallelRequestsOfOnePlayerAreAllBooked)
+{
+    json login = guestLogin();
+    std::string id = login["userId"], pw = login["servicesHash"];
+    // Spending, awards and a language change of one player at once, each on its own connection.
+    constexpr int kSpends = 50, kAwards = 20;
+    platform::HttpClient client;
+    int answered = 0, ok = 0;
+    auto count = [&](const platform::HttpResponse& r) {
+        ++answered;
+        ok += replyOf(r).body.get("status").toString() == "ok";
+    };
+    for (int i = 0; i < kSpends + kAwards; ++i) {
+        client.start(i < kSpends ? gatewayRequest("CallsService.processCalls",
+                                                  batchOf({queued("UserService", "removeCoins", Value::array({Value(1)}))}),
+                                                  id, pw)
+                                 : gatewayRequest("UserService.awardActiveTimeBonus", Value::array({Value::null()}), id, pw),
+                     count);
+        if (i == kSpends / 2) {
+            platform::HttpRequest locale;
+            locale.url = server.base() + "/changeLocale";
+            locale.method = "POST";
+            locale.contentType = "application/x-www-form-urlencoded";
+            locale.body = platform::FormEncoder::encode({{"uid", id}, {"lang_code", "de"}, {"isGuest", "1"}});
+            client.start(locale, [&](const platform::HttpResponse& r) {
+                ++answered;
+                ok += r.ok();
+            });
+        }
+    }
+    ASSERT_TRUE(testsupport::pumpUntil(client, [&] { return answered == kSpends + kAwards + 1; }, 20000));
+    EXPECT_EQ(ok, kSpends + kAwards + 1);
+    const json after = state(id);
+    // The award is the server's own 10 coins without served game data.
+    EXPECT_EQ(after["userData"]["coins"], 500 - kSpends + 10 * kAwards);
+    EXPECT_EQ(server.calls(id).size(), static_cast<size_t>(kSpends));
+    EXPECT_EQ(guestLogin(id, pw)["locale"], "de") << "no batch wrote an older language back";
+}
+
+TEST_F(DevServerTest, SavedLevelsAreTheGameDatasAndStarsAtMostThree)
+{
+    // The server serves no game data here: the game plays, and the server checks, the packaged levels.
+    int lastLevel = 0;
+    {
+        std::ifstream in(std::string(WORDGAME_SOURCE_DIR) + "/data/gamedata/LEVELS.json");
+        for (const auto& row : json::parse(in))
+            lastLevel = std::max(lastLevel, row[0].get<int>());
+    }
+    ASSERT_GT(lastLevel, 3);
+    json login = guestLogin();
+    std::string id = login["userId"], pw = login["servicesHash"];
+    auto save = [&](Value level, Value stars) {
+        return queued("UserService", "saveUserData", Value::array({level, Value(1000), stars}));
+    };
+    const struct {
+        const char* what;
+        Value level, stars;
+        bool booked;
+        int coins;
+    } cases[] = {
+        {"level past the last", Value(lastLevel + 1), Value(3), false, 500},
+        {"far past the last", Value(1e6), Value(3), false, 500},
+        {"level 0", Value(0), Value(3), false, 500},
+        {"negative level", Value(-2), Value(3), false, 500},
+        {"fractional level", Value(1.5), Value(3), false, 500},
+        {"four stars", Value(1), Value(4), false, 500},
+        {"a thousand stars", Value(1), Value(1000), false, 500},
+        {"negative stars", Value(1), Value(-1), false, 500},
+        {"stars as text", Value(1), Value("3"), false, 500},
+        {"the last level", Value(lastLevel), Value(1), true, 510},
+        {"three stars", Value(1), Value(3), true, 560},
+        {"the same again", Value(1), Value(3), true, 560},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto reply = call("CallsService.processCalls", batchOf({save(c.level, c.stars)}), id, pw);
+        EXPECT_EQ(reply.body.get("rejected").toInt32(), c.booked ? 0 : 1);
+        EXPECT_EQ(state(id)["userData"]["coins"], c.coins);
+    }
+    // One batch of a hundred saves past the end pays nothing and records nothing.
+    std::vector<Value> many;
+    for (int i = 1; i <= 100; ++i)
+        many.push_back(save(Value(lastLevel + i), Value(3)));
+    auto reply = call("CallsService.processCalls", batchOf(many), id, pw);
+    EXPECT_EQ(reply.body.get("rejected").toInt32(), 100);
+    const json user = state(id)["userData"];
+    EXPECT_EQ(user["coins"], 560);
+    EXPECT_LE(user["levelStars"].size(), static_cast<size_t>(lastLevel));
+    for (const auto& stars : user["levelStars"])
+        EXPECT_TRUE(stars.is_null() || (stars.get<int>() >= 0 && stars.get<int>() <= 3)) << stars;
+}
+
+TEST_F(DevServerTest, ServedGameDataDecidesWhichLevelsExist)
+{
+    // A served file of two levels: a third is refused though the packaged data has it.
+    const auto dir = testsupport::makeTempDir("served-levels-");
+    Value data = Value::object();
+    Value config = Value::object();
+    config.set("STAR_COINS", Value::array({Value(1), Value(2), Value(4)}));
+    data.set("CONFIG", config);
+    data.set("LEVELS", Value::array({Value::array({Value(1), Value("score")}), Value::array({Value(2), Value("score")})}));
+    const platform::Bytes raw = platform::encodeAmf3(data);
+    const platform::Bytes file = platform::zlibCompress(raw.data(), raw.size());
+    std::ofstream(dir / "served.bin", std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                               static_cast<std::streamsize>(file.size()));
+    testsupport::DevServerProcess served({"--game-data", (dir / "served.bin").string()});
+    json login = guestLogin("", &served);
+    std::string id = login["userId"], pw = login["servicesHash"];
+    for (const auto& [level, booked] : std::vector<std::pair<int, bool>>{{2, true}, {3, false}}) {
+        auto reply = call("CallsService.processCalls",
+                          batchOf({queued("UserService", "saveUserData", Value::array({Value(level), Value(10), Value(3)}))}),
+                          id, pw, &served);
+        EXPECT_EQ(reply.body.get("rejected").toInt32(), booked ? 0 : 1) << "level " << level;
+    }
+    auto init = call("InitService.initGame", Value::array({Value::null()}), id, pw, &served);
+    EXPECT_EQ(init.body.get("userData").get("coins").toInt32(), 500 + 1 + 2 + 4);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(DevServerTest, AKnownGuestIsAnsweredOnlyToTheDeviceWithItsPassword)
+{
+    json mine = guestLogin(), other = guestLogin();
+    const std::string id = mine["userId"], password = mine["servicesHash"];
+    const struct {
+        const char* what;
+        std::string id, password;
+        long status;
+    } cases[] = {
+        {"its own password", id, password, 200},
+        {"another guest's password", id, other["servicesHash"], 403},
+        {"no password", id, "", 403},
+        {"a password one letter off", id, password.substr(0, password.size() - 1) + (password.back() == 'a' ? "b" : "a"), 403},
+        {"the next id in turn", std::to_string(std::stol(other["userId"].get<std::string>()) + 1), password, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = server.request("POST", "/initMobiGuest", {{"userId", c.id}, {"password", c.password}, {"hash", md5(kKey)}});
+        EXPECT_EQ(r.status, c.status) << r.body;
+        for (const json& guest : {mine, other})
+            if (c.status != 200 || c.id != guest["userId"])
+                EXPECT_EQ(r.body.find(guest["servicesHash"].get<std::string>()), std::string::npos);
+    }
+    // An id never issued is a new guest, not the next one's account; a new guest needs no password.
+    EXPECT_NE(guestLogin("")["userId"], id);
+    // The record of posts keeps the password only as its digest.
+    for (const auto& post : server.posts("/initMobiGuest"))
+        EXPECT_EQ(post.dump().find(password), std::string::npos) << post.dump();
+}
+
+// Connections that send a header byte a round for as long as they are open.
+struct SlowSenders {
+    std::vector<int> fds;
+    std::vector<bool> open;
+    size_t sent = 0;
+    const std::string head = "POST /gateway HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(4096, 'a');
+
+    // More of them than the server has workers (and than the old pool had), from four addresses
+    // so that none reaches its cap.
+    explicit SlowSenders(int port)
+    {
+        const char* from[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"};
+        for (int i = 0; i < 100; ++i)
+            fds.push_back(connectFrom(from[i % 4], port));
+        open.assign(fds.size(), true);
+    }
+    ~SlowSenders()
+    {
+        for (int fd : fds)
+            ::close(fd);
+    }
+    bool connected() const { return std::count(fds.begin(), fds.end(), -1) == 0; }
+    size_t stillOpen() const { return static_cast<size_t>(std::count(open.begin(), open.end(), true)); }
+
+    // Sends the next byte on each one still open, then waits for a closing (or a twentieth of a
+    // second, the trickle's pace) and notes those the server closed.
+    void round()
+    {
+        std::vector<pollfd> watched;
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (open[i] && ::send(fds[i], head.data() + sent % head.size(), 1, MSG_NOSIGNAL) != 1)
+                open[i] = false;
+            if (open[i])
+                watched.push_back({fds[i], POLLIN, 0});
+        }
+        ++sent;
+        ::poll(watched.data(), watched.size(), 50);
+        for (size_t i = 0; i < fds.size(); ++i)
+            if (open[i] && closedByServer(fds[i], 0))
+                open[i] = false;
+    }
+};
+
+TEST_F(DevServerTest, SlowSendersHoldNoWorkerAndAreCutOffAtTheRequestDeadline)
+{
+    {
+        // While they trickle, and before any of them is cut off, another client is answered.
+        testsupport::DevServerProcess patient({"--request-deadline-ms", "600000"});
+        SlowSenders slow(patient.port());
+        ASSERT_TRUE(slow.connected());
+        ASSERT_GT(slow.fds.size(), devserver::HttpFront::WORKERS);
+        platform::HttpRequest r;
+        r.url = patient.base() + "/xpromo";
+        PendingRequest pending(r);
+        for (int round = 0; round < 600 && !pending.done; ++round) {
+            slow.round();
+            pending.client.poll();
+        }
+        ASSERT_TRUE(pending.done);
+        EXPECT_EQ(pending.res.status, 200) << pending.res.errorText;
+        EXPECT_EQ(slow.stillOpen(), slow.fds.size());
+    }
+    // However they trickle, the server closes each of them once its request is overdue.
+    SlowSenders slow(server.port());
+    ASSERT_TRUE(slow.connected());
+    for (int round = 0; round < 600 && slow.stillOpen() > 0; ++round)
+        slow.round();
+    EXPECT_EQ(slow.stillOpen(), 0u) << "still open after " << slow.sent << " bytes each";
+}
+
+TEST_F(DevServerTest, OneAddressHoldsAtMostItsShareOfConnections)
+{
+    // Held connections stay while the test looks: a deadline longer than the test.
+    testsupport::DevServerProcess patient({"--request-deadline-ms", "600000"});
+    std::vector<int> held;
+    for (size_t i = 0; i < devserver::HttpFront::MAX_PER_ADDRESS; ++i) {
+        held.push_back(connectFrom("127.0.0.9", patient.port()));
+        ASSERT_GE(held.back(), 0);
+    }
+    // The next one from that address is refused at once; other addresses are served.
+    const int extra = connectFrom("127.0.0.9", patient.port());
+    ASSERT_GE(extra, 0);
+    std::string got;
+    EXPECT_TRUE(closedByServer(extra, 10000, &got));
+    EXPECT_EQ(got.rfind("HTTP/1.1 503", 0), 0u) << got;
+    ::close(extra);
+    EXPECT_EQ(patient.request("GET", "/xpromo").status, 200);
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_FALSE(closedByServer(held[i], 0)) << "held connection " << i;
+    // A place freed is a place for the next.
+    ::close(held.back());
+    held.pop_back();
+    int next = -1;
+    std::string answer;
+    for (int attempt = 0; attempt < 100 && answer.rfind("HTTP/1.1 200", 0) != 0; ++attempt) {
+        if (next >= 0)
+            ::close(next);
+        next = connectFrom("127.0.0.9", patient.port());
+        const std::string get = "GET /xpromo HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        ::send(next, get.data(), get.size(), MSG_NOSIGNAL);
+        answer.clear();
+        closedByServer(next, 10000, &answer);
+    }
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+    ::close(next);
+    for (int fd : held)
+        ::close(fd);
+}
+
+TEST_F(DevServerTest, RequestsOfOtherFramingsAndSizesGetAClearRefusal)
+{
+    const struct {
+        const char* what;
+        std::string request;
+        const char* status;
+    } cases[] = {
+        {"a chunked body", "POST /log HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", "411"},
+        {"two lengths", "POST /log HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", "400"},
+        {"a length that is no number", "POST /log HTTP/1.1\r\nContent-Length: -1\r\n\r\n", "400"},
+        {"a body past the cap", "POST /log HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n", "413"},
+        {"a head past the cap", "GET /xpromo HTTP/1.1\r\nX: " + std::string(70000, 'a') + "\r\n\r\n", "431"},
+        {"two requests on one connection", "GET /xpromoApi/ios HTTP/1.1\r\n\r\nGET /nothing HTTP/1.1\r\nConnection: close\r\n\r\n", "200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fd = connectFrom("127.0.0.1", server.port());
+        ASSERT_GE(fd, 0);
+        ::send(fd, c.request.data(), c.request.size(), MSG_NOSIGNAL);
+        std::string got;
+        EXPECT_TRUE(closedByServer(fd, 10000, &got));
+        EXPECT_EQ(got.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << got.substr(0, 200);
+        ::close(fd);
+    }
+}
+
+TEST_F(DevServerTest, HttpsIsServedThroughTheSameFront)
+{
+    const auto dir = testsupport::makeTempDir("devserver-tls-");
+    ASSERT_TRUE(testsupport::writeSelfSignedCertificate(dir));
+    testsupport::DevServerProcess secure({"--tls-cert", (dir / "cert.pem").string(), "--tls-key", (dir / "key.pem").string()});
+    ASSERT_TRUE(secure.running());
+    // Two requests on one connection, the second asking to close; the certificate is not checked.
+    SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+    SSL* ssl = SSL_new(ctx);
+    const int fd = connectFrom("127.0.0.1", secure.port());
+    ASSERT_GE(fd, 0);
+    SSL_set_fd(ssl, fd);
+    ASSERT_EQ(SSL_connect(ssl), 1);
+    const std::string requests = "GET /xpromoApi/ios HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+                                 "GET /xpromoApi/android HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(SSL_write(ssl, requests.data(), static_cast<int>(requests.size())), static_cast<int>(requests.size()));
+    std::string got;
+    char buf[4096];
+    for (int n; (n = SSL_read(ssl, buf, sizeof buf)) > 0;)
+        got.append(buf, static_cast<size_t>(n));
+    EXPECT_EQ(got.rfind("HTTP/1.1 200", 0), 0u) << got.substr(0, 200);
+    EXPECT_NE(got.find("HTTP/1.1 200", 1), std::string::npos) << "the second reply";
+    SSL_free(ssl);
+    SSL_CTX_free(ctx);
+    ::close(fd);
+    std::filesystem::remove_all(dir);
 }

@@ -50,6 +50,26 @@ std::string Database::open(const std::string& path)
     return {};
 }
 
+void Database::transaction(const std::function<void()>& work)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (transactionDepth_ > 0) {
+        work();
+        return;
+    }
+    exec("BEGIN IMMEDIATE", {});
+    ++transactionDepth_;
+    try {
+        work();
+    } catch (...) {
+        --transactionDepth_;
+        exec("ROLLBACK", {});
+        throw;
+    }
+    --transactionDepth_;
+    exec("COMMIT", {});
+}
+
 void Database::exec(const std::string& sql, const std::vector<std::string>& params)
 {
     query(sql, params);

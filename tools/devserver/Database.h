@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -29,6 +30,11 @@ public:
 
     std::string open(const std::string& path);
 
+    // Runs work as one transaction with the handle's lock held throughout, so a read, change and
+    // write of a player inside it meets no other writer; nested calls join the outer one. An
+    // exception rolls everything back and goes on to the caller.
+    void transaction(const std::function<void()>& work);
+
     std::optional<UserRow> user(const std::string& id);
     void saveUser(const UserRow& row);
     // Issues the next guest id; only ids issued here log in as guests.
@@ -45,6 +51,7 @@ public:
 private:
     sqlite3* db_ = nullptr;
     std::recursive_mutex mutex_;
+    int transactionDepth_ = 0;
 
     void exec(const std::string& sql, const std::vector<std::string>& params);
     std::vector<std::vector<std::string>> query(const std::string& sql, const std::vector<std::string>& params);

@@ -1,8 +1,12 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/HttpFront.h"
+#include "platform/value/Amf3.h"
+
 #include <httplib.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -16,13 +20,25 @@ namespace {
 
 std::string md5Of(const std::string& text);
 
-// The recorded form keeps an access token only as its digest, so the database holds no token.
+// The recorded form keeps an access token and a services password only as their digests, so the
+// database's record of posts holds neither.
 json formOf(const httplib::Request& req)
 {
     json form = json::object();
     for (auto& [k, v] : req.params)
-        form[k] = k == "token" ? "md5:" + md5Of(v) : v;
+        form[k] = k == "token" || k == "password" ? "md5:" + md5Of(v) : v;
     return form;
+}
+
+// Compares without stopping at the first difference, so the time taken tells nothing of a secret.
+bool sameSecret(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
 }
 
 std::string param(const httplib::Request& req, const char* name)
@@ -92,12 +108,12 @@ void DevServer::setFaults(const FaultSwitch& f)
     faults_ = f;
 }
 
-int DevServer::start()
+bool DevServer::prepare()
 {
     error_ = db_.open(config_.dbPath);
     if (!error_.empty())
-        return -1;
-    gateway_ = std::make_unique<Gateway>(db_, config_);
+        return false;
+    gateway_ = std::make_unique<Gateway>(db_, config_, DEVSERVER_PACKAGED_GAME_DATA);
     dailyBonus_ = std::make_unique<DailyBonus>();
     dailyBonus_->loadGameData(config_.gameDataFile);
     gateway_->setDailyBonus(dailyBonus_.get());
@@ -106,37 +122,40 @@ int DevServer::start()
     social_ = std::make_unique<SocialService>(db_, platform::FakeSocialConfig::parse(config_.socialFriends),
                                               [this] { return base(); });
     gateway_->friendsOf = [this](const std::string& id) { return social_->gameFriends(id); };
-    if (!config_.tlsCert.empty() || !config_.tlsKey.empty()) {
-        auto tls = std::make_unique<httplib::SSLServer>(config_.tlsCert.c_str(), config_.tlsKey.c_str());
-        if (!tls->is_valid()) {
-            error_ = "cannot use the certificate " + config_.tlsCert;
-            return -1;
-        }
-        http_ = std::move(tls);
-    } else {
-        http_ = std::make_unique<httplib::Server>();
-    }
-    http_->set_payload_max_length(8u << 20);
-    // An idle or half-sent connection holds a worker for at most these times, and the pool is
-    // large enough that a few of them leave the others served.
-    http_->set_read_timeout(2, 0);
-    http_->set_write_timeout(5, 0);
-    http_->set_keep_alive_timeout(1);
-    http_->set_keep_alive_max_count(100);
-    http_->new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
+    routes_ = std::make_unique<HttpRoutes>();
+    routes_->set_payload_max_length(MAX_BODY_BYTES);
+    routes_->set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(HttpFront::KEEP_ALIVE_IDLE).count());
+    routes_->set_keep_alive_max_count(HttpFront::KEEP_ALIVE_MAX);
     routes();
-    if (config_.port == 0)
-        port_ = http_->bind_to_any_port(config_.host);
-    else
-        port_ = http_->bind_to_port(config_.host, config_.port) ? config_.port : -1;
+    return true;
+}
+
+int DevServer::start()
+{
+    if (!prepare())
+        return -1;
+    // Requests are read whole by the front, so slow or silent clients hold no worker.
+    front_ = std::make_unique<HttpFront>(*routes_, MAX_BODY_BYTES,
+                                         std::chrono::milliseconds(std::clamp(config_.requestDeadlineMs, 1, 3600000)));
+    if (!config_.tlsCert.empty() || !config_.tlsKey.empty()) {
+        error_ = front_->useTls(config_.tlsCert, config_.tlsKey);
+        if (!error_.empty())
+            return -1;
+    }
+    port_ = front_->bind(config_.host, config_.port);
     if (port_ < 0)
         error_ = "cannot bind " + config_.host + ":" + std::to_string(config_.port);
     return port_;
 }
 
+std::string DevServer::answer(const std::string& bytes)
+{
+    return HttpFront::answerAll(*routes_, bytes, MAX_BODY_BYTES);
+}
+
 void DevServer::run()
 {
-    http_->listen_after_bind();
+    front_->run();
 }
 
 void DevServer::runInBackground()
@@ -146,8 +165,8 @@ void DevServer::runInBackground()
 
 void DevServer::stop()
 {
-    if (http_)
-        http_->stop();
+    if (front_)
+        front_->stop();
     if (thread_.joinable())
         thread_.join();
 }
@@ -189,12 +208,17 @@ bool DevServer::injectFault(bool isGateway, httplib::Response& res, const std::f
 
 UserRow DevServer::ensureUser(const std::string& id)
 {
-    if (auto u = db_.user(id))
-        return *u;
     UserRow u;
-    u.id = id;
-    u.servicesHash = randomHex(16);
-    db_.saveUser(u);
+    // Two first logins at once make one player with one password.
+    db_.transaction([&] {
+        if (auto known = db_.user(id)) {
+            u = *known;
+            return;
+        }
+        u.id = id;
+        u.servicesHash = randomHex(16);
+        db_.saveUser(u);
+    });
     return u;
 }
 
@@ -222,7 +246,7 @@ std::string DevServer::initReply(const UserRow& user, bool withUserId)
 
 void DevServer::routes()
 {
-    auto& s = *http_;
+    auto& s = *routes_;
     // Faults of the web endpoints strike before any work is done; the gateway decides its own.
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (req.path == "/gateway" || req.path.rfind("/admin/", 0) == 0)
@@ -238,7 +262,7 @@ void DevServer::routes()
         auto apply = [&] {
             try {
                 reply = gateway_->handle(req.body);
-            } catch (const std::exception&) {
+            } catch (const platform::DecodeError&) {
                 bad = true;
             }
         };
@@ -270,21 +294,29 @@ void DevServer::routes()
         // Only an id this server issued as a guest's logs in as one: any other id (a social
         // account's above all) would hand out that account's services password. An id the
         // server does not know gets a new guest, never an account under the name asked for.
+        // A known guest is answered only to a device that sends that guest's services password,
+        // the secret the device keeps from the guest's first login: ids are easy to guess.
         std::string id = param(req, "userId");
-        if (!id.empty() && !db_.isGuest(id)) {
-            if (db_.user(id))
-                return replyJson(res, {{"error", "not a guest"}}, 403);
-            id.clear();
-        }
-        if (id.empty())
-            id = db_.newGuestId();
-        UserRow u = ensureUser(id);
-        if (!u.state.contains("userData")) {
-            u.state = Gateway::defaultState(id);
-            u.state["userData"]["username"] = "guest_" + id;
-            db_.saveUser(u);
-        }
-        res.set_content(initReply(u, true), "application/json");
+        std::optional<UserRow> u;
+        std::string refusal;
+        db_.transaction([&] {
+            if (auto known = id.empty() ? std::nullopt : db_.user(id)) {
+                if (!db_.isGuest(id))
+                    refusal = "not a guest";
+                else if (!sameSecret(param(req, "password"), known->servicesHash))
+                    refusal = "not this guest's password";
+                else
+                    u = known;
+                return;
+            }
+            u = ensureUser(db_.newGuestId());
+            u->state = Gateway::defaultState(u->id);
+            u->state["userData"]["username"] = "guest_" + u->id;
+            db_.saveUser(*u);
+        });
+        if (!refusal.empty())
+            return replyJson(res, {{"error", refusal}}, 403);
+        res.set_content(initReply(*u, true), "application/json");
     });
 
     s.Post("/mergeGuestToFb", [this, refuse](const httplib::Request& req, httplib::Response& res) {
@@ -302,13 +334,15 @@ void DevServer::routes()
         } else if (forced > 0) {
             return replyJson(res, {{"mergeStatus", forced}});
         }
-        UserRow u = ensureUser(id);
-        if (!u.state.contains("userData") && g->state.contains("userData")) {
-            u.state = g->state;
-            u.state["userData"]["userId"] = id;
-            u.state["userData"]["username"] = "Player " + id;
-            db_.saveUser(u);
-        }
+        db_.transaction([&] {
+            UserRow u = ensureUser(id);
+            if (!u.state.contains("userData") && g->state.contains("userData")) {
+                u.state = g->state;
+                u.state["userData"]["userId"] = id;
+                u.state["userData"]["username"] = "Player " + id;
+                db_.saveUser(u);
+            }
+        });
         replyJson(res, {{"mergeStatus", 700}});
     });
 
@@ -322,10 +356,12 @@ void DevServer::routes()
 
     s.Post("/changeLocale", [this](const httplib::Request& req, httplib::Response& res) {
         db_.addPost(req.path, param(req, "uid"), formOf(req));
-        if (auto u = db_.user(param(req, "uid")); u && !param(req, "lang_code").empty()) {
-            u->locale = param(req, "lang_code");
-            db_.saveUser(*u);
-        }
+        db_.transaction([&] {
+            if (auto u = db_.user(param(req, "uid")); u && !param(req, "lang_code").empty()) {
+                u->locale = param(req, "lang_code");
+                db_.saveUser(*u);
+            }
+        });
         replyJson(res, {{"status", "ok"}});
     });
 
@@ -367,6 +403,13 @@ void DevServer::routes()
     });
     promotions_->routes(s);
 
+    if (config_.testControls)
+        adminRoutes();
+}
+
+void DevServer::adminRoutes()
+{
+    auto& s = *routes_;
     s.Post("/admin/faults", [this](const httplib::Request& req, httplib::Response& res) {
         FaultSwitch f;
         std::string mode = param(req, "mode");
@@ -384,12 +427,15 @@ void DevServer::routes()
         std::string id = param(req, "id");
         if (id.empty())
             return replyJson(res, {{"error", "no id"}}, 400);
-        UserRow u = ensureUser(id);
-        if (req.has_param("password"))
-            u.servicesHash = param(req, "password");
-        if (!u.state.contains("userData"))
-            u.state = Gateway::defaultState(id);
-        db_.saveUser(u);
+        UserRow u;
+        db_.transaction([&] {
+            u = ensureUser(id);
+            if (req.has_param("password"))
+                u.servicesHash = param(req, "password");
+            if (!u.state.contains("userData"))
+                u.state = Gateway::defaultState(id);
+            db_.saveUser(u);
+        });
         replyJson(res, {{"id", u.id}, {"servicesHash", u.servicesHash}});
     });
     s.Get("/admin/calls", [this](const httplib::Request& req, httplib::Response& res) {

@@ -14,7 +14,6 @@
 #include <thread>
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 } // namespace httplib
@@ -32,15 +31,23 @@ struct FaultSwitch {
 
 // The loopback back end: web endpoints (form posts with MD5 signatures), the AMF gateway, the game
 // data download, the promotion lists and an admin endpoint for tests.
+class HttpFront;
+class HttpRoutes;
+
 class DevServer {
 public:
-    static constexpr size_t WORKER_THREADS = 64;
+    static constexpr size_t MAX_BODY_BYTES = 8u << 20;
 
     explicit DevServer(ServerConfig config);
     ~DevServer();
 
     // Opens the database and binds; returns the port, or -1 with error() set.
     int start();
+    // Opens the database and sets the routes without listening; false with error() set.
+    bool prepare();
+    // Answers the requests of one connection's bytes in memory (prepare() first): what the
+    // routes reply to them, as the network would carry it.
+    std::string answer(const std::string& bytes);
     // Serves until stop() (blocking); start() must have succeeded.
     void run();
     void runInBackground();
@@ -61,7 +68,8 @@ private:
     std::unique_ptr<DailyBonus> dailyBonus_;
     std::unique_ptr<Promotions> promotions_;
     std::unique_ptr<SocialService> social_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<HttpRoutes> routes_;
+    std::unique_ptr<HttpFront> front_;
     std::thread thread_;
     std::mutex faultMutex_;
     FaultSwitch faults_;
@@ -69,6 +77,8 @@ private:
     std::string error_;
 
     void routes();
+    // The test controls under /admin/.
+    void adminRoutes();
     std::string base() const;
     // Applies the fault switch; returns true when the reply has been decided here.
     bool injectFault(bool isGateway, httplib::Response& res, const std::function<void()>& apply);

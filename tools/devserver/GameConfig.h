@@ -5,14 +5,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace devserver {
 
-// CONFIG numbers of the game data file the server hands out, so awards match what the game shows.
-// The file's CONFIG section is read and inflated once and kept while the file's modification time
-// and size stay the same; a file replaced while the server runs is read again.
+// CONFIG numbers and level numbers of the game data file the server hands out, so awards match
+// what the game shows and pay only for levels it has. The file is read and inflated once and kept
+// while its modification time and size stay the same; a file replaced while the server runs is
+// read again.
 class GameConfig {
 public:
     explicit GameConfig(std::string gameDataFile) : file_(std::move(gameDataFile)) {}
@@ -23,10 +26,16 @@ public:
     // The whole numbers of the list under key; fallback when it is missing or not a list.
     std::vector<int> numbers(const std::string& key, std::vector<int> fallback) const;
 
+    // Whether the file's LEVELS section has a level of that number; nothing when the file or its
+    // LEVELS section cannot be read.
+    std::optional<bool> hasLevel(int number) const;
+
     // How many times the file was read and decoded.
     int reads() const;
 
 private:
+    // Reads the file again when it changed; call with mutex_ held.
+    void refresh() const;
     platform::Value configValue(const std::string& key) const;
 
     std::string file_;
@@ -35,6 +44,7 @@ private:
     mutable std::filesystem::file_time_type time_{};
     mutable std::uintmax_t size_ = 0;
     mutable platform::Value config_;
+    mutable std::optional<std::set<int>> levels_;
     mutable int reads_ = 0;
 };
 

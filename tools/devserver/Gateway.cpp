@@ -80,6 +80,15 @@ void setAt(json& list, int index, int value, bool keepMax)
         slot = value;
 }
 
+// The stars held on a level; a count out of range (an older server stored any) counts as none.
+int storedStars(const json& list, size_t at)
+{
+    if (!list.is_array() || at >= list.size() || !list[at].is_number_integer())
+        return 0;
+    const long long n = list[at].get<long long>();
+    return n >= 0 && n <= 3 ? static_cast<int>(n) : 0;
+}
+
 } // namespace
 
 json Gateway::defaultState(const std::string& userId)
@@ -97,23 +106,26 @@ json Gateway::defaultState(const std::string& userId)
 }
 
 bool Gateway::applyCall(json& state, const std::string& service, const std::string& method, const json& params,
-                        const std::vector<int>& starCoins)
+                        const PlayRules& rules)
 {
     if (BoosterCalls::handles(service, method))
         return BoosterCalls::apply(state, service, method, params);
     json& user = state["userData"];
     if (service == "UserService") {
         if (method == "saveUserData") {
-            int level = intOf(params, 0);
+            const std::optional<int> level = Amounts::of(params, 0), score = Amounts::of(params, 1),
+                                     stars = Amounts::of(params, 2);
+            // Only a level of the game data, with at most three stars.
+            if (!level || !score || !stars || *stars > 3 || !rules.levelExists || !rules.levelExists(*level))
+                return false;
             // Stars above those held pay their coins, once each.
-            const json& stars = user["levelStars"];
-            const size_t at = static_cast<size_t>(std::max(level - 1, 0));
-            const int held = level >= 1 && stars.is_array() && at < stars.size() && stars[at].is_number() ? stars[at].get<int>() : 0;
-            for (int i = std::max(held, 0); i < std::min(intOf(params, 2), 3) && level >= 1; ++i)
-                if (static_cast<size_t>(i) < starCoins.size())
-                    user["coins"] = Amounts::add(Amounts::stored(user, "coins"), std::clamp(starCoins[static_cast<size_t>(i)], 0, 1000000));
-            setAt(user["highScores"], level - 1, intOf(params, 1), true);
-            setAt(user["levelStars"], level - 1, intOf(params, 2), true);
+            const int held = storedStars(user["levelStars"], static_cast<size_t>(*level - 1));
+            for (int i = held; i < *stars; ++i)
+                if (static_cast<size_t>(i) < rules.starCoins.size())
+                    user["coins"] = Amounts::add(Amounts::stored(user, "coins"),
+                                                 std::clamp(rules.starCoins[static_cast<size_t>(i)], 0, 1000000));
+            setAt(user["highScores"], *level - 1, *score, true);
+            setAt(user["levelStars"], *level - 1, std::max(*stars, held), false);
         } else if (method == "removeCoins") {
             const int amount = Amounts::required(params, 0, method);
             user["coins"] = Amounts::add(Amounts::stored(user, "coins"), -amount);
@@ -145,6 +157,20 @@ bool Gateway::applyCall(json& state, const std::string& service, const std::stri
     return true;
 }
 
+Gateway::PlayRules Gateway::playRules() const
+{
+    PlayRules rules;
+    // The packaged game data's table when the server hands out none.
+    rules.starCoins = gameConfig_.numbers("STAR_COINS", {10, 15, 25});
+    // Without a readable served file the game plays its packaged levels.
+    rules.levelExists = [this](int level) {
+        if (auto served = gameConfig_.hasLevel(level))
+            return *served;
+        return packagedData_.hasLevel(level).value_or(false);
+    };
+    return rules;
+}
+
 std::string Gateway::handle(const std::string& body)
 {
     platform::RemotingPacket in = platform::decodeRemoting(reinterpret_cast<const uint8_t*>(body.data()), body.size());
@@ -157,13 +183,23 @@ std::string Gateway::handle(const std::string& body)
         if (h.value.get("password").isString())
             password = h.value.get("password").asString();
     }
+    platform::RemotingPacket out;
+    out.version = 3;
+    // The player is read, changed and written back in one transaction, so parallel requests of
+    // one player each see the other's booking.
+    db_.transaction([&] { answer(in, userId, password, out); });
+    platform::Bytes bytes = platform::encodeRemoting(out);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void Gateway::answer(const platform::RemotingPacket& in, const std::string& userId, const std::string& password,
+                     platform::RemotingPacket& out)
+{
     std::optional<UserRow> user;
     if (!userId.empty())
         user = db_.user(userId);
     bool authorised = user && !password.empty() && user->servicesHash == password;
 
-    platform::RemotingPacket out;
-    out.version = 3;
     for (const auto& m : in.messages) {
         Value args = m.body;
         auto dot = m.target.find('.');
@@ -188,8 +224,7 @@ std::string Gateway::handle(const std::string& body)
                 json state = user->state;
                 size_t n = calls.isArray() ? calls.length() : 0;
                 int32_t rejected = 0;
-                // The packaged game data's table when the server hands out none.
-                const std::vector<int> starCoins = gameConfig_.numbers("STAR_COINS", {10, 15, 25});
+                const PlayRules rules = playRules();
                 for (size_t i = 0; i < n; ++i) {
                     Value c = calls.get(i);
                     std::string s = c.get("service").toString(), mt = c.get("method").toString();
@@ -199,7 +234,7 @@ std::string Gateway::handle(const std::string& body)
                     // bad call cannot hold the player's queue up for ever.
                     json before = state;
                     try {
-                        if (!applyCall(state, s, mt, params, starCoins)) {
+                        if (!applyCall(state, s, mt, params, rules)) {
                             state = std::move(before);
                             ++rejected;
                         }
@@ -276,8 +311,6 @@ std::string Gateway::handle(const std::string& body)
         }
         out.messages.push_back({m.response + (status ? "/onStatus" : "/onResult"), "null", reply});
     }
-    platform::Bytes bytes = platform::encodeRemoting(out);
-    return std::string(bytes.begin(), bytes.end());
 }
 
 } // namespace devserver

@@ -20,7 +20,11 @@ struct ServerConfig {
     std::string tlsKey;
     // The fake social network's friends of a social player: "playing,invitable,gifts[,seed]".
     std::string socialFriends = "6,24,4";
+    // How long a request may take to arrive whole, from its first byte.
+    int requestDeadlineMs = 2000;
     bool usingDevKeys = false;
+    // The test controls under /admin/ (the fuzz target leaves them out: a fault switch sleeps).
+    bool testControls = true;
 
     static constexpr const char* DEV_SECRET_KEY = "5f2b8c0e9a1d4e7b3c6f8a0d2e4b6c8a";
     static constexpr const char* DEV_FB_DATA_KEY = "devsocialdatakey0123456789abcde";

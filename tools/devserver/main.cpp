@@ -16,7 +16,7 @@ void usage()
     std::cerr << "usage: devserver [--port N (0 = free port)] [--db PATH] [--config FILE] [--tls-cert PEM --tls-key PEM]\n"
                  "                 [--fail | --drop | --garbage] [--fault-count N] [--delay-ms N] [--faults-everywhere]\n"
                  "                 [--data-rev N] [--game-data FILE] [--promo-dir DIR] [--social-friends P,I,G]\n"
-                 "                 [--exit-with-stdin]\n";
+                 "                 [--request-deadline-ms N] [--exit-with-stdin]\n";
 }
 
 } // namespace
@@ -68,6 +68,8 @@ int main(int argc, char** argv)
             config.socialFriends = next();
         else if (a == "--game-data")
             gameDataFlag = next();
+        else if (a == "--request-deadline-ms")
+            config.requestDeadlineMs = std::atoi(next().c_str());
         else if (a == "--exit-with-stdin")
             exitWithStdin = true;
         else {

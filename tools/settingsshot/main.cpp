@@ -1,7 +1,7 @@
 // Draws the settings panel or the language panel over a plain backdrop and saves a picture:
 //   settingsshot --headless --size 1024x768 view=settings screen=mapScreen shot=/tmp/settings.png
 //   settingsshot --headless --size 1024x768 view=locales locale=de shot=/tmp/locales.png
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 #include "core/ui/LayoutSettings.h"
 #include "core/ui/UiSettings.h"
 #include "common/HeadlessGame.h"

@@ -3,7 +3,7 @@
 #include "core/ui/UiSettings.h"
 #include "core/service/ServiceSettings.h"
 #include "core/ui/LayoutSettings.h"
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 #include "platform/value/Value.h"
 
 #include <functional>

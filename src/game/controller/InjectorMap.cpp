@@ -353,7 +353,7 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
     if (core::LayersManager* layers = Context::layersManager())
         ExternalAnimation::setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
     if (TutorialsModel* tutorials = Context::tutorialsModel())
-        tutorials->setServices(TutorialServices::fromContext());
+        tutorials->setServices(tutorialServices());
     wireBoosterTutorials();
     // The word-score bubble shows above an open tutorial overlay.
     SelectionOutline::setTutorialPanelLookup([]() -> platform::DisplayObjectContainer* {
@@ -362,6 +362,51 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
     });
     EventsMap::registerDialogClass<BeatBossPanel>("BeatBossPanel");
     EventsMap::registerDialogClass<UnlockBoosterPanel>("UnlockBoosterPanel");
+}
+
+// The tutorial engine's collaborators: its overlay panel, the level's pause, the boosters' prices,
+// the board's place on the stage and the funnel statistics.
+TutorialServices InjectorMap::tutorialServices()
+{
+    TutorialServices s;
+    s.dispatcher = Context::dispatcher();
+    s.juggler = &Context::juggler();
+    s.popUps = Context::popUpManager();
+    s.makeOverlay = [] { return std::make_shared<TutorialPanel>(); };
+    s.pauseGame = [](bool lockBoard) {
+        if (GameModel* m = Context::gameModel())
+            m->pauseGame(lockBoard);
+    };
+    s.resumeGame = [] {
+        if (GameModel* m = Context::gameModel())
+            m->resumeGame();
+    };
+    s.makeZeroCost = [](const std::string& booster) {
+        if (HelpersModel* h = Context::helpersModel())
+            h->makeZeroCost(booster);
+    };
+    s.restoreNormalCost = [](const std::string& booster) {
+        if (HelpersModel* h = Context::helpersModel())
+            h->restoreNormalCost(booster);
+    };
+    s.isLandscape = [] { return Context::isLandscape(); };
+    s.boardPos = [] {
+        const GameModel* m = Context::gameModel();
+        return m ? m->boardPos() : platform::Point{};
+    };
+    s.boardScale = [] {
+        const GameModel* m = Context::gameModel();
+        return m ? m->boardScale() : 1.0;
+    };
+    s.boardShown = [] {
+        const core::ScreensManager* screens = Context::screensManager();
+        return screens && screens->currentScreenName().value_or("") == GameApp::GAME_SCREEN;
+    };
+    s.sendFunnelStats = [](const std::string& step) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->sendFunnelStats(step);
+    };
+    return s;
 }
 
 // The booster views follow the tutorials (the engine frees and prices the boosters itself).

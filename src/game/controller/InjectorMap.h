@@ -11,6 +11,7 @@ class DailyBonusModel;
 class FriendsModel;
 class GameModel;
 struct FriendsServices;
+struct TutorialServices;
 class LivesModel;
 class UserModel;
 
@@ -25,6 +26,7 @@ private:
     static std::shared_ptr<DailyBonusModel> makeDailyBonusModel(UserModel& user, FriendsModel& friends);
     static void wireActivePlay(UserModel& user);
     static FriendsServices friendsServices();
+    static TutorialServices tutorialServices();
     static void wireBoosterTutorials();
     static void mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
                            LivesModel* lives);

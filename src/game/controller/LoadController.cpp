@@ -1,6 +1,6 @@
 #include "game/controller/LoadController.h"
 
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 
 #include "core/managers/LayoutManager.h"
 #include "core/managers/MobileStorageManager.h"

@@ -1,5 +1,6 @@
 #include "game/controller/MobileCallsMap.h"
 
+#include "core/managers/StorageManager.h"
 #include "core/service/LogUtil.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/device/RatingPrompt.h"
@@ -65,9 +66,13 @@ void MobileCallsMap::initMobiGuest(core::ScriptCaller::Completion onReply, core:
     bool unidentified = services_.isUnidentified && services_.isUnidentified();
     std::string id = unidentified ? std::string() : userId().value_or("");
     std::string mac = s.skipMacSending || !mobile_.macAddress ? std::string() : mobile_.macAddress();
+    // A returning guest proves the id is its own with the services password kept in the
+    // protected store since its first login; the server answers a known guest only to that.
+    const Value password = id.empty() || !services_.storage ? Value() : services_.storage->getUserData().get("password");
     auto d = device();
     Value form = Value::object();
     form.set("userId", id);
+    form.set("password", password.isString() ? password.toString() : std::string());
     form.set("platform", platformName());
     form.set("mac", mac);
     form.set("ver", s.version);

@@ -4,7 +4,7 @@
 #include "core/managers/SoundsManager.h"
 #include "core/managers/StorageManager.h"
 #include "game/controller/Context.h"
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 #include "game/events/GameEvent.h"
 #include "game/model/GameModel.h"
 #include "game/view/GameApp.h"

@@ -25,6 +25,8 @@ public:
     using LetterFrequencies = std::vector<std::pair<std::string, double>>;
     using LetterLookup = std::function<spLetterModel(std::string_view)>;
 
+    // A cell's side in design pixels: the tiles' slots, and the tutorial bubbles laid over cells.
+    static constexpr int SLOT_SIZE = 78;
     // Letters rarer than this (percent of the alphabet) never come from the pool.
     static constexpr double MIN_POOL_FREQUENCY = 0.22;
     // Frequencies are in percent of the level's letter budget.

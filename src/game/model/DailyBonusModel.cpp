@@ -1,6 +1,6 @@
 #include "game/model/DailyBonusModel.h"
 
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 #include "core/service/LogUtil.h"
 
 #include "core/service/RemoteService.h"

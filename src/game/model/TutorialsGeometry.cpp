@@ -2,7 +2,7 @@
 #include "core/managers/LayoutManager.h"
 #include "core/utils/AlignUtil.h"
 #include "game/model/TutorialsModel.h"
-#include "game/view/game/Gem.h"
+#include "game/model/BoardRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +112,7 @@ Value TutorialsModel::transformBoardBubble(const Value& bubble) const
         return bubble;
     const platform::Point pos = services_.boardPos ? services_.boardPos() : platform::Point{};
     const double scale = services_.boardScale ? services_.boardScale() : 1;
-    const double cw = Gem::GEM_SLOT_SIZE.x * scale, ch = Gem::GEM_SLOT_SIZE.y * scale;
+    const double cw = BoardRules::SLOT_SIZE * scale, ch = BoardRules::SLOT_SIZE * scale;
     Value b = bubble.clone();
     b.set("x", x * cw + pos.x);
     b.set("y", y * ch + pos.y);

@@ -1,13 +1,13 @@
 #include "game/model/TutorialsModel.h"
 
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/utils/ArrayUtil.h"
 #include "game/events/TutorialEvent.h"
-#include "game/view/panels/TutorialPanel.h"
+#include "core/ui/Panel.h"
 #include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
@@ -160,7 +160,8 @@ bool TutorialsModel::isBoosterTutorial(int level)
 
 bool TutorialsModel::allowsTouch(platform::Point stagePoint) const
 {
-    return !panel_ || !panel_->disabler() || panel_->disabler()->checkBubbles(stagePoint);
+    const auto* overlay = dynamic_cast<const TutorialOverlay*>(panel_.get());
+    return !overlay || overlay->allowsTouch(stagePoint);
 }
 
 void TutorialsModel::registerOrigin(const std::string& name, platform::DisplayObject* object)
@@ -211,18 +212,14 @@ void TutorialsModel::showTutorial(const std::shared_ptr<TutorialVO>& step, bool 
             services_.dispatcher->dispatchEvent(start);
         }
     }
-    if (services_.popUps) {
+    if (services_.popUps && services_.makeOverlay) {
         auto make = services_.makeOverlay;
         const core::PopUpManager::Sounds sounds =
             first ? std::vector<std::string>{"tutorialPanel", ""} : std::vector<std::string>{"", ""};
         auto panel = services_.popUps->createPanel(
-            [make]() -> platform::spDisplayObject {
-                if (make)
-                    return make();
-                return std::make_shared<TutorialPanel>();
-            },
+            [make]() -> platform::spDisplayObject { return make(); },
             core::PopUpManager::PANEL_FADE, step->toObject().clone(), std::nullopt, false, false, nullptr, true, sounds);
-        panel_ = std::dynamic_pointer_cast<TutorialPanel>(panel);
+        panel_ = panel;
     }
     step->viewed = true;
     if (services_.pauseGame)

@@ -28,15 +28,22 @@ class PopUpManager;
 namespace game {
 
 class TutorialEvent;
-class TutorialPanel;
+
+// What the engine asks of a step's overlay panel (the tutorial panel of the views).
+class TutorialOverlay {
+public:
+    virtual ~TutorialOverlay() = default;
+    // Whether a touch at this stage point reaches what lies under the overlay.
+    virtual bool allowsTouch(platform::Point stagePoint) const = 0;
+};
 
 // What the tutorial engine needs of the rest of the game.
 struct TutorialServices {
     platform::EventDispatcher* dispatcher = nullptr;
     platform::Juggler* juggler = nullptr;
     core::PopUpManager* popUps = nullptr;
-    // Makes the overlay of one step; a TutorialPanel when empty.
-    std::function<std::shared_ptr<TutorialPanel>()> makeOverlay;
+    // Makes the overlay panel of one step; without it a step shows no overlay.
+    std::function<std::shared_ptr<core::Panel>()> makeOverlay;
     std::function<void(bool lockBoard)> pauseGame;
     std::function<void()> resumeGame;
     // A booster made free for its tutorial, and its remembered price put back.
@@ -49,8 +56,6 @@ struct TutorialServices {
     // Whether the board is on the screen (the game screen shows); else board positions are stale.
     std::function<bool()> boardShown;
     std::function<void(const std::string& step)> sendFunnelStats;
-
-    static TutorialServices fromContext();
 };
 
 // The tutorial engine: the steps of the TUTORIALS section, each shown at the first trigger that
@@ -101,7 +106,8 @@ public:
     void loadTutorials(const platform::Value& entries);
     const std::vector<std::shared_ptr<TutorialVO>>& tutorials() const { return steps_; }
 
-    TutorialPanel* tutorialPanel() const { return panel_.get(); }
+    // The open overlay of the current step, or none.
+    core::Panel* tutorialPanel() const { return panel_.get(); }
     const std::shared_ptr<TutorialVO>& currentTutorial() const { return current_; }
     bool isPlaying() const { return current_ != nullptr; }
     bool isTutorialDisplayed(const std::string& id = {}) const;
@@ -132,7 +138,7 @@ private:
     bool loaded_ = false;
     std::vector<std::shared_ptr<TutorialVO>> steps_;
     std::map<std::string, std::weak_ptr<platform::DisplayObject>> origins_;
-    std::shared_ptr<TutorialPanel> panel_;
+    std::shared_ptr<core::Panel> panel_;
     std::shared_ptr<TutorialVO> current_;
     // The step waiting to be shown again after a resize.
     std::shared_ptr<TutorialVO> reshowing_;

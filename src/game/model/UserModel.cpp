@@ -1,6 +1,6 @@
 #include "game/model/UserModel.h"
 
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 
 #include "game/events/OpenPanelEvent.h"
 

@@ -17,8 +17,6 @@ namespace platform {
 
 namespace {
 constexpr int mouseId = 0;
-// An offscreen picture is never made larger than this on a side.
-constexpr int maxPictureSide = 8192;
 } // namespace
 
 void NativeStage::designSize(int w, int h, int& sw, int& sh)
@@ -40,9 +38,10 @@ NativeStage::NativeStage(const LaunchOptions& options)
     : options_(options), winW_(options.windowWidth), winH_(options.windowHeight)
 {
     if (options_.headless) {
-        winW_ = std::clamp(winW_, 1, maxPictureSide);
-        winH_ = std::clamp(winH_, 1, maxPictureSide);
-        auto soft = std::make_shared<SoftRenderer>(winW_, winH_);
+        auto soft = std::make_shared<SoftRenderer>(1, 1);
+        if (!soft->setOutputSize(winW_, winH_))
+            throw std::runtime_error("offscreen picture " + std::to_string(winW_) + "x" + std::to_string(winH_) +
+                                     ": cannot be made");
         soft_ = soft.get();
         renderer_ = std::move(soft);
     } else {
@@ -194,10 +193,16 @@ void NativeStage::scriptFailed(const std::string& why)
 
 void NativeStage::resizeWindow(int width, int height)
 {
-    width = std::clamp(width, 1, maxPictureSide);
-    height = std::clamp(height, 1, maxPictureSide);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
     if (window_) {
         SDL_SetWindowSize(window_, width, height);
+        return;
+    }
+    // Offscreen: a new picture of exactly that size, or a clear refusal that stops the script.
+    if (!soft_->setOutputSize(width, height)) {
+        scriptFailed("resize " + std::to_string(width) + " " + std::to_string(height) +
+                     ": no offscreen picture of that size");
         return;
     }
     onWindowResized(width, height);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace platform {
 
@@ -16,7 +17,11 @@ ClipBox intersect(const ClipBox& a, const ClipBox& b)
 }
 } // namespace
 
-SoftRenderer::SoftRenderer(int width, int height) { setOutputSize(width, height); }
+SoftRenderer::SoftRenderer(int width, int height)
+{
+    if (!setOutputSize(std::clamp(width, 1, MAX_SIDE), std::clamp(height, 1, MAX_SIDE)))
+        throw std::bad_alloc();
+}
 
 SoftRenderer::~SoftRenderer() = default;
 
@@ -27,17 +32,21 @@ SoftRenderer::Buffer SoftRenderer::allocate(int width, int height)
     return Buffer(static_cast<uint32_t*>(std::calloc(n, sizeof(uint32_t))));
 }
 
-void SoftRenderer::setOutputSize(int width, int height)
+bool SoftRenderer::setOutputSize(int width, int height)
 {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    if (width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE)
+        return false;
     if (width == width_ && height == height_ && screen_)
-        return;
+        return true;
+    Buffer screen = allocate(width, height);
+    if (!screen)
+        return false;
+    screen_ = std::move(screen);
     width_ = width;
     height_ = height;
-    screen_ = allocate(width_, height_);
     damage_.invalidate();
     presentWhole_ = true;
+    return true;
 }
 
 void SoftRenderer::invalidate()

@@ -35,8 +35,11 @@ public:
         height = height_;
     }
 
-    // A new screen size: the next frame is drawn and presented whole.
-    void setOutputSize(int width, int height);
+    // Each side of the screen is kept within 1..MAX_SIDE.
+    static constexpr int MAX_SIDE = 8192;
+    // A new screen size: the next frame is drawn and presented whole. False, with the old
+    // screen kept, when a picture of that size cannot be made.
+    bool setOutputSize(int width, int height);
     // Where presented frames go (a window); none keeps them (an offscreen picture).
     void setPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
     void invalidate() override;

@@ -16,6 +16,7 @@
 #include "core/service/ServerQueue.h"
 #include "game/events/ScoreEvent.h"
 #include "game/model/LevelsModel.h"
+#include "game/view/alerts/ContinueAlert.h"
 #include "game/view/alerts/ExitGameAlert.h"
 #include "game/view/alerts/LevelGoalAlert.h"
 #include "game/view/alerts/MovesBombAlert.h"
@@ -222,6 +223,39 @@ TEST_F(LevelEndFlow, TheBombDialogDeclinedEndsWithABlow)
     EXPECT_EQ(alert->priceText()->text().find(','), std::string::npos);
     alert->end();
     EXPECT_EQ(model().lastResult().ending, GameModel::END_BLOW);
+}
+
+// Each continue dialog shows a coin before its price, the two centred together on the price's
+// place, so the price reads as coins.
+TEST_F(LevelEndFlow, EveryContinueDialogShowsACoinBeforeItsPrice)
+{
+    openWith("score", obj({{"moves", 5}}));
+    model().setMovesBombExploded(true);
+    auto check = [this](const char* request, auto* alertOfType) {
+        using Alert = std::remove_pointer_t<decltype(alertOfType)>;
+        app->dispatchEventWith(request);
+        step(0.5);
+        const std::shared_ptr<Alert> alert = panel<Alert>();
+        ASSERT_NE(alert, nullptr) << request;
+        const auto& coin = alert->priceCoin();
+        ASSERT_NE(coin, nullptr) << request;
+        ASSERT_NE(coin->texture(), nullptr) << request;
+        const auto& price = alert->priceText();
+        const platform::Rectangle text = price->textBounds();
+        const float textLeft = price->x() + text.x, textRight = textLeft + text.width;
+        const float textTop = price->y() + text.y, textBottom = textTop + text.height;
+        EXPECT_LE(coin->x() + coin->width(), textLeft) << request;
+        EXPECT_GT(coin->x() + coin->width(), textLeft - 20) << request;
+        EXPECT_LT(coin->y(), textBottom) << request;
+        EXPECT_GT(coin->y() + coin->height(), textTop) << request;
+        const auto box = core::LayoutManager::askStyle(alert->description().className + ".txtCost");
+        EXPECT_NEAR((coin->x() + textRight) / 2, box.x + box.width / 2, 1.5) << request;
+        alert->dispose();
+        step(0.5);
+    };
+    check(game::OpenAlertEvent::OUT_OF_MOVES_ALERT, static_cast<game::OutOfMovesAlert*>(nullptr));
+    check(game::OpenAlertEvent::OUT_OF_TIME_ALERT, static_cast<game::OutOfTimeAlert*>(nullptr));
+    check(game::OpenAlertEvent::MOVES_BOMB_ALERT, static_cast<game::MovesBombAlert*>(nullptr));
 }
 
 TEST_F(LevelEndFlow, TheLevelEndAnimationIsCentredOnThePortraitBoard)

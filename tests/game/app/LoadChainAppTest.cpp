@@ -3,7 +3,9 @@
 #include "core/utils/DisplayUtil.h"
 #include "core/managers/MobileStorageManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/service/RemoteService.h"
 #include "game/view/screens/MapScreen.h"
+#include "platform/net/Md5.h"
 #include "platform/storage/MemoryProtectedStore.h"
 
 TEST_F(LoadChainAppTest, NewPlayerIsLoggedInAsAGuestAndSeesTheStartScreensButtons)
@@ -184,6 +186,9 @@ protected:
     {
         ShellFixture::TearDown();
         start(768, 1024);
+        // The next start talks to the same server as the last.
+        if (!assets.empty())
+            core::AssetsManager::ASSETS_ROOT = assets.string();
     }
 
     // From the loading chain to the start screen's Play button, and Play.
@@ -242,4 +247,47 @@ TEST_F(ReturningPlayerAppTest, PlayAndAnOfflineStartBothLandOnTheMapAtTheNextLev
     ASSERT_TRUE(mapShown());
     EXPECT_EQ(game::Context::userModel()->nextLevel(), 2);
     EXPECT_TRUE(game::Context::root()->mapScreen()->offlineIcon()->visible());
+}
+
+TEST_F(ReturningPlayerAppTest, AReturningGuestProvesItsIdAndAnotherDeviceNamingItIsRefused)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useServer(server));
+    game::Context::loadController()->initLoadingChain();
+    ASSERT_TRUE(run(startScreenReady));
+    const std::string id = game::Context::userModel()->userId().value_or("");
+    const std::string password = storage->getUserData().get("password").toString();
+    ASSERT_FALSE(password.empty());
+    // The record on the server changes while the game is away; only an answered login brings it.
+    ASSERT_TRUE(server.request("POST", "/changeLocale", {{"uid", id}, {"lang_code", "de"}}).ok());
+
+    // The next start sends the id with the password kept since the first, and is answered.
+    restartApp();
+    game::Context::loadController()->initLoadingChain();
+    ASSERT_TRUE(run([] { return startScreenReady() && game::Context::userModel()->locale() == "de"; }));
+    auto logins = server.posts("/initMobiGuest");
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(logins[1]["userId"], id);
+    EXPECT_EQ(logins[1]["password"], "md5:" + platform::Md5::hex(password));
+    EXPECT_EQ(game::Context::userModel()->userId(), core::OptString(id));
+
+    // Another device whose storage names that guest, without its password: the server refuses it,
+    // so the guest's password and record never reach it.
+    const std::string coinsBefore = server.request("GET", "/admin/state", {{"userId", id}}).body;
+    storeDir = testsupport::makeTempDir("forger-");
+    secrets = std::make_shared<platform::MemoryProtectedStore>();
+    restartApp();
+    storage->setActiveUser(id);
+    platform::Value record = platform::Value::object();
+    record.set("username", "guest_" + id);
+    storage->getUserData().set("userData", record);
+    storage->flushData();
+    game::Context::loadController()->initLoadingChain();
+    ASSERT_TRUE(run([&] { return server.posts("/initMobiGuest").size() == 3 && game::Context::userModel()->user(); }));
+    logins = server.posts("/initMobiGuest");
+    EXPECT_EQ(logins[2]["userId"], id);
+    EXPECT_NE(storage->getUserData().get("password").toString(), password);
+    EXPECT_NE(core::RemoteService::PASSWORD.value_or(""), password);
+    EXPECT_NE(game::Context::userModel()->locale(), "de");
+    EXPECT_EQ(server.request("GET", "/admin/state", {{"userId", id}}).body, coinsBefore);
 }

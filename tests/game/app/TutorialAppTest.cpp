@@ -98,7 +98,7 @@ TEST_F(TutorialAppTest, ANewPlayersFirstLevelTeachesTracingAWordTheStarsAndTheGo
 
     // Level 1 starts; once its start sequence unlocks the board the first step shows.
     ASSERT_TRUE(run([&] { return shown() == "level1_1_spellHoriz"; }, 600));
-    game::TutorialPanel* panel = game::Context::tutorialsModel()->tutorialPanel();
+    auto* panel = dynamic_cast<game::TutorialPanel*>(game::Context::tutorialsModel()->tutorialPanel());
     ASSERT_NE(panel, nullptr);
     step(0.5);
     {
@@ -135,7 +135,7 @@ TEST_F(TutorialAppTest, ANewPlayersFirstLevelTeachesTracingAWordTheStarsAndTheGo
     step(0.5);
     {
         // Its text keeps inside the bubble's padding and off the close icon in the corner.
-        game::TutorialPanel* stars = game::Context::tutorialsModel()->tutorialPanel();
+        auto* stars = dynamic_cast<game::TutorialPanel*>(game::Context::tutorialsModel()->tutorialPanel());
         ASSERT_TRUE(stars && stars->text() && stars->closeIcon());
         const platform::Rectangle bubble = stars->textPanel()->getBounds(stage.get());
         const platform::Rectangle text = stars->text()->getBounds(stage.get());

@@ -27,7 +27,7 @@ TEST_P(TutorialLevelOneTest, TheFirstStepShowsOverTheBoardAndMarksTheWord)
     playLevel(1);
     step(4);
     ASSERT_TRUE(tutorials().isTutorialDisplayed("level1_1_spellHoriz"));
-    game::TutorialPanel* panel = tutorials().tutorialPanel();
+    auto* panel = dynamic_cast<game::TutorialPanel*>(tutorials().tutorialPanel());
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->holes().size(), 1u) << "three cells in a row make one hole";
     EXPECT_NE(panel->hint(), nullptr);

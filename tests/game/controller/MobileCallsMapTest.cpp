@@ -58,14 +58,19 @@ TEST_F(MobileCallsMapTest, GuestLoginOfAnUnidentifiedDeviceSendsEmptyIdAndKeyOnl
     EXPECT_EQ(posts[0].field("hash"), md5(settings.secretKey));
     EXPECT_EQ(posts[0].field("mac"), mac);
     EXPECT_EQ(posts[0].field("ver"), "v1.2.4");
-    for (const char* name : {"userId", "platform", "mac", "ver", "hash", "os", "manufacturer", "model"})
+    for (const char* name : {"userId", "password", "platform", "mac", "ver", "hash", "os", "manufacturer", "model"})
         EXPECT_TRUE(posts[0].form.has(name)) << name;
+    EXPECT_EQ(posts[0].field("password"), "");
 
-    // A registered guest sends its id; the signature stays the key's alone.
+    // A registered guest sends its id and, as its proof, the services password of its account
+    // record (kept in the protected store); the signature stays the key's alone.
     unidentified = false;
     userId = "g77";
+    storage->setActiveUser("g77");
+    storage->getUserData().set("password", "pw-of-g77");
     calls->initMobiGuest({}, {});
     EXPECT_EQ(posts[1].field("userId"), "g77");
+    EXPECT_EQ(posts[1].field("password"), "pw-of-g77");
     EXPECT_EQ(posts[1].field("hash"), md5(settings.secretKey));
 }
 

@@ -250,7 +250,7 @@ TEST_F(TutorialsModelTest, TheSkipButtonClosesTheStepAndTheChainGoesOn)
     loadAtlases(game::Context::setupMap()->commonAtlases());
     trigger("gameStarted", 1);
     ASSERT_NE(model().tutorialPanel(), nullptr);
-    const auto& skip = model().tutorialPanel()->skipButton();
+    const auto& skip = dynamic_cast<game::TutorialPanel&>(*model().tutorialPanel()).skipButton();
     ASSERT_NE(skip, nullptr);
     step(0.4);
     const auto b = skip->getBounds(stage.get());
@@ -282,7 +282,7 @@ TEST_F(TutorialsModelTest, ASimpleClickStepClosesOnAnyTouchAndLetsNoneThrough)
     load(R"([{"id": "a_1", "type": "simpleClick", "trigger": ["gameStarted", 1], "bubbles": [{"x": 100, "y": 100, "width": 200, "height": 200}]}])");
     trigger("gameStarted", 1);
     step(0.4);
-    game::TutorialPanel* panel = model().tutorialPanel();
+    auto* panel = dynamic_cast<game::TutorialPanel*>(model().tutorialPanel());
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->holes().size(), 1u);
     EXPECT_FALSE(model().allowsTouch({150, 150})) << "no pass areas on a simple step, also in its hole";
@@ -296,7 +296,7 @@ TEST_F(TutorialsModelTest, AForcedStepWithoutBubblesBlocksEveryTouch)
     load(R"([{"id": "a_1", "trigger": ["gameStarted", 1], "invisibleBubble": true}])");
     trigger("gameStarted", 1);
     step(0.4);
-    game::TutorialPanel* panel = model().tutorialPanel();
+    auto* panel = dynamic_cast<game::TutorialPanel*>(model().tutorialPanel());
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(stage->hitTest({5, 5}), panel->disabler().get());
     stage->touchProcessor().down(1, 5, 5);

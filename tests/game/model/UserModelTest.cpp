@@ -1,4 +1,4 @@
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 #include "game/events/UserEvent.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/UserModel.h"

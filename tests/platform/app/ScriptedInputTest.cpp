@@ -3,11 +3,15 @@
 #include "platform/app/NativeStage.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
+#include "support/GoldenPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 using namespace platform;
 
@@ -182,4 +186,60 @@ TEST(NativeStage, UntilWaitsForTheAppsConditionAndFailsWhenItNeverComes)
     EXPECT_EQ(native.run(), 1);
     EXPECT_GE(native.timeMs(), 500 + 1000.0 / 30 - 0.1);
     EXPECT_LE(native.timeMs(), 500 + 3 * 1000.0 / 30);
+}
+
+namespace {
+
+// The width and height of a picture file; 0 x 0 when it does not load.
+std::pair<int, int> pictureSize(const std::string& path)
+{
+    int w = 0, h = 0;
+    testsupport::loadPng(path, w, h);
+    return {w, h};
+}
+
+} // namespace
+
+// A script's touches are in stage units (768 on the short side), whatever the window's pixels;
+// a resize makes the picture and the stage exactly what it asks, past the first window's sides too.
+TEST(NativeStage, ScriptTouchesAreInStageUnitsAndAResizeGivesTheSizeAsked)
+{
+    const std::string dir = std::string(WORDGAME_BINARY_DIR) + "/script_resize_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    struct Case {
+        int fromW, fromH, toW, toH, stageW, stageH;
+    };
+    const Case cases[] = {
+        {384, 512, 720, 1560, 768, 1664}, // a taller phone than the first window: both sides grow
+        {768, 1024, 1560, 720, 1664, 768}, // turned past the first window's longer side
+        {1024, 768, 540, 960, 768, 1365},  // smaller
+    };
+    for (const Case& c : cases) {
+        const std::string first = dir + "/first.png", second = dir + "/second.png", script = dir + "/script.txt";
+        std::remove(first.c_str());
+        std::remove(second.c_str());
+        // The window is half the stage on the first case, so window pixels would miss the quad.
+        std::ofstream(script, std::ios::trunc) << "tap 700 700\nscreenshot " << first << "\nresize " << c.toW << " "
+                                               << c.toH << "\nwait 100\ntap 700 700\nscreenshot " << second
+                                               << "\nquit\n";
+        LaunchOptions o = scripted(script, 0);
+        o.windowWidth = c.fromW;
+        o.windowHeight = c.fromH;
+        NativeStage native(o);
+        auto q = std::make_shared<Quad>(20, 20, 0x00FF00);
+        q->setPosition(690, 690);
+        native.stage().addChild(q);
+        int taps = 0;
+        q->on<TouchEvent>(DisplayEvents::TOUCH, nullptr, [&](TouchEvent& e) {
+            if (auto* t = e.getTouch(q.get()); t && t->phase == TouchPhase::Began)
+                ++taps;
+        });
+        EXPECT_EQ(native.run(), 0) << c.toW << "x" << c.toH;
+        EXPECT_EQ(taps, 2) << c.toW << "x" << c.toH;
+        EXPECT_EQ(pictureSize(first), std::make_pair(c.fromW, c.fromH));
+        EXPECT_EQ(pictureSize(second), std::make_pair(c.toW, c.toH));
+        EXPECT_EQ(native.stage().stageWidth(), c.stageW);
+        EXPECT_EQ(native.stage().stageHeight(), c.stageH);
+    }
+    std::filesystem::remove_all(dir);
 }

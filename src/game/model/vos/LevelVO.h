@@ -4,7 +4,7 @@
 #include "game/model/LevelMode.h"
 #include "platform/display/Point.h"
 #include "game/model/vos/TaskVO.h"
-#include "game/view/game/Serializer.h"
+#include "game/model/Serializer.h"
 #include "platform/value/Value.h"
 
 #include <memory>

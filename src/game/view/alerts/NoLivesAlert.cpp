@@ -1,6 +1,6 @@
 #include "game/view/alerts/NoLivesAlert.h"
 
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 
 #include "core/events/ScreenEvent.h"
 #include "game/controller/Context.h"

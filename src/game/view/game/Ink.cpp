@@ -2,7 +2,7 @@
 
 #include "game/view/game/GameAssets.h"
 #include "game/view/game/Item.h"
-#include "game/view/game/Serializer.h"
+#include "game/model/Serializer.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Timeline.h"
 #include "platform/anim/Tween.h"

@@ -29,7 +29,7 @@ using spItem = std::shared_ptr<Item>;
 // subclass's createChildren and type setter take part.
 class Item : public platform::Sprite {
 public:
-    static constexpr int SLOT_SIZE = 78;
+    static constexpr int SLOT_SIZE = BoardRules::SLOT_SIZE;
     static constexpr int SLOT_GAP = 8;
     static constexpr double MOVE_TIME = 0.12;
     static constexpr double REMOVE_TIME = 0.35;

@@ -4,7 +4,7 @@
 #include "game/view/game/DoubleLetter.h"
 #include "game/view/game/Item.h"
 #include "game/view/game/Letter.h"
-#include "game/view/game/Serializer.h"
+#include "game/model/Serializer.h"
 
 #include <string>
 #include <utility>

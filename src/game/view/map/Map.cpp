@@ -1,6 +1,6 @@
 #include "game/view/map/Map.h"
 
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"

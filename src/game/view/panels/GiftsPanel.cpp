@@ -1,6 +1,6 @@
 #include "game/view/panels/GiftsPanel.h"
 
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 
 #include "core/managers/LayoutManager.h"
 #include "game/controller/Context.h"

@@ -1,6 +1,6 @@
 #include "game/view/panels/LocalesPanel.h"
 
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 
 #include "core/managers/LayoutManager.h"
 #include "core/utils/DisplayUtil.h"

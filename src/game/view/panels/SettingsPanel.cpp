@@ -1,6 +1,6 @@
 #include "game/view/panels/SettingsPanel.h"
 
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 
 #include "core/events/PanelEvent.h"
 #include "core/events/ScreenEvent.h"

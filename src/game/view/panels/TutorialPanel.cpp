@@ -51,6 +51,11 @@ void dispatch(platform::Event& e)
 
 TutorialPanel::TutorialPanel(TutorialsModel* model) : model_(model) {}
 
+bool TutorialPanel::allowsTouch(platform::Point stagePoint) const
+{
+    return !disabler_ || disabler_->checkBubbles(stagePoint);
+}
+
 TutorialsModel& TutorialPanel::model() const
 {
     if (model_)

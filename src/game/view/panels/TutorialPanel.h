@@ -2,6 +2,7 @@
 
 #include "core/ui/Button.h"
 #include "core/ui/Panel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/view/components/TutorialScreen.h"
 #include "game/view/effects/GnomeAnimation.h"
 #include "game/view/effects/TutorialArrow.h"
@@ -21,7 +22,7 @@ class TutorialsModel;
 // The overlay of one tutorial step: it dims the stage with the step's bubbles cut out, lets
 // touches through the bubbles only, and shows the text panel with the mascot, the path arrow or
 // hint animation, the bouncing arrow and the skip button. Its initObj is a copy of the step.
-class TutorialPanel : public core::Panel {
+class TutorialPanel : public core::Panel, public TutorialOverlay {
 public:
     static constexpr float DEFAULT_RECT_RADIUS = 8;
     static inline const platform::Point DEFAULT_PANEL_OFFSETS{10, 10};
@@ -34,6 +35,8 @@ public:
     explicit TutorialPanel(TutorialsModel* model = nullptr);
 
     const spTutorialScreen& disabler() const { return disabler_; }
+    // Inside one of the step's bubbles (the disabler's pass areas); anywhere without a disabler.
+    bool allowsTouch(platform::Point stagePoint) const override;
     const platform::spSprite& content() const { return content_; }
     const platform::spSprite& textPanel() const { return textPanel_; }
     const platform::spTextField& text() const { return txt_; }

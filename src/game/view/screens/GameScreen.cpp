@@ -370,7 +370,14 @@ void GameScreen::updateWordsStatusPos()
     const platform::Point pos = model->boardPos();
     const int top = static_cast<int>(core::LayoutManager::ask(section() + ".wordStatusBar.y").toNumber());
     const float height = wordStatusBar_->height();
-    wordStatusBar_->setX(pos.x);
+    // Centred on the board, whatever its columns, and as wide as the stage leaves room for on
+    // both sides, so a long word and its points never run off the edge.
+    const platform::Rectangle board = game_->board()->getBounds(this);
+    const float middle = board.x + board.width / 2;
+    const float half = std::max(0.0f, std::min(middle, static_cast<float>(core::AlignUtil::STAGE_WIDTH) - middle) -
+                                           WORD_BAR_MARGIN);
+    wordStatusBar_->setX(std::round(middle - half));
+    wordStatusBar_->setLineWidth(std::round(2 * half));
     wordStatusBar_->setY(static_cast<float>(top + static_cast<int>(std::trunc((pos.y - top - height) / 2))));
 }
 

@@ -41,6 +41,8 @@ public:
     using BoosterParams = std::function<platform::Value(const std::string& boosterId)>;
     static constexpr double SPIDER_MIN_MS = 25000;
     static constexpr double SPIDER_SPREAD_MS = 10000;
+    // The word bar keeps this far from the stage's sides.
+    static constexpr float WORD_BAR_MARGIN = 8;
 
     GameScreen();
     ~GameScreen() override;

@@ -1,6 +1,6 @@
 #include "game/view/screens/MapScreen.h"
 
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AnimationsManager.h"

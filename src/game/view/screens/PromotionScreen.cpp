@@ -1,6 +1,6 @@
 #include "game/view/screens/PromotionScreen.h"
 
-#include "game/controller/GameSettings.h"
+#include "game/model/GameSettings.h"
 #include "core/service/LogUtil.h"
 
 #include "core/events/ScreenEvent.h"

@@ -5,7 +5,7 @@
 
 #include "game/model/LevelsModel.h"
 #include "game/view/game/Item.h"
-#include "game/view/game/Serializer.h"
+#include "game/model/Serializer.h"
 
 #include <cmath>
 

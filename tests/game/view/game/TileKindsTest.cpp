@@ -1,6 +1,6 @@
 #include "game/BoardFixture.h"
 #include "game/LevelRows.h"
-#include "game/view/game/Serializer.h"
+#include "game/model/Serializer.h"
 #include "game/view/game/TileKinds.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +16,17 @@ namespace {
 
 class TileKindsTest : public BoardFixture {};
 
-TEST_F(TileKindsTest, NoTwoKindsShareACodeOrAToken)
+TEST_F(TileKindsTest, EveryCellKindOfTheLayoutsHasOnePlacementRow)
 {
     std::set<int> codes;
-    std::set<std::string_view> tokens;
-    for (const auto& kind : TileKinds::all()) {
-        EXPECT_TRUE(codes.insert(kind.code).second) << "code " << kind.code;
-        EXPECT_FALSE(kind.tokens.empty()) << "code " << kind.code << " has no token";
-        for (auto token : kind.tokens) {
-            EXPECT_TRUE(tokens.insert(token).second) << "token " << token;
-            EXPECT_EQ(game::Serializer::deserializeLayout(token).layout.at(0).at(0).type, kind.code) << token;
-        }
-        EXPECT_EQ(TileKinds::ofCode(kind.code), &kind);
+    for (const auto& kind : TileKinds::all())
+        EXPECT_TRUE(codes.insert(kind.code).second) << "code " << kind.code << " placed twice";
+    for (const auto& cell : game::Serializer::cellKinds()) {
+        ASSERT_NE(TileKinds::ofCode(cell.code), nullptr) << "code " << cell.code << " has no placement row";
+        EXPECT_EQ(TileKinds::ofCode(cell.code)->code, cell.code);
+        codes.erase(cell.code);
     }
+    EXPECT_TRUE(codes.empty()) << "placed codes no layout writes: " << codes.size();
     EXPECT_EQ(TileKinds::ofCode(game::Serializer::NOTHING), nullptr);
     EXPECT_EQ(TileKinds::ofCode(-1), nullptr);
 }
@@ -96,7 +94,7 @@ TEST_F(TileKindsTest, EachKindPlacesItsTileAndCounts)
     for (auto [r, c] : {std::pair{0, 1}, {1, 0}, {1, 1}})
         EXPECT_EQ(board->itemAt(r, c), board->itemAt(0, 0));
     // A new kind without its row here fails, so its placement is tested too.
-    for (const auto& kind : TileKinds::all())
+    for (const auto& kind : game::Serializer::cellKinds())
         for (auto token : kind.tokens)
             if (token != ">" && token != "n")
                 EXPECT_TRUE(tested.count(token)) << "no placement case for " << token;

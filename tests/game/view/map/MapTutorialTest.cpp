@@ -47,7 +47,7 @@ protected:
     // Whether a stage point lies in one of the step's holes.
     static bool inHole(platform::Point p)
     {
-        game::TutorialPanel* panel = game::Context::tutorialsModel()->tutorialPanel();
+        auto* panel = dynamic_cast<game::TutorialPanel*>(game::Context::tutorialsModel()->tutorialPanel());
         if (!panel)
             return false;
         const platform::Point at = panel->content()->globalToLocal(p);
@@ -59,7 +59,7 @@ protected:
     }
     static bool passes(platform::Point p)
     {
-        game::TutorialPanel* panel = game::Context::tutorialsModel()->tutorialPanel();
+        auto* panel = dynamic_cast<game::TutorialPanel*>(game::Context::tutorialsModel()->tutorialPanel());
         return panel && panel->disabler() && panel->disabler()->checkBubbles(p);
     }
 };

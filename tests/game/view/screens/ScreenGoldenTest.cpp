@@ -4,7 +4,7 @@
 #include "game/PictureAppFixture.h"
 
 #include "game/model/LevelsModel.h"
-#include "game/view/game/Serializer.h"
+#include "game/model/Serializer.h"
 #include "game/view/screens/StartScreen.h"
 
 namespace {

@@ -12,6 +12,14 @@ namespace game {
 // The board's cell codes and the reader of a level's layout text.
 class Serializer {
 public:
+    // A cell kind a layout may write: its code, the tokens that write it and whether its cell is
+    // one of the board's starting letters. The board places each code through its tile kinds.
+    struct CellKind {
+        int code = 0;
+        std::vector<std::string_view> tokens;
+        bool startingLetter = false;
+    };
+
     static constexpr int NOTHING = 0;
     static constexpr int NORMAL = 1;
     static constexpr int EMPTY = 2;
@@ -72,6 +80,9 @@ public:
         std::vector<std::vector<LayoutCell>> layout; // rows, top first; rows may differ in length
         int currLetters = 0;                         // the board's starting letter budget
     };
+
+    // Every kind a layout may write, one row a code.
+    static const std::vector<CellKind>& cellKinds();
 
     static Layout deserializeLayout(std::string_view text);
     static Layout deserializeLayout(const std::string& text) { return deserializeLayout(std::string_view(text)); }

@@ -1,6 +1,8 @@
-#include "game/view/game/Serializer.h"
+#include "game/model/Serializer.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace game {
 
@@ -54,6 +56,20 @@ struct LayoutCase {
     std::vector<std::vector<Cell>> layout;
     int currLetters;
 };
+
+TEST(SerializerTest, NoTwoCellKindsShareACodeOrAToken)
+{
+    std::set<int> codes;
+    std::set<std::string_view> tokens;
+    for (const auto& kind : S::cellKinds()) {
+        EXPECT_TRUE(codes.insert(kind.code).second) << "code " << kind.code;
+        EXPECT_FALSE(kind.tokens.empty()) << "code " << kind.code << " has no token";
+        for (auto token : kind.tokens) {
+            EXPECT_TRUE(tokens.insert(token).second) << "token " << token;
+            EXPECT_EQ(S::deserializeLayout(token).layout.at(0).at(0).type, kind.code) << token;
+        }
+    }
+}
 
 TEST(SerializerTest, CellsRowsHolesInkAndLetters)
 {

@@ -1,7 +1,6 @@
-#include "game/view/game/Serializer.h"
+#include "game/model/Serializer.h"
 
 #include "game/model/LetterCase.h"
-#include "game/view/game/TileKinds.h"
 
 #include <unordered_map>
 
@@ -25,7 +24,7 @@ const std::unordered_map<std::string_view, Token>& tokens()
             {"j1", {-1, S::SINGLE_INK, false}},
             {"j2", {-1, S::DOUBLE_INK, false}},
         };
-        for (const TileKind& kind : TileKinds::all())
+        for (const Serializer::CellKind& kind : Serializer::cellKinds())
             for (std::string_view token : kind.tokens)
                 t.emplace(token, Token{kind.code, 0, kind.startingLetter});
         return t;
@@ -57,6 +56,36 @@ void split(std::string_view s, char sep, F&& f)
 }
 
 } // namespace
+
+const std::vector<Serializer::CellKind>& Serializer::cellKinds()
+{
+    static const std::vector<CellKind> kinds = {
+        {NORMAL, {".", ">", "n"}, true},
+        // An empty cell is filled by the refill: a letter of the budget.
+        {EMPTY, {"e"}, true},
+        {ROW_BOMB, {"="}, true},
+        {COLUMN_BOMB, {"|"}, true},
+        {WRAPPED_BOMB, {"%"}, true},
+        {CROSS_BOMB, {"+"}, true},
+        {CROSS_LINE_BOMB, {"#"}, true},
+        {SINGLE_RIBBON, {"r1"}, true},
+        {DOUBLE_RIBBON, {"r2"}, true},
+        {SINGLE_ICE, {"i1"}, true},
+        {DOUBLE_ICE, {"i2"}, true},
+        {VERTICAL_DBL_LETTER, {"dv"}, true},
+        {HORIZONTAL_DBL_LETTER, {"dh"}, true},
+        {AMULET, {"a1"}, false},
+        {LOCKED_AMULET, {"a2"}, false},
+        {VIRUS, {"vr"}, false},
+        {VIRUS_GENERATOR, {"vg"}, false},
+        {MOVES_BOMB, {"vf"}, false},
+        {QUILL_COLLECTABLE, {"q1"}, false},
+        {BOSS, {"gl"}, false},
+        {BLOCKING_BAT, {"bb"}, false},
+        {FLYING_LETTER, {"fl"}, false},
+    };
+    return kinds;
+}
 
 platform::Value Serializer::LayoutCell::toObject() const
 {
