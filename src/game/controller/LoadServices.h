@@ -92,8 +92,6 @@ struct LoadServices {
     std::function<bool()> noLivesPromotionHasData;
     Sections registerNoLivesPromotion;
     std::function<void(bool)> setLifeGift;
-    // The player model's areAssetsLoaded.
-    std::function<void(bool)> setAreAssetsLoaded;
 
     // Identity and environment.
     std::function<bool()> isUnidentified;

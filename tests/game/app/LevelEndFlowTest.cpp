@@ -23,6 +23,8 @@
 #include "game/view/alerts/OutOfMovesAlert.h"
 #include "game/view/alerts/OutOfTimeAlert.h"
 #include "game/view/effects/ExternalAnimation.h"
+#include "game/view/game/Board.h"
+#include "game/view/game/Item.h"
 #include "game/view/panels/LevelEndPanel.h"
 #include "game/view/panels/LevelFailedPanel.h"
 #include "game/view/screens/PromotionScreen.h"
@@ -123,6 +125,36 @@ TEST_F(LevelEndFlow, AWonLevelPlaysItsFinaleThenTheWinAnimationThenTheResult)
     EXPECT_FLOAT_EQ(result->scoreText()->x(), core::LayoutManager::askStyle("LevelFailedPanel.txtScore").x);
     // The level's end leads back to the map, the screen between levels.
     EXPECT_EQ(screenName(), game::GameApp::MAP_SCREEN);
+}
+
+// The finale holds the tiles it picked across its launches; tiles that leave the board in the
+// meantime (here every letter blasted and refilled) are empty entries, and the level still ends.
+TEST_F(LevelEndFlow, TilesGoneDuringTheFinaleAreLeftAloneAndTheLevelStillEnds)
+{
+    openWith("items", obj({{"moves", 8}, {"items", 3}}));
+    spellCat();
+    ASSERT_TRUE(model().complete());
+    step(0.4); // two bombs launched, five targets to go
+    std::vector<game::Item*> letters;
+    std::vector<std::weak_ptr<game::Item>> gone;
+    for (const auto& row : board()->itemsMatrix())
+        for (const auto& t : row)
+            if (t && t->isLetter()) {
+                letters.push_back(t.get());
+                gone.push_back(t);
+            }
+    ASSERT_FALSE(letters.empty());
+    board()->removeItems(letters);
+    board()->dropItems();
+    step(2);
+    int freed = 0;
+    for (const auto& w : gone)
+        freed += w.expired() ? 1 : 0;
+    EXPECT_GT(freed, 0) << "the blasted letters are freed while the finale still holds its picks";
+    step(12);
+    ASSERT_FALSE(model().started());
+    EXPECT_EQ(model().lastResult().ending, GameModel::END_SUCCESS);
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), game::OpenPanelEvent::LEVEL_END_PANEL), 1);
 }
 
 TEST_F(LevelEndFlow, OutOfMovesDeclinedEndsTheLevelAsLostAndOffersAnotherTry)

@@ -102,6 +102,7 @@ void LevelStartPanel::createChildren()
     addChild(selector_);
     LayoutManager::position(selector_.get(), Value("LevelStartPanel.boosters"));
     play_ = DialogParts::button(*this, "panels/playButton", "LevelStartPanel.playButton", "button_play", [this] { onPlay(); });
+    play_->setName("playButton");
     boy_ = DialogParts::image(*this, "panels/boy", "LevelStartPanel.boy");
     boy_->setTouchable(false);
     girl_ = DialogParts::image(*this, "panels/girl", "LevelStartPanel.girl");

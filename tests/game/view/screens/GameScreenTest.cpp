@@ -12,6 +12,8 @@
 #include "game/model/UserModel.h"
 #include "game/view/alerts/LevelGoalAlert.h"
 #include "game/view/bars/CollectablesBar.h"
+#include "game/view/bars/CurrencyBar.h"
+#include "game/view/bars/LivesBar.h"
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/LevelProgressBar.h"
 #include "game/view/bars/SettingsBar.h"
@@ -60,7 +62,7 @@ TEST_P(GameScreenLayout, BoardAndFrameAreScaledAndCentredInTheLayoutRectangle)
     EXPECT_EQ(board()->x(), frame.x());
     EXPECT_EQ(board()->y(), frame.y());
     EXPECT_EQ(frame.x(), std::round(frame.x()));
-    EXPECT_DOUBLE_EQ(model().boardScale(), o.scale);
+    EXPECT_NEAR(model().boardScale(), o.scale, 1e-6);
     EXPECT_EQ(model().boardPos().x, board()->x());
     EXPECT_EQ(model().boardPos().y, board()->y());
     // Board cell (r, c) lies on frame cell (r, c).
@@ -101,8 +103,12 @@ TEST_P(GameScreenLayout, BoardAndFrameAreScaledAndCentredInTheLayoutRectangle)
 
 INSTANTIATE_TEST_SUITE_P(Orientations, GameScreenLayout,
                          ::testing::Values(Orientation{"portrait", 768, 1024, "GameScreen_Portrait", 1.07f, 0, 0},
-                                           Orientation{"tallPortrait", 768, 1365, "GameScreen_Portrait", 1.07f, 0,
-                                                       (1365 - 1024) / 2.0f},
+                                           // Level 1's seven columns grow into the stage's width,
+                                           // less 24 on each side.
+                                           Orientation{"tallPortrait", 768, 1365, "GameScreen_Portrait",
+                                                       (768 - 2 * 24) / (7 * 78.0f), 0, (1365 - 1024) / 2.0f},
+                                           Orientation{"phone720x1560", 768, 1664, "GameScreen_Portrait",
+                                                       (768 - 2 * 24) / (7 * 78.0f), 0, (1664 - 1024) / 2.0f},
                                            Orientation{"landscape16x9", 1365, 768, "GameScreen", 1.03f,
                                                        (1365 - 1024) / 2.0f, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -280,6 +286,46 @@ TEST_F(GameScreenFixture, ANewPlayerGoesFromTheStartScreenStraightIntoLevelOne)
     ASSERT_NE(board(), nullptr);
     EXPECT_EQ(model().level(), 1);
     EXPECT_EQ(game::Context::userModel()->currentLevel(), 1);
+}
+
+// A new player whose shared pictures were still missing when level 1 began gets them in the
+// background once the board is open: then the assets count as loaded, "commonAssetsLoaded" goes
+// out once, and the coin and lives bars built without their pictures take them. A returning
+// player loads nothing here.
+TEST_F(GameScreenFixture, ANewPlayersBackgroundLoadBringsTheSharedPicturesAndSaysSo)
+{
+    for (const bool isNew : {true, false}) {
+        SCOPED_TRACE(isNew ? "new player" : "returning player");
+        start(768, 1024);
+        ASSERT_NO_FATAL_FAILURE(applyPackagedGameData());
+        useEnglishWordList();
+        app->createScreens();
+        game::UserModel& user = *game::Context::userModel();
+        user.setIsNew(isNew);
+        const auto common = game::Context::setupMap()->commonAtlases();
+        ASSERT_FALSE(game::Context::assetsManager()->hasAtlases(common));
+        int said = 0;
+        app->addEventListener(game::GameEvent::COMMON_ASSETS_LOADED, [&](platform::Event&) { ++said; }, this);
+        auto coins = std::make_shared<game::CurrencyBar>();
+        auto lives = std::make_shared<game::LivesBar>();
+        ASSERT_EQ(coins->support()->texture(), nullptr);
+        playLevel(1);
+        for (int i = 0; i < 600 && said == 0; ++i)
+            step(1.0 / 30);
+        step(1);
+        EXPECT_EQ(said, isNew ? 1 : 0);
+        EXPECT_EQ(user.areAssetsLoaded(), isNew);
+        EXPECT_EQ(game::Context::assetsManager()->hasAtlases(common), isNew);
+        const auto* back = dynamic_cast<const platform::Image*>(lives->shownGroup()->getChildAt(0).get());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(coins->support()->texture() != nullptr, isNew) << "the coin bar's picture";
+        EXPECT_EQ(back->texture() != nullptr, isNew) << "the lives bar's picture";
+        EXPECT_EQ(coins->coinsText()->text(), std::to_string(user.coins()));
+        app->removeListenersOf(this);
+        coins->dispose();
+        lives->dispose();
+        TearDown();
+    }
 }
 
 namespace {
