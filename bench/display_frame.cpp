@@ -1,7 +1,8 @@
 // One frame of a full game screen: a 9 x 9 board of tiles with letters and points, bars, a
 // panel with text, a few pulsing tiles and a frame clip. (a) our own work per frame - clock,
 // tweens, tree walk, transforms and the draw list - on the null backend; (b) the whole frame
-// with SDL's software renderer offscreen. Steady-state frames must not allocate.
+// with the software renderer offscreen, which redraws what changed; (c) the same frame drawn
+// whole, as when everything moves. Steady-state frames must not allocate.
 #include "platform/anim/Juggler.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/FontRegistry.h"
@@ -10,7 +11,7 @@
 #include "platform/display/NullRenderer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Scale9Image.h"
-#include "platform/display/SdlRenderer.h"
+#include "platform/display/SoftRenderer.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -18,7 +19,6 @@
 #include "platform/display/ThreeSliceImage.h"
 #include "platform/display/TtfFont.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -208,30 +208,44 @@ void BM_FrameOwnCostNullBackend(benchmark::State& state)
 }
 BENCHMARK(BM_FrameOwnCostNullBackend)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameWholeSoftwareRenderer(benchmark::State& state)
+// redrawWhole: every frame drawn whole, as if all of it changed; else only what changed.
+void softwareFrames(benchmark::State& state, bool redrawWhole)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-    auto renderer = std::make_shared<SdlRenderer>(SDL_CreateSoftwareRenderer(surface), true);
+    auto renderer = std::make_shared<SoftRenderer>(540, 960);
     Renderer::setCurrent(renderer);
     {
         Screen screen;
-        for (int i = 0; i < 3; ++i)
-            screen.stage->draw(*renderer), screen.advance(*renderer);
-        long long before = gAllocations.load();
+        // Two cycles of the pulses: the buffers of every part the frames redraw have grown.
+        for (int i = 0; i < 80; ++i) {
+            screen.stage->draw(*renderer);
+            renderer->present();
+            screen.advance(*renderer);
+        }
+        long long before = gAllocations.load(), pixels = 0;
         for (auto _ : state) {
             const DrawList& list = screen.advance(*renderer);
+            if (redrawWhole)
+                renderer->invalidate();
             renderer->execute(list, nullptr, 0xFF000000u | screen.stage->color());
             renderer->present();
+            pixels += renderer->lastScreenPixels();
         }
         long long allocs = gAllocations.load() - before;
         report(state, allocs, screen.stage->drawList(), renderer->drawCalls());
+        state.counters["redrawn_share"] =
+            benchmark::Counter(static_cast<double>(pixels) / (540.0 * 960.0), benchmark::Counter::kAvgIterations);
+        if (allocs != 0)
+            state.SkipWithError("steady-state frames allocated");
         FontRegistry::clear();
     }
     Renderer::setCurrent(nullptr);
-    renderer.reset();
-    SDL_FreeSurface(surface);
 }
+
+void BM_FrameWholeSoftwareRenderer(benchmark::State& state) { softwareFrames(state, false); }
 BENCHMARK(BM_FrameWholeSoftwareRenderer)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameDrawnWholeSoftwareRenderer(benchmark::State& state) { softwareFrames(state, true); }
+BENCHMARK(BM_FrameDrawnWholeSoftwareRenderer)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,8 +1,9 @@
 // The map screen dragged sideways with all its level buttons, through the app's own start-up
 // wiring: (a) our own work per frame (clock, tweens, the map's section pass, tree walk and draw
-// list) on the null backend; (b) the whole frame with SDL's software renderer offscreen, for the
-// ratio (a) / (b), which should stay under 1/20; steady frames must not allocate. (c) a sweep from
-// the first section to the last must load each section texture once.
+// list) on the null backend; (b) the whole frame with the software renderer offscreen (a drag
+// moves everything, so each frame is redrawn whole), for the ratio (a) / (b), which should stay
+// under 1/20; steady frames must not allocate. (c) a sweep from the first section to the last
+// must load each section texture once.
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/StorageManager.h"
@@ -20,10 +21,9 @@
 #include "platform/audio/FakeAudioBackend.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/NullRenderer.h"
-#include "platform/display/SdlRenderer.h"
+#include "platform/display/SoftRenderer.h"
 #include "platform/display/Stage.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -160,23 +160,24 @@ BENCHMARK(BM_MapDragOwnCostNullBackend)->Unit(benchmark::kMicrosecond);
 
 void BM_MapDragWholeSoftwareRenderer(benchmark::State& state)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-    auto renderer = std::make_shared<platform::SdlRenderer>(SDL_CreateSoftwareRenderer(surface), true);
+    auto renderer = std::make_shared<platform::SoftRenderer>(540, 960);
     platform::Renderer::setCurrent(renderer);
     {
         MapApp m;
         for (int i = 0; i < 10; ++i)
             renderer->execute(m.advance(*renderer), nullptr, 0xFF000000u);
+        long long pixels = 0;
         for (auto _ : state) {
             const platform::DrawList& list = m.advance(*renderer);
             renderer->execute(list, nullptr, 0xFF000000u);
             renderer->present();
+            pixels += renderer->lastScreenPixels();
         }
         state.counters["draw_calls"] = renderer->drawCalls();
+        state.counters["redrawn_share"] =
+            benchmark::Counter(static_cast<double>(pixels) / (540.0 * 960.0), benchmark::Counter::kAvgIterations);
     }
     platform::Renderer::setCurrent(nullptr);
-    renderer.reset();
-    SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_MapDragWholeSoftwareRenderer)->Unit(benchmark::kMicrosecond);
 

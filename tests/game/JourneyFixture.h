@@ -6,10 +6,14 @@
 // there; WORDGAME_JOURNEY_LANDSCAPE=1 plays on a landscape stage, WORDGAME_JOURNEY_SIZE=720x1560 on
 // the stage of a window of that shape; WORDGAME_JOURNEY_TEXTS=de shows
 // the texts in that language (the words played stay the chosen language's). Every frame's own
-// work (replies handed out, clock, enter-frame, the draw list on the null backend) is timed; the
-// slowest frame of each step is printed at the end of each journey with its parts (the picture
-// decode inside the clock's share named), and the frames in which the word list grew apart.
+// work (replies handed out, clock, enter-frame, the draw list on the null backend) is timed in
+// the thread's processor time, so a busy machine does not count; WORDGAME_JOURNEY_DRAW=software
+// (and the pictures) draws every frame with SDL's software renderer instead, as a player's
+// window does. The slowest frame of each step is printed at the end of each journey with its
+// parts (the picture decode inside the clock's share named), and the frames in which the word
+// list grew apart.
 #include "game/SocialAppFixture.h"
+#include "support/ThreadClock.h"
 
 #include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
@@ -115,9 +119,12 @@ protected:
         if (const char* t = std::getenv("WORDGAME_JOURNEY_TEXTS"); t && *t)
             textsLocale = t;
         const char* dir = std::getenv("WORDGAME_JOURNEY_SHOTS");
+        const char* draw = std::getenv("WORDGAME_JOURNEY_DRAW");
         if (dir && *dir) {
             shotsDir = dir;
             std::filesystem::create_directories(shotsDir);
+        }
+        if (!shotsDir.empty() || (draw && std::string(draw) == "software")) {
             platform::LaunchOptions o;
             o.headless = true;
             o.windowWidth = windowWidth;
@@ -179,7 +186,7 @@ protected:
         platform::HttpClient::shared().wait(2);
         tools::keepTextsLanguage(textsLocale);
         const size_t wordBytes = game::DictionaryModel::wordsMemoryBytes();
-        using Clock = std::chrono::steady_clock;
+        using Clock = testsupport::ThreadClock;
         auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
         FrameParts f;
         auto t = Clock::now();
@@ -195,7 +202,10 @@ protected:
         stage->advanceTime(1.0 / 30);
         f.enter = since(t);
         t = Clock::now();
-        nullRenderer.execute(stage->buildDrawList(stage->viewMatrix(nullRenderer), width, height), nullptr, 0);
+        if (native)
+            native->drawFrame();
+        else
+            nullRenderer.execute(stage->buildDrawList(stage->viewMatrix(nullRenderer), width, height), nullptr, 0);
         f.draw = since(t);
         t = Clock::now();
         platform::DisplayObject::flushDisposals();
@@ -232,7 +242,7 @@ protected:
     void shot(const std::string& name)
     {
         phase = name;
-        if (!native)
+        if (shotsDir.empty())
             return;
         native->runFrame(0);
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -4,6 +4,7 @@
 
 #include "platform/display/MouseWheelEvent.h"
 #include "platform/display/SdlRenderer.h"
+#include "platform/display/SoftRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -36,14 +37,13 @@ void NativeStage::designSize(int w, int h, int& sw, int& sh)
 NativeStage::NativeStage(const LaunchOptions& options)
     : options_(options), winW_(options.windowWidth), winH_(options.windowHeight)
 {
-    SDL_Renderer* sdl = nullptr;
     if (options_.headless) {
-        // The frame is drawn into a picture of the window's size (the renderer's canvas), made
-        // anew on a resize; the surface under the renderer is never drawn to.
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!surface_)
-            throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
-        sdl = SDL_CreateSoftwareRenderer(surface_);
+        auto soft = std::make_shared<SoftRenderer>(1, 1);
+        if (!soft->setOutputSize(winW_, winH_))
+            throw std::runtime_error("offscreen picture " + std::to_string(winW_) + "x" + std::to_string(winH_) +
+                                     ": cannot be made");
+        soft_ = soft.get();
+        renderer_ = std::move(soft);
     } else {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
@@ -51,19 +51,25 @@ NativeStage::NativeStage(const LaunchOptions& options)
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_)
             throw std::runtime_error(std::string("window: ") + SDL_GetError());
-        if (!options_.forceSoftware)
-            sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!sdl)
-            sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        SDL_Renderer* sdl = options_.forceSoftware ? nullptr : SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (sdl) {
+            renderer_ = std::make_shared<SdlRenderer>(sdl, true);
+        } else {
+            // Our pixels go to the window as they are: SDL is not to put a renderer of its own
+            // between (on a machine without a graphics card that costs more than the drawing).
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            int pw = winW_, ph = winH_;
+            SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+            auto soft = std::make_shared<SoftRenderer>(pw, ph);
+            soft->setPresenter([this](const PixelBuffer& screen, const std::vector<ClipBox>& changed) {
+                presentToWindow(screen, changed);
+            });
+            soft_ = soft.get();
+            renderer_ = std::move(soft);
+        }
         handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
         arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     }
-    if (!sdl)
-        throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
-    renderer_ = std::make_shared<SdlRenderer>(sdl, true);
-    if (surface_ && !renderer_->useCanvas(winW_, winH_))
-        throw std::runtime_error("offscreen picture " + std::to_string(winW_) + "x" + std::to_string(winH_) + ": " +
-                                 SDL_GetError());
     Renderer::setCurrent(renderer_);
     int sw, sh;
     designSize(winW_, winH_, sw, sh);
@@ -88,15 +94,45 @@ NativeStage::~NativeStage()
         SDL_FreeCursor(handCursor_);
     if (arrowCursor_)
         SDL_FreeCursor(arrowCursor_);
+    if (screenSurface_)
+        SDL_FreeSurface(screenSurface_);
     if (window_) {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
-    if (surface_)
-        SDL_FreeSurface(surface_);
 }
 
-bool NativeStage::isSoftware() const { return renderer_->isSoftware(); }
+bool NativeStage::isSoftware() const { return soft_ != nullptr; }
+
+// The changed parts of the picture copied to the window and shown.
+void NativeStage::presentToWindow(const PixelBuffer& screen, const std::vector<ClipBox>& changed)
+{
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (!window)
+        return;
+    if (window->w != screen.width || window->h != screen.height) {
+        // Resized since the frame was drawn: the next one is drawn at the window's size.
+        soft_->setOutputSize(window->w, window->h);
+        return;
+    }
+    if (!screenSurface_ || screenSurface_->pixels != screen.pixels || screenSurface_->w != screen.width ||
+        screenSurface_->h != screen.height) {
+        if (screenSurface_)
+            SDL_FreeSurface(screenSurface_);
+        screenSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(screen.pixels, screen.width, screen.height, 32,
+                                                            screen.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!screenSurface_)
+            return;
+        SDL_SetSurfaceBlendMode(screenSurface_, SDL_BLENDMODE_NONE);
+    }
+    presentRects_.clear();
+    for (const ClipBox& part : changed) {
+        SDL_Rect from{part.x, part.y, part.w, part.h}, to = from;
+        SDL_BlitSurface(screenSurface_, &from, window, &to);
+        presentRects_.push_back(from);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, presentRects_.data(), static_cast<int>(presentRects_.size()));
+}
 
 int NativeStage::lastDrawCalls() const { return renderer_->drawCalls(); }
 
@@ -126,6 +162,13 @@ void NativeStage::onWindowResized(int w, int h)
         return;
     winW_ = w;
     winH_ = h;
+    if (soft_ && window_) {
+        int pw = w, ph = h;
+        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+        soft_->setOutputSize(pw, ph);
+    } else if (soft_) {
+        soft_->setOutputSize(w, h);
+    }
     drawn_ = false; // the stage may change with the window
     if (autoStageSize_) {
         int sw, sh;
@@ -158,9 +201,9 @@ void NativeStage::resizeWindow(int width, int height)
         return;
     }
     // Offscreen: a new picture of exactly that size, or a clear refusal that stops the script.
-    if (!renderer_->useCanvas(width, height)) {
+    if (!soft_->setOutputSize(width, height)) {
         scriptFailed("resize " + std::to_string(width) + " " + std::to_string(height) +
-                     ": no offscreen picture of that size: " + SDL_GetError());
+                     ": no offscreen picture of that size");
         return;
     }
     drawn_ = false; // the new picture is empty
@@ -188,6 +231,9 @@ void NativeStage::handleEvent(const SDL_Event& e)
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             onWindowResized(e.window.data1, e.window.data2);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            renderer_->invalidate();
             break;
         case SDL_WINDOWEVENT_LEAVE:
             tp.hoverOut(mouseId);
@@ -321,18 +367,25 @@ void NativeStage::runFrame(double seconds)
         stage_->advanceTime(seconds);
         // Offscreen nobody sees a frame but in its screenshots: only a frame with one is drawn
         // (a picture read later draws the frame then).
-        if (!options_.headless || !pendingShots_.empty()) {
-            drawStage();
-            for (auto& path : pendingShots_)
-                if (!saveScreenshot(path)) {
-                    std::fprintf(stderr, "screenshot %s failed: %s\n", path.c_str(), SDL_GetError());
-                    failed_ = true;
-                }
-            pendingShots_.clear();
-            renderer_->present();
-        }
+        if (!options_.headless || !pendingShots_.empty())
+            drawFrame();
     }
     DisplayObject::flushDisposals();
+}
+
+void NativeStage::drawFrame()
+{
+    // A backend that keeps no picture between frames draws the whole of a frame it is to read.
+    if (!pendingShots_.empty() && !soft_)
+        renderer_->invalidate();
+    drawStage();
+    for (auto& path : pendingShots_)
+        if (!saveScreenshot(path)) {
+            std::fprintf(stderr, "screenshot %s failed: %s\n", path.c_str(), SDL_GetError());
+            failed_ = true;
+        }
+    pendingShots_.clear();
+    renderer_->present();
 }
 
 void NativeStage::drawStage()
@@ -343,8 +396,11 @@ void NativeStage::drawStage()
 
 bool NativeStage::readPicture(int& width, int& height, std::vector<uint32_t>& pixels)
 {
-    if (!drawn_)
+    if (!drawn_) {
+        if (!soft_)
+            renderer_->invalidate();
         drawStage();
+    }
     return renderer_->readPixels(nullptr, width, height, pixels);
 }
 

@@ -17,13 +17,20 @@
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Cursor;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace platform {
 
-class SdlRenderer;
+class Renderer;
+class SoftRenderer;
+struct PixelBuffer;
+struct ClipBox;
 
-// The app's window (or offscreen surface), its renderer, the stage and the 30 fps frame loop.
+// The app's window (or offscreen picture), its renderer, the stage and the 30 fps frame loop.
+// Offscreen and in a window without a graphics card's renderer (or with --forceSoftware) the
+// game draws on the CPU (SoftRenderer), which redraws only what changed and hands the window
+// only the changed parts.
 // Sends "activate", "deactivate" and "exiting" for the app's lifecycle and "resize" when the
 // window changes size. Mouse and fingers become stage touches; a script, when given, drives
 // input and takes screenshots.
@@ -75,6 +82,8 @@ public:
     // One frame: clock, input script, juggler, handlers, enter-frame, drawing, screenshots,
     // then the disposals of the frame. Headless, a frame is drawn only for a picture of it.
     void runFrame(double seconds);
+    // The drawing part of a frame: the stage drawn, the screenshots asked for taken, presented.
+    void drawFrame();
     // The picture of the last frame (ARGB, the window's size), drawn now if it was not; false on
     // failure.
     bool readPicture(int& width, int& height, std::vector<uint32_t>& pixels);
@@ -98,8 +107,10 @@ private:
     ManualClock clock_;
     Juggler juggler_;
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
-    std::shared_ptr<SdlRenderer> renderer_;
+    std::shared_ptr<Renderer> renderer_;
+    SoftRenderer* soft_ = nullptr; // renderer_, when it draws on the CPU
+    SDL_Surface* screenSurface_ = nullptr; // soft_'s screen, as SDL sees it, for the window
+    std::vector<SDL_Rect> presentRects_;
     spStage stage_;
     SDL_Cursor* handCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
@@ -117,6 +128,7 @@ private:
 
     void drawStage();
     void onWindowResized(int w, int h);
+    void presentToWindow(const PixelBuffer& screen, const std::vector<ClipBox>& changed);
     void toStage(float wx, float wy, float& sx, float& sy) const;
     int fingerId(long long sdlFinger, bool create);
 

@@ -7,6 +7,12 @@
 
 namespace platform {
 
+// The coverage (0..255) of one line of text, row by row, its top-left at the line's top-left.
+struct LineCoverage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;
+};
+
 // What a text field asks of a font: metrics at a size, and (for outline faces) coverage of a line.
 class Font {
 public:
@@ -15,11 +21,30 @@ public:
     virtual bool isBitmap() const = 0;
     virtual float lineHeight(float size, bool bold) = 0;
     virtual float measure(std::string_view utf8, float size, bool bold, bool kerning) = 0;
-    // Adds the line's coverage (0..255) into a buffer of width x height, its top-left at (x, y).
     // Faces without outlines draw nothing here.
-    virtual void rasterizeLine(std::string_view utf8, float size, bool bold, bool italic, bool underline, bool kerning,
-                               int x, int y, std::vector<uint8_t>& coverage, int width, int height)
+    virtual LineCoverage lineCoverage(std::string_view utf8, float size, bool bold, bool italic, bool underline,
+                                      bool kerning)
     {
+        return {};
+    }
+    // Adds the line's coverage into a buffer of width x height, its top-left at (x, y).
+    void rasterizeLine(std::string_view utf8, float size, bool bold, bool italic, bool underline, bool kerning, int x,
+                       int y, std::vector<uint8_t>& coverage, int width, int height)
+    {
+        const LineCoverage line = lineCoverage(utf8, size, bold, italic, underline, kerning);
+        for (int row = 0; row < line.height; ++row) {
+            const int ty = y + row;
+            if (ty < 0 || ty >= height)
+                continue;
+            for (int col = 0; col < line.width; ++col) {
+                const int tx = x + col;
+                if (tx < 0 || tx >= width)
+                    continue;
+                uint8_t& dst = coverage[static_cast<size_t>(ty) * width + tx];
+                const int sum = dst + line.alpha[static_cast<size_t>(row) * line.width + col];
+                dst = static_cast<uint8_t>(sum > 255 ? 255 : sum);
+            }
+        }
     }
 };
 

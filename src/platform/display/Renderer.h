@@ -15,7 +15,9 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    // Pixels are 0xAARRGGBB, row by row; null leaves the texture transparent.
+    // Pixels are 0xAARRGGBB, row by row; null leaves the texture transparent. The caller keeps
+    // the pixels (of createTexture and updateTexture) unchanged until the texture is updated or
+    // destroyed: a backend may read them where they are.
     virtual void* createTexture(int width, int height, const uint32_t* pixels, bool renderTarget) = 0;
     virtual void updateTexture(void* handle, int width, int height, const uint32_t* pixels) = 0;
     // Replaces rows firstRow .. firstRow + rows - 1 of a texture `width` wide; pixels holds those rows.
@@ -26,6 +28,9 @@ public:
     // Reads the target (null: the screen) as 0xAARRGGBB pixels; false when the backend keeps none.
     virtual bool readPixels(NativeTexture* target, int& width, int& height, std::vector<uint32_t>& out) = 0;
     virtual void present() {}
+    // The screen lost its picture (a window uncovered, a screenshot of a backend that keeps none
+    // between frames): the next frame is drawn and presented whole.
+    virtual void invalidate() {}
     // Size of the screen in pixels.
     virtual void outputSize(int& width, int& height) const = 0;
     // Backend calls of the last execute.

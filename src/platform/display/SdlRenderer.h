@@ -1,15 +1,19 @@
 #pragma once
 
 #include "platform/display/Renderer.h"
+#include "platform/display/ScreenDamage.h"
+
+#include <unordered_map>
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace platform {
 
-// Draws through an SDL_Renderer (hardware or software) with SDL_RenderGeometry, one call per
-// draw command. Does not own the SDL renderer unless told to.
-class SdlRenderer : public Renderer {
+// Draws through an SDL_Renderer of a graphics card with SDL_RenderGeometry, one call per draw
+// command (SoftRenderer draws without one). Does not own the SDL renderer unless told to. A
+// frame that would show the same picture as the last one is neither drawn nor presented.
+class SdlRenderer : public Renderer, private ScreenDamage::TextureKeys {
 public:
     SdlRenderer(SDL_Renderer* renderer, bool owns = false);
     ~SdlRenderer() override;
@@ -21,23 +25,22 @@ public:
     void execute(const DrawList& list, NativeTexture* target, std::optional<uint32_t> clearColor) override;
     bool readPixels(NativeTexture* target, int& width, int& height, std::vector<uint32_t>& out) override;
     void present() override;
+    void invalidate() override { damage_.invalidate(); }
     void outputSize(int& width, int& height) const override;
 
-    // Draws the frame into a picture of its own of this size instead of the renderer's output
-    // (headless): the picture can be made anew at any size, and the textures stay. False, with
-    // the old picture kept, when one of that size cannot be made.
-    bool useCanvas(int width, int height);
     SDL_Renderer* sdl() const { return renderer_; }
-    bool isSoftware() const { return software_; }
 
 private:
     SDL_Renderer* renderer_;
     bool owns_;
-    bool software_ = false;
     bool customBlend_ = true; // erase through a composed blend mode, when the backend has it
-    // The headless frame's picture, or none to draw to the output.
-    SDL_Texture* canvas_ = nullptr;
-    int canvasW_ = 0, canvasH_ = 0;
+    ScreenDamage damage_;
+    bool drawn_ = false; // since the last present
+    // Each texture's identity and the version of its contents, for the frame comparison.
+    std::unordered_map<void*, std::pair<uint64_t, uint64_t>> versions_;
+    uint64_t nextId_ = 1;
+
+    uint64_t keyOf(const NativeTexture* texture) const override;
 
     void eraseOnCpu(const DrawList& list, const DrawCommand& cmd, NativeTexture* target);
     void drawCommand(const DrawList& list, const DrawCommand& cmd, SDL_Texture* tex, int blendMode);

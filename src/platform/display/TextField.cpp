@@ -257,6 +257,8 @@ void TextField::layout()
     pictureDirty_ = true;
 }
 
+// The picture covers the lines' own pixels (and what the filters add around them), within the
+// box: a short word in a wide box makes a small picture.
 void TextField::drawPicture(Font* font)
 {
     pictureDirty_ = false;
@@ -267,12 +269,40 @@ void TextField::drawPicture(Font* font)
     for (auto& f : filters_)
         pad_ = std::max(pad_, f.reach());
     // Boxes come from layout data: the picture never grows past a texture's usual limit.
-    int w = static_cast<int>(std::min(std::ceil(boxW_) + 2 * pad_, static_cast<float>(maxPictureSide)));
-    int h = static_cast<int>(std::min(std::ceil(boxH_) + 2 * pad_, static_cast<float>(maxPictureSide)));
+    const int boxW = static_cast<int>(std::min(std::ceil(boxW_), static_cast<float>(maxPictureSide - 2 * pad_)));
+    const int boxH = static_cast<int>(std::min(std::ceil(boxH_), static_cast<float>(maxPictureSide - 2 * pad_)));
+    struct Placed {
+        LineCoverage cover;
+        int x, y;
+    };
+    std::vector<Placed> placed;
+    int x0 = boxW, y0 = boxH, x1 = 0, y1 = 0;
+    for (auto& l : lines_) {
+        Placed p{font->lineCoverage(l.text, usedSize_, bold_, italic_, underline_, kerning_),
+                 static_cast<int>(std::lround(l.x)), static_cast<int>(std::lround(l.y))};
+        if (p.cover.width <= 0 || p.cover.height <= 0)
+            continue;
+        x0 = std::min(x0, std::max(0, p.x));
+        y0 = std::min(y0, std::max(0, p.y));
+        x1 = std::max(x1, std::min(boxW, p.x + p.cover.width));
+        y1 = std::max(y1, std::min(boxH, p.y + p.cover.height));
+        placed.push_back(std::move(p));
+    }
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    pictureX_ = x0 - pad_;
+    pictureY_ = y0 - pad_;
+    const int w = x1 - x0 + 2 * pad_, h = y1 - y0 + 2 * pad_;
     std::vector<uint8_t> cov(static_cast<size_t>(w) * h, 0);
-    for (auto& l : lines_)
-        font->rasterizeLine(l.text, usedSize_, bold_, italic_, underline_, kerning_, static_cast<int>(std::lround(l.x)) + pad_,
-                            static_cast<int>(std::lround(l.y)) + pad_, cov, w, h);
+    for (const Placed& p : placed)
+        for (int row = std::max(0, -p.y); row < p.cover.height && p.y + row < y1; ++row) {
+            const uint8_t* src = p.cover.alpha.data() + static_cast<size_t>(row) * p.cover.width;
+            uint8_t* dst = cov.data() + static_cast<size_t>(p.y + row - pictureY_) * w - pictureX_;
+            for (int col = std::max(0, -p.x); col < p.cover.width && p.x + col < x1; ++col) {
+                const int sum = dst[p.x + col] + src[col];
+                dst[p.x + col] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
+            }
+        }
     // Without effects the picture is white and the colour is a tint, so recolouring is free.
     uint32_t ink = filters_.empty() ? 0xFFFFFF : color_;
     picture_ = Texture::fromPixels(w, h, TextFilter::compose(cov, w, h, ink, filters_));
@@ -316,7 +346,8 @@ void TextField::render(Painter& painter)
         if (picture_) {
             Corner c[4];
             float w = picture_->width(), h = picture_->height();
-            picture_->mapRect(Rectangle(0, 0, w, h), Rectangle(-static_cast<float>(pad_), -static_cast<float>(pad_), w, h), c);
+            picture_->mapRect(Rectangle(0, 0, w, h),
+                              Rectangle(static_cast<float>(pictureX_), static_cast<float>(pictureY_), w, h), c);
             uint32_t col = filters_.empty() ? 0xFF000000u | color_ : 0xFFFFFFFFu;
             for (auto& cc : c)
                 cc.color = col;

@@ -98,6 +98,7 @@ private:
     Rectangle textBounds_;
     spTexture picture_;
     int pad_ = 0;
+    int pictureX_ = 0, pictureY_ = 0; // where the picture's top-left sits in the box
 
     void invalidate() { layoutDirty_ = pictureDirty_ = true; }
     void layout();

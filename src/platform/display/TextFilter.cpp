@@ -72,6 +72,14 @@ std::vector<uint32_t> TextFilter::compose(const std::vector<uint8_t>& coverage, 
                                           const std::vector<TextFilter>& filters)
 {
     const size_t n = static_cast<size_t>(w) * h;
+    if (filters.empty()) {
+        // The text alone: its coverage is the alpha of its colour.
+        std::vector<uint32_t> out(n);
+        const uint32_t rgb = textColor & 0xFFFFFF;
+        for (size_t i = 0; i < n; ++i)
+            out[i] = coverage[i] ? (static_cast<uint32_t>(coverage[i]) << 24) | rgb : 0;
+        return out;
+    }
     std::vector<Rgba> acc(n, Rgba{0, 0, 0, 0});
     for (const TextFilter& f : filters) {
         std::vector<float> a(n);

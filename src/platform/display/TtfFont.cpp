@@ -67,12 +67,13 @@ float TtfFont::measure(std::string_view utf8, float size, bool bold, bool kernin
     return static_cast<float>(w);
 }
 
-void TtfFont::rasterizeLine(std::string_view utf8, float size, bool bold, bool italic, bool underline, bool kerning, int x,
-                            int y, std::vector<uint8_t>& coverage, int width, int height)
+LineCoverage TtfFont::lineCoverage(std::string_view utf8, float size, bool bold, bool italic, bool underline,
+                                   bool kerning)
 {
+    LineCoverage out;
     TTF_Font* f = face(size, bold);
     if (!f || utf8.empty())
-        return;
+        return out;
     int style = (bold && boldPath_.empty() ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0) |
                 (underline ? TTF_STYLE_UNDERLINE : 0);
     TTF_SetFontStyle(f, style);
@@ -81,28 +82,27 @@ void TtfFont::rasterizeLine(std::string_view utf8, float size, bool bold, bool i
     SDL_Surface* raw = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
     TTF_SetFontStyle(f, bold && boldPath_.empty() ? TTF_STYLE_BOLD : 0);
     if (!raw)
-        return;
-    SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    if (!surf)
-        return;
+        return out;
+    SDL_Surface* surf = raw;
+    if (raw->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        if (!surf)
+            return out;
+    }
     SDL_LockSurface(surf);
+    out.width = surf->w;
+    out.height = surf->h;
+    out.alpha.resize(static_cast<size_t>(surf->w) * surf->h);
     for (int row = 0; row < surf->h; ++row) {
-        int ty = y + row;
-        if (ty < 0 || ty >= height)
-            continue;
         auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surf->pixels) + row * surf->pitch);
-        for (int col = 0; col < surf->w; ++col) {
-            int tx = x + col;
-            if (tx < 0 || tx >= width)
-                continue;
-            uint8_t a = static_cast<uint8_t>(src[col] >> 24);
-            uint8_t& dst = coverage[static_cast<size_t>(ty) * width + tx];
-            dst = static_cast<uint8_t>(std::min(255, dst + a));
-        }
+        uint8_t* dst = out.alpha.data() + static_cast<size_t>(row) * surf->w;
+        for (int col = 0; col < surf->w; ++col)
+            dst[col] = static_cast<uint8_t>(src[col] >> 24);
     }
     SDL_UnlockSurface(surf);
     SDL_FreeSurface(surf);
+    return out;
 }
 
 } // namespace platform

@@ -20,8 +20,8 @@ public:
     bool isBitmap() const override { return false; }
     float lineHeight(float size, bool bold) override;
     float measure(std::string_view utf8, float size, bool bold, bool kerning) override;
-    void rasterizeLine(std::string_view utf8, float size, bool bold, bool italic, bool underline, bool kerning, int x, int y,
-                       std::vector<uint8_t>& coverage, int width, int height) override;
+    LineCoverage lineCoverage(std::string_view utf8, float size, bool bold, bool italic, bool underline,
+                              bool kerning) override;
 
 private:
     std::string path_, boldPath_;

@@ -1,0 +1,636 @@
+#include "platform/display/SoftRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+constexpr int SUB = 256; // positions are snapped to 1/256 of a pixel
+constexpr double LIMIT = 1 << 20; // farther than this a triangle is not drawn (garbage positions)
+
+inline uint32_t div255(uint32_t x)
+{
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// Two 8-bit lanes of a pixel (r and b, or a and g) mixed at once; f is 0..256 of b.
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t f)
+{
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & 0xFF00FFu) * g + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
+    const uint32_t ag = (((a >> 8) & 0xFF00FFu) * g + ((b >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Each lane of the 16-bit-lane sum divided by 255, rounded; the results at bits 0-7 and 16-23.
+inline uint32_t lanes255(uint32_t x)
+{
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+inline uint32_t modulate(uint32_t s, uint32_t c)
+{
+    if ((c & 0xFFFFFFu) == 0xFFFFFFu)
+        return (s & 0xFFFFFFu) | (div255((s >> 24) * (c >> 24)) << 24);
+    const uint32_t rb = lanes255(((s >> 16) & 255) * ((c >> 16) & 255) << 16 | (s & 255) * (c & 255));
+    const uint32_t ag = lanes255((s >> 24) * (c >> 24) << 16 | ((s >> 8) & 255) * ((c >> 8) & 255));
+    return rb | (ag << 8);
+}
+
+// Bilinear mix of four texels (top pair, bottom pair) with weights fx, fy of 0..256; flat areas
+// cost a comparison.
+inline uint32_t mix4(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx, uint32_t fy)
+{
+    if (p00 == p01 && p10 == p11)
+        return p00 == p10 || !fy ? p00 : lerp(p00, p10, fy);
+    const uint32_t top = fx ? lerp(p00, p01, fx) : p00;
+    if (!fy)
+        return top;
+    return lerp(top, fx ? lerp(p10, p11, fx) : p10, fy);
+}
+
+// The blend modes, as SDL's renderer computes them on straight-alpha colours.
+struct Normal {
+    static constexpr bool SKIPS_CLEAR = true;
+    static void apply(uint32_t& d, uint32_t s)
+    {
+        const uint32_t a = s >> 24;
+        if (a == 0)
+            return;
+        if (a == 255) {
+            d = s;
+            return;
+        }
+        const uint32_t ia = 255 - a, p = d;
+        const uint32_t rb = lanes255((s & 0xFF00FFu) * a + (p & 0xFF00FFu) * ia);
+        const uint32_t ag = lanes255((((s >> 8) & 0xFFu) | 0xFF0000u) * a + ((p >> 8) & 0xFF00FFu) * ia);
+        d = rb | (ag << 8);
+    }
+};
+struct Add {
+    static constexpr bool SKIPS_CLEAR = true;
+    static void apply(uint32_t& d, uint32_t s)
+    {
+        const uint32_t a = s >> 24;
+        if (a == 0)
+            return;
+        const uint32_t p = d;
+        auto ch = [&](int sh) { return std::min(255u, ((p >> sh) & 255) + div255(((s >> sh) & 255) * a)) << sh; };
+        d = (p & 0xFF000000u) | ch(16) | ch(8) | ch(0);
+    }
+};
+struct Multiply {
+    // SDL's multiply brightens by a clear texel's colour: such texels are not skipped.
+    static constexpr bool SKIPS_CLEAR = false;
+    static void apply(uint32_t& d, uint32_t s)
+    {
+        const uint32_t a = s >> 24, ia = 255 - a, p = d;
+        auto ch = [&](int sh) {
+            const uint32_t dc = (p >> sh) & 255;
+            return std::min(255u, div255(((s >> sh) & 255) * dc + dc * ia)) << sh;
+        };
+        d = (p & 0xFF000000u) | ch(16) | ch(8) | ch(0);
+    }
+};
+struct Replace {
+    static constexpr bool SKIPS_CLEAR = false;
+    static void apply(uint32_t& d, uint32_t s) { d = s; }
+};
+struct Erase {
+    static constexpr bool SKIPS_CLEAR = true;
+    static void apply(uint32_t& d, uint32_t s)
+    {
+        const uint32_t a = s >> 24;
+        if (a == 0)
+            return;
+        const uint32_t k = 255 - a, p = d;
+        const uint32_t rb = lanes255((p & 0xFF00FFu) * k), ag = lanes255(((p >> 8) & 0xFF00FFu) * k);
+        d = rb | (ag << 8);
+    }
+};
+
+inline int ceilDiv(int64_t a, int64_t b) { return static_cast<int>(a >= 0 ? (a + b - 1) / b : -((-a) / b)); }
+
+// The first pixel whose centre is at or past the snapped position.
+inline int firstCentre(int64_t snapped) { return ceilDiv(snapped - SUB / 2, SUB); }
+
+inline int64_t snap(float v) { return static_cast<int64_t>(std::llrint(static_cast<double>(v) * SUB)); }
+
+inline bool sane(const Vertex& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) < LIMIT && std::fabs(v.y) < LIMIT &&
+           std::isfinite(v.u) && std::isfinite(v.v);
+}
+
+inline ClipBox intersect(const ClipBox& a, const ClipBox& b)
+{
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+inline uint32_t packed(const Vertex& v)
+{
+    return (static_cast<uint32_t>(v.a) << 24) | (static_cast<uint32_t>(v.r) << 16) | (static_cast<uint32_t>(v.g) << 8) | v.b;
+}
+
+// The texel range [lo, hi] a region of texture coordinates covers (t0..t1 as shares of size).
+inline void texelRange(float t0, float t1, int size, int& lo, int& hi)
+{
+    const double a = std::min(t0, t1) * static_cast<double>(size), b = std::max(t0, t1) * static_cast<double>(size);
+    lo = std::clamp(static_cast<int>(std::floor(a + 1e-3)), 0, size - 1);
+    hi = std::clamp(static_cast<int>(std::ceil(b - 1e-3)) - 1, lo, size - 1);
+}
+
+// Floor of a position already kept well within int range.
+inline int floorOf(double t)
+{
+    const int i = static_cast<int>(t);
+    return i - (t < i ? 1 : 0);
+}
+
+inline double kept(double t) { return t < -1e8 ? -1e8 : (t > 1e8 ? 1e8 : t); }
+
+// A texel position (in texels, pixel centres at .5) for bilinear sampling: the two texels and
+// the weight of the second, kept within lo..hi.
+inline void bilinear(double t, int lo, int hi, int& i0, int& i1, uint32_t& w)
+{
+    const double s = kept(t) - 0.5;
+    int i = floorOf(s);
+    w = static_cast<uint32_t>((s - i) * 256 + 0.5);
+    if (w >= 256) {
+        w = 0;
+        ++i;
+    }
+    i0 = std::clamp(i, lo, hi);
+    i1 = std::clamp(i + 1, lo, hi);
+    if (i0 == i1)
+        w = 0;
+}
+
+inline int nearest(double t, int lo, int hi) { return std::clamp(floorOf(kept(t)), lo, hi); }
+
+// A run of source pixels, tinted by colour when Mod, blended onto the destination.
+template <class B, bool Mod>
+void blendScalar(uint32_t* d, const uint32_t* s, int n, uint32_t colour)
+{
+    for (int i = 0; i < n; ++i) {
+        uint32_t p = s[i];
+        if (B::SKIPS_CLEAR && (p >> 24) == 0)
+            continue;
+        if (Mod)
+            p = modulate(p, colour);
+        B::apply(d[i], p);
+    }
+}
+
+#if defined(__SSE2__)
+// The same sums as the scalar code, four pixels at a time in 16-bit lanes: the results are the
+// same to the bit.
+inline __m128i div255(__m128i x)
+{
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i alphas(__m128i half) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(half, 0xFF), 0xFF); }
+
+template <bool Mod>
+void blendSpanNormal(uint32_t* d, const uint32_t* s, int n, uint32_t colour)
+{
+    const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i tint = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, opaque), zero)) == 0xFFFF)
+            continue; // four clear texels
+        __m128i plo = _mm_unpacklo_epi8(p, zero), phi = _mm_unpackhi_epi8(p, zero);
+        if (Mod) {
+            plo = div255(_mm_mullo_epi16(plo, tint));
+            phi = div255(_mm_mullo_epi16(phi, tint));
+        }
+        const __m128i alo = alphas(plo), ahi = alphas(phi);
+        // The source's alpha lane counts as 255: the result's alpha is a + dA * (255 - a) / 255.
+        const __m128i mask = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+        const __m128i slo = _mm_or_si128(_mm_andnot_si128(mask, plo), _mm_and_si128(mask, k255));
+        const __m128i shi = _mm_or_si128(_mm_andnot_si128(mask, phi), _mm_and_si128(mask, k255));
+        __m128i* dst = reinterpret_cast<__m128i*>(d + i);
+        const __m128i q = _mm_loadu_si128(dst);
+        const __m128i qlo = _mm_unpacklo_epi8(q, zero), qhi = _mm_unpackhi_epi8(q, zero);
+        const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(qlo, _mm_sub_epi16(k255, alo)));
+        const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(qhi, _mm_sub_epi16(k255, ahi)));
+        _mm_storeu_si128(dst, _mm_packus_epi16(div255(lo), div255(hi)));
+    }
+    blendScalar<Normal, Mod>(d + i, s + i, n - i, colour);
+}
+#endif
+
+template <class B, bool Mod>
+void blendSpan(uint32_t* d, const uint32_t* s, int n, uint32_t colour)
+{
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<B, Normal>)
+        return blendSpanNormal<Mod>(d, s, n, colour);
+#endif
+    blendScalar<B, Mod>(d, s, n, colour);
+}
+
+// Each row sampled into a run of pixels (or read straight from the texture where its texels
+// meet the pixels one to one), then blended.
+template <class B, bool Smooth, bool Mod>
+void quadRows(const PixelBuffer& target, int cx0, int cx1, int cy0, int cy1, const PixelBuffer& tex, const int* col0,
+              const int* col1, const uint32_t* colWeight, bool direct, uint32_t* run, double vAt, double dv, int vLo,
+              int vHi, uint32_t colour)
+{
+    const int n = cx1 - cx0;
+    for (int y = cy0; y < cy1; ++y) {
+        const double t = vAt + (y + 0.5) * dv;
+        int r0, r1;
+        uint32_t fy = 0;
+        if (Smooth)
+            bilinear(t, vLo, vHi, r0, r1, fy);
+        else
+            r0 = r1 = nearest(t, vLo, vHi);
+        const uint32_t* top = tex.pixels + static_cast<size_t>(r0) * tex.width;
+        const uint32_t* bottom = tex.pixels + static_cast<size_t>(r1) * tex.width;
+        uint32_t* d = target.pixels + static_cast<size_t>(y) * target.width + cx0;
+        const uint32_t* src = run;
+        if (direct && fy == 0) {
+            src = top + col0[0];
+        } else if (Smooth) {
+            for (int i = 0; i < n; ++i) {
+                const int a = col0[i], b = col1[i];
+                run[i] = mix4(top[a], top[b], bottom[a], bottom[b], colWeight[i], fy);
+            }
+        } else {
+            for (int i = 0; i < n; ++i)
+                run[i] = top[col0[i]];
+        }
+        blendSpan<B, Mod>(d, src, n, colour);
+    }
+}
+
+template <class B>
+void fillRows(const PixelBuffer& target, const ClipBox& box, uint32_t colour)
+{
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        uint32_t* d = target.pixels + static_cast<size_t>(y) * target.width + box.x;
+        for (int i = 0; i < box.w; ++i)
+            B::apply(d[i], colour);
+    }
+}
+
+// One texel of a triangle's texture at (u, v) in texels.
+template <bool Smooth>
+inline uint32_t sample(const PixelBuffer& tex, double u, double v, int uLo, int uHi, int vLo, int vHi)
+{
+    if (!Smooth)
+        return tex.pixels[static_cast<size_t>(nearest(v, vLo, vHi)) * tex.width + nearest(u, uLo, uHi)];
+    int x0, x1, y0, y1;
+    uint32_t fx, fy;
+    bilinear(u, uLo, uHi, x0, x1, fx);
+    bilinear(v, vLo, vHi, y0, y1, fy);
+    const uint32_t* r0 = tex.pixels + static_cast<size_t>(y0) * tex.width;
+    const uint32_t* r1 = tex.pixels + static_cast<size_t>(y1) * tex.width;
+    return mix4(r0[x0], r0[x1], r1[x0], r1[x1], fx, fy);
+}
+
+struct Edge {
+    int64_t a, b, c; // a*x + b*y + c at fixed-point positions
+    int64_t bias;    // 0 on a top or left edge (its own pixels), 1 elsewhere
+    int64_t at(int64_t x, int64_t y) const { return a * x + b * y + c - bias; }
+};
+
+Edge edge(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
+    // Positive inside for the orientation the caller arranges (clockwise on screen, y down).
+    Edge e{-(y1 - y0), x1 - x0, 0, 0};
+    e.c = -(e.a * x0 + e.b * y0);
+    const bool top = y1 == y0 && x1 > x0, left = y1 < y0;
+    e.bias = top || left ? 0 : 1;
+    return e;
+}
+
+inline int64_t floorDiv(int64_t a, int64_t b)
+{
+    const int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// Each row's run of pixels inside all three edges, with the vertices' weights stepped along it.
+template <class B, bool Smooth, bool Textured>
+void triangleRows(const PixelBuffer& target, const ClipBox& box, const Edge (&e)[3], double area, const Vertex* v[3],
+                  const PixelBuffer* tex, int uLo, int uHi, int vLo, int vHi)
+{
+    const double tw = Textured ? tex->width : 0, th = Textured ? tex->height : 0;
+    const uint32_t c0 = packed(*v[0]);
+    const bool flat = c0 == packed(*v[1]) && c0 == packed(*v[2]);
+    // Weights per pixel step of vertices 0 and 1 (vertex 2 takes the rest).
+    const double d0 = static_cast<double>(e[0].a) * SUB / area, d1 = static_cast<double>(e[1].a) * SUB / area;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        const int64_t py = static_cast<int64_t>(y) * SUB + SUB / 2;
+        int from = box.x, to = box.x + box.w - 1;
+        for (const Edge& k : e) {
+            // a * X + rest >= 0 at X = px * SUB + SUB / 2.
+            const int64_t rest = k.b * py + k.c - k.bias + k.a * (SUB / 2);
+            if (k.a == 0) {
+                if (rest < 0)
+                    from = to + 1;
+            } else if (k.a > 0) {
+                from = static_cast<int>(std::max<int64_t>(from, -floorDiv(rest, k.a * SUB)));
+            } else {
+                to = static_cast<int>(std::min<int64_t>(to, floorDiv(rest, -k.a * SUB)));
+            }
+        }
+        if (from > to)
+            continue;
+        const int64_t px = static_cast<int64_t>(from) * SUB + SUB / 2;
+        double l0 = static_cast<double>(e[0].at(px, py) + e[0].bias) / area;
+        double l1 = static_cast<double>(e[1].at(px, py) + e[1].bias) / area;
+        uint32_t* d = target.pixels + static_cast<size_t>(y) * target.width;
+        for (int x = from; x <= to; ++x, l0 += d0, l1 += d1) {
+            const double l2 = 1.0 - l0 - l1;
+            uint32_t col = c0;
+            if (!flat) {
+                auto mix = [&](uint8_t a, uint8_t b, uint8_t c) {
+                    return static_cast<uint32_t>(std::clamp(a * l0 + b * l1 + c * l2 + 0.5, 0.0, 255.0));
+                };
+                col = (mix(v[0]->a, v[1]->a, v[2]->a) << 24) | (mix(v[0]->r, v[1]->r, v[2]->r) << 16) |
+                      (mix(v[0]->g, v[1]->g, v[2]->g) << 8) | mix(v[0]->b, v[1]->b, v[2]->b);
+            }
+            uint32_t s = col;
+            if (Textured) {
+                const double u = (v[0]->u * l0 + v[1]->u * l1 + v[2]->u * l2) * tw;
+                const double t = (v[0]->v * l0 + v[1]->v * l1 + v[2]->v * l2) * th;
+                s = sample<Smooth>(*tex, u, t, uLo, uHi, vLo, vHi);
+                if (B::SKIPS_CLEAR && (s >> 24) == 0)
+                    continue;
+                if (col != 0xFFFFFFFFu)
+                    s = modulate(s, col);
+            }
+            B::apply(d[x], s);
+        }
+    }
+}
+
+template <class B>
+void triangleBlend(const PixelBuffer& target, const ClipBox& box, const Edge (&e)[3], double area, const Vertex* v[3],
+                   const PixelBuffer* tex, bool smoothing, int uLo, int uHi, int vLo, int vHi)
+{
+    if (!tex)
+        triangleRows<B, false, false>(target, box, e, area, v, tex, 0, 0, 0, 0);
+    else if (smoothing)
+        triangleRows<B, true, true>(target, box, e, area, v, tex, uLo, uHi, vLo, vHi);
+    else
+        triangleRows<B, false, true>(target, box, e, area, v, tex, uLo, uHi, vLo, vHi);
+}
+
+} // namespace
+
+// An upright rectangle made of two triangles, whose u follows x alone and v follows y alone,
+// in one colour: drawn a row at a time.
+struct SoftRaster::Quad {
+    float x0, y0, x1, y1; // x0 < x1, y0 < y1
+    float u0, u1, v0, v1; // at x0 / x1 and y0 / y1
+    uint32_t colour;
+};
+
+namespace {
+
+bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
+bool uprightQuad(const Vertex* v, const int* a, const int* b, bool textured, float& x0, float& y0, float& x1, float& y1,
+                 float& u0, float& u1, float& v0, float& v1, uint32_t& colour)
+{
+    int ids[4], n = 0;
+    for (const int* t : {a, b})
+        for (int k = 0; k < 3; ++k) {
+            if (std::find(ids, ids + n, t[k]) != ids + n)
+                continue;
+            if (n == 4)
+                return false;
+            ids[n++] = t[k];
+        }
+    if (n != 4)
+        return false;
+    const Vertex& f = v[ids[0]];
+    colour = packed(f);
+    x0 = x1 = f.x;
+    y0 = y1 = f.y;
+    for (int id : ids) {
+        const Vertex& p = v[id];
+        if (packed(p) != colour)
+            return false;
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    if (near(x0, x1) || near(y0, y1))
+        return false;
+    bool haveU0 = false, haveU1 = false, haveV0 = false, haveV1 = false;
+    for (int id : ids) {
+        const Vertex& p = v[id];
+        const bool left = p.x == x0, top = p.y == y0;
+        if (!left && p.x != x1)
+            return false;
+        if (!top && p.y != y1)
+            return false;
+        if (!textured)
+            continue;
+        float& u = left ? u0 : u1;
+        bool& haveU = left ? haveU0 : haveU1;
+        if (haveU && u != p.u)
+            return false; // u changes down an edge: turned
+        u = p.u;
+        haveU = true;
+        float& w = top ? v0 : v1;
+        bool& haveV = top ? haveV0 : haveV1;
+        if (haveV && w != p.v)
+            return false;
+        w = p.v;
+        haveV = true;
+    }
+    // Both triangles must cover the rectangle, not overlap on one half.
+    const double area = static_cast<double>(x1 - x0) * (y1 - y0);
+    auto tri = [&](const int* t) {
+        const Vertex &p = v[t[0]], &r = v[t[1]], &s = v[t[2]];
+        return std::fabs((static_cast<double>(r.x) - p.x) * (s.y - p.y) - (static_cast<double>(s.x) - p.x) * (r.y - p.y)) / 2;
+    };
+    return std::fabs(tri(a) + tri(b) - area) < 1e-6 * area + 1e-6;
+}
+
+} // namespace
+
+ClipBox SoftRaster::bounds(const Vertex& a, const Vertex& b, const Vertex& c)
+{
+    if (!sane(a) || !sane(b) || !sane(c))
+        return {0, 0, 0, 0};
+    const int64_t x0 = snap(std::min({a.x, b.x, c.x})), x1 = snap(std::max({a.x, b.x, c.x}));
+    const int64_t y0 = snap(std::min({a.y, b.y, c.y})), y1 = snap(std::max({a.y, b.y, c.y}));
+    const int px0 = firstCentre(x0), px1 = firstCentre(x1), py0 = firstCentre(y0), py1 = firstCentre(y1);
+    // A centre exactly on the right or bottom edge may still be inside a slanted edge's pixel.
+    return {px0, py0, std::max(0, px1 - px0 + 1), std::max(0, py1 - py0 + 1)};
+}
+
+void SoftRaster::fill(const PixelBuffer& target, const ClipBox& box, uint32_t argb)
+{
+    const ClipBox b = intersect(box, {0, 0, target.width, target.height});
+    for (int y = b.y; y < b.y + b.h; ++y)
+        std::fill_n(target.pixels + static_cast<size_t>(y) * target.width + b.x, b.w, argb);
+}
+
+void SoftRaster::triangles(const PixelBuffer& target, const ClipBox& clip, const Vertex* vertices, const int* indices,
+                           int count, const PixelBuffer* texture, bool smoothing, BlendMode blend)
+{
+    const ClipBox box = intersect(clip, {0, 0, target.width, target.height});
+    if (box.w <= 0 || box.h <= 0 || !target.pixels)
+        return;
+    if (texture && (!texture->pixels || texture->width <= 0 || texture->height <= 0))
+        return;
+    for (int i = 0; i + 3 <= count; i += 3) {
+        const int* t = indices + i;
+        if (i + 6 <= count) {
+            Quad q;
+            if (uprightQuad(vertices, t, t + 3, texture != nullptr, q.x0, q.y0, q.x1, q.y1, q.u0, q.u1, q.v0, q.v1,
+                            q.colour)) {
+                quad(target, box, q, texture, smoothing, blend);
+                i += 3;
+                continue;
+            }
+        }
+        triangle(target, box, vertices[t[0]], vertices[t[1]], vertices[t[2]], texture, smoothing, blend);
+    }
+}
+
+void SoftRaster::quad(const PixelBuffer& target, const ClipBox& clip, const Quad& q, const PixelBuffer* texture,
+                      bool smoothing, BlendMode blend)
+{
+    const int64_t sx0 = snap(q.x0), sx1 = snap(q.x1), sy0 = snap(q.y0), sy1 = snap(q.y1);
+    if (std::fabs(q.x0) >= LIMIT || std::fabs(q.x1) >= LIMIT || std::fabs(q.y0) >= LIMIT || std::fabs(q.y1) >= LIMIT)
+        return;
+    const int cx0 = std::max(firstCentre(sx0), clip.x), cx1 = std::min(firstCentre(sx1), clip.x + clip.w);
+    const int cy0 = std::max(firstCentre(sy0), clip.y), cy1 = std::min(firstCentre(sy1), clip.y + clip.h);
+    if (cx1 <= cx0 || cy1 <= cy0)
+        return;
+    if (!texture) {
+        const ClipBox b{cx0, cy0, cx1 - cx0, cy1 - cy0};
+        switch (blend) {
+        case BlendMode::Add:
+            return fillRows<Add>(target, b, q.colour);
+        case BlendMode::Multiply:
+            return fillRows<Multiply>(target, b, q.colour);
+        case BlendMode::None:
+            return fillRows<Replace>(target, b, q.colour);
+        case BlendMode::Erase:
+            return fillRows<Erase>(target, b, q.colour);
+        default:
+            return fillRows<Normal>(target, b, q.colour);
+        }
+    }
+    const int tw = texture->width, th = texture->height;
+    int uLo, uHi, vLo, vHi;
+    texelRange(q.u0, q.u1, tw, uLo, uHi);
+    texelRange(q.v0, q.v1, th, vLo, vHi);
+    // Texels per pixel, and the texel position at pixel position 0 (a centre at x is at x + 0.5).
+    const double du = (static_cast<double>(q.u1) - q.u0) * tw / (static_cast<double>(q.x1) - q.x0);
+    const double dv = (static_cast<double>(q.v1) - q.v0) * th / (static_cast<double>(q.y1) - q.y0);
+    const double uAt = static_cast<double>(q.u0) * tw - q.x0 * du, vAt = static_cast<double>(q.v0) * th - q.y0 * dv;
+    const int n = cx1 - cx0;
+    if (static_cast<int>(col0_.size()) < n) {
+        col0_.resize(n);
+        col1_.resize(n);
+        colWeight_.resize(n);
+        run_.resize(n);
+    }
+    bool direct = true;
+    for (int i = 0; i < n; ++i) {
+        const double t = uAt + (cx0 + i + 0.5) * du;
+        if (smoothing)
+            bilinear(t, uLo, uHi, col0_[i], col1_[i], colWeight_[i]);
+        else
+            col0_[i] = col1_[i] = nearest(t, uLo, uHi), colWeight_[i] = 0;
+        direct = direct && colWeight_[i] == 0 && col0_[i] == col0_[0] + i;
+    }
+    const bool mod = q.colour != 0xFFFFFFFFu;
+    auto run = [&](auto blendTag) {
+        using B = decltype(blendTag);
+        auto rows = [&](auto smooth, auto tinted) {
+            quadRows<B, decltype(smooth)::value, decltype(tinted)::value>(
+                target, cx0, cx1, cy0, cy1, *texture, col0_.data(), col1_.data(), colWeight_.data(), direct,
+                run_.data(), vAt, dv, vLo, vHi, q.colour);
+        };
+        using Yes = std::true_type;
+        using No = std::false_type;
+        if (smoothing)
+            mod ? rows(Yes{}, Yes{}) : rows(Yes{}, No{});
+        else
+            mod ? rows(No{}, Yes{}) : rows(No{}, No{});
+    };
+    switch (blend) {
+    case BlendMode::Add:
+        return run(Add{});
+    case BlendMode::Multiply:
+        return run(Multiply{});
+    case BlendMode::None:
+        return run(Replace{});
+    case BlendMode::Erase:
+        return run(Erase{});
+    default:
+        return run(Normal{});
+    }
+}
+
+void SoftRaster::triangle(const PixelBuffer& target, const ClipBox& clip, const Vertex& a, const Vertex& b,
+                          const Vertex& c, const PixelBuffer* texture, bool smoothing, BlendMode blend)
+{
+    const ClipBox box = intersect(bounds(a, b, c), clip);
+    if (box.w <= 0 || box.h <= 0)
+        return;
+    const Vertex* v[3] = {&a, &b, &c};
+    int64_t x[3], y[3];
+    for (int k = 0; k < 3; ++k)
+        x[k] = snap(v[k]->x), y[k] = snap(v[k]->y);
+    int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    if (area == 0)
+        return;
+    if (area < 0) {
+        std::swap(v[1], v[2]);
+        std::swap(x[1], x[2]);
+        std::swap(y[1], y[2]);
+        area = -area;
+    }
+    // Edge k lies opposite vertex k.
+    const Edge e[3] = {edge(x[1], y[1], x[2], y[2]), edge(x[2], y[2], x[0], y[0]), edge(x[0], y[0], x[1], y[1])};
+    int uLo = 0, uHi = 0, vLo = 0, vHi = 0;
+    if (texture) {
+        texelRange(std::min({a.u, b.u, c.u}), std::max({a.u, b.u, c.u}), texture->width, uLo, uHi);
+        texelRange(std::min({a.v, b.v, c.v}), std::max({a.v, b.v, c.v}), texture->height, vLo, vHi);
+    }
+    const double fa = static_cast<double>(area);
+    switch (blend) {
+    case BlendMode::Add:
+        return triangleBlend<Add>(target, box, e, fa, v, texture, smoothing, uLo, uHi, vLo, vHi);
+    case BlendMode::Multiply:
+        return triangleBlend<Multiply>(target, box, e, fa, v, texture, smoothing, uLo, uHi, vLo, vHi);
+    case BlendMode::None:
+        return triangleBlend<Replace>(target, box, e, fa, v, texture, smoothing, uLo, uHi, vLo, vHi);
+    case BlendMode::Erase:
+        return triangleBlend<Erase>(target, box, e, fa, v, texture, smoothing, uLo, uHi, vLo, vHi);
+    default:
+        return triangleBlend<Normal>(target, box, e, fa, v, texture, smoothing, uLo, uHi, vLo, vHi);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/display/BlendMode.h"
+#include "platform/display/DrawList.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// Pixels the software renderer draws into or reads from: 0xAARRGGBB, row by row.
+struct PixelBuffer {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+};
+
+// Rasterises triangles on the CPU. A pixel is drawn when its centre lies inside (edges on a
+// 1/256 pixel grid, the top and left edges inside), so a triangle draws the same pixels through
+// any clip and two triangles sharing an edge never both draw a pixel on it: a part of the
+// screen redrawn alone comes out as the whole screen drawn at once. Colours are straight alpha,
+// blended as SDL's renderer blends them.
+class SoftRaster {
+public:
+    // Triangles (indices into vertices, three a triangle) of texture, or of the vertex colours
+    // alone when texture is null, drawn within clip. Smoothing samples bilinearly, within the
+    // texture region the triangles show, so an atlas's neighbours never bleed in.
+    void triangles(const PixelBuffer& target, const ClipBox& clip, const Vertex* vertices, const int* indices,
+                   int count, const PixelBuffer* texture, bool smoothing, BlendMode blend);
+    // The box set to the colour, unblended.
+    static void fill(const PixelBuffer& target, const ClipBox& box, uint32_t argb);
+
+    // The pixel box a triangle can touch (empty when it has no area), before any clip.
+    static ClipBox bounds(const Vertex& a, const Vertex& b, const Vertex& c);
+
+private:
+    // Columns of the upright quad being drawn: first texel, next texel, weight of the next.
+    std::vector<int> col0_, col1_;
+    std::vector<uint32_t> colWeight_;
+    std::vector<uint32_t> run_; // one row's samples
+
+    struct Quad;
+    void quad(const PixelBuffer& target, const ClipBox& clip, const Quad& q, const PixelBuffer* texture,
+              bool smoothing, BlendMode blend);
+    void triangle(const PixelBuffer& target, const ClipBox& clip, const Vertex& a, const Vertex& b, const Vertex& c,
+                  const PixelBuffer* texture, bool smoothing, BlendMode blend);
+};
+
+} // namespace platform

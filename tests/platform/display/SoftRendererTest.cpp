@@ -1,0 +1,255 @@
+// The software renderer: a frame redraws only what changed, and what it redraws comes out as the
+// whole frame drawn afresh would; the rasteriser's pictures do not depend on the clip they are
+// drawn through; blending matches what SDL's renderer computes.
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/display/RenderTexture.h"
+#include "platform/display/SoftRaster.h"
+#include "platform/display/SoftRenderer.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+using namespace platform;
+
+namespace {
+
+constexpr int W = 200, H = 160;
+
+// A picture with detail everywhere, so a texel read from the wrong place shows.
+spTexture pattern(int w, int h)
+{
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[static_cast<size_t>(y) * w + x] = (static_cast<uint32_t>(x * 255 / std::max(1, w - 1)) << 16) |
+                                                 (static_cast<uint32_t>(y * 255 / std::max(1, h - 1)) << 8) |
+                                                 ((x + y) % 2 ? 0xFF0000FFu : 0xC0000040u);
+    return Texture::fromPixels(w, h, std::move(px));
+}
+
+struct Scene {
+    std::shared_ptr<SoftRenderer> renderer = std::make_shared<SoftRenderer>(W, H);
+    spStage stage = std::make_shared<Stage>(W, H, 0x203040);
+    std::vector<std::vector<ClipBox>> presented;
+    spImage turned, plain;
+    spQuad box, cover;
+    std::shared_ptr<Sprite> clipped;
+    std::shared_ptr<RenderTexture> canvas;
+
+    Scene()
+    {
+        Renderer::setCurrent(renderer);
+        renderer->setPresenter([this](const PixelBuffer&, const std::vector<ClipBox>& parts) { presented.push_back(parts); });
+        plain = std::make_shared<Image>(pattern(24, 18));
+        plain->setPosition(10.25f, 12.5f);
+        plain->setScale(1.7f);
+        stage->addChild(plain);
+        turned = std::make_shared<Image>(pattern(16, 16));
+        turned->setPivot(8, 8);
+        turned->setPosition(120, 40);
+        turned->setRotation(0.4f);
+        turned->setScale(2.2f);
+        stage->addChild(turned);
+        box = std::make_shared<Quad>(40, 30, 0xE53935);
+        box->setVertexColor(3, 0xFFEB3B);
+        box->setAlpha(0.6f);
+        box->setPosition(60, 90);
+        stage->addChild(box);
+        cover = std::make_shared<Quad>(30, 30, 0x43A047);
+        cover->setAlpha(0.5f);
+        cover->setPosition(75, 100);
+        stage->addChild(cover);
+        canvas = std::make_shared<RenderTexture>(20, 20);
+        canvas->clear(0x8E24AA, 1);
+        auto shown = std::make_shared<Image>(canvas->texture());
+        shown->setPosition(160, 120);
+        stage->addChild(shown);
+        clipped = std::make_shared<Sprite>();
+        clipped->setClipRect(Rectangle(0, 0, 30, 20));
+        auto inside = std::make_shared<Image>(pattern(40, 40));
+        clipped->addChild(inside);
+        clipped->setPosition(150, 5);
+        stage->addChild(clipped);
+    }
+    ~Scene() { Renderer::setCurrent(nullptr); }
+
+    void frame()
+    {
+        stage->draw(*renderer);
+        renderer->present();
+    }
+    std::vector<uint32_t> screen()
+    {
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->readPixels(nullptr, w, h, px));
+        return px;
+    }
+    // The same picture drawn whole, from nothing.
+    std::vector<uint32_t> drawnWhole()
+    {
+        renderer->invalidate();
+        frame();
+        return screen();
+    }
+};
+
+} // namespace
+
+TEST(SoftRenderer, AFrameThatChangesNothingDrawsAndPresentsNothing)
+{
+    Scene s;
+    s.frame();
+    ASSERT_EQ(s.presented.size(), 1u);
+    EXPECT_EQ(s.renderer->lastScreenPixels(), static_cast<long long>(W) * H) << "the first frame is drawn whole";
+    for (int i = 0; i < 3; ++i)
+        s.frame();
+    EXPECT_EQ(s.renderer->lastScreenPixels(), 0);
+    EXPECT_EQ(s.presented.size(), 1u) << "nothing was handed to the window";
+}
+
+// Each change redraws a part of the screen only, and that part comes out as the whole picture
+// drawn afresh: moved, recoloured, turned, restacked, removed, repainted, reclipped.
+TEST(SoftRenderer, APartRedrawnMatchesTheWholeFrameDrawnAfresh)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"moved by a fraction", [](Scene& s) { s.plain->setX(s.plain->x() + 0.3f); }},
+        {"recoloured", [](Scene& s) { s.box->setVertexColor(0, 0x1E88E5); }},
+        {"turned", [](Scene& s) { s.turned->setRotation(0.9f); }},
+        {"faded", [](Scene& s) { s.cover->setAlpha(0.2f); }},
+        {"restacked", [](Scene& s) { s.stage->swapChildren(s.box.get(), s.cover.get()); }},
+        {"removed", [](Scene& s) { s.cover->removeFromParent(); }},
+        {"render texture repainted", [](Scene& s) { s.canvas->clear(0xFFD54F, 0.5f); }},
+        {"clip moved", [](Scene& s) { s.clipped->setClipRect(Rectangle(5, 5, 30, 20)); }},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.frame();
+        c.change(s);
+        s.frame();
+        const long long redrawn = s.renderer->lastScreenPixels();
+        const std::vector<uint32_t> partly = s.screen();
+        ASSERT_FALSE(s.presented.empty());
+        EXPECT_GT(redrawn, 0) << c.name;
+        EXPECT_LT(redrawn, static_cast<long long>(W) * H / 2) << c.name;
+        EXPECT_EQ(partly, s.drawnWhole()) << c.name;
+    }
+}
+
+TEST(SoftRenderer, ATexturesNewPixelsAreDrawnAndANewSizeRedrawsAll)
+{
+    Scene s;
+    s.frame();
+    const std::vector<uint32_t> before = s.screen();
+    std::vector<uint32_t> white(24 * 18, 0xFFFFFFFFu);
+    s.plain->texture()->native()->update(white);
+    s.frame();
+    EXPECT_GT(s.renderer->lastScreenPixels(), 0);
+    EXPECT_NE(s.screen(), before);
+    EXPECT_EQ(s.screen(), s.drawnWhole());
+
+    s.presented.clear();
+    s.renderer->setOutputSize(W / 2, H);
+    s.frame();
+    EXPECT_EQ(s.renderer->lastScreenPixels(), static_cast<long long>(W / 2) * H);
+    ASSERT_EQ(s.presented.size(), 1u);
+    ASSERT_EQ(s.presented[0].size(), 1u);
+    EXPECT_EQ(s.presented[0][0].w, W / 2);
+}
+
+// Textured quads, turned and upright, scaled and not, smoothed and not: drawn through four
+// tiles of clip they make the same pixels as drawn at once.
+TEST(SoftRaster, APictureIsTheSameThroughAnyClip)
+{
+    const spTexture tex = pattern(13, 11);
+    PixelBuffer source{const_cast<uint32_t*>(tex->native()->pixels().data()), 13, 11};
+    const float turns[] = {0, 0.35f, std::numbers::pi_v<float> / 2};
+    for (float turn : turns)
+        for (bool smooth : {true, false}) {
+            std::vector<Vertex> v(4);
+            const float c = std::cos(turn) * 23.3f, s = std::sin(turn) * 23.3f;
+            const float cx = 30.4f, cy = 29.7f;
+            const float corner[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+            for (int k = 0; k < 4; ++k) {
+                v[k] = {cx + corner[k][0] * c - corner[k][1] * s, cy + corner[k][0] * s + corner[k][1] * c, 255, 255, 255, 200,
+                        corner[k][0] > 0 ? 1.0f : 0.0f, corner[k][1] > 0 ? 1.0f : 0.0f};
+            }
+            const int idx[6] = {0, 1, 2, 1, 3, 2};
+            auto draw = [&](const std::vector<ClipBox>& clips) {
+                std::vector<uint32_t> px(64 * 64, 0xFF102030u);
+                SoftRaster raster;
+                for (const ClipBox& clip : clips)
+                    raster.triangles({px.data(), 64, 64}, clip, v.data(), idx, 6, &source, smooth, BlendMode::Normal);
+                return px;
+            };
+            const std::vector<uint32_t> whole = draw({{0, 0, 64, 64}});
+            EXPECT_EQ(draw({{0, 0, 31, 27}, {31, 0, 33, 27}, {0, 27, 31, 37}, {31, 27, 33, 37}}), whole)
+                << "turn " << turn << " smooth " << smooth;
+            EXPECT_NE(whole, std::vector<uint32_t>(64 * 64, 0xFF102030u));
+        }
+}
+
+// Two triangles sharing their long edge, half transparent: no pixel on the edge is drawn twice.
+TEST(SoftRaster, TrianglesSharingAnEdgeDrawItsPixelsOnce)
+{
+    std::vector<uint32_t> px(32 * 32, 0xFF000000u);
+    const Vertex v[4] = {{3.3f, 2.1f, 255, 0, 0, 128, 0, 0},
+                         {28.7f, 5.9f, 255, 0, 0, 128, 0, 0},
+                         {1.2f, 27.4f, 255, 0, 0, 128, 0, 0},
+                         {26.1f, 30.2f, 255, 0, 0, 128, 0, 0}};
+    const int idx[6] = {0, 1, 2, 1, 3, 2};
+    SoftRaster raster;
+    raster.triangles({px.data(), 32, 32}, {0, 0, 32, 32}, v, idx, 6, nullptr, false, BlendMode::Normal);
+    int drawn = 0;
+    for (uint32_t p : px) {
+        if (p == 0xFF000000u)
+            continue;
+        ++drawn;
+        EXPECT_EQ(p, 0xFF800000u);
+    }
+    EXPECT_GT(drawn, 500);
+}
+
+// Each mode over a run of pixels long enough for the four-at-a-time path and its tail: all
+// pixels of the run agree, with what the mode means.
+TEST(SoftRaster, BlendModesOverARun)
+{
+    struct Case {
+        BlendMode mode;
+        uint32_t colour, under, expected;
+    };
+    const Case cases[] = {
+        {BlendMode::Normal, 0x80FFFFFFu, 0xFF000000u, 0xFF808080u},  // half white over black
+        {BlendMode::Normal, 0xFF00FF00u, 0xFF0000FFu, 0xFF00FF00u},  // opaque covers
+        {BlendMode::Normal, 0x00FFFFFFu, 0xFF123456u, 0xFF123456u},  // clear leaves it
+        {BlendMode::Normal, 0x80FF0000u, 0x00000000u, 0x80800000u},  // onto nothing, as SDL blends
+        {BlendMode::Add, 0xFFFF0000u, 0xFF00FF00u, 0xFFFFFF00u},     // red and green make yellow
+        {BlendMode::Multiply, 0xFFFFFFFFu, 0xFF806040u, 0xFF806040u}, // white keeps it
+        {BlendMode::Erase, 0xFF000000u, 0xFF806040u, 0x00000000u},   // opaque erases all
+        {BlendMode::None, 0x40102030u, 0xFFFFFFFFu, 0x40102030u},    // replaces, alpha too
+    };
+    for (const Case& c : cases) {
+        const uint32_t texel = c.colour;
+        PixelBuffer source{const_cast<uint32_t*>(&texel), 1, 1};
+        std::vector<uint32_t> px(7 * 2, c.under);
+        const Vertex v[4] = {{0, 0, 255, 255, 255, 255, 0, 0},
+                             {7, 0, 255, 255, 255, 255, 1, 0},
+                             {0, 2, 255, 255, 255, 255, 0, 1},
+                             {7, 2, 255, 255, 255, 255, 1, 1}};
+        const int idx[6] = {0, 1, 2, 1, 3, 2};
+        SoftRaster raster;
+        raster.triangles({px.data(), 7, 2}, {0, 0, 7, 2}, v, idx, 6, &source, true, c.mode);
+        for (uint32_t p : px)
+            EXPECT_EQ(p, c.expected) << "mode " << static_cast<int>(c.mode) << " colour " << std::hex << c.colour;
+    }
+}
