@@ -35,9 +35,7 @@ protected:
             m.reachability = [this] { return online; };
             if (withSocial) {
                 m.social = &social;
-                m.restoreSocialSession = [this](const std::string& id) {
-                    social.setSessionValid(id == game::BuildKeys::DEV_TEST_FBID);
-                };
+                m.restoreSocialSession = [this](const std::string& id, bool kept) { social.restoreSession(id, kept); };
             }
             m.makeStorage = [this] {
                 auto s = std::make_unique<core::MobileStorageManager>(
