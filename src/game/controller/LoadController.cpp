@@ -175,17 +175,22 @@ void LoadController::loadPackagedGameData()
         fail);
 }
 
-void LoadController::raiseFatal(const std::string& textKey)
+void LoadController::raiseAlert(const char* type, const std::string& textKey, std::function<void()> onClose)
 {
     if (!s_.dispatcher)
         return;
     Value init = Value::object();
-    init.set("type", ServerErrorAlert::FATAL_ERROR);
+    init.set("type", type);
     init.set("error", textKey);
     Value data = Value::object();
     data.set("initObj", init);
-    OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+    OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data, std::move(onClose));
     s_.dispatcher->dispatchEvent(e);
+}
+
+void LoadController::raiseFatal(const std::string& textKey)
+{
+    raiseAlert(ServerErrorAlert::FATAL_ERROR, textKey);
 }
 
 Value LoadController::decodeGameData(const platform::Bytes& bytes)
@@ -247,13 +252,7 @@ void LoadController::watchStorage()
         const char* text = problem == core::MobileStorageManager::PROBLEM_SAVE_FAILING ? STORAGE_SAVE_ERROR
                            : problem == core::MobileStorageManager::PROBLEM_KEPT_ASIDE  ? STORAGE_RESET_ERROR
                                                                                        : STORAGE_READ_ERROR;
-        Value init = Value::object();
-        init.set("type", ServerErrorAlert::SIMPLE_ERROR);
-        init.set("error", text);
-        Value data = Value::object();
-        data.set("initObj", init);
-        OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
-        s_.dispatcher->dispatchEvent(e);
+        raiseAlert(ServerErrorAlert::SIMPLE_ERROR, text);
     }));
 }
 

@@ -100,6 +100,9 @@ protected:
     platform::Juggler* juggler() const;
     // Takes the locator's services once, for a controller made without its own.
     void ensureServices();
+    // The server-error alert of a type (ServerErrorAlert's) with the text key; onClose runs when
+    // the player closes it.
+    void raiseAlert(const char* type, const std::string& textKey, std::function<void()> onClose = {});
     // A fatal alert with the text key (the packaged data cannot be read).
     void raiseFatal(const std::string& textKey);
     // Once texts exist: a storage problem is told to the player (once each) and to the remote log.

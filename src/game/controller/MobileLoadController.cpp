@@ -10,7 +10,6 @@
 #include "game/controller/GameData.h"
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/SetupMap.h"
-#include "game/events/OpenAlertEvent.h"
 #include "game/model/UserModel.h"
 #include "game/view/alerts/ServerErrorAlert.h"
 #include "platform/anim/Juggler.h"
@@ -298,15 +297,7 @@ void MobileLoadController::onUserDataDisk(const Value& fault)
 
 void MobileLoadController::raiseRetry(const char* textKey)
 {
-    if (!s_.dispatcher)
-        return;
-    Value init = Value::object();
-    init.set("type", ServerErrorAlert::SIMPLE_ERROR);
-    init.set("error", textKey);
-    Value data = Value::object();
-    data.set("initObj", init);
-    OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data, guarded([this] { retryLater(); }));
-    s_.dispatcher->dispatchEvent(e);
+    raiseAlert(ServerErrorAlert::SIMPLE_ERROR, textKey, guarded([this] { retryLater(); }));
 }
 
 void MobileLoadController::retryLater()
