@@ -163,8 +163,10 @@ const Forms kForms[] = {
       "MANGIANO", "MANGIATO", "MANGIAVO", "PARLARE", "PARLO", "PARLA", "PARLIAMO", "PARLATO", "BELLO", "BELLA",
       "BELLI", "BELLE", "RAGAZZO", "RAGAZZI", "RAGAZZA", "RAGAZZE", "ESSERE", "SONO", "SIAMO", "SIETE", "ERA",
       "ERANO", "STATO", "AVERE", "HAI", "ABBIAMO", "AVETE", "HANNO", "AVEVO", "ANDARE", "VADO", "VAI", "ANDIAMO",
-      "ANDATO", "FARE", "FACCIO", "FACCIAMO", "FATTO", "LIBRO", "LIBRI", "CITTA", "UOMO", "UOMINI", "UOVO", "UOVA"},
-     {"MILANO", "RAI", "MANGIAMMOZ", "LIBROS", "UOMOS", "QXZ"}},
+      "ANDATO", "FARE", "FACCIO", "FACCIAMO", "FATTO", "LIBRO", "LIBRI", "CITTA", "UOMO", "UOMINI", "UOVO", "UOVA",
+      // verb forms with a pronoun
+      "MANGIARLO", "PORTAMI", "MANGIATOLO"},
+     {"MILANO", "RAI", "MANGIAMMOZ", "LIBROS", "UOMOS", "TORTELLOS", "QXZ"}},
     {"pt",
      {"CASA", "CASAS", "AMIGO", "AMIGOS", "AMIGA", "AMIGAS", "COMER", "COMO", "COMES", "COME", "COMEMOS", "COMEM",
       "COMEU", "COMIDO", "FALAR", "FALO", "FALAS", "FALA", "FALAMOS", "FALAM", "FALOU", "FALANDO", "BONITO",
@@ -303,6 +305,25 @@ TEST_F(BuilderTest, HunspellAffixesAreExpanded)
     std::sort(words.begin(), words.end());
     // the name and its forms are dropped
     EXPECT_EQ(words, (std::vector<std::string>{"BUN", "NEBUN", "TREN", "TRENUL", "TRENURI"}));
+}
+
+TEST_F(BuilderTest, AffixRulesOfUnspellableFormsGoAndTheOthersStillApply)
+{
+    // Elisions (L'AMICO) can never be spelled: their rules are dropped before the expansion, the
+    // rule counts rewritten, so the rules after them (and the kept one among them) still apply.
+    std::ofstream(dir / "el.aff") << "SET UTF-8\nPFX T Y 3\nPFX T 0 l' [aeiou]\nPFX T 0 bis .\nPFX T 0 dell' [aeiou]\n"
+                                     "SFX S Y 2\nSFX S o i o\nSFX S e i e\nPFX E Y 1\nPFX E 0 un' .\nPFX R Y 1\nPFX R 0 ri .\n";
+    std::ofstream(dir / "el.dic") << "4\namico/TS\nfunerale/S\nora/E\nfare/R\n";
+    std::ofstream(dir / "tutorial.json") << "{}";
+    const auto out = dir / "out.bin";
+    const std::string cmd = "python3 '" + kSourceDir + "/tools/wordlists/build_wordlist.py' --lang it --out '" +
+                            out.string() + "' --tutorial '" + (dir / "tutorial.json").string() +
+                            "' --source hunspell:auto:'" + (dir / "el").string() + "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    auto words = splitLines(decodeFile(out.string()).get("WORDS").asString());
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words, (std::vector<std::string>{"AMICI", "AMICO", "BISAMICI", "BISAMICO", "FARE", "FUNERALE", "FUNERALI",
+                                               "ORA", "RIFARE"}));
 }
 
 TEST_F(BuilderTest, EachSourceIsReadInTheEncodingItDeclares)
