@@ -121,6 +121,16 @@ std::vector<LetterPassenger*> BoardGrid::flyingLetters() const
     return ridersOf(itemsMatrix_, [](const LetterTile& l) { return l.flyingLetter(); });
 }
 
+std::vector<BoardTile*> BoardGrid::blastSet(const BoardTile* tile, BombKind kind) const
+{
+    std::vector<BoardTile*> set;
+    for (const auto& cell : BoardRules::blastCells(kind, tile->row(), tile->column(), static_cast<int>(levelData_.size()),
+                                                   widestRow()))
+        if (BoardTile* t = itemAt(cell.row, cell.column); t && t != tile && std::find(set.begin(), set.end(), t) == set.end())
+            set.push_back(t);
+    return set;
+}
+
 int BoardGrid::countDoubleLetters() const
 {
     int n = 0;

@@ -39,6 +39,9 @@ public:
     void clearCellsOf(const BoardTile* tile);
     // The up to four tiles above, below, left and right of a tile.
     std::vector<BoardTile*> getNeighbors(const BoardTile* tile) const;
+    // The tiles a bomb of that kind standing on the tile's cell hits, each once, in the order they
+    // go; the tile itself, empty cells and cells outside the layout left out.
+    std::vector<BoardTile*> blastSet(const BoardTile* tile, BombKind kind) const;
     int countDoubleLetters() const;
     // The bats (those not driven off) and the flying letters on the grid's letters, each once, in
     // grid order.

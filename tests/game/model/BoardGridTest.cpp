@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,43 @@ TEST(BoardGridTest, ABossStandsInFourCellsAndLeavesThemAll)
     grid.clearCellsOf(boss.get());
     for (auto [r, c] : {Cell{0, 1}, {0, 2}, {1, 1}, {1, 2}})
         EXPECT_EQ(grid.itemAt(r, c), nullptr);
+}
+
+TEST(BoardGridTest, ABlastHitsEachTileInItsAreaOnceAndPassesOverItsOwnTileAndEmptyCells)
+{
+    // A A B B     B: one boss in four cells
+    // A A B B
+    // A .         a hole, then a row shorter than the others
+    BoardGrid grid = gridOf("n n n n,n n n n,n -");
+    auto boss = BossTile::create(0, 2, 3);
+    for (auto [r, c] : {Cell{0, 2}, {0, 3}, {1, 2}, {1, 3}})
+        grid.setItemAt(r, c, boss);
+    for (auto [r, c] : {Cell{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}})
+        letter(grid, r, c);
+    struct Case {
+        const char* name;
+        Cell at;
+        BombKind kind;
+        std::vector<Cell> hit; // by the cell each tile stands on (the boss by its own)
+    };
+    const Case cases[] = {
+        {"a row reaching the boss takes it once", {1, 0}, BombKind::Row, {{0, 2}, {1, 1}}},
+        {"a column over a hole", {0, 1}, BombKind::Column, {{1, 1}}},
+        {"the corners, one outside the short row", {1, 1}, BombKind::Cross, {{0, 0}, {0, 2}, {2, 0}}},
+        {"around, the hole and the short row left out", {1, 1}, BombKind::Wrapped,
+         {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}}},
+        {"a bomb on the boss's cell spares the boss", {0, 2}, BombKind::Row, {{0, 0}, {0, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardTile* on = grid.itemAt(c.at.first, c.at.second);
+        ASSERT_NE(on, nullptr);
+        std::vector<Cell> hit;
+        for (BoardTile* t : grid.blastSet(on, c.kind))
+            hit.push_back(cellOf(*t));
+        std::sort(hit.begin(), hit.end());
+        EXPECT_EQ(hit, c.hit);
+    }
 }
 
 // Records what a tile does to the board as it goes.

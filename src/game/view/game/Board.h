@@ -145,8 +145,6 @@ public:
     // Sets off the bombs given (missing entries count but are passed over), or every bomb of the
     // grid; with an interval (seconds) one after another. Returns the list's length.
     int explodeBombs(std::optional<std::vector<BoardTile*>> bombs = std::nullopt, double interval = 0);
-    // The blast set of a bomb of that kind standing on the tile's cell.
-    std::vector<BoardTile*> blastSet(const BoardTile* tile, const std::string& kind) const;
     // Up to count random tiles matching the selectors (tile types, or layout codes as numbers);
     // one empty entry when nothing matches.
     std::vector<BoardTile*> getCandidates(int count, const std::vector<platform::Value>& selectors) const;

@@ -13,34 +13,11 @@ namespace game {
 
 using namespace platform;
 
-namespace {
-
-void addOnce(std::vector<BoardTile*>& list, BoardTile* tile)
-{
-    if (tile && std::find(list.begin(), list.end(), tile) == list.end())
-        list.push_back(tile);
-}
-
-} // namespace
-
-std::vector<BoardTile*> Board::blastSet(const BoardTile* tile, const std::string& kind) const
-{
-    size_t widest = 0;
-    for (const auto& row : grid_->levelData())
-        widest = std::max(widest, row.size());
-    std::vector<BoardTile*> set;
-    for (const auto& cell : BoardRules::blastCells(BoardRules::bombKindOf(kind), tile->row(), tile->column(),
-                                                   static_cast<int>(grid_->levelData().size()), static_cast<int>(widest)))
-        if (BoardTile* t = itemAt(cell.row, cell.column); t != tile)
-            addOnce(set, t);
-    return set;
-}
-
 void Board::applyBlast(LetterTile* bomb, const std::string& kind)
 {
     // The bomb has just turned plain, so the count of bombs on the board falls whatever it finds.
     addBombsLeft(-1);
-    std::vector<BoardTile*> set = blastSet(bomb, kind);
+    std::vector<BoardTile*> set = grid_->blastSet(bomb, BoardRules::bombKindOf(kind));
     if (set.empty() || disposed_)
         return;
     auto* fx = layer(EFFECTS_LAYER);

@@ -166,7 +166,7 @@ void Board::checkSelection(bool commit)
     for (LetterTile* t : chain_.tiles()) {
         if (!commit) {
             if (t->isExplosive()) {
-                for (BoardTile* hit : blastSet(t, t->type()))
+                for (BoardTile* hit : grid_->blastSet(t, BoardRules::bombKindOf(t->type())))
                     addOnce(gathered, hit);
                 addOnce(gathered, t);
             } else if (t->isWildcard()) {

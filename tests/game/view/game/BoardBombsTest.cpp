@@ -35,7 +35,7 @@ TEST_P(BlastAreaTest, BlastSetFollowsTheBombsArea)
     BoardTile* bomb = board->itemAt(c.row, c.column);
     ASSERT_NE(bomb, nullptr);
     Cells got;
-    for (BoardTile* t : board->blastSet(bomb, c.kind))
+    for (BoardTile* t : board->grid().blastSet(bomb, game::BoardRules::bombKindOf(c.kind)))
         got.emplace_back(t->row(), t->column());
     EXPECT_EQ(got, c.expected);
 }
@@ -117,7 +117,7 @@ TEST_F(BoardBombsTest, PreviewListsTheRowAndChangesNothing)
 {
     start("=:C n:A n:T r1:E,n:E n:E n:E n:E");
     const std::string before = grid();
-    auto set = board->blastSet(board->itemAt(0, 0), Item::ROW_BOMB_TYPE);
+    auto set = board->grid().blastSet(board->itemAt(0, 0), game::BombKind::Row);
     ASSERT_EQ(set.size(), 3u);
     EXPECT_EQ(set[2], board->itemAt(0, 3));
     EXPECT_EQ(grid(), before);
