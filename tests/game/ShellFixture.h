@@ -92,7 +92,6 @@ protected:
         app->dispose();
         stage->removeChildren();
         app.reset();
-        game::Context::guestFlag = false;
         game::EventsMap::debugLog = nullptr;
         platform::DisplayObject::flushDisposals();
         juggler.purge();

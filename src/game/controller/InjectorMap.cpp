@@ -98,7 +98,7 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
         // an account switched to is not sent with the former account's header.
         [] {
             const UserModel* u = Context::userModel();
-            const bool stale = u && u->userId() && core::RemoteService::USERNAME != u->userId();
+            const bool stale = u && u->userId() && core::RemoteService::USERNAME() != u->userId();
             return Context::isUnidentified() || !Context::isOnline() || stale;
         },
         juggler));
@@ -252,7 +252,10 @@ void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& s
         if (auto* calls = Context::callsMap())
             calls->sendLog(booster, balance);
     };
-    links.markBuyer = [] { CallsMap::isBuyer = true; };
+    links.markBuyer = [] {
+        if (CallsMap* calls = Context::callsMap())
+            calls->isBuyer = true;
+    };
     links.deleteRequests = [](const std::vector<std::string>& ids) {
         if (auto* calls = Context::callsMap())
             calls->deleteApprequests(ids);
@@ -305,10 +308,16 @@ void InjectorMap::wireLevelEnd(GameModel& gameModel)
         if (CallsMap* calls = Context::callsMap())
             calls->sendStatsEvents();
     };
-    stats.setIsBuyer = [](bool buyer) { CallsMap::isBuyer = buyer; };
-    stats.setMovesLeftAtEnding = [](int moves) { CallsMap::movesLeftAtEnding = moves; };
-    stats.isBuyer = [] { return CallsMap::isBuyer; };
-    stats.movesLeftAtEnding = [] { return CallsMap::movesLeftAtEnding; };
+    stats.setIsBuyer = [](bool buyer) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->isBuyer = buyer;
+    };
+    stats.setMovesLeftAtEnding = [](int moves) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->movesLeftAtEnding = moves;
+    };
+    stats.isBuyer = [] { return Context::callsMap() && Context::callsMap()->isBuyer; };
+    stats.movesLeftAtEnding = [] { return Context::callsMap() ? Context::callsMap()->movesLeftAtEnding : 0; };
     stats.starsAchieved = [](int stars) { return CallsMap::starsAchieved(stars); };
     gameModel.setStatistics(std::move(stats));
 

@@ -210,7 +210,7 @@ void LoadController::applyGameData(const Value& decoded)
         s_.user && !s_.user->locale().empty() ? s_.user->locale() : SetupMap::DEFAULT_LOCALE;
     run(s_.setLanguage, locale);
     run(s_.addAnimations, data.get("ANIMATIONS"));
-    core::LayoutManager::LAYOUT_DATA = data.get("LAYOUT");
+    run(s_.setLayout, data.get("LAYOUT"));
     config_ = data.get("CONFIG");
     run(s_.registerConfig, config_);
     if (s_.levels) {
@@ -338,7 +338,8 @@ void LoadController::giveControls()
     const bool isNew = !s_.user || s_.user->maxCompletedLevel() == 0;
     if (s_.user)
         s_.user->setIsNew(isNew);
-    SetupMap::FIRST_RUN = isNew;
+    if (s_.run)
+        s_.run->FIRST_RUN = isNew;
     const bool connected = s_.isFBConnected && s_.isFBConnected();
     const bool online = !s_.isOnline || s_.isOnline();
     const bool launch = !choiceMade_;

@@ -15,7 +15,7 @@ class MobileLoadController : public LoadController {
 public:
     // Wait after the retry alert's OK, past the alert's closing, before trying again; so a retry
     // that fails at once still gets its alert shown.
-    static inline double RETRY_DELAY_S = 0.5;
+    static constexpr double RETRY_DELAY_S = 0.5;
     // Not shown on the start screen; the player's state goes on from what is stored.
     static constexpr const char* OFFLINE_ERROR = "alert_serverError_offline";
     // A device that never logged in: the first start needs the network once.

@@ -101,7 +101,7 @@ SetupMap::SetupMap()
 
     Context::registerCallsMap(makeCallsMap());
     if (platform::SocialBridge* social = Context::machine().social) {
-        socialLogin_ = std::make_unique<SocialLogin>(*social);
+        socialLogin_ = std::make_unique<SocialLogin>(*social, run);
         if (UserModel* user = Context::userModel()) {
             user->socialLogin = [this] { socialLogin_->login(); };
             user->socialLogout = [this] { socialLogin_->logout(); };
@@ -252,19 +252,22 @@ std::shared_ptr<MobileCallsMap> SetupMap::makeCallsMap()
     calls.isUnidentified = [] { return Context::isUnidentified(); };
     calls.settings = [] {
         auto opt = [](const std::string& v) { return v.empty() ? core::OptString() : core::OptString(v); };
+        static const RunSettings none;
+        const SetupMap* setup = Context::setupMap();
+        const RunSettings& run = setup ? setup->run : none;
         CallsSettings s;
-        s.apiPath = opt(API_PATH);
+        s.apiPath = opt(run.API_PATH);
         s.sendStats = SEND_STATS;
         s.gameName = GAME_NAME;
         s.platform = PLATFORM;
         s.funnelEndpoint = opt(FUNNEL_ENDPOINT);
-        s.crossPromotionStatsEndpoint = opt(CROSS_PROMOTION_STATS_ENDPOINT);
+        s.crossPromotionStatsEndpoint = opt(run.CROSS_PROMOTION_STATS_ENDPOINT);
         s.secretKey = SECRET_KEY;
         s.fbDataSecretKey = KEYS.fbDataSecretKey;
         s.boosterLogEndpoint = KEYS.boosterLogEndpoint;
         s.version = VERSION;
         s.skipMacSending = SKIP_MAC_SENDING();
-        s.contactUsMail = opt(CONTACT_US_MAIL);
+        s.contactUsMail = opt(run.CONTACT_US_MAIL);
         s.facebookPageId = FACEBOOK_PAGE_ID;
         s.lifeObjectId = KEYS.lifeObjectId;
         s.detonatorObjectId = KEYS.detonatorObjectId;

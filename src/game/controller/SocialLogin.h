@@ -9,6 +9,8 @@ struct SocialProfile;
 
 namespace game {
 
+struct RunSettings;
+
 // The social-network login of the player model, driven by the bridge's reports: a login asks for
 // the profile; the profile's id and the access token become the player's, a registered guest is
 // merged into that account first, and the user login runs again. Every failure ends in
@@ -23,7 +25,8 @@ public:
     static constexpr const char* MERGE_FAILED = "mergeFailed";
     static constexpr int MERGE_OK = 700;
 
-    explicit SocialLogin(platform::SocialBridge& bridge);
+    // The run's settings give the permissions a login asks for.
+    SocialLogin(platform::SocialBridge& bridge, const RunSettings& run);
     ~SocialLogin();
     SocialLogin(const SocialLogin&) = delete;
     SocialLogin& operator=(const SocialLogin&) = delete;
@@ -42,6 +45,7 @@ public:
 
 private:
     platform::SocialBridge& bridge_;
+    const RunSettings& run_;
     bool explicitLogin_ = false;
     bool merging_ = false;
     // The profile request whose answer is awaited; 0: none.

@@ -70,7 +70,7 @@ void DailyBonusModel::setTables(const Value& section)
     wholeNumber(section.get("spinCost"), SPIN_COST);
 }
 
-const PayTableRow* DailyBonusModel::rowOfPrize(int prize)
+const PayTableRow* DailyBonusModel::rowOfPrize(int prize) const
 {
     for (const auto& row : PAY_TABLE)
         if (row.prize == prize)

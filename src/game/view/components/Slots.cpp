@@ -67,7 +67,7 @@ void Slots::onSpin()
     const UserModel* user = Context::userModel();
     if (!model)
         return;
-    if (!model->freeSpin() && !(user && user->coins() >= DailyBonusModel::SPIN_COST)) {
+    if (!model->freeSpin() && !(user && user->coins() >= model->SPIN_COST)) {
         Value data = Value::object();
         data.set("initObj", UserModel::COINS_CURRENCY);
         OpenAlertEvent e(OpenAlertEvent::NO_CURRENCY_ALERT, data);
@@ -102,7 +102,8 @@ void Slots::onSpin()
 
 void Slots::onResult(const Value& reply)
 {
-    const PayTableRow* row = DailyBonusModel::rowOfPrize(DailyBonusModel::parsePrize(reply));
+    const DailyBonusModel* model = Context::dailyBonusModel();
+    const PayTableRow* row = model ? model->rowOfPrize(DailyBonusModel::parsePrize(reply)) : nullptr;
     if (!row || row->combination.size() < static_cast<size_t>(REELS_NO)) {
         onFault();
         return;

@@ -235,7 +235,8 @@ void GameScreen::startFinale(unsigned run)
     if (run != sequence_ || !model || !levelCompleteQueue_)
         return;
     const int m = model->movesLeft();
-    CallsMap::movesLeftAtEnding = m;
+    if (CallsMap* calls = Context::callsMap())
+        calls->movesLeftAtEnding = m;
     if (m > 0)
         levelCompleteQueue_->pushAction([this, run] { launchBonusBombs(run); });
     else
