@@ -1,7 +1,8 @@
 // The dev server's request handling: the bytes of one connection (the front's framing, the HTTP
-// parser, form posts, the gateway's AMF bodies, every route) answered in memory on one database
-// kept across runs. A guest exists from the start; its password is random per run, so an input
-// names it by a stand-in of the same length, put in its place before the server sees the input.
+// parser, form posts, the gateway's AMF bodies, every route) answered in memory on a database
+// kept across runs, made anew now and then so that what the runs record stays small. A guest
+// exists from the start; its password is random, so an input names it by a stand-in of the same
+// length, put in its place before the server sees the input.
 #include "FuzzInput.h"
 #include "devserver/DevServer.h"
 
@@ -45,10 +46,14 @@ struct Fixture {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Fixture fixture;
+    constexpr int kRunsPerDatabase = 10000;
+    static std::unique_ptr<Fixture> fixture;
+    static int runs = 0;
+    if (runs++ % kRunsPerDatabase == 0)
+        fixture = std::make_unique<Fixture>();
     std::string bytes(fuzz::text(data, size));
     for (size_t at = bytes.find(kPasswordStandIn); at != std::string::npos; at = bytes.find(kPasswordStandIn, at))
-        bytes.replace(at, kPasswordStandIn.size(), fixture.password);
-    fixture.server->answer(bytes);
+        bytes.replace(at, kPasswordStandIn.size(), fixture->password);
+    fixture->server->answer(bytes);
     return 0;
 }

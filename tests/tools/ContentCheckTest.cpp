@@ -94,7 +94,7 @@ TEST_F(Content, TexturesTheViewsAskFor)
 {
     const char* names[] = {
         // start screen, loading indicator, tooltip, bitmap font
-        "startBackground", "loadingBar", "loadingMeter", "startGameButton", "facebookButton", "toolTip", "MergeProBitmap",
+        "startBackground", "startTitle", "loadingBar", "loadingMeter", "startGameButton", "facebookButton", "toolTip", "MergeProBitmap",
         "spinner", "mapArrow", "fullStar", "emptyStar", "goalAlertBack", "loseLifeIcon", "exitButton", "taskSupport1", "checkBoxOff",
         "boosterToolTip",
         // panels and alerts

@@ -43,6 +43,26 @@ std::string md5(const std::string& text)
 
 const std::string kKey = devserver::ServerConfig::DEV_SECRET_KEY;
 
+// One request on a client of its own, driven by whoever waits for its answer.
+struct PendingRequest {
+    platform::HttpClient client;
+    platform::HttpResponse res;
+    bool done = false;
+
+    explicit PendingRequest(platform::HttpRequest r)
+    {
+        client.start(std::move(r), [this](const platform::HttpResponse& got) {
+            res = got;
+            done = true;
+        });
+    }
+    const platform::HttpResponse& wait()
+    {
+        testsupport::pumpUntil(client, [this] { return done; });
+        return res;
+    }
+};
+
 struct DevServerTest : ::testing::Test {
     testsupport::DevServerProcess server;
 
@@ -99,15 +119,8 @@ struct DevServerTest : ::testing::Test {
     platform::RemotingMessage call(const std::string& target, Value args, const std::string& user,
                                    const std::string& password, testsupport::DevServerProcess* on = nullptr)
     {
-        platform::HttpClient client;
-        platform::HttpResponse res;
-        bool done = false;
-        client.start(gatewayRequest(target, args, user, password, on), [&](const platform::HttpResponse& r) {
-            res = r;
-            done = true;
-        });
-        testsupport::pumpUntil(client, [&] { return done; });
-        return replyOf(res);
+        PendingRequest pending(gatewayRequest(target, args, user, password, on));
+        return replyOf(pending.wait());
     }
 };
 
@@ -447,15 +460,8 @@ TEST_F(DevServerTest, IdleAndHalfSentConnectionsDoNotStallOthers)
     platform::HttpRequest r;
     r.url = server.base() + "/xpromo";
     r.totalTimeoutMs = 3000; // well below what the silent ones hold a worker for without time-outs
-    platform::HttpClient client;
-    platform::HttpResponse res;
-    bool done = false;
-    client.start(r, [&](const platform::HttpResponse& got) {
-        res = got;
-        done = true;
-    });
-    testsupport::pumpUntil(client, [&] { return done; });
-    EXPECT_EQ(res.status, 200) << res.errorText;
+    PendingRequest pending(r);
+    EXPECT_EQ(pending.wait().status, 200) << pending.res.errorText;
     for (int fd : sockets)
         ::close(fd);
 }
@@ -749,19 +755,13 @@ TEST_F(DevServerTest, SlowSendersHoldNoWorkerAndAreCutOffAtTheRequestDeadline)
         ASSERT_GT(slow.fds.size(), devserver::HttpFront::WORKERS);
         platform::HttpRequest r;
         r.url = patient.base() + "/xpromo";
-        platform::HttpClient client;
-        platform::HttpResponse res;
-        bool done = false;
-        client.start(r, [&](const platform::HttpResponse& got) {
-            res = got;
-            done = true;
-        });
-        for (int round = 0; round < 600 && !done; ++round) {
+        PendingRequest pending(r);
+        for (int round = 0; round < 600 && !pending.done; ++round) {
             slow.round();
-            client.poll();
+            pending.client.poll();
         }
-        ASSERT_TRUE(done);
-        EXPECT_EQ(res.status, 200) << res.errorText;
+        ASSERT_TRUE(pending.done);
+        EXPECT_EQ(pending.res.status, 200) << pending.res.errorText;
         EXPECT_EQ(slow.stillOpen(), slow.fds.size());
     }
     // However they trickle, the server closes each of them once its request is overdue.

@@ -455,11 +455,29 @@ def frames(name, n, fn):
 
 # ---- atlases ---------------------------------------------------------------------------------
 
-def title_scene(W, H, title_span=None):
-    """Sky, hills and the game's name in letter tiles: the start picture and the splash.
+TITLE_WORD = "TALLOWIND"
 
-    title_span keeps the name inside that width around the centre: the start screen shows the
-    picture cut to the middle 56% of its width in portrait."""
+
+def title_tiles(step=96, pad=12):
+    """The game's name in letter tiles, alone: the start screen fits it to the stage's width."""
+    size = step * 0.875
+    W, H = round(len(TITLE_WORD) * step + 2 * pad), round(size + 44 + 2 * pad)
+    defs, body = "", []
+    for i, ch in enumerate(TITLE_WORD):
+        x = pad + i * step + (step - size) / 2
+        y = pad + 22 + 22 * math.sin(i * 0.9)
+        rot = (-1) ** i * 6
+        d, b = tile_back(84, 84)
+        defs += d
+        body.append(f'<g transform="translate({x:.1f},{y:.1f}) scale({size / 84:.3f}) rotate({rot} 42 42)">{b}{text(42, 40, ch, 52, fill=INK)}</g>')
+    return svg(W, H, "".join(body), defs)
+
+
+def title_scene(W, H, title_span=None, title=True):
+    """Sky, hills and the game's name in letter tiles: the splash; without the name, the start
+    picture (the start screen lays the name over it, title_tiles).
+
+    title_span keeps the name inside that width around the centre."""
     defs = (lin("sky", "#7FD3FF", "#FFE6B0") + lin("hill1", "#8EDB6A", "#4FA23A") + lin("hill2", "#6CC25A", "#2F8A34")
             + rad("sun", "#FFFBD0", "#FFD23F"))
     sx, sy = W / 1024, H / 1024
@@ -470,8 +488,8 @@ def title_scene(W, H, title_span=None):
                     f'<ellipse cx="-40" cy="-18" rx="44" ry="34" fill="#fff"/><ellipse cx="30" cy="-26" rx="50" ry="40" fill="#fff"/></g>')
     body.append(f'<path d="M0,{720 * sy} Q{260 * sx},{600 * sy} {520 * sx},{700 * sy} T{W},{660 * sy} L{W},{H} L0,{H} Z" fill="url(#hill1)"/>')
     body.append(f'<path d="M0,{820 * sy} Q{300 * sx},{720 * sy} {620 * sx},{810 * sy} T{W},{780 * sy} L{W},{H} L0,{H} Z" fill="url(#hill2)"/>')
-    word = "TALLOWIND"
-    step = min(96, ((title_span or W) - 60) / len(word))
+    word = TITLE_WORD if title else ""
+    step = min(96, ((title_span or W) - 60) / len(TITLE_WORD))
     size = step * 0.875
     for i, ch in enumerate(word):
         x = W / 2 + (i - (len(word) - 1) / 2) * step - size / 2
@@ -490,7 +508,8 @@ def startup():
     a = {}
     W = H = 1024
     # 1022 so that the picture and its packing gap fit a 1024 page side
-    a["startBackground"] = title_scene(W, H, title_span=600).replace(f'width="{W}" height="{H}"', 'width="1022" height="1022"', 1)
+    a["startBackground"] = title_scene(W, H, title=False).replace(f'width="{W}" height="{H}"', 'width="1022" height="1022"', 1)
+    a["startTitle"] = title_tiles()
     # the start screen puts the meter 18 right of and 4 below the frame's corner
     a["loadingBar"] = frame_bar(520, 46, track=(16, 2, 488, 36))
     a["loadingMeter"] = bar(484, 32, "orange")

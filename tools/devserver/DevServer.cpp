@@ -298,34 +298,24 @@ void DevServer::routes()
         // the secret the device keeps from the guest's first login: ids are easy to guess.
         std::string id = param(req, "userId");
         std::optional<UserRow> u;
-        int refused = 0;
+        std::string refusal;
         db_.transaction([&] {
-            if (!id.empty()) {
-                auto known = db_.user(id);
-                if (known && !db_.isGuest(id)) {
-                    refused = 1;
-                    return;
-                }
-                if (known && !sameSecret(param(req, "password"), known->servicesHash)) {
-                    refused = 2;
-                    return;
-                }
-                if (!known && !db_.isGuest(id))
-                    id.clear();
+            if (auto known = id.empty() ? std::nullopt : db_.user(id)) {
+                if (!db_.isGuest(id))
+                    refusal = "not a guest";
+                else if (!sameSecret(param(req, "password"), known->servicesHash))
+                    refusal = "not this guest's password";
+                else
+                    u = known;
+                return;
             }
-            if (id.empty())
-                id = db_.newGuestId();
-            u = ensureUser(id);
-            if (!u->state.contains("userData")) {
-                u->state = Gateway::defaultState(id);
-                u->state["userData"]["username"] = "guest_" + id;
-                db_.saveUser(*u);
-            }
+            u = ensureUser(db_.newGuestId());
+            u->state = Gateway::defaultState(u->id);
+            u->state["userData"]["username"] = "guest_" + u->id;
+            db_.saveUser(*u);
         });
-        if (refused == 1)
-            return replyJson(res, {{"error", "not a guest"}}, 403);
-        if (refused == 2)
-            return replyJson(res, {{"error", "not this guest's password"}}, 403);
+        if (!refusal.empty())
+            return replyJson(res, {{"error", refusal}}, 403);
         res.set_content(initReply(*u, true), "application/json");
     });
 

@@ -140,7 +140,8 @@ int main(int argc, char** argv)
         } else if (view == "strip") {
             strip = std::make_shared<game::HighScores>(level);
             game::Context::layersManager()->getLayer(core::LayersManager::TOP_LAYER)->addChild(strip);
-            core::AlignUtil::centerMiddle(core::AlignUtil::stageRect(), strip.get());
+            // In the sky above the start screen's title, which it must not hide.
+            core::AlignUtil::centerTop(core::AlignUtil::stageRect(), strip.get(), platform::Point{0, 20});
         }
         step(std::atoi(opts.parameter("frames", "20").c_str()));
         // level=0 on the map: scroll to the first level a friend stopped on.

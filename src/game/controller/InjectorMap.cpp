@@ -33,6 +33,7 @@
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
+#include "game/view/screens/StartScreen.h"
 #include "game/view/alerts/LevelDialogs.h"
 #include "game/view/alerts/NoCurrencyAlert.h"
 #include "game/view/alerts/NoLivesAlert.h"
@@ -414,6 +415,12 @@ TutorialServices InjectorMap::tutorialServices()
     s.sendFunnelStats = [](const std::string& step) {
         if (CallsMap* calls = Context::callsMap())
             calls->sendFunnelStats(step);
+    };
+    // The overlay's content lies over the screens, whose origin is the start screen's.
+    s.screenOrigin = [] {
+        const GameApp* root = Context::root();
+        const auto* start = root ? root->startScreen().get() : nullptr;
+        return start ? platform::Point{start->x(), start->y()} : platform::Point{};
     };
     return s;
 }

@@ -304,7 +304,8 @@ void LoadController::onUserData(const Value& replyValue)
             s_.dispatcher->dispatchEvent(e);
         }
         giveControls();
-        run(s_.setAreAssetsLoaded, true);
+        if (s_.user)
+            s_.user->setAreAssetsLoaded(true);
         pingOnlineUser();
         startPingTimer();
     });

@@ -99,8 +99,6 @@ struct LoadServices {
     std::function<bool()> noLivesPromotionHasData;
     Sections registerNoLivesPromotion;
     std::function<void(bool)> setLifeGift;
-    // The player model's areAssetsLoaded.
-    std::function<void(bool)> setAreAssetsLoaded;
 
     // Identity and environment. The guest flag is set at each login: as a guest or as a user.
     std::function<void(bool)> setGuestFlag;

@@ -71,7 +71,7 @@ void GameModel::startGame(int level, const std::vector<std::string>& boosters)
 
     mode_ = record->levelMode();
     score_ = 0;
-    targetScore_ = computeTargetScore();
+    targetScore_ = targetScoreFor(level);
     destroyedGems_ = 0;
     movesBombExploded_ = false;
     ++gameSessionsCounter_;
@@ -115,21 +115,25 @@ void GameModel::startGame(int level, const std::vector<std::string>& boosters)
         statistics_.sendStatsEvents();
 }
 
-int GameModel::computeTargetScore() const
+int GameModel::targetScoreFor(int level) const
 {
-    const int held = user_.getLevelStars(level_);
-    const int best = user_.getBestScore(level_);
+    if (started_ && level == level_)
+        return targetScore_;
+    const int held = user_.getLevelStars(level);
+    const int best = user_.getBestScore(level);
     if (held >= 3) {
-        if (auto opponent = friends_.getLevelOpponent(level_)) {
-            const int theirs = friends_.getBestScore(opponent->userId.value_or(""), level_);
+        if (auto opponent = friends_.getLevelOpponent(level)) {
+            const int theirs = friends_.getBestScore(opponent->userId.value_or(""), level);
             if (theirs > best)
                 return theirs;
         }
     }
     if (held < 3)
-        return levels_.getLevelThreshold(held < 0 ? 1 : held + 1, level_);
+        return levels_.getLevelThreshold(held < 0 ? 1 : held + 1, level);
     return platform::doubleToInt32(best * 1.05);
 }
+
+std::string GameModel::goalDescription(int level) const { return levels_.getGoalDescription(level, targetScoreFor(level)); }
 
 void GameModel::pauseGame(bool lockBoard)
 {

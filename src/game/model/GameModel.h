@@ -107,6 +107,12 @@ public:
     int level() const { return level_; }
     int score() const { return score_; }
     int targetScore() const { return targetScore_; }
+    // The score a play of the level asks for: the next star's, or past three stars the best
+    // friend's or the player's own best and a little more. The level in play keeps the one it
+    // started with.
+    int targetScoreFor(int level) const;
+    // The level's goal text as the start panel and the goal alert show it, naming that score.
+    std::string goalDescription(int level) const;
     int destroyedGems() const { return destroyedGems_; }
     int jellyLeft() const { return jellyLeft_; }
     const std::map<int, CollectableCount>& collectables() const { return collectables_; }
@@ -175,7 +181,6 @@ private:
     platform::Point livesBarPos_;
 
     void listen();
-    int computeTargetScore() const;
     void addStats(const std::string& name, const platform::Value& data);
     void alert(const std::string& type);
     void sendGameEvent(const std::string& type, const platform::Value& data);

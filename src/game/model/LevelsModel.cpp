@@ -272,13 +272,14 @@ std::string LevelsModel::text(const std::string& key, const std::vector<std::str
     return lookup_ ? lookup_(key, args) : key;
 }
 
-std::string LevelsModel::getGoalDescription(int level) const
+std::string LevelsModel::getGoalDescription(int level, std::optional<int> scoreGoal) const
 {
     auto l = getLevel(level);
     if (!l)
         return {};
-    // The pass mark of a score or time level is its one-star score: the player reads the target.
-    const std::string passMark = core::StringUtil::addDigitSeparators(Value(getLevelThreshold(1, level)));
+    // A score or time level names the score it asks for, so the player reads the target.
+    const std::string passMark =
+        core::StringUtil::addDigitSeparators(Value(scoreGoal ? *scoreGoal : getLevelThreshold(1, level)));
     switch (l->levelMode()) {
     case LevelMode::Score: return text("goals_modeGoal_moves", {std::to_string(l->moves), passMark});
     case LevelMode::Jelly: return text("goals_modeGoal_jelly", {});

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,9 @@ public:
     std::string getModeTexture(int level) const;
     // The score that star 1, 2 or 3 needs on the level.
     int getLevelThreshold(int star, int level, int unusedScore = 0) const;
-    std::string getGoalDescription(int level) const;
+    // The goal text of the level's mode; a score or time level names `scoreGoal` (the pass mark,
+    // its one-star score, when none is given).
+    std::string getGoalDescription(int level, std::optional<int> scoreGoal = std::nullopt) const;
     int getJellyNo(int level) const;
     int getBossLettersNo(int level) const;
     // Indexed by cell code: how many layout cells have each code asked for.

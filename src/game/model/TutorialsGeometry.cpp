@@ -3,6 +3,7 @@
 #include "core/utils/AlignUtil.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/BoardRules.h"
+#include "platform/display/Stage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,8 @@ void TutorialsModel::offsetBubble(Value& record) const
         Value b = bubbles.get(i);
         if (!b.isObject())
             continue;
+        if (followBubble(b))
+            continue;
         double x = number(b.get("x")), y = number(b.get("y"));
         if (sticks) {
             x = stageW - (design.x - x);
@@ -97,6 +100,25 @@ void TutorialsModel::offsetBubble(Value& record) const
         b.set("width", number(b.get("width")) * s * sx);
         b.set("height", number(b.get("height")) * s * sy);
     }
+}
+
+bool TutorialsModel::followBubble(Value& bubble) const
+{
+    const Value path = bubble.get("follow");
+    platform::DisplayObject* o = path.isString() ? followed(path.asString()) : nullptr;
+    platform::Stage* stage = o ? o->stage() : nullptr;
+    if (!stage)
+        return false;
+    // The object's own place on the stage, whatever the stage's shape did to its screen's layout;
+    // the padding shows a little of what surrounds it.
+    const platform::Rectangle r = o->getBounds(stage);
+    const platform::Point at = screenOrigin();
+    const double pad = number(bubble.get("padding"));
+    bubble.set("x", r.x - at.x - pad);
+    bubble.set("y", r.y - at.y - pad);
+    bubble.set("width", r.width + 2 * pad);
+    bubble.set("height", r.height + 2 * pad);
+    return true;
 }
 
 Value TutorialsModel::transformBoardBubble(const Value& bubble) const

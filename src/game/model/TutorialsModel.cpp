@@ -10,6 +10,8 @@
 #include "core/ui/Panel.h"
 #include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
 #include "platform/event/EventDispatcher.h"
 
 #include <algorithm>
@@ -179,6 +181,47 @@ platform::DisplayObject* TutorialsModel::origin(const std::string& name) const
         return nullptr;
     auto o = it->second.lock();
     return o && !o->isDisposed() ? o.get() : nullptr;
+}
+
+namespace {
+
+platform::DisplayObject* descendantNamed(platform::DisplayObject& parent, const std::string& name)
+{
+    auto* container = dynamic_cast<platform::DisplayObjectContainer*>(&parent);
+    if (!container)
+        return nullptr;
+    for (int i = 0; i < container->numChildren(); ++i) {
+        platform::DisplayObject* child = container->getChildAt(i).get();
+        if (child && child->visible() && child->name() == name)
+            return child;
+    }
+    for (int i = 0; i < container->numChildren(); ++i) {
+        platform::DisplayObject* child = container->getChildAt(i).get();
+        if (child && child->visible())
+            if (platform::DisplayObject* found = descendantNamed(*child, name))
+                return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+platform::DisplayObject* TutorialsModel::followed(const std::string& path) const
+{
+    size_t start = 0;
+    size_t end = path.find('/');
+    platform::DisplayObject* o = origin(path.substr(0, end));
+    while (o && end != std::string::npos) {
+        start = end + 1;
+        end = path.find('/', start);
+        o = descendantNamed(*o, path.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    }
+    if (!o || !o->stage())
+        return nullptr;
+    for (const platform::DisplayObject* p = o; p; p = p->parent())
+        if (!p->visible())
+            return nullptr;
+    return o;
 }
 
 void TutorialsModel::onTrigger(const TutorialEvent& e)

@@ -55,6 +55,8 @@ struct TutorialServices {
     std::function<double()> boardScale;
     // Whether the board is on the screen (the game screen shows); else board positions are stale.
     std::function<bool()> boardShown;
+    // Where the overlay's content layer starts on the stage (the screens' origin); (0, 0) when empty.
+    std::function<platform::Point()> screenOrigin;
     std::function<void(const std::string& step)> sendFunnelStats;
 };
 
@@ -118,6 +120,11 @@ public:
     // The last object under each name is kept (weakly) for the run.
     void registerOrigin(const std::string& name, platform::DisplayObject* object);
     platform::DisplayObject* origin(const std::string& name) const;
+    // The object a bubble follows: "origin/child/..." names a registered origin and then, one
+    // level after another, descendants by their display names. None unless it is on the stage
+    // and shown.
+    platform::DisplayObject* followed(const std::string& path) const;
+    platform::Point screenOrigin() const { return services_.screenOrigin ? services_.screenOrigin() : platform::Point{}; }
 
     void hideTutorial();
     void breakTutorial();
@@ -125,6 +132,9 @@ public:
     // Step geometry.
     platform::Value processBubble(const platform::Value& bubble) const;
     void offsetBubble(platform::Value& record) const;
+    // A bubble that follows an object takes the object's rectangle on the screen (grown by its
+    // padding) in place of its own; false, unchanged, when the object is not on the stage.
+    bool followBubble(platform::Value& bubble) const;
     platform::Value transformBoardBubble(const platform::Value& bubble) const;
     static platform::Rectangle getBubblesBoundingBox(const platform::Value& list);
     platform::Value processArrow(const platform::Value& arrow) const;

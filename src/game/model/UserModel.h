@@ -66,6 +66,9 @@ public:
     void setCurrentLevel(int level) { currentLevel_ = level; }
     bool isNew() const { return isNew_; }
     void setIsNew(bool isNew) { isNew_ = isNew; }
+    // Whether the shared pictures are in (the loading chain's, or a new player's background load).
+    bool areAssetsLoaded() const { return areAssetsLoaded_; }
+    void setAreAssetsLoaded(bool loaded) { areAssetsLoaded_ = loaded; }
     const std::string& locale() const { return locale_; }
 
     // The social id, the guest id or "unidentified"; none until the loading chain sets it.
@@ -117,6 +120,7 @@ private:
     std::shared_ptr<UserVO> user_;
     int currentLevel_ = 0;
     bool isNew_ = false;
+    bool areAssetsLoaded_ = false;
     std::string locale_;
     core::OptString userId_;
     core::OptString token_;

@@ -129,7 +129,10 @@ TEST_F(JourneyAppTest, ARestartKeepsTheStarsAndCoinsWithTheServerUpNewerAndDown)
             return;
         ASSERT_TRUE(run([&] { return model.complete(); }, 900)) << "score " << model.score();
         // Level 2's steps over the board were answered, so every traced word was taken.
-        EXPECT_EQ(answeredTutorials, (std::vector<std::string>{"level2_1_moves", "level2_2_longWords"}));
+        // Level 1's first star comes a few words in, and its step shows then (a first word that passed
+        // every threshold at once never showed it).
+        EXPECT_EQ(answeredTutorials,
+                  (std::vector<std::string>{"level1_4_firstStar", "level2_1_moves", "level2_2_longWords"}));
         EXPECT_GT(wordsTaken, 0);
         ASSERT_NE(resultPanel(), nullptr);
         shot("level2-won");

@@ -40,7 +40,10 @@ TEST_F(JourneyLossAppTest, LosesLevelTwoAfterAContinueSpendsEveryLifeAndLandsOnT
     auto outOfMoves = playOutOfMoves();
     ASSERT_NE(outOfMoves, nullptr) << "score " << model.score();
     shot("out-of-moves");
-    EXPECT_EQ(answeredTutorials, (std::vector<std::string>{"level2_1_moves", "level2_2_longWords"}));
+    // Level 1's first star comes a few words in, and its step shows then (a first word that passed
+    // every threshold at once never showed it).
+    EXPECT_EQ(answeredTutorials,
+              (std::vector<std::string>{"level1_4_firstStar", "level2_1_moves", "level2_2_longWords"}));
     EXPECT_EQ(model.movesLeft(), 0);
     EXPECT_FALSE(model.complete());
     const game::ContinueServices prices = game::ContinueServices::fromContext();

@@ -16,12 +16,15 @@
 #include "core/service/ServerQueue.h"
 #include "game/events/ScoreEvent.h"
 #include "game/model/LevelsModel.h"
+#include "game/view/alerts/ContinueAlert.h"
 #include "game/view/alerts/ExitGameAlert.h"
 #include "game/view/alerts/LevelGoalAlert.h"
 #include "game/view/alerts/MovesBombAlert.h"
 #include "game/view/alerts/OutOfMovesAlert.h"
 #include "game/view/alerts/OutOfTimeAlert.h"
 #include "game/view/effects/ExternalAnimation.h"
+#include "game/view/game/Board.h"
+#include "game/view/game/Item.h"
 #include "game/view/panels/LevelEndPanel.h"
 #include "game/view/panels/LevelFailedPanel.h"
 #include "game/view/screens/PromotionScreen.h"
@@ -124,6 +127,36 @@ TEST_F(LevelEndFlow, AWonLevelPlaysItsFinaleThenTheWinAnimationThenTheResult)
     EXPECT_EQ(screenName(), game::GameApp::MAP_SCREEN);
 }
 
+// The finale holds the tiles it picked across its launches; tiles that leave the board in the
+// meantime (here every letter blasted and refilled) are empty entries, and the level still ends.
+TEST_F(LevelEndFlow, TilesGoneDuringTheFinaleAreLeftAloneAndTheLevelStillEnds)
+{
+    openWith("items", obj({{"moves", 8}, {"items", 3}}));
+    spellCat();
+    ASSERT_TRUE(model().complete());
+    step(0.4); // two bombs launched, five targets to go
+    std::vector<game::Item*> letters;
+    std::vector<std::weak_ptr<game::Item>> gone;
+    for (const auto& row : board()->itemsMatrix())
+        for (const auto& t : row)
+            if (t && t->isLetter()) {
+                letters.push_back(t.get());
+                gone.push_back(t);
+            }
+    ASSERT_FALSE(letters.empty());
+    board()->removeItems(letters);
+    board()->dropItems();
+    step(2);
+    int freed = 0;
+    for (const auto& w : gone)
+        freed += w.expired() ? 1 : 0;
+    EXPECT_GT(freed, 0) << "the blasted letters are freed while the finale still holds its picks";
+    step(12);
+    ASSERT_FALSE(model().started());
+    EXPECT_EQ(model().lastResult().ending, GameModel::END_SUCCESS);
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), game::OpenPanelEvent::LEVEL_END_PANEL), 1);
+}
+
 TEST_F(LevelEndFlow, OutOfMovesDeclinedEndsTheLevelAsLostAndOffersAnotherTry)
 {
     openWith("score", obj({{"moves", 1}, {"score", 1000}}));
@@ -222,6 +255,39 @@ TEST_F(LevelEndFlow, TheBombDialogDeclinedEndsWithABlow)
     EXPECT_EQ(alert->priceText()->text().find(','), std::string::npos);
     alert->end();
     EXPECT_EQ(model().lastResult().ending, GameModel::END_BLOW);
+}
+
+// Each continue dialog shows a coin before its price, the two centred together on the price's
+// place, so the price reads as coins.
+TEST_F(LevelEndFlow, EveryContinueDialogShowsACoinBeforeItsPrice)
+{
+    openWith("score", obj({{"moves", 5}}));
+    model().setMovesBombExploded(true);
+    auto check = [this](const char* request, auto* alertOfType) {
+        using Alert = std::remove_pointer_t<decltype(alertOfType)>;
+        app->dispatchEventWith(request);
+        step(0.5);
+        const std::shared_ptr<Alert> alert = panel<Alert>();
+        ASSERT_NE(alert, nullptr) << request;
+        const auto& coin = alert->priceCoin();
+        ASSERT_NE(coin, nullptr) << request;
+        ASSERT_NE(coin->texture(), nullptr) << request;
+        const auto& price = alert->priceText();
+        const platform::Rectangle text = price->textBounds();
+        const float textLeft = price->x() + text.x, textRight = textLeft + text.width;
+        const float textTop = price->y() + text.y, textBottom = textTop + text.height;
+        EXPECT_LE(coin->x() + coin->width(), textLeft) << request;
+        EXPECT_GT(coin->x() + coin->width(), textLeft - 20) << request;
+        EXPECT_LT(coin->y(), textBottom) << request;
+        EXPECT_GT(coin->y() + coin->height(), textTop) << request;
+        const auto box = core::LayoutManager::askStyle(alert->description().className + ".txtCost");
+        EXPECT_NEAR((coin->x() + textRight) / 2, box.x + box.width / 2, 1.5) << request;
+        alert->dispose();
+        step(0.5);
+    };
+    check(game::OpenAlertEvent::OUT_OF_MOVES_ALERT, static_cast<game::OutOfMovesAlert*>(nullptr));
+    check(game::OpenAlertEvent::OUT_OF_TIME_ALERT, static_cast<game::OutOfTimeAlert*>(nullptr));
+    check(game::OpenAlertEvent::MOVES_BOMB_ALERT, static_cast<game::MovesBombAlert*>(nullptr));
 }
 
 TEST_F(LevelEndFlow, TheLevelEndAnimationIsCentredOnThePortraitBoard)

@@ -5,6 +5,7 @@
 #include "game/SocialAppFixture.h"
 
 #include "core/managers/PopUpManager.h"
+#include "core/utils/AlignUtil.h"
 #include "core/service/RemoteService.h"
 #include "game/controller/CallsMap.h"
 #include "game/controller/MobileLoadController.h"
@@ -223,6 +224,46 @@ TEST_F(TutorialAppTest, LevelFortyFourTeachesTheShuffleFreeAndGivesItsPriceBack)
     stage->touchProcessor().up(2, 10, 500);
     EXPECT_EQ(shown(), "");
     EXPECT_EQ(game::Context::helpersModel()->getHelper("shuffle")->cost, price);
+}
+
+// On a tall phone the game screen moves its boosters down to the bottom edge; the booster step
+// of level 14 cuts its hole there, and a tap near the hole's edge uses the free swap.
+TEST_F(TutorialAppTest, OnATallPhoneTheSwapStepsHoleLiesOverTheSwapBooster)
+{
+    // A 540 x 960 window: the stage is 768 wide and 1365 high.
+    stage->setStageSize(768, 1365);
+    core::AlignUtil::STAGE_WIDTH = 768;
+    core::AlignUtil::STAGE_HEIGHT = 1365;
+    testsupport::DevServerProcess server;
+    ASSERT_TRUE(server.running());
+    game::MobileLoadController loader;
+    returningGuest(server, loader, 13, {1, 2});
+    if (HasFatalFailure())
+        return;
+    press(*mapLevel(14).level());
+    auto startPanel = [this] { return popUps().getPanel<game::LevelStartPanel>(); };
+    ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 14 && startPanel()->ready; }, 120));
+    step(1);
+    press(*startPanel()->playButton());
+    ASSERT_TRUE(run([&] { return shown() == "level14_1_switch"; }, 900));
+    step(1);
+    const auto& swap = game::Context::root()->gameScreen()->helpersBar()->button("switch");
+    ASSERT_NE(swap, nullptr);
+    const platform::Rectangle b = swap->getBounds(stage.get());
+    ASSERT_GT(b.y, 1024) << "the boosters stand at the bottom of the tall stage";
+    auto* overlay = dynamic_cast<game::TutorialPanel*>(game::Context::tutorialsModel()->tutorialPanel());
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_EQ(overlay->holes().size(), 1u);
+    const platform::Value hole = overlay->holes().front();
+    const float cx = overlay->content()->x() + static_cast<float>(hole.get("x").toNumber() + hole.get("width").toNumber() / 2);
+    const float cy = overlay->content()->y() + static_cast<float>(hole.get("y").toNumber() + hole.get("height").toNumber() / 2);
+    EXPECT_NEAR(cx, b.x + b.width / 2, 2);
+    EXPECT_NEAR(cy, b.y + b.height / 2, 2);
+    // Near the hole's right edge, where a hole left at its portrait design place misses.
+    const float x = cx + static_cast<float>(hole.get("width").toNumber()) * 0.4f;
+    stage->touchProcessor().down(1, x, cy);
+    stage->touchProcessor().up(1, x, cy);
+    ASSERT_TRUE(run([&] { return shown() == "level14_2_use"; }, 120)) << "the swap was used through its hole";
 }
 
 // The program itself: pictures of each step in both orientations, for people to look at.

@@ -1,3 +1,4 @@
+#include "core/utils/StringUtil.h"
 #include "game/GameModelFixture.h"
 
 using namespace levelrows;
@@ -98,12 +99,26 @@ TEST_F(GameModelFixture, TargetScoreFollowsStarsHeldAndTheBestFriend)
         {3, 1200, 1500, 1500}, {3, 1200, 1100, 1260}, {3, 1201, 0, 1261},
     };
     levels.loadLevels(arr({level(2, "score", arr({40, 70}), obj({{"moves", 8}, {"score", 1000}}))}));
+    levels.setTextLookup([](const std::string& key, const std::vector<std::string>& args) {
+        std::string out = key;
+        for (const auto& a : args)
+            out += "|" + a;
+        return out;
+    });
     for (const auto& c : cases) {
         user.loadUserData(obj({{"levelStars", arr({0, c.starsHeld})}, {"highScores", arr({0, c.best})}}));
         friends.loadGameFriends(arr({obj({{"userId", "f1"}, {"username", "Ann"}, {"highScores", arr({0, c.friendScore})}}),
                                      obj({{"userId", "f2"}, {"username", "Bob"}, {"highScores", arr({0})}})}));
+        // Before the start (the start panel) and while it is played (the goal alert), the goal
+        // text names the score the play asks for.
+        const std::string goal = "goals_modeGoal_moves|8|" + core::StringUtil::addDigitSeparators(Value(c.target));
+        EXPECT_EQ(model.goalDescription(2), goal);
         model.startGame(2, {});
         EXPECT_EQ(model.targetScore(), c.target) << c.starsHeld << " stars, best " << c.best;
+        EXPECT_EQ(model.goalDescription(2), goal);
+        // A friend's new best while the level is played does not move the target it started with.
+        friends.loadGameFriends(arr({obj({{"userId", "f1"}, {"username", "Ann"}, {"highScores", arr({0, 99999})}})}));
+        EXPECT_EQ(model.targetScoreFor(2), c.target);
         model.endGame(GameModel::END_EXIT);
     }
 }

@@ -13,6 +13,8 @@
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
+#include <cmath>
+
 namespace game {
 
 using core::LayoutManager;
@@ -89,9 +91,27 @@ void ContinueAlert::createChildren()
     txtCost_ = DialogParts::text(*this, c + ".txtCost",
                                  description_.digitSeparators ? core::StringUtil::addDigitSeparators(cost)
                                                               : std::to_string(cost));
+    priceCoin_ = DialogParts::sizedImage(*this, "bars/coinBig", c + ".coinSymbol");
+    priceCoin_->setTouchable(false);
+    placePriceCoin();
     iconSupport_ = DialogParts::image(*this, "panels/iconSupport", c + ".iconSupport");
     icon_ = DialogParts::image(*this, description_.iconTexture, c + ".icon");
     listenForLevelEnd();
+}
+
+// The coin stands before the price, the two centred together where the price's box is, so the
+// player reads the price as coins whatever its length.
+void ContinueAlert::placePriceCoin()
+{
+    if (!txtCost_ || !priceCoin_)
+        return;
+    const platform::Rectangle text = txtCost_->textBounds();
+    const float boxX = txtCost_->x(), boxW = txtCost_->width();
+    const float coinW = priceCoin_->width(), total = coinW + PRICE_COIN_GAP + text.width;
+    const float left = std::round(boxX + (boxW - total) / 2);
+    priceCoin_->setX(left);
+    priceCoin_->setY(std::round(txtCost_->y() + text.y + (text.height - priceCoin_->height()) / 2));
+    txtCost_->setX(std::round(left + coinW + PRICE_COIN_GAP - text.x));
 }
 
 void ContinueAlert::listenForLevelEnd()
@@ -171,6 +191,7 @@ void ContinueAlert::dispose()
         Context::juggler().removeTweens(coin_.get());
     buyButton_.reset();
     txtCost_.reset();
+    priceCoin_.reset();
     iconSupport_.reset();
     icon_.reset();
     coin_.reset();

@@ -51,6 +51,7 @@ public:
     };
 
     static constexpr double COIN_FLIGHT = 1.0;
+    static constexpr float PRICE_COIN_GAP = 8;
 
     ContinueAlert(Description description, ContinueServices services);
     ~ContinueAlert() override;
@@ -62,6 +63,8 @@ public:
     const core::spButton& buyButton() const { return buyButton_; }
     const core::spButton& closeButtonOf() const { return closeButton; }
     const platform::spTextField& priceText() const { return txtCost_; }
+    // The coin beside the price.
+    const platform::spImage& priceCoin() const { return priceCoin_; }
     const platform::spImage& coin() const { return coin_; }
     const Description& description() const { return description_; }
 
@@ -78,6 +81,7 @@ private:
     Description description_;
     core::spButton buyButton_;
     platform::spTextField txtCost_;
+    platform::spImage priceCoin_;
     platform::spImage iconSupport_;
     platform::spImage icon_;
     platform::spImage coin_;
@@ -88,6 +92,7 @@ private:
     void onCoinLanded();
     // The level ended or was won while the dialog was open: it goes without ending anything.
     void listenForLevelEnd();
+    void placePriceCoin();
 };
 
 } // namespace game

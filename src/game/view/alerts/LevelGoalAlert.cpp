@@ -2,6 +2,7 @@
 
 #include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
+#include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
 #include "platform/anim/Juggler.h"
 
@@ -29,7 +30,10 @@ void LevelGoalAlert::createChildren()
     iconImage = std::make_shared<platform::Image>(services_.texture(levels ? levels->getModeTexture(levelNo) : ""));
     LayoutManager::apply(iconImage.get(), "LevelGoalAlert.iconImage");
     addChild(iconImage);
-    title = levels ? levels->getGoalDescription(levelNo) : std::string();
+    // The score the goal bar asks for.
+    title = services_.gameModel ? services_.gameModel->goalDescription(levelNo)
+            : levels            ? levels->getGoalDescription(levelNo)
+                                : std::string();
     titleStyle = LayoutManager::askStyle("LevelGoalAlert.titleStyle");
     fairy = std::make_shared<platform::Image>(services_.texture("panels/bigFairy"));
     LayoutManager::apply(fairy.get(), "LevelGoalAlert.fairy");

@@ -8,6 +8,7 @@
 #include "game/controller/Context.h"
 #include "game/controller/SetupMap.h"
 #include "game/events/CoinsEvent.h"
+#include "game/events/GameEvent.h"
 #include "game/events/UserEvent.h"
 #include "game/model/UserModel.h"
 #include "game/view/components/DialogParts.h"
@@ -19,7 +20,28 @@ using core::LayoutManager;
 
 CurrencyBar::CurrencyBar()
 {
-    support_ = std::make_shared<platform::Image>(DialogParts::texture("bars/coinsBar"));
+    build();
+    if (auto* d = Context::dispatcher()) {
+        d->addEventListener(UserEvent::USER_DATA_CHANGE, [this](platform::Event&) { updateCoins(); }, this);
+        d->addEventListener(CoinsEvent::COINS_TICK, [this](platform::Event&) { updateCountdown(); }, this);
+        d->addEventListener(CoinsEvent::COINS_DROP, [this](platform::Event&) { onCoinsDrop(); }, this);
+        // Built before the shared pictures were in (a new player's background load): built again.
+        d->addEventListener(GameEvent::COMMON_ASSETS_LOADED, [this](platform::Event&) {
+            const UserModel* user = Context::userModel();
+            if (picturesMissing_ && user && user->areAssetsLoaded()) {
+                releaseDrop();
+                removeChildren(0, -1, true);
+                build();
+            }
+        }, this);
+    }
+}
+
+void CurrencyBar::build()
+{
+    const platform::spTexture back = DialogParts::texture("bars/coinsBar");
+    picturesMissing_ = !back;
+    support_ = std::make_shared<platform::Image>(back);
     LayoutManager::apply(support_.get(), "CurrencyBar.support");
     addChild(support_);
     coin_ = std::make_shared<platform::Image>(DialogParts::texture("bars/coinBig"));
@@ -36,11 +58,6 @@ CurrencyBar::CurrencyBar()
     addChild(txtTime_);
     txtCoins_ = core::DisplayUtil::createTextFieldFromStyle(LayoutManager::askStyle("CurrencyBar.txtCoins"));
     addChild(txtCoins_);
-    if (auto* d = Context::dispatcher()) {
-        d->addEventListener(UserEvent::USER_DATA_CHANGE, [this](platform::Event&) { updateCoins(); }, this);
-        d->addEventListener(CoinsEvent::COINS_TICK, [this](platform::Event&) { updateCountdown(); }, this);
-        d->addEventListener(CoinsEvent::COINS_DROP, [this](platform::Event&) { onCoinsDrop(); }, this);
-    }
     updateCoins();
 }
 
@@ -92,17 +109,21 @@ void CurrencyBar::dispose()
 {
     if (isDisposed())
         return;
-    if (Context::hasInstance()) {
+    if (Context::hasInstance())
         if (auto* d = Context::dispatcher())
             d->removeListenersOf(this);
-        if (drop_) {
-            drop_->stop();
-            if (auto* anims = Context::animationsManager())
-                anims->disposeArmature(drop_);
-        }
+    releaseDrop();
+    Sprite::dispose();
+}
+
+void CurrencyBar::releaseDrop()
+{
+    if (drop_ && Context::hasInstance()) {
+        drop_->stop();
+        if (auto* anims = Context::animationsManager())
+            anims->disposeArmature(drop_);
     }
     drop_.reset();
-    Sprite::dispose();
 }
 
 } // namespace game

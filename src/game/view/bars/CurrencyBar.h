@@ -25,6 +25,7 @@ public:
     const platform::spTextField& countdownText() const { return txtTime_; }
     const std::shared_ptr<core::LinearProgress>& meter() const { return meter_; }
     const platform::spArmature& dropAnimation() const { return drop_; }
+    const platform::spImage& support() const { return support_; }
 
     void updateCoins();
     void updateCountdown();
@@ -36,6 +37,10 @@ private:
     platform::spTextField txtTime_, txtCoins_;
     platform::spArmature drop_;
     uint32_t timeColor_ = 0xFFFFFF;
+    bool picturesMissing_ = false;
+
+    void build();
+    void releaseDrop();
 };
 
 } // namespace game

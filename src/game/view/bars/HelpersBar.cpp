@@ -192,6 +192,7 @@ void HelpersBar::build()
         data.set("helper", id);
         data.set("qnt", qnt);
         b->data = data;
+        b->setName(id);
         auto counter = core::DisplayUtil::createTextFieldFromStyle(LayoutManager::askStyle("InGameHelper.txtNum"));
         counter->setTouchable(false);
         counter->setText(qnt > 0 ? "1" : "");

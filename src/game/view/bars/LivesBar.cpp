@@ -5,8 +5,10 @@
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/StringUtil.h"
 #include "game/controller/Context.h"
+#include "game/events/GameEvent.h"
 #include "game/events/LifeEvent.h"
 #include "game/model/LivesModel.h"
+#include "game/model/UserModel.h"
 #include "platform/event/EventDispatcher.h"
 
 namespace game {
@@ -35,6 +37,26 @@ platform::spTextField text(platform::Sprite& parent, const std::string& style)
 
 LivesBar::LivesBar()
 {
+    build();
+    if (auto* d = Context::dispatcher()) {
+        d->addEventListener(LifeEvent::LIVES_CHANGE, [this](platform::Event&) { onLivesChange(); }, this);
+        d->addEventListener(LifeEvent::LIVES_TICK, [this](platform::Event&) { updateTime(); }, this);
+        // Built before the shared pictures were in (a new player's background load): built again.
+        d->addEventListener(GameEvent::COMMON_ASSETS_LOADED, [this](platform::Event&) {
+            const UserModel* user = Context::userModel();
+            if (picturesMissing_ && user && user->areAssetsLoaded()) {
+                removeChildren(0, -1, true);
+                build();
+            }
+        }, this);
+    }
+}
+
+void LivesBar::build()
+{
+    core::AssetsManager* assets = Context::assetsManager();
+    picturesMissing_ = !assets || !assets->getTexture("bars/livesBar");
+    state_.clear();
     normal_ = std::make_shared<platform::Sprite>();
     image(*normal_, "bars/livesBar", "LivesBar.support");
     image(*normal_, "bars/life", "LivesBar.life");
@@ -46,10 +68,6 @@ LivesBar::LivesBar()
     image(*infinite_, "bars/infiniteLives", "LivesBar.infiniteLives");
     txtTimeLeft_ = text(*infinite_, "LivesBar.txtTime");
     text(*infinite_, "LivesBar.txtLabel")->setText(Context::getLang("unlimitedLives_label"));
-    if (auto* d = Context::dispatcher()) {
-        d->addEventListener(LifeEvent::LIVES_CHANGE, [this](platform::Event&) { onLivesChange(); }, this);
-        d->addEventListener(LifeEvent::LIVES_TICK, [this](platform::Event&) { updateTime(); }, this);
-    }
     onLivesChange();
 }
 

@@ -23,6 +23,8 @@ public:
     const platform::spTextField& livesText() const { return txtLives_; }
     const platform::spTextField& countdownText() const { return txtTime_; }
     const platform::spTextField& timeLeftText() const { return txtTimeLeft_; }
+    // The group shown now (its first child is the bar's picture).
+    const platform::spSprite& shownGroup() const { return state_ == INFINITE_LIVES_STATE ? infinite_ : normal_; }
 
     void onLivesChange();
     void updateTime();
@@ -32,6 +34,9 @@ private:
     platform::spSprite normal_, infinite_;
     platform::spTextField txtLives_, txtTime_, txtTimeLeft_;
 
+    bool picturesMissing_ = false;
+
+    void build();
     void setState(const std::string& state);
 };
 

@@ -9,6 +9,7 @@
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -44,6 +45,8 @@ WordStatusBar::WordStatusBar(const BarServices& services) : services_(services)
     noMatchColor_ = pointsStyle.color;
     txtWord = core::DisplayUtil::createTextFieldFromStyle(wordStyle);
     addChild(txtWord);
+    textY_ = txtWord->y();
+    textHeight_ = txtWord->height();
     txtPoints = core::DisplayUtil::createTextFieldFromStyle(pointsStyle);
     addChild(txtPoints);
     reset();
@@ -189,17 +192,32 @@ void WordStatusBar::hideCheckmark()
     checkmark->setScale(1);
 }
 
-// Check mark, word and points as one line centred over the board's columns.
+void WordStatusBar::setLineWidth(float width)
+{
+    lineWidth_ = std::max(0.0f, width);
+    centre();
+}
+
+// Check mark, word and points as one line centred over the line's width (the board's columns);
+// a line that would be wider has its texts made smaller, so it never runs past either end.
 void WordStatusBar::centre()
 {
     const float h = std::round(checkmark->texture() ? checkmark->texture()->width() / 2.0f : checkmark->width() / 2);
     const float wordWidth = txtWord->textBounds().width;
     const float pointsWidth = txtPoints->textBounds().width;
-    const float total = h + wordWidth + TEXT_GAP + pointsWidth + TEXT_GAP;
-    const float x0 = std::round((COLUMNS * SLOT_SIZE - total) / 2);
+    // The check mark is centred on the line's start, so half of it lies before: room for it too.
+    const float texts = wordWidth + pointsWidth, room = lineWidth_ - 3 * h - 2 * TEXT_GAP;
+    const float s = texts > room && texts > 0 ? std::max(0.0f, room) / texts : 1;
+    for (auto* t : {&txtWord, &txtPoints}) {
+        (*t)->setScale(s);
+        // Made smaller about the line's middle.
+        (*t)->setY(textY_ + std::round(textHeight_ * (1 - s) / 2));
+    }
+    const float total = h + s * wordWidth + TEXT_GAP + s * pointsWidth + TEXT_GAP;
+    const float x0 = std::round((lineWidth_ - total) / 2);
     checkmark->setX(x0);
     txtWord->setX(x0 + h);
-    txtPoints->setX(txtWord->x() + wordWidth + TEXT_GAP);
+    txtPoints->setX(txtWord->x() + s * wordWidth + TEXT_GAP);
 }
 
 } // namespace game

@@ -34,6 +34,9 @@ public:
 
     void reset();
     void showWord(const std::string& word, int score, int bonus = 0);
+    // The width the line is centred in and kept within: the board's nine columns unless given.
+    void setLineWidth(float width);
+    float lineWidth() const { return lineWidth_; }
 
     platform::spImage checkmark;
     platform::spTextField txtWord;
@@ -46,6 +49,8 @@ private:
     bool fading_ = false;
     // The last chain shown was no word (and long enough to count as a try).
     bool rejected_ = false;
+    float lineWidth_ = COLUMNS * SLOT_SIZE;
+    float textY_ = 0, textHeight_ = 0;
     std::vector<platform::DelayedCallPtr> rejectCalls_;
 
     void pulseCheckmark();

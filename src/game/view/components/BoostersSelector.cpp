@@ -81,6 +81,7 @@ void BoostersSelector::createChildren()
         auto b = core::Button::createButton(DialogParts::texture("panels/booster"));
         b->setDisabledEffect(grey);
         b->data = Value(id);
+        b->setName(id);
         b->rawTouch = [this](platform::TouchEvent& e, core::Button& button) { onButtonTouch(e, button); };
         if (auto texture = DialogParts::texture("helpers/" + id + "2x")) {
             auto icon = std::make_shared<platform::Image>(texture);

@@ -13,6 +13,7 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
+#include "game/view/game/Item.h"
 #include "platform/event/EventDispatcher.h"
 
 #include <algorithm>
@@ -120,6 +121,27 @@ void Game::removeLevel()
     level_.reset();
 }
 
+// A portrait stage taller than the design gives the board its extra height: a board of fewer
+// columns than the widest grows, as far as the stage's width (and the taller rectangle) allow, so
+// it fills the screen between the bars instead of floating in it. The widest boards keep their size.
+float Game::tallGrowth(float extraHeight, float rectHeight, float scale) const
+{
+    if (!level_ || level_->layout.empty() || extraHeight <= 0 || scale <= 0)
+        return 1;
+    size_t columns = 0;
+    for (const auto& row : level_->layout)
+        columns = std::max(columns, row.size());
+    const float slot = Item::SLOT_SIZE;
+    const float wide = columns * slot * scale, high = level_->layout.size() * slot * scale;
+    if (wide <= 0 || high <= 0)
+        return 1;
+    const float design = core::LayoutManager::getDefaultLayoutSize(true).y;
+    const float byHeight = 1 + extraHeight / (design > 0 ? design : 1024.0f);
+    const float byWidth = (core::AlignUtil::STAGE_WIDTH - 2 * TALL_BOARD_MARGIN) / wide;
+    const float byRect = (rectHeight + extraHeight) / high;
+    return std::max(1.0f, std::min({byHeight, byWidth, byRect}));
+}
+
 void Game::layout()
 {
     const bool landscape = Context::isLandscape();
@@ -137,6 +159,8 @@ void Game::layout()
         float& length = landscape ? target.width : target.height;
         if (stageLong >= longSide) {
             (landscape ? offset.x : offset.y) = (stageLong - longSide) / 2;
+            if (!landscape)
+                scale *= tallGrowth(stageLong - longSide, target.height, scale);
         } else if (length > 0) {
             // A shorter stage (a square window, a wide phone in portrait) takes the missing length
             // off the rectangle's far end, and the board shrinks with it, clear of the bars.

@@ -18,6 +18,8 @@ class Game : public platform::Sprite {
 public:
     static constexpr float LANDSCAPE_SCALE = 1.03f;
     static constexpr float PORTRAIT_SCALE = 1.07f;
+    // A board grown on a tall stage keeps this far from its sides.
+    static constexpr float TALL_BOARD_MARGIN = 24;
     static constexpr double HELPER_DELAY = 1;
 
     Game();
@@ -39,6 +41,7 @@ private:
 
     void onExecuteHelper(const std::string& helper);
     void removeLevel();
+    float tallGrowth(float extraHeight, float rectHeight, float scale) const;
 };
 
 using spGame = std::shared_ptr<Game>;

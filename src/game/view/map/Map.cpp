@@ -148,7 +148,10 @@ void Map::refresh(const Value& pendingEvents)
     if (b && b != maxLevel_) {
         std::optional<Point> from;
         if (maxLevel_) {
+            // The marker may have gone to a level opened since; it still sets off from here.
             from = maxLevel_->myselfGlobalPos();
+            if (!from)
+                from = maxLevel_->lastMarkerPos();
             maxLevel_->hideCurrentLevel();
         }
         // One marker only: the one on a level opened through its start panel goes too.

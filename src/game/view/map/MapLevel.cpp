@@ -170,6 +170,7 @@ void MapLevel::showMyself(std::optional<Point> from)
     const float x = this->x() - std::floor(level_->width() / 2) - myself_->width() + 12;
     const float y = this->y() - std::floor(myself_->height() / 2);
     myself_->targetPos = {x, y};
+    lastMarkerPos_ = myself_->targetPos;
     holder->addChild(myself_);
     if (from) {
         myself_->setPosition(from->x, from->y);

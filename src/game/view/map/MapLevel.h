@@ -45,6 +45,8 @@ public:
     void showCurrentLevel(std::optional<platform::Point> from = std::nullopt) { showMyself(from); }
     void hideCurrentLevel() { hideMyself(); }
     std::optional<platform::Point> myselfGlobalPos();
+    // Where the marker stood the last time this level carried it, even when it has moved on.
+    std::optional<platform::Point> lastMarkerPos() const { return lastMarkerPos_; }
 
     const std::shared_ptr<LevelVO>& levelVO() const { return levelVO_; }
     int number() const { return levelVO_ ? levelVO_->number : 0; }
@@ -64,6 +66,7 @@ private:
     platform::spImage stars_;
     platform::spTextField label_;
     spMapFriend myself_;
+    std::optional<platform::Point> lastMarkerPos_;
     std::vector<spMapFriend> friends_;
     TapGuard tapGuard_;
     bool active_ = true;

@@ -58,13 +58,10 @@ void MapLock::setActive(bool active)
     if (!lock_) {
         lock_ = std::make_shared<platform::Image>(DialogParts::texture("lock"));
         addChild(lock_);
+        // The zone opens as the finger comes down, also when it goes on to drag the map.
         core::TouchActions actions;
-        actions.onRelease = [this](const auto&) {
-            if (tapGuard_.wasTap())
-                openZone();
-        };
+        actions.onPress = [this](const auto&) { openZone(); };
         core::DisplayUtil::addTouchAction(lock_.get(), actions);
-        tapGuard_.watch(*lock_);
     }
     if (!txtUnlock_) {
         txtUnlock_ = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("MapLock.txtUnlock"));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/model/vos/LockVO.h"
-#include "game/view/map/TapGuard.h"
 #include "platform/anim/Timeline.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -12,7 +11,7 @@
 namespace game {
 
 // A zone lock on the map: a wobbling padlock with its caption and a bouncing arrow while it closes
-// the player's next zone and every open level is finished; a tap opens the zone. The lock after
+// the player's next zone and every open level is finished; a press opens the zone. The lock after
 // the last level shows the more-levels picture and cannot be opened.
 class MapLock : public platform::Sprite {
 public:
@@ -33,7 +32,7 @@ public:
     const platform::spImage& lock() const { return lock_; }
     const platform::spImage& arrow() const { return arrow_; }
     const platform::spTextField& caption() const { return txtUnlock_; }
-    // The tap's work: the charge where one applies, the next area, "userLockRemoved".
+    // The press's work: the charge where one applies, the next area, "userLockRemoved".
     void openZone();
 
 private:
@@ -43,7 +42,6 @@ private:
     platform::spImage lock_, arrow_;
     platform::spTextField txtUnlock_;
     platform::TimelinePtr wobble_;
-    TapGuard tapGuard_;
 
     void clearPieces();
 };

@@ -83,7 +83,12 @@ void LevelStartPanel::createChildren()
     goalHolder_ = std::make_shared<GoalHolder>();
     addChild(goalHolder_);
     LayoutManager::apply(goalHolder_.get(), Value("LevelStartPanel.goalHolder"));
-    txtGoal_ = DialogParts::text(*this, "LevelStartPanel.txtGoal", levels ? levels->getGoalDescription(levelNo_) : "");
+    // The score the game will ask for, as the goal alert and the goal bar name it.
+    const GameModel* game = Context::gameModel();
+    txtGoal_ = DialogParts::text(*this, "LevelStartPanel.txtGoal",
+                                 game     ? game->goalDescription(levelNo_)
+                                 : levels ? levels->getGoalDescription(levelNo_)
+                                          : "");
     if (auto texture = DialogParts::texture(levels ? levels->getModeTexture(levelNo_) : "")) {
         modeIcon_ = std::make_shared<platform::Image>(texture);
         modeIcon_->setTouchable(false);
@@ -97,6 +102,7 @@ void LevelStartPanel::createChildren()
     addChild(selector_);
     LayoutManager::position(selector_.get(), Value("LevelStartPanel.boosters"));
     play_ = DialogParts::button(*this, "panels/playButton", "LevelStartPanel.playButton", "button_play", [this] { onPlay(); });
+    play_->setName("playButton");
     boy_ = DialogParts::image(*this, "panels/boy", "LevelStartPanel.boy");
     boy_->setTouchable(false);
     girl_ = DialogParts::image(*this, "panels/girl", "LevelStartPanel.girl");

@@ -9,10 +9,8 @@
 #include "game/controller/Context.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/TutorialsModel.h"
-#include "game/view/GameApp.h"
 #include "game/view/components/DialogParts.h"
 #include "game/view/game/Item.h"
-#include "game/view/screens/StartScreen.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Scale9Image.h"
@@ -122,9 +120,8 @@ void TutorialPanel::createChildren()
 
     content_ = std::make_shared<platform::Sprite>();
     disabler_ = std::make_shared<TutorialScreen>(nullptr);
-    if (auto* root = Context::root())
-        if (const auto& start = root->startScreen())
-            content_->setPosition(start->x(), start->y());
+    const Point origin = m.screenOrigin();
+    content_->setPosition(origin.x, origin.y);
     addChild(content_);
 
     // Bubbles: resolved now, in the orientation of this moment.
@@ -313,6 +310,27 @@ void TutorialPanel::buildTextPanel(bool hasBubbles)
         core::LayoutManager::position(closeIcon_.get(), Value("TutorialPanel.closeTutorial"));
         textPanel_->addChild(closeIcon_);
     }
+    keepTextOnStage();
+}
+
+void TutorialPanel::keepTextOnStage()
+{
+    // However it was placed (against a board laid out for another stage shape, centred on the
+    // board's area), the text with its mascot stays whole on the stage.
+    const float margin = 10;
+    const platform::Rectangle b = textPanel_->getBounds(content_.get());
+    const float left = b.x + content_->x(), top = b.y + content_->y();
+    auto shift = [margin](float start, float size, float room) {
+        float d = 0;
+        if (start + size > room - margin)
+            d = room - margin - (start + size);
+        if (start + d < margin)
+            d = margin - start;
+        return d;
+    };
+    const float dx = shift(left, b.width, static_cast<float>(core::AlignUtil::STAGE_WIDTH));
+    const float dy = shift(top, b.height, static_cast<float>(core::AlignUtil::STAGE_HEIGHT));
+    textPanel_->setPosition(std::round(textPanel_->x() + dx), std::round(textPanel_->y() + dy));
 }
 
 void TutorialPanel::placeMascot(bool hasBubbles)
@@ -441,9 +459,35 @@ void TutorialPanel::buildSkipButton()
         },
         Context::getLang("button_skipTutorial"), label.isObject() ? core::LabelStyle(label) : core::LabelStyle());
     content_->addChild(skipButton_);
+    // At the stage's bottom-right corner; where that would cover a hole (the board reaches the
+    // corner on some stage shapes) or the text, at the next corner free of them, the offset
+    // mirrored: a hole under the button could not be tapped.
     const Point off = core::LayoutManager::askPoint("TutorialPanel.skipButton.buttonOffset").value_or(Point{0, 0});
-    skipButton_->setPosition(std::round(core::AlignUtil::STAGE_WIDTH - skipButton_->width() + off.x - content_->x()),
-                             std::round(core::AlignUtil::STAGE_HEIGHT - skipButton_->height() + off.y - content_->y()));
+    const float w = skipButton_->width(), h = skipButton_->height();
+    const float right = core::AlignUtil::STAGE_WIDTH - w + off.x, bottom = core::AlignUtil::STAGE_HEIGHT - h + off.y;
+    const Point corners[] = {{right, bottom}, {-off.x, bottom}, {right, -off.y}, {-off.x, -off.y}};
+    const Value pass = disabler_->bubbles();
+    const platform::Rectangle text = textPanel_ ? textPanel_->getBounds(content_.get()) : platform::Rectangle{};
+    auto covers = [&](Point at, bool withText) {
+        const platform::Rectangle r{at.x - content_->x(), at.y - content_->y(), w, h};
+        for (size_t i = 0; pass.isArray() && i < pass.length(); ++i) {
+            const Value b = pass.get(i);
+            const platform::Rectangle hole{static_cast<float>(num(b.get("x"))), static_cast<float>(num(b.get("y"))),
+                                           static_cast<float>(num(b.get("width"))), static_cast<float>(num(b.get("height")))};
+            if (!r.intersection(hole).isEmpty())
+                return true;
+        }
+        return withText && !r.intersection(text).isEmpty();
+    };
+    Point at = corners[0];
+    bool found = false;
+    for (bool withText : {true, false})
+        for (const Point& c : corners)
+            if (!found && !covers(c, withText)) {
+                at = c;
+                found = true;
+            }
+    skipButton_->setPosition(std::round(at.x - content_->x()), std::round(at.y - content_->y()));
 }
 
 void TutorialPanel::sendFunnel()

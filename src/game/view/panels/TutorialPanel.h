@@ -90,6 +90,7 @@ private:
     void buildAnimation(const platform::Value& bubbles);
     void buildArrow();
     void buildSkipButton();
+    void keepTextOnStage();
     void startMarks();
     void cancelMarks();
     void sendMark(const platform::Value& bubble, bool selected);

@@ -21,6 +21,7 @@
 #include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/bars/CollectablesBar.h"
@@ -118,6 +119,9 @@ void GameScreen::show(const Value& init)
         createChildren();
         created = true;
     }
+    // Tutorial holes follow the bars and boosters by name, wherever this stage's shape put them.
+    if (TutorialsModel* tutorials = Context::tutorialsModel())
+        tutorials->registerOrigin("gameScreen", this);
     const LevelsModel* levels = Context::levelsModel();
     const bool timeMode = levels && levels->getMode(levelNo_) == GameModel::TIME_MODE;
     timeLeftBar_->setVisible(timeMode);
@@ -138,14 +142,18 @@ void GameScreen::createChildren()
     background_ = std::make_shared<Background>();
     addChild(background_);
     starsBar_ = std::make_shared<StarsBar>();
+    starsBar_->setName("starsBar");
     addChild(starsBar_);
     scoreBar_ = std::make_shared<ScoreBar>();
     addChild(scoreBar_);
     movesLeftBar_ = std::make_shared<MovesLeftBar>();
+    movesLeftBar_->setName("movesLeftBar");
     addChild(movesLeftBar_);
     timeLeftBar_ = std::make_shared<TimeLeftBar>();
+    timeLeftBar_->setName("timeLeftBar");
     addChild(timeLeftBar_);
     helpersBar_ = std::make_shared<HelpersBar>();
+    helpersBar_->setName("helpersBar");
     addChild(helpersBar_);
     // The only way out of a level early: its panel offers the exit on this screen.
     settingsBar_ = std::make_shared<SettingsBar>();
@@ -302,6 +310,7 @@ void GameScreen::onStartGame()
         goalBar_ = std::make_shared<TasksBar>();
     else
         goalBar_ = std::make_shared<LevelProgressBar>();
+    goalBar_->setName("goalBar");
     addChild(goalBar_);
     onResize();
 }
@@ -370,7 +379,14 @@ void GameScreen::updateWordsStatusPos()
     const platform::Point pos = model->boardPos();
     const int top = static_cast<int>(core::LayoutManager::ask(section() + ".wordStatusBar.y").toNumber());
     const float height = wordStatusBar_->height();
-    wordStatusBar_->setX(pos.x);
+    // Centred on the board, whatever its columns, and as wide as the stage leaves room for on
+    // both sides, so a long word and its points never run off the edge.
+    const platform::Rectangle board = game_->board()->getBounds(this);
+    const float middle = board.x + board.width / 2;
+    const float half = std::max(0.0f, std::min(middle, static_cast<float>(core::AlignUtil::STAGE_WIDTH) - middle) -
+                                           WORD_BAR_MARGIN);
+    wordStatusBar_->setX(std::round(middle - half));
+    wordStatusBar_->setLineWidth(std::round(2 * half));
     wordStatusBar_->setY(static_cast<float>(top + static_cast<int>(std::trunc((pos.y - top - height) / 2))));
 }
 

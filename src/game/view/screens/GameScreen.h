@@ -41,6 +41,8 @@ public:
     using BoosterParams = std::function<platform::Value(const std::string& boosterId)>;
     static constexpr double SPIDER_MIN_MS = 25000;
     static constexpr double SPIDER_SPREAD_MS = 10000;
+    // The word bar keeps this far from the stage's sides.
+    static constexpr float WORD_BAR_MARGIN = 8;
 
     GameScreen();
     ~GameScreen() override;
@@ -114,7 +116,9 @@ private:
     void onGameComplete();
     void startFinale(unsigned run);
     void launchBonusBombs(unsigned run);
-    void launchNextBomb(unsigned run, std::vector<Item*> targets, std::vector<Item*> bombs,
+    // The tiles are held weakly across the launches' delays: a tile gone meanwhile is an empty
+    // entry, never touched.
+    void launchNextBomb(unsigned run, std::vector<std::weak_ptr<Item>> targets, std::vector<std::weak_ptr<Item>> bombs,
                         std::vector<std::string> kinds);
     void detonate(unsigned run);
     void onStableBoard();

@@ -61,6 +61,22 @@ std::weak_ptr<Item> weakTile(Item* tile)
     return std::static_pointer_cast<Item>(tile->shared_from_this());
 }
 
+std::vector<std::weak_ptr<Item>> weakTiles(const std::vector<Item*>& tiles)
+{
+    std::vector<std::weak_ptr<Item>> out;
+    out.reserve(tiles.size());
+    for (Item* t : tiles)
+        out.push_back(weakTile(t));
+    return out;
+}
+
+// The tile while it is still on the board; none for an empty entry or a tile gone meanwhile.
+spItem liveTile(const std::weak_ptr<Item>& weak)
+{
+    spItem t = weak.lock();
+    return t && !t->isDisposed() && !t->removed() ? t : nullptr;
+}
+
 } // namespace
 
 std::vector<std::string> GameScreen::finaleKinds(int n)
@@ -270,12 +286,12 @@ void GameScreen::launchBonusBombs(unsigned run)
     std::vector<Value> bombKinds;
     for (const char* k : FINALE_BOMBS)
         bombKinds.emplace_back(k);
-    launchNextBomb(run, board->getCandidates(n, {Value(Item::NORMAL_TYPE)}), board->getCandidates(100, bombKinds),
-                   finaleKinds(n));
+    launchNextBomb(run, weakTiles(board->getCandidates(n, {Value(Item::NORMAL_TYPE)})),
+                   weakTiles(board->getCandidates(100, bombKinds)), finaleKinds(n));
 }
 
-void GameScreen::launchNextBomb(unsigned run, std::vector<Item*> targets, std::vector<Item*> bombs,
-                                std::vector<std::string> kinds)
+void GameScreen::launchNextBomb(unsigned run, std::vector<std::weak_ptr<Item>> targets,
+                                std::vector<std::weak_ptr<Item>> bombs, std::vector<std::string> kinds)
 {
     GameModel* model = Context::gameModel();
     const spBoard board = game_ ? game_->board() : spBoard();
@@ -288,12 +304,18 @@ void GameScreen::launchNextBomb(unsigned run, std::vector<Item*> targets, std::v
             auto b = weakBoard.lock();
             if (run != sequence_ || !b || b->isBoardDisposed())
                 return;
-            // Weak entries of tiles gone meanwhile keep their place as empty ones.
-            b->explodeBombs(bombs, 0.3);
+            // Tiles gone meanwhile keep their place as empty entries.
+            std::vector<Item*> list;
+            std::vector<spItem> alive;
+            for (const auto& weak : bombs) {
+                alive.push_back(liveTile(weak));
+                list.push_back(alive.back().get());
+            }
+            b->explodeBombs(list, 0.3);
         });
         return;
     }
-    Item* tile = targets.back();
+    const spItem tile = liveTile(targets.back());
     targets.pop_back();
     if (tile) {
         const std::string kind = kinds[randomIndex(kinds.size())];
@@ -303,8 +325,8 @@ void GameScreen::launchNextBomb(unsigned run, std::vector<Item*> targets, std::v
             from = {r.x + r.width / 2, r.y + r.height / 2};
         }
         std::weak_ptr<Board> weakBoard = board;
-        std::weak_ptr<Item> weak = weakTile(tile);
-        flyIcon("gems/" + kind, from, tileCentre(tile), 1, 0, [weakBoard, weak, kind] {
+        std::weak_ptr<Item> weak = tile;
+        flyIcon("gems/" + kind, from, tileCentre(tile.get()), 1, 0, [weakBoard, weak, kind] {
             auto b = weakBoard.lock();
             auto t = weak.lock();
             if (!b || b->isBoardDisposed() || !t || t->isDisposed() || t->removed())
@@ -383,6 +405,8 @@ void GameScreen::loadAdditionalAssets()
         if (a && anims && s && a->hasAtlases(s->commonAtlases()) &&
             !anims->hasTextureAtlases(std::vector<std::string>{"common"}))
             anims->addTextureAtlases(std::vector<std::string>{"common"});
+        if (UserModel* u = Context::userModel())
+            u->setAreAssetsLoaded(true);
         if (auto* d = Context::dispatcher()) {
             GameEvent e(GameEvent::COMMON_ASSETS_LOADED);
             d->dispatchEvent(e);

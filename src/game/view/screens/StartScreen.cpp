@@ -78,6 +78,9 @@ void StartScreen::build()
     fullBackground_ = texture("startBackground");
     background_ = std::make_shared<platform::Image>(fullBackground_);
     addChild(background_);
+    title_ = std::make_shared<platform::Image>(texture("startTitle"));
+    title_->setTouchable(false);
+    addChild(title_);
     loadingBar_ = std::make_shared<core::LinearProgress>(texture("loadingBar"), texture("loadingMeter"),
                                                          platform::Point{18, 4}, true);
     loadingBar_->setLimits(0, 1);
@@ -125,7 +128,7 @@ void StartScreen::layout()
             background_->setScale(s);
         }
         core::AlignUtil::centerMiddle(stage, background_);
-        placeTagline();
+        placeTitle();
     }
     if (loadingBar_) {
         core::AlignUtil::centerBottom(stage, loadingBar_, platform::Point{0, -10});
@@ -146,20 +149,35 @@ void StartScreen::layout()
     }
 }
 
-void StartScreen::placeTagline()
+// The name stands where the start picture leaves room for it, at the picture's scale, but never
+// wider than the stage allows; the tagline follows under it at the same scale.
+void StartScreen::placeTitle()
 {
-    if (!tagline_ || !background_ || !fullBackground_)
+    if (!background_ || !fullBackground_)
         return;
-    // Where the title picture leaves room for it: centred under the title's tiles, at a point
-    // of the 1024-square design the picture is drawn from.
     const float tw = fullBackground_->width(), th = fullBackground_->height();
     const platform::spTexture& shown = background_->texture();
     const float cropX = shown ? (tw - shown->width()) / 2 : 0, cropY = shown ? (th - shown->height()) / 2 : 0;
-    const platform::Point at =
-        globalToLocal(background_->localToGlobal({TAGLINE_X * tw / 1024 - cropX, TAGLINE_Y * th / 1024 - cropY}));
+    auto design = [&](float x, float y) {
+        return globalToLocal(background_->localToGlobal({x * tw / 1024 - cropX, y * th / 1024 - cropY}));
+    };
     const float s = background_->scaleX();
-    tagline_->setScale(s);
-    tagline_->setPosition(std::round(at.x - tagline_->width() / 2), std::round(at.y - tagline_->height() / 2));
+    float k = 1; // how much smaller than the picture's scale the name and tagline are drawn
+    const platform::Point titleAt = design(TITLE_X, TITLE_Y);
+    if (title_ && title_->texture() && title_->texture()->width() > 0) {
+        const float natural = s * TITLE_DESIGN_SCALE;
+        const float widest = core::AlignUtil::STAGE_WIDTH * TITLE_WIDTH_SHARE / title_->texture()->width();
+        const float scale = std::min(natural, widest);
+        k = natural > 0 ? scale / natural : 1;
+        title_->setScale(scale);
+        title_->setPosition(std::round(titleAt.x - title_->width() / 2), std::round(titleAt.y - title_->height() / 2));
+    }
+    if (!tagline_)
+        return;
+    const platform::Point taglineAt = design(TAGLINE_X, TAGLINE_Y);
+    tagline_->setScale(s * k);
+    const float y = titleAt.y + (taglineAt.y - titleAt.y) * k;
+    tagline_->setPosition(std::round(taglineAt.x - tagline_->width() / 2), std::round(y - tagline_->height() / 2));
 }
 
 void StartScreen::updateProgress(double value)
@@ -188,10 +206,10 @@ void StartScreen::showButtons()
     if (!tagline_) {
         tagline_ = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("StartScreen.txtTagline"));
         tagline_->setTouchable(false);
-        addChildAt(tagline_, background_ ? getChildIndex(background_.get()) + 1 : 0);
+        addChildAt(tagline_, title_ ? getChildIndex(title_.get()) + 1 : 0);
     }
     tagline_->setText(Context::getLang("startScreen_tagline"));
-    placeTagline();
+    placeTitle();
     if (!playButton_) {
         playButton_ = core::Button::createButton(texture("startGameButton"), [this](const auto&) { onPlay(); }, "",
                                                  labelStyle("StartScreen.startGameButton.label"));
@@ -298,6 +316,7 @@ void StartScreen::onLocaleChange()
         facebookButton_->setLabel(Context::getLang("button_facebook"));
     if (tagline_)
         tagline_->setText(Context::getLang("startScreen_tagline"));
+    placeTitle();
 }
 
 void StartScreen::hide()
@@ -317,7 +336,7 @@ void StartScreen::releaseParts()
     if (auto* d = Context::dispatcher())
         d->removeListenersOf(this);
     for (platform::spDisplayObject part :
-         {platform::spDisplayObject(background_), platform::spDisplayObject(loadingBar_),
+         {platform::spDisplayObject(background_), platform::spDisplayObject(title_), platform::spDisplayObject(loadingBar_),
           platform::spDisplayObject(txtPercent_), platform::spDisplayObject(playButton_),
           platform::spDisplayObject(facebookButton_), platform::spDisplayObject(tagline_)})
         if (part)
@@ -328,6 +347,7 @@ void StartScreen::releaseParts()
         settingsBar_->removeFromParent(true);
     settingsBar_.reset();
     background_.reset();
+    title_.reset();
     fullBackground_.reset();
     loadingBar_.reset();
     txtPercent_.reset();

@@ -49,6 +49,7 @@ private:
     platform::spTexture fullBackground_;
     core::spLinearProgress loadingBar_;
     platform::spTextField txtPercent_;
+    platform::spImage title_;
     platform::spTextField tagline_;
     core::spButton playButton_;
     core::spButton facebookButton_;
@@ -58,9 +59,13 @@ private:
     void build();
     void layout();
     void releaseParts();
-    void placeTagline();
-    // The tagline's centre in the title picture's 1024-square design (under the title's tiles).
+    void placeTitle();
+    // The name's and the tagline's centres in the start picture's 1024-square design, and the
+    // name's size there against its own picture's; the name never takes more of the stage's
+    // width than TITLE_WIDTH_SHARE, so a tall phone shows it whole.
+    static constexpr float TITLE_X = 512, TITLE_Y = 408, TITLE_DESIGN_SCALE = 0.625f;
     static constexpr float TAGLINE_X = 512, TAGLINE_Y = 488.5f;
+    static constexpr float TITLE_WIDTH_SHARE = 0.92f;
     void onUserLogout();
     void onLocaleChange();
 };

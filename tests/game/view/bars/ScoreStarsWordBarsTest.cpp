@@ -275,6 +275,39 @@ TEST_F(WordBarTest, AWordShowsWhatItEarnsInAllWithItsLengthBonus)
     }
 }
 
+// The line is centred in the width it is given and never runs past it: a line too long for it
+// has its texts made smaller, about the line's middle; one that fits keeps its size.
+TEST_F(WordBarTest, TheLineStaysWithinItsWidthAndShrinksOnlyWhenItMust)
+{
+    struct Case {
+        float width;
+        const char* word;
+        int score, bonus;
+        bool shrinks;
+    };
+    for (const Case& c : std::vector<Case>{{702, "CAT", 5, 0, false},
+                                           {150, "CAT", 5, 0, true},
+                                           {300, "ABRACADABRA", 40, 5500, true}}) {
+        bar->setLineWidth(c.width);
+        status(c.word, c.score, c.bonus);
+        const float s = bar->txtWord->scaleX();
+        EXPECT_EQ(s < 1, c.shrinks) << c.width << " " << c.word;
+        EXPECT_FLOAT_EQ(bar->txtPoints->scaleX(), s);
+        const float left = bar->checkmark->x();
+        const float right = bar->txtPoints->x() + s * bar->txtPoints->textBounds().width + 8;
+        // The check mark is centred on the line's start; all of it stays inside.
+        EXPECT_GE(bar->checkmark->getBounds(bar.get()).x, -1) << c.width << " " << c.word;
+        EXPECT_LE(right, c.width + 1) << c.width << " " << c.word;
+        EXPECT_NEAR(left + right, c.width, 2) << "centred: " << c.width << " " << c.word;
+        // Both texts keep the middle of the line they had at full size.
+        const float full = core::LayoutManager::askStyle("WordStatusBar.txtWord").height / 2.0f;
+        for (const auto& t : {bar->txtWord, bar->txtPoints}) {
+            const platform::Rectangle b = t->getBounds(bar.get());
+            EXPECT_NEAR(b.y + b.height / 2, full, 1) << c.width << " " << c.word;
+        }
+    }
+}
+
 TEST_F(WordBarTest, AShortChainSaysItIsTooShortNotThatItIsNoWord)
 {
     struct Case {

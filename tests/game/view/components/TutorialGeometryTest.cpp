@@ -10,12 +10,15 @@
 #include "game/view/game/Gem.h"
 #include "game/view/panels/TutorialPanel.h"
 #include "platform/anim/Juggler.h"
+#include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/value/Json.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 using platform::Value;
@@ -106,6 +109,62 @@ TEST_F(TutorialGeometryTest, OffsetsScaleAndTheFarEdgesPlaceEachBubbleOnce)
     model.offsetBubble(rec2);
     expectBox(rec2.get("bubbles").get(size_t(0)), 10 * 0.5 * 2 + 50, 20 * 0.5 + 60, 30, 20);
     EXPECT_TRUE(rec2.get("bubblesOffset").isObject());
+}
+
+// A bubble that follows an object (a registered origin, then descendants by name) lies over
+// that object wherever the stage's shape put it; without the object on the stage it keeps its
+// own rectangle and the usual rules.
+TEST_F(TutorialGeometryTest, AFollowingBubbleLiesOverItsObjectAndFallsBackToItsOwnRectangle)
+{
+    auto stage = std::make_shared<platform::Stage>(768, 1365);
+    auto screen = std::make_shared<platform::Sprite>();
+    auto bar = std::make_shared<platform::Sprite>();
+    auto button = std::make_shared<platform::Sprite>();
+    auto decoy = std::make_shared<platform::Sprite>();
+    bar->setName("bar");
+    button->setName("switch");
+    decoy->setName("switch");
+    decoy->addChild(std::make_shared<platform::Quad>(10, 10));
+    decoy->setVisible(false);
+    button->addChild(std::make_shared<platform::Quad>(90, 80));
+    button->setPosition(30, 20);
+    bar->setPosition(200, 1200);
+    bar->setScale(0.5f);
+    bar->addChild(decoy);
+    bar->addChild(button);
+    screen->addChild(bar);
+    stage->addChild(screen);
+    model.registerOrigin("screen", screen.get());
+    platform::Point origin{0, 0};
+    game::TutorialServices s = model.services();
+    s.screenOrigin = [&origin] { return origin; };
+    model.setServices(s);
+
+    const char* record = R"({"bubbles": [{"follow": "screen/bar/switch", "padding": 4, "x": 1, "y": 2, "width": 3, "height": 4},
+                                         {"follow": "screen/gone", "x": 10, "y": 20, "width": 30, "height": 40},
+                                         {"x": 10, "y": 20, "width": 30, "height": 40}],
+                             "bubblesOffset": {"x": 5, "y": 6}})";
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        double x, y, w, h;
+    };
+    const double bx = 200 + 30 * 0.5, by = 1200 + 20 * 0.5;
+    const Row rows[] = {
+        {"on the stage", [] {}, bx - 4, by - 4, 45 + 8, 40 + 8},
+        {"under a shifted screen area", [&] { origin = {0, 100}; }, bx - 4, by - 100 - 4, 45 + 8, 40 + 8},
+        {"hidden", [&] { bar->setVisible(false); }, 1 + 5, 2 + 6, 3, 4},
+        {"off the stage", [&] { bar->setVisible(true); screen->removeFromParent(); }, 1 + 5, 2 + 6, 3, 4},
+    };
+    for (const Row& r : rows) {
+        r.change();
+        Value rec = json(record);
+        model.offsetBubble(rec);
+        SCOPED_TRACE(r.what);
+        expectBox(rec.get("bubbles").get(size_t(0)), r.x, r.y, r.w, r.h);
+        expectBox(rec.get("bubbles").get(size_t(1)), 15, 26, 30, 40);
+        expectBox(rec.get("bubbles").get(size_t(2)), 15, 26, 30, 40);
+    }
 }
 
 TEST_F(TutorialGeometryTest, TheBoundingBoxLeavesOutEmptyBubbles)

@@ -6,17 +6,23 @@
 #include "game/events/GameEvent.h"
 #include "game/events/HelperEvent.h"
 #include "game/events/TutorialEvent.h"
+#include "game/events/ScoreEvent.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/alerts/LevelGoalAlert.h"
 #include "game/view/bars/CollectablesBar.h"
+#include "game/view/bars/CurrencyBar.h"
+#include "game/view/bars/LivesBar.h"
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/LevelProgressBar.h"
 #include "game/view/bars/SettingsBar.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/panels/SettingsPanel.h"
 #include "game/view/bars/TasksBar.h"
+#include "game/view/panels/LevelStartPanel.h"
+#include "core/utils/StringUtil.h"
+#include "game/events/OpenPanelEvent.h"
 #include "game/view/screens/StartScreen.h"
 
 #include <cmath>
@@ -56,7 +62,7 @@ TEST_P(GameScreenLayout, BoardAndFrameAreScaledAndCentredInTheLayoutRectangle)
     EXPECT_EQ(board()->x(), frame.x());
     EXPECT_EQ(board()->y(), frame.y());
     EXPECT_EQ(frame.x(), std::round(frame.x()));
-    EXPECT_DOUBLE_EQ(model().boardScale(), o.scale);
+    EXPECT_NEAR(model().boardScale(), o.scale, 1e-6);
     EXPECT_EQ(model().boardPos().x, board()->x());
     EXPECT_EQ(model().boardPos().y, board()->y());
     // Board cell (r, c) lies on frame cell (r, c).
@@ -69,12 +75,27 @@ TEST_P(GameScreenLayout, BoardAndFrameAreScaledAndCentredInTheLayoutRectangle)
     const size_t sides = std::string(o.section) == "GameScreen" ? 1 : 2;
     ASSERT_EQ(screen().sideBars().size(), sides);
     EXPECT_EQ(screen().getChildIndex(screen().sideBars()[0].get()), 1);
-    // The word bar waits one call-later tick, then stands at the board's left edge between its
-    // layout top and the board.
+    // The word bar waits one call-later tick, then stands centred on the board, between its
+    // layout top and the board, and as wide as the stage leaves on both sides.
     step(0.1);
     const int top = static_cast<int>(core::LayoutManager::ask(std::string(o.section) + ".wordStatusBar.y").toNumber());
-    const float h = screen().wordStatusBar()->height();
-    EXPECT_EQ(screen().wordStatusBar()->x(), board()->x());
+    const auto& wordBar = screen().wordStatusBar();
+    const float h = wordBar->height();
+    const platform::Rectangle onStage = board()->getBounds(stage.get());
+    EXPECT_NEAR(wordBar->x() + wordBar->lineWidth() / 2, onStage.x + onStage.width / 2, 1);
+    EXPECT_GE(wordBar->x(), game::GameScreen::WORD_BAR_MARGIN - 1);
+    EXPECT_LE(wordBar->x() + wordBar->lineWidth(), o.width - game::GameScreen::WORD_BAR_MARGIN + 1);
+    // The longest word with its points and bonus stays on the stage.
+    game::ScoreEvent status(game::ScoreEvent::WORD_STATUS);
+    status.word = "ABRACADABRA";
+    status.score = 40;
+    status.bonus = 5500;
+    app->dispatchEvent(status);
+    const platform::Rectangle points = wordBar->txtPoints->getBounds(stage.get());
+    const platform::Rectangle shown = wordBar->txtPoints->textBounds();
+    const float right = points.x + (shown.x + shown.width) * wordBar->txtPoints->scaleX();
+    EXPECT_LE(right, o.width - game::GameScreen::WORD_BAR_MARGIN + 1) << wordBar->txtPoints->text();
+    EXPECT_GE(wordBar->checkmark->getBounds(stage.get()).x, 0);
     // The check mark's fade changes the bar's height a little after the placing.
     EXPECT_NEAR(screen().wordStatusBar()->y(), top + std::trunc((board()->y() - top - h) / 2), 4);
     EXPECT_LT(screen().wordStatusBar()->y() + h, board()->y());
@@ -82,8 +103,12 @@ TEST_P(GameScreenLayout, BoardAndFrameAreScaledAndCentredInTheLayoutRectangle)
 
 INSTANTIATE_TEST_SUITE_P(Orientations, GameScreenLayout,
                          ::testing::Values(Orientation{"portrait", 768, 1024, "GameScreen_Portrait", 1.07f, 0, 0},
-                                           Orientation{"tallPortrait", 768, 1365, "GameScreen_Portrait", 1.07f, 0,
-                                                       (1365 - 1024) / 2.0f},
+                                           // Level 1's seven columns grow into the stage's width,
+                                           // less 24 on each side.
+                                           Orientation{"tallPortrait", 768, 1365, "GameScreen_Portrait",
+                                                       (768 - 2 * 24) / (7 * 78.0f), 0, (1365 - 1024) / 2.0f},
+                                           Orientation{"phone720x1560", 768, 1664, "GameScreen_Portrait",
+                                                       (768 - 2 * 24) / (7 * 78.0f), 0, (1664 - 1024) / 2.0f},
                                            Orientation{"landscape16x9", 1365, 768, "GameScreen", 1.03f,
                                                        (1365 - 1024) / 2.0f, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -263,6 +288,46 @@ TEST_F(GameScreenFixture, ANewPlayerGoesFromTheStartScreenStraightIntoLevelOne)
     EXPECT_EQ(game::Context::userModel()->currentLevel(), 1);
 }
 
+// A new player whose shared pictures were still missing when level 1 began gets them in the
+// background once the board is open: then the assets count as loaded, "commonAssetsLoaded" goes
+// out once, and the coin and lives bars built without their pictures take them. A returning
+// player loads nothing here.
+TEST_F(GameScreenFixture, ANewPlayersBackgroundLoadBringsTheSharedPicturesAndSaysSo)
+{
+    for (const bool isNew : {true, false}) {
+        SCOPED_TRACE(isNew ? "new player" : "returning player");
+        start(768, 1024);
+        ASSERT_NO_FATAL_FAILURE(applyPackagedGameData());
+        useEnglishWordList();
+        app->createScreens();
+        game::UserModel& user = *game::Context::userModel();
+        user.setIsNew(isNew);
+        const auto common = game::Context::setupMap()->commonAtlases();
+        ASSERT_FALSE(game::Context::assetsManager()->hasAtlases(common));
+        int said = 0;
+        app->addEventListener(game::GameEvent::COMMON_ASSETS_LOADED, [&](platform::Event&) { ++said; }, this);
+        auto coins = std::make_shared<game::CurrencyBar>();
+        auto lives = std::make_shared<game::LivesBar>();
+        ASSERT_EQ(coins->support()->texture(), nullptr);
+        playLevel(1);
+        for (int i = 0; i < 600 && said == 0; ++i)
+            step(1.0 / 30);
+        step(1);
+        EXPECT_EQ(said, isNew ? 1 : 0);
+        EXPECT_EQ(user.areAssetsLoaded(), isNew);
+        EXPECT_EQ(game::Context::assetsManager()->hasAtlases(common), isNew);
+        const auto* back = dynamic_cast<const platform::Image*>(lives->shownGroup()->getChildAt(0).get());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(coins->support()->texture() != nullptr, isNew) << "the coin bar's picture";
+        EXPECT_EQ(back->texture() != nullptr, isNew) << "the lives bar's picture";
+        EXPECT_EQ(coins->coinsText()->text(), std::to_string(user.coins()));
+        app->removeListenersOf(this);
+        coins->dispose();
+        lives->dispose();
+        TearDown();
+    }
+}
+
 namespace {
 
 struct ModeCase {
@@ -417,4 +482,63 @@ TEST_F(GameScreenFixture, TheBackdropCoversTheStageInBothOrientations)
     core::ScreenEvent e(core::ScreenEvent::RESIZE);
     app->dispatchEvent(e);
     covers(768, 1365);
+}
+
+// A level played again asks for more than its pass mark: the next star's score, or past three
+// stars a little more than the player's best. The start panel, the goal alert and the goal bar
+// all name that one score.
+TEST_F(GameScreenFixture, AReplayedLevelNamesOneTargetInItsPanelItsGoalAlertAndItsGoalBar)
+{
+    open(768, 1024);
+    const game::LevelsModel& levels = *game::Context::levelsModel();
+    const int level = 3; // a score level
+    ASSERT_EQ(levels.getMode(level), game::LevelMode::Score);
+    struct Case {
+        int starsHeld, best, target;
+    };
+    const Case cases[] = {
+        {0, 0, levels.getLevelThreshold(1, level)},
+        {1, levels.getLevelThreshold(1, level), levels.getLevelThreshold(2, level)},
+        {2, levels.getLevelThreshold(2, level), levels.getLevelThreshold(3, level)},
+        {3, 20000, 21000},
+    };
+    for (const Case& c : cases) {
+        platform::Value stars = platform::Value::array(), best = platform::Value::array();
+        // Indexed from level 1.
+        for (int i = 1; i <= level; ++i) {
+            stars.push(i == level ? c.starsHeld : 3);
+            best.push(i == level ? c.best : 0);
+        }
+        platform::Value record = platform::Value::object();
+        record.set("levelStars", stars);
+        record.set("highScores", best);
+        game::Context::userModel()->loadUserData(record);
+        const std::string target = core::StringUtil::addDigitSeparators(platform::Value(c.target));
+        const std::string held = std::to_string(c.starsHeld) + " stars held";
+
+        platform::Value data = platform::Value::object();
+        data.set("initObj", level);
+        game::OpenPanelEvent open(game::OpenPanelEvent::LEVEL_START_PANEL, data);
+        app->dispatchEvent(open);
+        auto panel = popUps().getPanel<game::LevelStartPanel>();
+        ASSERT_TRUE(panel && panel->goalText()) << held;
+        EXPECT_NE(panel->goalText()->text().find(target), std::string::npos) << held << ": " << panel->goalText()->text();
+        panel->close();
+        for (int i = 0; i < 90 && popUps().getPanel<game::LevelStartPanel>(); ++i)
+            step(1.0 / 30);
+        ASSERT_EQ(popUps().getPanel<game::LevelStartPanel>(), nullptr) << held;
+        if (c.starsHeld < 3)
+            continue;
+
+        // Played, the level names the same score in its goal alert and on its goal bar.
+        playLevel(level);
+        for (int i = 0; i < 90 && !popUps().getPanel<game::LevelGoalAlert>(); ++i)
+            step(1.0 / 30);
+        auto alert = popUps().getPanel<game::LevelGoalAlert>();
+        ASSERT_TRUE(alert && alert->txtTitle) << held;
+        EXPECT_NE(alert->txtTitle->text().find(target), std::string::npos) << held << ": " << alert->txtTitle->text();
+        auto* bar = dynamic_cast<game::LevelProgressBar*>(screen().goalBar().get());
+        ASSERT_NE(bar, nullptr) << held;
+        EXPECT_EQ(bar->txtStatus->text(), target) << held;
+    }
 }

@@ -126,7 +126,7 @@ TEST_F(MapScreenTest, TheMarkerStaysOnTheLevelOpenedUntilTheNextLevelMoves)
     EXPECT_EQ(markers(), 1);
 }
 
-TEST_F(MapScreenTest, TheZoneLockShowsBeforeItsZoneAndATapOpensTheNextArea)
+TEST_F(MapScreenTest, TheZoneLockShowsBeforeItsZoneAndAPressOpensTheNextArea)
 {
     open(1024, 768);
     player(9);
@@ -145,28 +145,28 @@ TEST_F(MapScreenTest, TheZoneLockShowsBeforeItsZoneAndATapOpensTheNextArea)
     ASSERT_EQ(active, 1);
     EXPECT_EQ(first->levelNo(), 11);
     ASSERT_TRUE(first->lock() && first->arrow() && first->caption());
-    // A drag that starts on the padlock moves the map and opens nothing.
-    const platform::Point p = first->lock()->localToGlobal({20, 20});
-    platform::Touch t;
-    t.targetRef = first->lock();
-    t.globalX = p.x;
-    t.globalY = p.y;
-    t.phase = platform::TouchPhase::Began;
-    for (float dx : {0.f, 40.f, 80.f}) {
-        t.globalX = p.x + dx;
-        t.phase = dx == 0 ? platform::TouchPhase::Began : platform::TouchPhase::Moved;
-        platform::TouchEvent e({t});
-        first->lock()->dispatchEvent(e);
-    }
-    t.phase = platform::TouchPhase::Ended;
-    {
-        platform::TouchEvent e({t});
-        first->lock()->dispatchEvent(e);
-    }
-    EXPECT_EQ(game::Context::userModel()->lastUnlockedArea(), 1);
+    // The finger that comes down on the padlock opens the zone at once; its drag of the map and
+    // its release open nothing more.
     requests.clear();
     const int coins = game::Context::userModel()->coins();
-    first->openZone();
+    const platform::spImage padlock = first->lock();
+    const platform::Point p = padlock->localToGlobal({20, 20});
+    platform::Touch t;
+    t.targetRef = padlock;
+    t.globalX = p.x;
+    t.globalY = p.y;
+    const std::vector<std::pair<float, platform::TouchPhase>> moves = {
+        {0.f, platform::TouchPhase::Began}, {40.f, platform::TouchPhase::Moved}, {80.f, platform::TouchPhase::Moved},
+        {80.f, platform::TouchPhase::Ended}};
+    for (const auto& [dx, phase] : moves) {
+        t.globalX = p.x + dx;
+        t.phase = phase;
+        platform::TouchEvent e({t});
+        padlock->dispatchEvent(e);
+        if (phase == platform::TouchPhase::Began) {
+            EXPECT_EQ(game::Context::userModel()->areas(), (std::vector<int>{1, 2})) << "opened on the press";
+        }
+    }
     EXPECT_EQ(game::Context::userModel()->areas(), (std::vector<int>{1, 2}));
     EXPECT_EQ(game::Context::userModel()->coins(), coins);
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "userLockRemoved"), 1);
@@ -182,6 +182,51 @@ TEST_F(MapScreenTest, TheZoneLockShowsBeforeItsZoneAndATapOpensTheNextArea)
     for (const auto& panel : std::vector(popUps().panels()))
         panel->close();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "triggerTutorial"), 1);
+}
+
+// After a zone unlock the marker walks in 2 s from the last level of the old zone to the first of
+// the new one, also when the player had opened another level's start panel in between.
+TEST_F(MapScreenTest, AfterAZoneUnlockTheMarkerGlidesFromTheOldZonesLastLevel)
+{
+    struct Row {
+        const char* what;
+        int opened;
+    };
+    for (const Row& r : {Row{"straight to the lock", 0}, Row{"level 3 opened first", 3}, Row{"level 10 opened first", 10}}) {
+        SCOPED_TRACE(r.what);
+        open(1024, 768);
+        player(10);
+        showMap();
+        ASSERT_EQ(marked(), &level(10));
+        const platform::Point from = level(10).myself()->targetPos;
+        if (r.opened) {
+            level(r.opened).onTap();
+            ASSERT_EQ(marked(), &level(r.opened));
+            for (const auto& panel : std::vector(popUps().panels()))
+                panel->close();
+            step(1);
+        }
+        game::MapLock* lock = nullptr;
+        for (const auto& l : map()->mapLocks())
+            if (l && l->active())
+                lock = l.get();
+        ASSERT_NE(lock, nullptr);
+        lock->openZone();
+        ASSERT_EQ(marked(), &level(11));
+        EXPECT_EQ(markers(), 1);
+        const game::MapFriend& marker = *level(11).myself();
+        const platform::Point to = marker.targetPos;
+        EXPECT_FLOAT_EQ(marker.x(), from.x) << "it sets off from level 10";
+        EXPECT_FLOAT_EQ(marker.y(), from.y);
+        step(1);
+        EXPECT_GT(marker.x(), std::min(from.x, to.x));
+        EXPECT_LT(marker.x(), std::max(from.x, to.x)) << "half way after a second";
+        step(1.1);
+        EXPECT_FLOAT_EQ(marker.x(), to.x);
+        EXPECT_FLOAT_EQ(marker.y(), to.y);
+        EXPECT_EQ(markers(), 1);
+        TearDown();
+    }
 }
 
 TEST_F(MapScreenTest, NoLockValueChargesOrPaysCoins)

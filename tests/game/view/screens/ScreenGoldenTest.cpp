@@ -68,5 +68,6 @@ TEST_P(ScreenGolden, GameScreen)
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenGolden,
                          ::testing::Values(Shot{768, 1024}, Shot{1024, 768}, Shot{800, 800}, Shot{900, 700},
-                                           Shot{700, 1000}),
+                                           Shot{700, 1000}, Shot{720, 1560}, Shot{1560, 720}, Shot{540, 960},
+                                           Shot{960, 540}),
                          [](const auto& info) { return sizeName(info.param); });
