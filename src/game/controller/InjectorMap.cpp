@@ -17,6 +17,7 @@
 #include "game/controller/MobileLoadController.h"
 #include "game/controller/SetupMap.h"
 #include "game/controller/SoundsMap.h"
+#include "game/controller/ViewsMap.h"
 #include "game/controller/CallsMap.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
@@ -34,10 +35,6 @@
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/screens/StartScreen.h"
-#include "game/view/alerts/LevelDialogs.h"
-#include "game/view/alerts/NoCurrencyAlert.h"
-#include "game/view/alerts/NoLivesAlert.h"
-#include "game/view/panels/ConfirmBuyPanel.h"
 #include "game/view/panels/LevelStartPanel.h"
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/HelpersBar.h"
@@ -47,9 +44,7 @@
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/TouchEvent.h"
 #include "game/view/game/SelectionOutline.h"
-#include "game/view/panels/BeatBossPanel.h"
 #include "game/view/panels/TutorialPanel.h"
-#include "game/view/panels/UnlockBoosterPanel.h"
 #include "platform/value/Value.h"
 
 namespace game {
@@ -290,10 +285,6 @@ void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& s
     };
     helpers->setLinks(std::move(links));
     registry.add(helpers);
-    EventsMap::registerDialogClass<LevelStartPanel>("LevelStartPanel");
-    EventsMap::registerDialogClass<ConfirmBuyPanel>("ConfirmBuyPanel");
-    EventsMap::registerDialogClass<NoCurrencyAlert>("NoCurrencyAlert");
-    EventsMap::registerDialogClass<NoLivesAlert>("NoLivesAlert");
 }
 
 // The game model's statistics and the end of a level reach the web client, the lives, the sound
@@ -358,8 +349,9 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
         });
     if (core::AssetsManager* assets = Context::assetsManager())
         GameAssets::useManagers(*assets, Context::animationsManager(), Context::soundsManager());
-    // The dialogs that close a level; the level-end animations draw on the top layer.
-    LevelDialogs::install();
+    if (EventsMap* router = Context::eventsMap())
+        ViewsMap::registerDialogs(*router);
+    // The level-end animations draw on the top layer.
     if (core::LayersManager* layers = Context::layersManager())
         ExternalAnimation::setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
     if (TutorialsModel* tutorials = Context::tutorialsModel())
@@ -370,8 +362,6 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
         const TutorialsModel* t = Context::tutorialsModel();
         return t ? t->tutorialPanel() : nullptr;
     });
-    EventsMap::registerDialogClass<BeatBossPanel>("BeatBossPanel");
-    EventsMap::registerDialogClass<UnlockBoosterPanel>("UnlockBoosterPanel");
 }
 
 // The tutorial engine's collaborators: its overlay panel, the level's pause, the boosters' prices,

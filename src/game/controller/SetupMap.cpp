@@ -181,12 +181,6 @@ SetupMap::SetupMap()
         switches->mapLocks = true;
         switches->lifeGift = true;
     }
-    EventsMap::registerDialogClass<DailyBonusPanel>("DailyBonusPanel");
-    // The social dialogs.
-    EventsMap::registerDialogClass<GiftsPanel>("GiftsPanel");
-    EventsMap::registerDialogClass<InviteFriendsPanel>("InviteFriendsPanel");
-    EventsMap::registerDialogClass<RatePanel>("RatePanel");
-    EventsMap::registerDialogClass<PassedFriendPanel>("PassedFriendPanel");
     wireDictionary();
 
     ATLASES = {{"startup", {"startup"}}, {"common", {"common"}}, {"character", {"fairyAnim"}},

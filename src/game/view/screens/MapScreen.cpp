@@ -49,7 +49,11 @@ using platform::Value;
 
 namespace {
 
-bool dialogBuilt(const std::string& className) { return EventsMap::dialogClasses().count(className) > 0; }
+bool dialogBuilt(const std::string& className)
+{
+    EventsMap* router = Context::eventsMap();
+    return router && router->dialogClasses().count(className) > 0;
+}
 
 bool screenRegistered(const std::string& name)
 {
