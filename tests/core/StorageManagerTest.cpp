@@ -216,6 +216,57 @@ TEST_F(StorageTest, DamagedFilesAreKeptAsideAndReported)
     }
 }
 
+// The protected store keeps who plays: a file that is there but cannot be used gives back that
+// account with its secrets and its guest mark, while a missing file is a new device.
+TEST_F(StorageTest, AFileThatCannotBeUsedGivesBackTheAccountOfTheProtectedStore)
+{
+    {
+        auto s = open();
+        EXPECT_EQ(s->activeUser(), "unidentified");
+        EXPECT_EQ(secrets->get(MobileStorageManager::DEVICE_ENTRY, MobileStorageManager::ACTIVE_ACCOUNT_KEY),
+                  std::nullopt)
+            << "an unidentified device has nobody to keep";
+        s->setActiveUser("1007");
+        Value record = s->userData();
+        record.set("password", "pw7");
+        record.set("guest", "true");
+        record.set("locale", "de");
+        s->flushData();
+        EXPECT_FALSE(onDisk().get("users").get("1007").has("guest")) << "kept with the secrets";
+        EXPECT_EQ(onDisk().get("users").get("1007").get("locale").toString(), "de");
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        bool restored;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"damaged", [&] { writeRaw("\x0a\xff\xff\xff\xff garbage"); }, true, MobileStorageManager::PROBLEM_RESTORED},
+        {"unreadable", [&] { std::filesystem::create_directory(file()); }, true, MobileStorageManager::PROBLEM_UNREADABLE},
+        {"missing", [] {}, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            std::filesystem::remove_all(entry.path());
+        c.damage();
+        auto s = open();
+        std::vector<std::string> problems;
+        s->setProblemHandler([&](const std::string& p, const std::string&) { problems.push_back(p); });
+        EXPECT_EQ(s->identityRestored(), c.restored);
+        EXPECT_EQ(problems, c.problem ? std::vector<std::string>{c.problem} : std::vector<std::string>{});
+        if (!c.restored) {
+            EXPECT_EQ(s->activeUser(), "unidentified");
+            continue;
+        }
+        EXPECT_EQ(s->activeUser(), "1007");
+        EXPECT_EQ(s->userData().get("password").toString(), "pw7");
+        EXPECT_EQ(s->userData().get("guest").toString(), "true");
+        EXPECT_FALSE(s->userData().has("locale")) << "only what the protected store keeps";
+    }
+}
+
 TEST_F(StorageTest, AFailedWriteKeepsTheStateInMemoryAndTheNextFlushWritesItWhole)
 {
     auto s = open();

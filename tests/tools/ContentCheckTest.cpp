@@ -139,7 +139,7 @@ TEST_F(Content, StoryPromotionAndDailyBonusHaveTheirArtTextsLayoutAndSounds)
     // The backdrop's pieces stay loaded under the map, story and game screens: the common atlas.
     for (const char* n : {"bgDesign", "bgInkSpot", "bgInkWriting", "bgDimOverlay"})
         EXPECT_TRUE(atlases()["common"].count(n)) << n;
-    for (const char* n : {"nextMapButton", "prevMapButton", "moreGames", "heart", "spinner", "slots/machine", "slots/spinEffect",
+    for (const char* n : {"nextMapButton", "prevMapButton", "moreGames", "bannerPlaceholder", "heart", "spinner", "slots/machine", "slots/spinEffect",
                           "slots/payTableRow", "panels/spinButton", "panels/dayBonusItem", "panels/dayBonusItemActive",
                           "panels/dailyBonusBack", "panels/shareBonusButton", "panels/bigFairy", "bgPattern"})
         EXPECT_TRUE(hasTexture(n)) << n;
@@ -261,6 +261,7 @@ TEST_F(Content, BoosterViewsHaveTheirPicturesTextsAndLayoutInEveryLanguage)
                           "LevelStartPanel.star3", "LevelStartPanel.goalHolder", "LevelStartPanel.txtGoal",
                           "LevelStartPanel.gameMode", "LevelStartPanel.boosters", "LevelStartPanel.playButton.label",
                           "LevelStartPanel.boy", "LevelStartPanel.girl", "LevelStartPanel.highScores",
+                          "LevelStartPanel_Portrait.highScores",
                           "BoostersSelector.booster1", "BoostersSelector.booster4", "BoostersSelector.txtCost",
                           "BoostersSelector.coinSymbol", "BoosterItem.icon", "BoosterToolTip.support",
                           "BoosterToolTip.txtTitle", "BoosterToolTip.txtBody", "ConfirmBuyPanel.support",
@@ -312,7 +313,7 @@ TEST_F(Content, TextsTheViewsAskFor)
         "button_play", "button_facebook", "button_ok", "button_exit", "button_return", "button_continue", "button_tryAgain",
         "button_resume", "button_buy", "button_skipTutorial", "panel_locales", "panel_locales_title",
         "alert_serverError_title", "alert_serverError_assets", "alert_serverError_dictionary", "alert_serverError_gameData",
-        "alert_serverError_offline", "alert_serverError_service", "alert_storage_read", "alert_storage_save", "alert_offline_title", "alert_offline_body",
+        "alert_serverError_offline", "alert_serverError_service", "alert_storage_read", "alert_storage_save", "alert_storage_reset", "alert_storage_restoreOffline", "alert_offline_title", "alert_offline_body",
         "panel_connecting_title", "panel_connecting_body", "panel_connecting_error_title", "panel_connecting_error_body",
         "panel_welcome_title", "panel_welcome_body", "alert_outOfMoves_title", "alert_outOfMoves_body", "alert_outOfTime_title",
         "alert_outOfTime_body", "alert_exit_title", "alert_exit_body", "alert_movesBomb_title", "alert_movesBomb_body",
@@ -495,8 +496,10 @@ TEST_F(Content, SocialViewsHaveTheirPicturesTextsAndLayout)
                           "fbDialog_sendGift_title", "fbDialog_sendGift_message", "panel_connecting_cancelled_body",
                           "panel_connecting_mergeError_body", "helper_life"})
         EXPECT_TRUE(hasText(k)) << k;
-    for (const char* k : {"HighScores.support.grid", "HighScores.scroller", "HighScores.list.gap", "HighScores.inviteAllButton",
-                          "HighScores.facebookButton", "HighScores.txtFacebook", "HighScoresItem.picture", "HighScoresItem.txtRank",
+    for (const char* view : {"HighScores", "HighScoresColumn"})
+        for (const char* part : {"support.grid", "scroller", "list.gap", "inviteAllButton", "facebookButton", "txtFacebook"})
+            EXPECT_TRUE(hasLayout(std::string(view) + "." + part)) << view << "." << part;
+    for (const char* k : {"HighScoresItem.picture", "HighScoresItem.txtRank",
                           "HighScoresItem.txtScore", "HighScoresItem.txtName", "HighScoresItem.sendLifeButton",
                           "InviteFriendsPanel.txtSearch.font", "InviteFriendsPanel.scrollContainer",
                           "InviteFriendsPanel.friendsGroup.requestedColumns", "InviteFriendsPanel.listBack",

@@ -54,6 +54,16 @@ def promotion():
     stars = "".join(f'<path d="{m.star_path(x, 55, 16, 7)}" fill="#FFE45C" stroke="#9C6B07" stroke-width="2"/>' for x in (60, 300))
     a["moreGames"] = m.svg(360, 114, b + pad + stars, d)
     a["heart"] = m.heart(96, 90)
+    # What a banner shows when its picture cannot be had: the title's controller, faded, on a
+    # card of the banners' size and frame. Its gradient's id is its own, so the numbered ids of
+    # the art drawn after it stay as they were.
+    g = "bannerPlaceholderFill"
+    faded = (f'<rect x="120" y="95" width="120" height="50" rx="25" fill="#fff" opacity="0.35"/>'
+             f'<rect x="140" y="115" width="24" height="8" rx="2" fill="#2A2052"/><rect x="148" y="107" width="8" height="24" rx="2" fill="#2A2052"/>'
+             f'<circle cx="212" cy="113" r="6" fill="#2A2052"/><circle cx="224" cy="125" r="6" fill="#2A2052"/>')
+    a["bannerPlaceholder"] = m.svg(360, 240, f'<rect width="360" height="240" rx="24" fill="url(#{g})"/>{faded}'
+                                             f'<rect x="3" y="3" width="354" height="234" rx="22" fill="none" stroke="#fff" stroke-width="6" opacity="0.5"/>',
+                                   m.lin(g, "#6A58B0", "#3B2E6E"))
     return a
 
 

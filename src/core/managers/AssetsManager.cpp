@@ -221,26 +221,11 @@ void AssetsManager::loadStep(const std::shared_ptr<Batch>& batch)
             if (bytes && platform::PictureDecoder::isPng(*bytes))
                 batch->picture = std::make_unique<platform::PictureDecoder>(std::move(*bytes), MAX_PICTURE_SIDE);
         }
-        bool whole = true;
-        if (batch->picture) {
-            // Loads running at once share the frame's pixels: one that finds them spent waits for
-            // the next frame. Counted in pixels, not time, so a load takes the same frames on
-            // every run.
-            if (juggler_.advanceCount() != decodeFrame_) {
-                decodeFrame_ = juggler_.advanceCount();
-                decodedThisFrame_ = 0;
-                decodeSpent_ = {};
-            } else if (decodedThisFrame_ >= PIXELS_PER_FRAME) {
-                juggler_.delayCall(this, 0, [this, batch] { loadStep(batch); });
-                return;
-            }
-            const size_t before = batch->picture->decodedPixels();
-            const auto start = std::chrono::steady_clock::now();
-            batch->picture->step(PIXELS_PER_FRAME - decodedThisFrame_);
-            decodeSpent_ += std::chrono::steady_clock::now() - start;
-            decodedThisFrame_ += batch->picture->decodedPixels() - before;
-            whole = batch->picture->done();
+        if (batch->picture && frameShareSpent()) {
+            juggler_.delayCall(this, 0, [this, batch] { loadStep(batch); });
+            return;
         }
+        const bool whole = !batch->picture || decodeSlice(*batch->picture);
         if (!whole) {
             if (batch->onProgress)
                 batch->onProgress((static_cast<double>(batch->next) + batch->picture->progress()) /
@@ -262,6 +247,28 @@ void AssetsManager::loadStep(const std::shared_ptr<Batch>& batch)
     if (batch->onProgress)
         batch->onProgress(static_cast<double>(batch->next) / static_cast<double>(count));
     juggler_.delayCall(this, 0, [this, batch] { loadStep(batch); });
+}
+
+// Loads running at once share the frame's pixels: one that finds them spent waits for the next
+// frame. Counted in pixels, not time, so a load takes the same frames on every run.
+bool AssetsManager::frameShareSpent()
+{
+    if (juggler_.advanceCount() != decodeFrame_) {
+        decodeFrame_ = juggler_.advanceCount();
+        decodedThisFrame_ = 0;
+        decodeSpent_ = {};
+    }
+    return decodedThisFrame_ >= PIXELS_PER_FRAME;
+}
+
+bool AssetsManager::decodeSlice(platform::PictureDecoder& picture)
+{
+    const size_t before = picture.decodedPixels();
+    const auto start = std::chrono::steady_clock::now();
+    picture.step(PIXELS_PER_FRAME - std::min(decodedThisFrame_, PIXELS_PER_FRAME));
+    decodeSpent_ += std::chrono::steady_clock::now() - start;
+    decodedThisFrame_ += picture.decodedPixels() - before;
+    return picture.done();
 }
 
 bool AssetsManager::loadQueued(const QueuedFile& f, platform::PictureDecoder* decoded)
@@ -441,25 +448,46 @@ AssetsManager::LoaderPtr AssetsManager::loadPhoto(const std::string& url, const 
     std::weak_ptr<platform::Image> weakFrame = frame;
     fetchAny(url, MAX_PHOTO_BYTES, [this, loader, weakFrame, hadFrame = frame != nullptr,
                                     onComplete = std::move(onComplete),
-                                    onError = std::move(onError)](bool ok, std::string body) {
-        loader->done_ = true;
-        platform::spImage frame = weakFrame.lock();
-        if (hadFrame && (!frame || frame->isDisposed()))
-            return;
-        platform::spTexture decoded =
-            ok ? platform::Texture::fromEncoded(reinterpret_cast<const uint8_t*>(body.data()), body.size(), MAX_PICTURE_SIDE)
-               : nullptr;
-        if (!decoded) {
-            loader->failed_ = true;
-            log("Unable to load URL " + loader->url_);
-            if (onError)
-                onError();
-            return;
-        }
-        auto image = std::make_shared<platform::Image>(decoded);
-        applyPhoto(rasterize(loader->url_, image.get()), frame, onComplete);
+                                    onError = std::move(onError)](bool ok, std::string body) mutable {
+        auto job = std::make_shared<PhotoDecode>();
+        job->loader = loader;
+        job->frame = weakFrame;
+        job->hadFrame = hadFrame;
+        job->onComplete = std::move(onComplete);
+        job->onError = std::move(onError);
+        if (ok)
+            job->picture = std::make_unique<platform::PictureDecoder>(std::move(body), MAX_PICTURE_SIDE);
+        decodePhoto(job);
     });
     return loader;
+}
+
+// A picture from outside, decoded a slice a frame like the game's own; one that cannot be
+// decoded leaves its frame as it was (the placeholder) and says why.
+void AssetsManager::decodePhoto(const std::shared_ptr<PhotoDecode>& job)
+{
+    platform::spImage frame = job->frame.lock();
+    if (job->hadFrame && (!frame || frame->isDisposed())) {
+        job->loader->done_ = true;
+        return;
+    }
+    if (job->picture && (frameShareSpent() || !decodeSlice(*job->picture))) {
+        juggler_.delayCall(this, 0, [this, job] { decodePhoto(job); });
+        return;
+    }
+    job->loader->done_ = true;
+    platform::spTexture decoded = job->picture ? job->picture->takeTexture() : nullptr;
+    if (!decoded) {
+        job->loader->failed_ = true;
+        if (job->picture)
+            log("cannot load picture " + job->loader->url_ + ": " + job->picture->error());
+        log("Unable to load URL " + job->loader->url_);
+        if (job->onError)
+            job->onError();
+        return;
+    }
+    auto image = std::make_shared<platform::Image>(decoded);
+    applyPhoto(rasterize(job->loader->url_, image.get()), frame, job->onComplete);
 }
 
 platform::spTexture AssetsManager::rasterize(const std::string& name, platform::DisplayObject* object,

@@ -177,8 +177,23 @@ private:
         std::unique_ptr<platform::PictureDecoder> picture;
         std::function<void(double)> onProgress;
     };
+    // A downloaded picture while it decodes.
+    struct PhotoDecode {
+        LoaderPtr loader;
+        std::unique_ptr<platform::PictureDecoder> picture; // none when the download failed
+        std::weak_ptr<platform::Image> frame;
+        bool hadFrame = false;
+        std::function<void(const platform::spTexture&)> onComplete;
+        std::function<void()> onError;
+    };
     void loadStep(std::vector<QueuedFile> files, size_t next, std::function<void(double)> onProgress);
     void loadStep(const std::shared_ptr<Batch>& batch);
+    // Whether this frame's pixels are spent; then a picture's next slice waits for the next frame.
+    bool frameShareSpent();
+    // The next slice of a picture within what is left of the frame's pixels; true once it is
+    // whole or has failed.
+    bool decodeSlice(platform::PictureDecoder& picture);
+    void decodePhoto(const std::shared_ptr<PhotoDecode>& job);
     // decoded: the file's picture when it was decoded in slices; otherwise it is read here.
     bool loadQueued(const QueuedFile& f, platform::PictureDecoder* decoded);
     // Reads a file of the game or fetches a remote one; done runs on a later frame.

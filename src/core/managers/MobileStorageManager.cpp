@@ -10,7 +10,7 @@ namespace core {
 
 using platform::Value;
 
-const char* const MobileStorageManager::PROTECTED_KEYS[2] = {"password", "token"};
+const char* const MobileStorageManager::PROTECTED_KEYS[3] = {"password", "token", "guest"};
 
 namespace {
 
@@ -52,6 +52,7 @@ void MobileStorageManager::load()
         LogUtil::debugLine("Cannot open file: " + error);
         memoryOnly_ = true;
         loadError_ = error;
+        restoreIdentity();
         report(PROBLEM_UNREADABLE, error);
         return;
     }
@@ -69,12 +70,14 @@ void MobileStorageManager::load()
         loadError_ = error;
         // The damaged file is kept for a closer look instead of being overwritten by the next flush.
         keptAside_ = platform::AtomicFile::keepAside(file_, ".corrupt");
+        restoreIdentity();
         if (keptAside_.empty()) {
             // It could not be moved: leave it for a closer look rather than write over it.
             memoryOnly_ = true;
             report(PROBLEM_UNREADABLE, error);
         } else {
-            report(PROBLEM_KEPT_ASIDE, error + " (kept as " + keptAside_.filename().string() + ")");
+            report(identityRestored_ ? PROBLEM_RESTORED : PROBLEM_KEPT_ASIDE,
+                   error + " (kept as " + keptAside_.filename().string() + ")");
         }
         return;
     }
@@ -99,6 +102,29 @@ void MobileStorageManager::load()
     }
 }
 
+void MobileStorageManager::restoreIdentity()
+{
+    if (!protected_)
+        return;
+    const auto account = protected_->get(DEVICE_ENTRY, ACTIVE_ACCOUNT_KEY);
+    if (!account || account->empty())
+        return;
+    Value record = Value::object();
+    for (const char* key : PROTECTED_KEYS) {
+        if (auto v = protected_->get(*account, key)) {
+            record.set(key, *v);
+            secrets_[{*account, key}] = *v;
+        }
+    }
+    Value users = Value::object();
+    users.set(*account, record);
+    tree_.set("activeUser", *account);
+    tree_.set("users", users);
+    secrets_[{DEVICE_ENTRY, ACTIVE_ACCOUNT_KEY}] = *account;
+    identityRestored_ = true;
+    LogUtil::debugLine("The active account came back from the protected store");
+}
+
 void MobileStorageManager::storeSecrets()
 {
     if (!protected_)
@@ -117,6 +143,10 @@ void MobileStorageManager::storeSecrets()
             }
         }
     }
+    // The device's active account, once it is a real one: an unidentified device has nobody to keep.
+    const Value active = tree_.get("activeUser");
+    if (active.isString() && !active.toString().empty() && active.toString() != UNIDENTIFIED_ACCOUNT())
+        now[{DEVICE_ENTRY, ACTIVE_ACCOUNT_KEY}] = active.toString();
     for (auto& [k, v] : now) {
         auto it = secrets_.find(k);
         if (it != secrets_.end() && it->second == v)
@@ -132,6 +162,9 @@ void MobileStorageManager::removeAbsentSecrets()
         return;
     Value users = tree_.get("users");
     auto present = [&](const std::pair<std::string, std::string>& k) {
+        // The device's active account is replaced by the next one, never deleted.
+        if (k.first == DEVICE_ENTRY)
+            return true;
         Value record = users.isObject() ? users.get(k.first) : Value();
         return record.isObject() && !record.get(k.second).isNullish();
     };

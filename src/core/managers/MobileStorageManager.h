@@ -19,6 +19,9 @@ namespace core {
 // The storage manager of the device: the tree is read once from the storage file (one AMF3 value)
 // and every flush replaces that file atomically. The `password` and `token` of the account records
 // never reach the file; they live in the protected store and are put back into the records at load.
+// The protected store also keeps who plays: the active account and whether it is a guest's. A
+// storage file that is there but cannot be used gives a tree of that account alone, with its
+// secrets, so the player logs in as themselves and gets their progress from the server.
 // Write order: new secrets go to the protected store before the file is replaced, and secrets that
 // went away are deleted only after it was, so a crash between the two never leaves a stored
 // account without its password.
@@ -26,6 +29,8 @@ class MobileStorageManager : public StorageManager {
 public:
     // What went wrong with the storage, reported once each.
     static constexpr const char* PROBLEM_KEPT_ASIDE = "keptAside";  // bytes that did not decode
+    // as above, and the active account came back from the protected store
+    static constexpr const char* PROBLEM_RESTORED = "restored";
     static constexpr const char* PROBLEM_UNREADABLE = "unreadable"; // the file could not be read
     static constexpr const char* PROBLEM_SAVE_FAILING = "saveFailing";
     // Consecutive failed saves after which saving counts as failing.
@@ -53,10 +58,19 @@ public:
     // Set when the file was there but could not be read: the game runs on memory and never
     // writes over it (it may be whole, behind a fault that goes away).
     bool memoryOnly() const { return memoryOnly_; }
+    // Set when the file could not be used and the active account was taken from the protected
+    // store instead: the tree holds nothing of that account but its protected values.
+    bool identityRestored() const { return identityRestored_; }
     // Problems found before a handler was set are handed to it at once.
     void setProblemHandler(ProblemHandler handler);
 
-    static const char* const PROTECTED_KEYS[2];
+    // What the protected store keeps of each account record: its secrets, and "guest" (a guest's
+    // account, so that it logs in again as one).
+    static const char* const PROTECTED_KEYS[3];
+    // The device's own entry in the protected store (no account has an empty id), and its key of
+    // the active account.
+    static constexpr const char* DEVICE_ENTRY = "";
+    static constexpr const char* ACTIVE_ACCOUNT_KEY = "activeUser";
 
 private:
     std::filesystem::path file_;
@@ -68,6 +82,7 @@ private:
     std::filesystem::path keptAside_;
     std::string writeError_;
     bool memoryOnly_ = false;
+    bool identityRestored_ = false;
     int failedSaves_ = 0;
     bool saveFailureReported_ = false;
     ProblemHandler problemHandler_;
@@ -77,6 +92,8 @@ private:
     void removeAbsentSecrets();
 
     void load();
+    // After a file that could not be used: the active account of the protected store, if any.
+    void restoreIdentity();
     void storeSecrets();
     platform::Value withoutSecrets();
 };

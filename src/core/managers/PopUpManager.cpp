@@ -323,8 +323,9 @@ void PopUpManager::onResize()
     for (const auto& p : all) {
         if (p->isDisposed())
             continue;
-        place(*p);
+        // The panel lays itself out for the new shape first; then it is fitted and centred.
         p->onResize();
+        place(*p);
     }
     resizeBackgroundScreen();
 }

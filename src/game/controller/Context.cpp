@@ -197,7 +197,11 @@ bool Context::isRegisteredGuest()
     core::StorageManager* storage = storageManager();
     if (!storage)
         return false;
-    const platform::Value name = storage->getUserData().get("userData").get("username");
+    const platform::Value record = storage->getUserData();
+    // The guest login marks its account: the mark outlives a lost storage file.
+    if (record.get("guest").toString() == "true")
+        return true;
+    const platform::Value name = record.get("userData").get("username");
     if (!name.isString())
         return false;
     std::string lower = name.toString();

@@ -426,11 +426,8 @@ void InjectorMap::wireBoosterTutorials()
         const TutorialsModel* t = Context::tutorialsModel();
         return t && t->isPlaying();
     };
-    // The friends' strip stands under the panel, where only a portrait stage has room for it.
-    LevelStartPanel::makeHighScores = [](int levelNo) -> platform::spDisplayObject {
-        if (Context::isLandscape())
-            return nullptr;
-        return std::make_shared<HighScores>(levelNo);
+    LevelStartPanel::makeHighScores = [](int levelNo, const std::string& view) -> platform::spDisplayObject {
+        return std::make_shared<HighScores>(levelNo, view);
     };
     LevelStartPanel::registerOrigin = [](const std::string& name, platform::DisplayObject* origin) {
         if (TutorialsModel* t = Context::tutorialsModel())

@@ -241,12 +241,15 @@ void LoadController::watchStorage()
         record.set("error", detail);
         core::LogUtil::logRemotely(record, s_.user && s_.user->userId() ? *s_.user->userId() : std::string(),
                                    Context::isMobile());
-        if (!s_.dispatcher)
+        // The player's own account logs in again and brings their progress: nothing to tell.
+        if (!s_.dispatcher || problem == core::MobileStorageManager::PROBLEM_RESTORED)
             return;
+        const char* text = problem == core::MobileStorageManager::PROBLEM_SAVE_FAILING ? STORAGE_SAVE_ERROR
+                           : problem == core::MobileStorageManager::PROBLEM_KEPT_ASIDE  ? STORAGE_RESET_ERROR
+                                                                                       : STORAGE_READ_ERROR;
         Value init = Value::object();
         init.set("type", ServerErrorAlert::SIMPLE_ERROR);
-        init.set("error", problem == core::MobileStorageManager::PROBLEM_SAVE_FAILING ? STORAGE_SAVE_ERROR
-                                                                                      : STORAGE_READ_ERROR);
+        init.set("error", text);
         Value data = Value::object();
         data.set("initObj", init);
         OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);

@@ -32,6 +32,8 @@ public:
     // Texts of the storage problems told to the player.
     static constexpr const char* STORAGE_READ_ERROR = "alert_storage_read";
     static constexpr const char* STORAGE_SAVE_ERROR = "alert_storage_save";
+    // A damaged file set aside with no account to take from the protected store.
+    static constexpr const char* STORAGE_RESET_ERROR = "alert_storage_reset";
 
     // Takes its services from the locator when the chain starts.
     LoadController();

@@ -1,7 +1,7 @@
 #include "game/controller/MobileLoadController.h"
 
 #include "core/managers/AssetsManager.h"
-#include "core/managers/StorageManager.h"
+#include "core/managers/MobileStorageManager.h"
 #include "core/service/LogUtil.h"
 #include "core/service/ServiceSettings.h"
 #include "core/utils/ArrayUtil.h"
@@ -165,7 +165,12 @@ void MobileLoadController::applyReply(const InitReply& r, bool guest)
     if (guest && r.userId && s_.user)
         s_.user->setFacebookId(*r.userId);
     if (s_.storage) {
-        s_.storage->getUserData().set("password", r.servicesHash);
+        Value record = s_.storage->getUserData();
+        record.set("password", r.servicesHash);
+        // Kept in the protected store with the password, so the account logs in as a guest's
+        // again even when the storage file is lost. A text, as that store keeps it.
+        if (guest)
+            record.set("guest", "true");
         s_.storage->flushData();
     }
     if (r.locale && s_.user)
@@ -287,18 +292,29 @@ void MobileLoadController::useStoredGameData()
 void MobileLoadController::onUserDataDisk(const Value& fault)
 {
     if (s_.isUnidentified && s_.isUnidentified()) {
-        if (!s_.dispatcher)
-            return;
-        Value init = Value::object();
-        init.set("type", ServerErrorAlert::SIMPLE_ERROR);
-        init.set("error", FIRST_START_ERROR);
-        Value data = Value::object();
-        data.set("initObj", init);
-        OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data, guarded([this] { retryLater(); }));
-        s_.dispatcher->dispatchEvent(e);
+        raiseRetry(FIRST_START_ERROR);
+        return;
+    }
+    // A player whose damaged file gave back only who they are has nothing stored to play from.
+    const auto* storage = dynamic_cast<const core::MobileStorageManager*>(s_.storage);
+    if (storage && storage->identityRestored() && !s_.storage->getUserData().has("userData")) {
+        raiseRetry(RESTORE_OFFLINE_ERROR);
         return;
     }
     LoadController::onUserDataDisk(fault);
+}
+
+void MobileLoadController::raiseRetry(const char* textKey)
+{
+    if (!s_.dispatcher)
+        return;
+    Value init = Value::object();
+    init.set("type", ServerErrorAlert::SIMPLE_ERROR);
+    init.set("error", textKey);
+    Value data = Value::object();
+    data.set("initObj", init);
+    OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data, guarded([this] { retryLater(); }));
+    s_.dispatcher->dispatchEvent(e);
 }
 
 void MobileLoadController::retryLater()

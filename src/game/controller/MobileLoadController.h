@@ -20,6 +20,9 @@ public:
     static constexpr const char* OFFLINE_ERROR = "alert_serverError_offline";
     // A device that never logged in: the first start needs the network once.
     static constexpr const char* FIRST_START_ERROR = "alert_serverError_firstStart";
+    // The player came back from the protected store after a damaged storage file: their
+    // progress is on the server only.
+    static constexpr const char* RESTORE_OFFLINE_ERROR = "alert_storage_restoreOffline";
 
     using LoadController::LoadController;
 
@@ -55,6 +58,8 @@ private:
     void useStoredGameData();
     void onDownloadedGameData(const std::string& body);
     void retryLater();
+    // The server-error alert whose OK tries the login again.
+    void raiseRetry(const char* textKey);
     void setCredentials();
     // The fatal alert needs texts and layout: the packaged game data is applied first when it
     // has not been yet (a broken or missing config.json comes before any game data).

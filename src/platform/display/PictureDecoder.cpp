@@ -1,9 +1,12 @@
 #include "platform/display/PictureDecoder.h"
 
+#include "platform/display/PictureDecoderJpeg.h"
+
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -28,8 +31,11 @@ struct PictureDecoder::Reader {
         auto* r = static_cast<Reader*>(png_get_progressive_ptr(png));
         PictureDecoder& d = *r->owner;
         const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-        if (w == 0 || h == 0 || w > static_cast<png_uint_32>(d.maxSide_) || h > static_cast<png_uint_32>(d.maxSide_))
-            png_error(png, "picture too large");
+        const std::string refused = d.sizeRefusal(w, h);
+        if (!refused.empty()) {
+            std::snprintf(r->message, sizeof r->message, "%s", refused.c_str());
+            png_longjmp(png, 1);
+        }
         const int depth = png_get_bit_depth(png, info), colour = png_get_color_type(png, info);
         // Every kind of PNG into 8-bit B, G, R, A bytes: ARGB words on this machine.
         if (colour == PNG_COLOR_TYPE_PALETTE)
@@ -94,8 +100,12 @@ PictureDecoder::PictureDecoder(std::string encoded, int maxSide)
     : encoded_(std::move(encoded)), maxSide_(maxSide), reader_(std::make_unique<Reader>())
 {
     reader_->owner = this;
+    if (isJpeg(encoded_)) {
+        jpeg_ = std::make_unique<JpegReader>(*this);
+        return;
+    }
     if (!isPng(encoded_)) {
-        fail("not a PNG picture");
+        fail("not a PNG or JPEG picture");
         return;
     }
     reader_->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, reader_.get(), &Reader::onError, &Reader::onWarning);
@@ -119,6 +129,23 @@ bool PictureDecoder::isPng(const std::string& encoded)
     return encoded.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(encoded.data()), 0, 8) == 0;
 }
 
+bool PictureDecoder::isJpeg(const std::string& encoded)
+{
+    // Start of image, then the first marker.
+    return encoded.size() >= 3 && static_cast<uint8_t>(encoded[0]) == 0xFF &&
+           static_cast<uint8_t>(encoded[1]) == 0xD8 && static_cast<uint8_t>(encoded[2]) == 0xFF;
+}
+
+std::string PictureDecoder::sizeRefusal(uint64_t w, uint64_t h) const
+{
+    if (w == 0 || h == 0)
+        return "the picture has no pixels";
+    if (w > static_cast<uint64_t>(maxSide_) || h > static_cast<uint64_t>(maxSide_))
+        return "the picture is " + std::to_string(w) + " x " + std::to_string(h) + ", larger than the " +
+               std::to_string(maxSide_) + " allowed";
+    return {};
+}
+
 void PictureDecoder::fail(const std::string& why)
 {
     error_ = why.empty() ? "bad picture" : why;
@@ -131,10 +158,22 @@ bool PictureDecoder::step(size_t pixelBudget)
 {
     if (done_)
         return true;
+    return jpeg_ ? stepJpeg(pixelBudget) : stepPng(pixelBudget);
+}
+
+// Eight bytes a pixel: more than the most a pixel is stored in (four, with the rows' and chunks'
+// own bytes), so a step never stops short of its pixels for want of input.
+size_t PictureDecoder::stepByteCap(size_t pixelBudget)
+{
+    return std::max(FEED_BYTES, std::min(pixelBudget, SIZE_MAX / 8) * 8);
+}
+
+bool PictureDecoder::stepPng(size_t pixelBudget)
+{
     // Small feeds, so a step stops soon after its budget of rows: a feed is decoded whole, and a
-    // few bytes of a flat area inflate to many rows.
-    constexpr size_t kChunk = 1024;
-    const size_t startRows = rowsDone_;
+    // few bytes of a flat area inflate to many rows. The bytes a step takes in are capped too, so
+    // a file of chunks that make no rows is spread over frames as well.
+    const size_t startRows = rowsDone_, startFed = fed_, byteCap = stepByteCap(pixelBudget);
     auto budgetRows = [&] {
         const size_t w = width_ > 0 ? static_cast<size_t>(width_) : 1;
         return std::max<size_t>(1, pixelBudget / w);
@@ -144,13 +183,13 @@ bool PictureDecoder::step(size_t pixelBudget)
             fail("the picture ends early");
             return true;
         }
-        const size_t n = std::min(kChunk, encoded_.size() - fed_);
+        const size_t n = std::min(FEED_BYTES, encoded_.size() - fed_);
         if (!reader_->feed(encoded_.data() + fed_, n)) {
             fail(reader_->message);
             return true;
         }
         fed_ += n;
-    } while (!done_ && rowsDone_ - startRows < budgetRows());
+    } while (!done_ && rowsDone_ - startRows < budgetRows() && fed_ - startFed < byteCap);
     return done_;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/display/Texture.h"
 
+#include "platform/display/PictureDecoder.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -45,19 +47,13 @@ spTexture Texture::fromFile(const std::string& path)
 
 spTexture Texture::fromEncoded(const uint8_t* data, size_t size, int maxSide)
 {
-    if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX))
+    if (!data || size == 0)
         return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!rw)
-        return nullptr;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded)
-        return nullptr;
-    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > maxSide || loaded->h > maxSide) {
-        SDL_FreeSurface(loaded);
-        return nullptr;
+    // Bytes from outside: the bounded decoder, all at once.
+    PictureDecoder picture(std::string(reinterpret_cast<const char*>(data), size), maxSide);
+    while (!picture.step(size_t(1) << 24)) {
     }
-    return fromSurface(loaded);
+    return picture.takeTexture();
 }
 
 spTexture Texture::fromPixels(int width, int height, std::vector<uint32_t> pixels)

@@ -19,7 +19,8 @@ class Texture {
 public:
     // PNG or JPEG; throws std::runtime_error naming the file when it cannot be read.
     static spTexture fromFile(const std::string& path);
-    // PNG or JPEG bytes (a download); null when they are no picture or a side is past maxSide.
+    // PNG or JPEG bytes (a download), through PictureDecoder in one go; null when they are no
+    // picture, are damaged or a side is past maxSide.
     static spTexture fromEncoded(const uint8_t* data, size_t size, int maxSide);
     // Pixels are 0xAARRGGBB, row by row.
     static spTexture fromPixels(int width, int height, std::vector<uint32_t> pixels);

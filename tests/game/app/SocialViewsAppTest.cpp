@@ -7,6 +7,7 @@
 #include "game/view/map/Map.h"
 #include "game/view/screens/MapScreen.h"
 #include "core/service/ServerQueue.h"
+#include "core/utils/AlignUtil.h"
 #include "core/utils/TimerUtil.h"
 #include "game/controller/LoadController.h"
 #include "game/events/OpenPanelEvent.h"
@@ -14,6 +15,7 @@
 #include "game/model/HelpersModel.h"
 #include "game/view/components/HighScores.h"
 #include "game/view/panels/GiftsPanel.h"
+#include "game/view/panels/LevelStartPanel.h"
 #include "game/view/panels/InviteFriendsPanel.h"
 #include "game/view/panels/PassedFriendPanel.h"
 #include "platform/display/KeyboardEvent.h"
@@ -116,6 +118,38 @@ TEST_F(SocialViewsAppTest, StripShowsScorersThenInvitableFriendsAndOnlyQuickStil
     ASSERT_EQ(social.invitations().size(), 1u);
     strip->removeFromParent();
     strip->dispose();
+}
+
+// On a landscape stage the level-start panel shows the friends' scores in a column beside it; a
+// quick tap on a friend there sends the life as it does under the panel in portrait.
+TEST_F(SocialViewsAppTest, OnALandscapeStageTheStartPanelShowsTheFriendsBesideItAndSendsTheirLives)
+{
+    // A 960 x 540 window.
+    stage->setStageSize(1365, 768);
+    core::AlignUtil::STAGE_WIDTH = 1365;
+    core::AlignUtil::STAGE_HEIGHT = 768;
+    startLoggedIn();
+    open(game::OpenPanelEvent::LEVEL_START_PANEL, platform::Value(1));
+    auto panel = popUps().getPanel<game::LevelStartPanel>();
+    ASSERT_NE(panel, nullptr);
+    run([&] { return panel->ready; }, 60);
+    auto* strip = dynamic_cast<game::HighScores*>(panel->highScores().get());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->view(), game::HighScores::COLUMN);
+    ASSERT_FALSE(strip->connectFace());
+    ASSERT_FALSE(strip->items().empty());
+    const platform::Rectangle column = strip->getBounds(stage.get());
+    EXPECT_GE(column.x, panel->support()->getBounds(stage.get()).right());
+    EXPECT_LE(column.right(), 1365);
+    EXPECT_LE(column.bottom(), 768);
+    auto first = strip->items()[0];
+    ASSERT_TRUE(first->sendLifeShown());
+    const platform::Rectangle entry = first->getBounds(stage.get());
+    EXPECT_TRUE(column.contains({entry.x + entry.width / 2, entry.y + entry.height / 2})) << "the best score shows";
+    touch(*first, 0.1);
+    EXPECT_FALSE(first->sendLifeShown());
+    ASSERT_EQ(social.giftRequests().size(), 1u);
+    EXPECT_EQ(social.giftRequests()[0], std::vector<std::string>{first->friendRecord()->userId.value_or("")});
 }
 
 TEST_F(SocialViewsAppTest, PickerSearchesSelectsAllAndInvitesTheCheckedFriendsShown)

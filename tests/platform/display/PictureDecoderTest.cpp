@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/HostilePictures.h"
+
 #include <png.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -126,6 +129,106 @@ TEST(PictureDecoder, BadPicturesFailWithAReason)
             ASSERT_LT(++steps, 10000) << c.name;
         EXPECT_TRUE(d.failed()) << c.name;
         EXPECT_FALSE(d.error().empty()) << c.name;
+        EXPECT_EQ(d.takeTexture(), nullptr) << c.name;
+    }
+}
+
+namespace {
+
+// The whole picture read by libjpeg in one go, as ARGB words.
+std::vector<uint32_t> jpegPixelsAtOnce(const std::string& bytes)
+{
+    jpeg_decompress_struct d{};
+    jpeg_error_mgr err{};
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_read_header(&d, TRUE);
+    d.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&d);
+    std::vector<uint32_t> px(static_cast<size_t>(d.output_width) * d.output_height);
+    while (d.output_scanline < d.output_height) {
+        JSAMPROW r = reinterpret_cast<JSAMPROW>(px.data() + static_cast<size_t>(d.output_scanline) * d.output_width);
+        jpeg_read_scanlines(&d, &r, 1);
+    }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    return px;
+}
+
+} // namespace
+
+// Photos come as JPEG as well: any kind of them decodes in slices to the pixels libjpeg gives
+// for the whole file at once.
+TEST(PictureDecoder, JpegPhotosInSlicesHaveThePixelsOfAWholeDecode)
+{
+    NullBackend backend;
+    struct Case {
+        const char* name;
+        int w, h;
+        testsupport::JpegKind kind;
+    };
+    const Case cases[] = {
+        {"colour", 75, 41, {}},
+        {"grey", 33, 70, {1}},
+        {"progressive", 64, 96, {3, true}},
+        {"restart markers", 50, 50, {3, false, 1}},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = testsupport::jpegFile(c.w, c.h, c.kind);
+        const std::vector<uint32_t> whole = jpegPixelsAtOnce(bytes);
+        for (const size_t budget : {size_t(1), size_t(700), size_t(1) << 30}) {
+            PictureDecoder d(bytes);
+            int steps = 0;
+            while (!d.step(budget))
+                ASSERT_LT(++steps, 100000) << c.name;
+            ASSERT_FALSE(d.failed()) << c.name << ": " << d.error();
+            EXPECT_EQ(d.width(), c.w) << c.name;
+            EXPECT_EQ(pixelsOf(d.takeTexture()), whole) << c.name << " in slices of " << budget;
+            if (budget == 1)
+                EXPECT_GT(steps, c.h / 2) << c.name << ": a row or a kilobyte a step";
+        }
+    }
+}
+
+// Pictures made to hang, exhaust or mislead a decoder end failed early, with a reason that says
+// what was wrong, and having decoded no pixel: a hang or a bomb in a friend's picture or a banner
+// never reaches the frame loop.
+TEST(PictureDecoder, HostilePicturesAreRefusedEarlyWithAReason)
+{
+    NullBackend backend;
+    using namespace testsupport;
+    std::string jpegDamaged = jpegFile(64, 64);
+    // Bytes lost in the middle of the data, as a torn download leaves them.
+    jpegDamaged.replace(jpegDamaged.size() / 2, 16, std::string(16, '\xFF'));
+    const std::string jpeg = jpegFile(64, 64);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+        int maxSteps;
+        bool beforeAnyPixel;
+    };
+    const Case cases[] = {
+        {"a PNG cut after a chunk header", pngCutAfterChunkHeader(), "ends early", 2, true},
+        {"a PNG whose background chunk claims more than the file holds", pngWithOverlongChunk(), "ends early", 3,
+         true},
+        {"a 16000 x 16000 PNG bomb", pngBomb(), "16000 x 16000", 1, true},
+        {"a JPEG cut short", jpeg.substr(0, jpeg.size() / 2), "ends early", 10, false},
+        {"a JPEG whose header says 16000 x 16000", jpegClaiming(16000, 16000), "16000 x 16000", 1, true},
+        {"a progressive JPEG of 190 scans", jpegFile(64, 64, {3, true, 0, true}), "scans", 10, true},
+        {"a damaged JPEG", jpegDamaged, "", 10, false},
+        {"a CMYK JPEG", jpegFile(16, 16, {4}), "CMYK", 1, true},
+    };
+    for (const Case& c : cases) {
+        PictureDecoder d(c.bytes, 4096);
+        int steps = 0;
+        while (!d.step(1 << 19))
+            ASSERT_LT(++steps, c.maxSteps) << c.name;
+        EXPECT_TRUE(d.failed()) << c.name;
+        EXPECT_NE(d.error().find(c.says), std::string::npos) << c.name << ": " << d.error();
+        if (c.beforeAnyPixel)
+            EXPECT_EQ(d.decodedPixels(), 0u) << c.name;
         EXPECT_EQ(d.takeTexture(), nullptr) << c.name;
     }
 }

@@ -19,34 +19,36 @@ namespace game {
 
 using platform::Value;
 
-HighScores::HighScores(int levelNo) : levelNo_(levelNo)
+HighScores::HighScores(int levelNo, std::string view) : levelNo_(levelNo), view_(std::move(view))
 {
+    const std::string v = view_ + ".";
     connectFace_ = !Context::isFBConnected();
-    const auto grid = core::LayoutManager::askRectangle("HighScores.support.grid").value_or(platform::Rectangle{40, 40, 40, 40});
+    const auto grid = core::LayoutManager::askRectangle(v + "support.grid").value_or(platform::Rectangle{40, 40, 40, 40});
     if (auto texture = DialogParts::texture("panels/highscoresBack")) {
         auto support = std::make_shared<platform::Scale9Image>(texture, grid);
         addChild(support);
-        core::LayoutManager::apply(support.get(), Value("HighScores.support"));
+        core::LayoutManager::apply(support.get(), Value(v + "support"));
     }
     if (connectFace_) {
         const bool online = Context::isOnline();
-        txtFacebook_ = DialogParts::text(*this, "HighScores.txtFacebook",
+        txtFacebook_ = DialogParts::text(*this, v + "txtFacebook",
                                          Context::getLang(online ? "highScores_facebook" : "highScores_offline"));
         if (online)
-            facebookButton_ = DialogParts::sizedButton(*this, "panels/facebookButton", "HighScores.facebookButton",
+            facebookButton_ = DialogParts::sizedButton(*this, "panels/facebookButton", v + "facebookButton",
                                                   "button_facebook", [this] { onConnect(); });
     } else {
-        list_ = std::make_shared<core::Group>(core::Group::HORIZONTAL_LAYOUT,
-                                              static_cast<float>(core::LayoutManager::ask("HighScores.list.gap").toNumber()));
-        const auto view = core::LayoutManager::askRectangle("HighScores.scroller").value_or(platform::Rectangle{20, 20, 600, 180});
+        const bool down = core::LayoutManager::ask(v + "list.vertical").toBoolean();
+        list_ = std::make_shared<core::Group>(down ? core::Group::VERTICAL_LAYOUT : core::Group::HORIZONTAL_LAYOUT,
+                                              static_cast<float>(core::LayoutManager::ask(v + "list.gap").toNumber()));
+        const auto view = core::LayoutManager::askRectangle(v + "scroller").value_or(platform::Rectangle{20, 20, 600, 180});
         scroller_ = std::make_shared<core::TouchSheet>(list_, platform::Rectangle{0, 0, view.width, view.height}, 0, 0, true);
         scroller_->setLockZoom(true);
         scroller_->setX(view.x);
         scroller_->setY(view.y);
         addChild(scroller_);
-        list_->setX(static_cast<float>(core::LayoutManager::ask("HighScores.list.x").toNumber()));
-        list_->setY(static_cast<float>(core::LayoutManager::ask("HighScores.list.y").toNumber()));
-        inviteAllButton_ = DialogParts::sizedButton(*this, "panels/endGameButton", "HighScores.inviteAllButton",
+        list_->setX(static_cast<float>(core::LayoutManager::ask(v + "list.x").toNumber()));
+        list_->setY(static_cast<float>(core::LayoutManager::ask(v + "list.y").toNumber()));
+        inviteAllButton_ = DialogParts::sizedButton(*this, "panels/endGameButton", v + "inviteAllButton",
                                                "button_inviteAll", [] {
                                                    if (auto* d = Context::dispatcher()) {
                                                        OpenPanelEvent e(OpenPanelEvent::INVITE_FRIENDS_PANEL);

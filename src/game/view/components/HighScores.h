@@ -7,6 +7,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 
+#include <string>
 #include <vector>
 
 namespace game {
@@ -14,11 +15,16 @@ namespace game {
 // The friends' leaderboard of one level in the level-start and result panels: for a connected
 // player a scrolling row of up to ten entries (the scorers best first, then invitable friends in
 // a new random order at every build) with an invite-all button; otherwise a prompt to connect.
+// Its layout section names its shape: the row under a panel ("HighScores") or a column standing
+// beside one ("HighScoresColumn", whose list runs downwards).
 class HighScores : public platform::Sprite {
 public:
     static constexpr int MAX_ITEMS_NO_MOBILE = 10;
 
-    explicit HighScores(int levelNo);
+    static constexpr const char* ROW = "HighScores";
+    static constexpr const char* COLUMN = "HighScoresColumn";
+
+    explicit HighScores(int levelNo, std::string view = ROW);
     ~HighScores() override;
     void dispose() override;
 
@@ -27,11 +33,14 @@ public:
     const core::spButton& facebookButton() const { return facebookButton_; }
     const core::spButton& inviteAllButton() const { return inviteAllButton_; }
     const platform::spTextField& prompt() const { return txtFacebook_; }
+    const std::string& view() const { return view_; }
+    const std::shared_ptr<core::TouchSheet>& scroller() const { return scroller_; }
 
     void buildItems();
 
 private:
     int levelNo_;
+    std::string view_;
     bool connectFace_ = false;
     bool listening_ = false;
     std::shared_ptr<core::Group> list_;

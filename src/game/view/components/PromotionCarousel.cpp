@@ -4,6 +4,7 @@
 #include "core/utils/AlignUtil.h"
 #include "core/utils/DisplayUtil.h"
 #include "game/controller/Context.h"
+#include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Property.h"
 #include "platform/display/DisplayEvents.h"
@@ -93,33 +94,41 @@ PromotionCarousel::Banner PromotionCarousel::makeBanner(const Value& record, con
         std::weak_ptr<bool> alive = alive_;
         auto* raw = this;
         const DisplayObject* frame = b.frame.get();
-        assets->loadPhoto(url, b.frame, [alive, raw, frame, url](const platform::spTexture&) {
+        // The spinner stops either way; a picture that cannot be had shows the placeholder.
+        auto settled = [alive, raw, frame, url](bool arrived) {
             if (alive.expired()) {
                 // Arrived after the screen went: it is not kept.
                 if (auto* a = Context::assetsManager())
                     a->removeTexture(url);
                 return;
             }
-            for (auto& banner : raw->banners_) {
-                if (banner.frame.get() != frame)
-                    continue;
-                banner.arrived = true;
-                if (banner.spinner) {
-                    banner.spinner->setVisible(false);
-                    raw->juggler_.removeByOwner(banner.spinner.get());
-                }
-            }
-        });
+            for (auto& banner : raw->banners_)
+                if (banner.frame.get() == frame)
+                    raw->settle(banner, arrived);
+        };
+        assets->loadPhoto(
+            url, b.frame, [settled](const platform::spTexture&) { settled(true); }, [settled] { settled(false); });
         // A picture already held arrives at once, before this banner is listed.
-        if (b.frame->texture() != blank) {
-            b.arrived = true;
-            if (b.spinner) {
-                b.spinner->setVisible(false);
-                juggler_.removeByOwner(b.spinner.get());
-            }
-        }
+        if (b.frame->texture() != blank)
+            settle(b, true);
     }
     return b;
+}
+
+void PromotionCarousel::settle(Banner& banner, bool arrived)
+{
+    banner.arrived = arrived;
+    banner.refused = !arrived;
+    if (auto placeholder = arrived ? nullptr : DialogParts::texture(PLACEHOLDER)) {
+        banner.frame->setTexture(placeholder);
+        banner.frame->readjustSize();
+        banner.frame->setWidth(settings_.pictureWidth);
+        banner.frame->setHeight(settings_.pictureHeight);
+    }
+    if (banner.spinner) {
+        banner.spinner->setVisible(false);
+        juggler_.removeByOwner(banner.spinner.get());
+    }
 }
 
 const Value& PromotionCarousel::recordAt(int position) const

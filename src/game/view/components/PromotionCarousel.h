@@ -20,12 +20,15 @@ class TouchEvent;
 namespace game {
 
 // The row of other games' banners shared by the two promotion screens: one banner per game
-// record (its name above a picture loaded from the network, a spinner until it arrives), the
-// front one at full size, dragged one step at a time; a short touch on the front banner taps it.
+// record (its name above a picture loaded from the network, a spinner until it arrives, the
+// placeholder when it cannot be had), the front one at full size, dragged one step at a time; a
+// short touch on the front banner taps it.
 class PromotionCarousel : public platform::Sprite {
 public:
     static constexpr float BACK_SCALE = 0.8f;
     static constexpr double STEP_TIME = 0.5;
+    // What a banner shows when its picture cannot be had.
+    static constexpr const char* PLACEHOLDER = "bannerPlaceholder";
 
     struct Settings {
         float pictureWidth = 360;
@@ -59,6 +62,8 @@ public:
     const std::vector<std::string>& requestedPictures() const { return requested_; }
     const platform::spSprite& banner(int position) const { return banners_[static_cast<size_t>(position)].view; }
     bool pictureArrived(int position) const { return banners_[static_cast<size_t>(position)].arrived; }
+    // The picture could not be had (the download failed or the file was refused).
+    bool pictureRefused(int position) const { return banners_[static_cast<size_t>(position)].refused; }
     bool following() const { return following_; }
 
 private:
@@ -68,6 +73,7 @@ private:
         platform::spImage frame;
         platform::spImage spinner;
         bool arrived = false;
+        bool refused = false;
     };
     Settings settings_;
     platform::Juggler& juggler_;
@@ -81,6 +87,8 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     Banner makeBanner(const platform::Value& record, const platform::spTexture& blank);
+    // The banner's picture has come or will not: its spinner stops.
+    void settle(Banner& banner, bool arrived);
     void scaleTo(int position, float scale, bool animate);
     void onTouch(platform::TouchEvent& e);
     bool onFrontBanner(float globalX, float globalY) const;

@@ -107,12 +107,7 @@ void LevelStartPanel::createChildren()
     boy_->setTouchable(false);
     girl_ = DialogParts::image(*this, "panels/girl", "LevelStartPanel.girl");
     girl_->setTouchable(false);
-    if (makeHighScores)
-        highScores_ = makeHighScores(levelNo_);
-    if (highScores_) {
-        addChild(highScores_);
-        LayoutManager::position(highScores_.get(), Value("LevelStartPanel.highScores"));
-    }
+    placeHighScores();
     if (levelNo_ == 2) {
         const platform::Point at{play_->x() + play_->width(), play_->y() + play_->height() / 2};
         arrow_ = core::DisplayUtil::showArrow(DialogParts::texture("mapArrow"), at, 0);
@@ -131,6 +126,28 @@ void LevelStartPanel::createChildren()
         send(e);
     }, this);
     Panel::createChildren();
+}
+
+void LevelStartPanel::placeHighScores()
+{
+    if (highScores_)
+        highScores_->removeFromParent(true);
+    highScores_.reset();
+    // Under the panel on a portrait stage; on a landscape one, where there is no room below, a
+    // column beside it.
+    const bool landscape = Context::isLandscape();
+    if (makeHighScores)
+        highScores_ = makeHighScores(levelNo_, landscape ? "HighScoresColumn" : "HighScores");
+    if (!highScores_)
+        return;
+    addChild(highScores_);
+    LayoutManager::position(highScores_.get(),
+                            Value(landscape ? "LevelStartPanel.highScores" : "LevelStartPanel_Portrait.highScores"));
+}
+
+void LevelStartPanel::onResize()
+{
+    placeHighScores();
 }
 
 void LevelStartPanel::onPlay()

@@ -18,13 +18,15 @@ namespace game {
 // boosters and starts the level with them.
 class LevelStartPanel : public core::Panel {
 public:
-    // The friends' high-score strip for a level; built by the social views' owner. Empty: the
-    // strip's place stays empty.
-    static inline std::function<platform::spDisplayObject(int levelNo)> makeHighScores;
+    // The friends' high-score strip for a level in the shape its layout section names; built by
+    // the social views' owner. Empty: the strip's place stays empty.
+    static inline std::function<platform::spDisplayObject(int levelNo, const std::string& view)> makeHighScores;
     // Registers the panel as the tutorials' origin "levelStartPanel"; set by their owner.
     static inline std::function<void(const std::string& name, platform::DisplayObject* origin)> registerOrigin;
 
     void dispose() override;
+    // A turned stage takes the friends' strip in the shape that fits beside or under the panel.
+    void onResize() override;
     // Without a callback: nothing while the game is starting, else closes and gives the shown
     // prices back once gone. With one: closes and runs it once gone.
     void close(std::function<void()> onClose = {}) override;
@@ -41,6 +43,9 @@ public:
     const platform::spImage& arrow() const { return arrow_; }
     const platform::spImage& lifeIcon() const { return life_; }
     const platform::spDisplayObject& highScores() const { return highScores_; }
+    const platform::spImage& support() const { return support_; }
+    const platform::spImage& boy() const { return boy_; }
+    const platform::spImage& girl() const { return girl_; }
 
     void onPlay();
 
@@ -48,6 +53,7 @@ protected:
     void createChildren() override;
 
 private:
+    void placeHighScores();
     int levelNo_ = 0;
     bool startingGame_ = false;
     platform::spImage support_, modeIcon_, boy_, girl_, arrow_, life_;

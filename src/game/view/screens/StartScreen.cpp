@@ -175,7 +175,10 @@ void StartScreen::placeTitle()
     if (!tagline_)
         return;
     const platform::Point taglineAt = design(TAGLINE_X, TAGLINE_Y);
-    tagline_->setScale(s * k);
+    // Its box keeps inside the stage too, as the name's does.
+    const float boxWidth = tagline_->scaleX() != 0 ? tagline_->width() / tagline_->scaleX() : 0;
+    const float widestTagline = boxWidth > 0 ? core::AlignUtil::STAGE_WIDTH * TITLE_WIDTH_SHARE / boxWidth : s * k;
+    tagline_->setScale(std::min(s * k, widestTagline));
     const float y = titleAt.y + (taglineAt.y - titleAt.y) * k;
     tagline_->setPosition(std::round(taglineAt.x - tagline_->width() / 2), std::round(y - tagline_->height() / 2));
 }

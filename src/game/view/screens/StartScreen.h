@@ -33,6 +33,7 @@ public:
     const platform::spTextField& percentText() const { return txtPercent_; }
     // The line under the title, in the player's language (the title picture carries no words).
     const platform::spTextField& tagline() const { return tagline_; }
+    const platform::spImage& title() const { return title_; }
     const core::spButton& playButton() const { return playButton_; }
     const core::spButton& facebookButton() const { return facebookButton_; }
     const platform::spImage& currencySymbol() const { return currencySymbol_; }

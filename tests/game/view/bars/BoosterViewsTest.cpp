@@ -13,6 +13,7 @@
 #include "game/view/alerts/NoLivesAlert.h"
 #include "game/view/bars/HelpersBar.h"
 #include "game/view/panels/ConfirmBuyPanel.h"
+#include "game/view/components/HighScores.h"
 #include "game/view/panels/LevelStartPanel.h"
 #include "platform/value/Json.h"
 
@@ -25,6 +26,14 @@ using game::Context;
 using platform::Value;
 
 namespace {
+
+bool within(const platform::DisplayObject* hit, const platform::DisplayObject* object)
+{
+    for (const platform::DisplayObject* o = hit; o; o = o->parent())
+        if (o == object)
+            return true;
+    return false;
+}
 
 // The app with the packaged game data and a player who has completed `completed` levels.
 class BoosterViewsTest : public GameScreenFixture {
@@ -562,24 +571,63 @@ TEST_F(BoosterViewsTest, TheBoostersPlayNowAndThenAndARotationPlaysOneAtOnce)
 
 namespace {
 
-TEST_F(BoosterViewsTest, TheFriendsStripStandsUnderThePanelWhereThereIsRoom)
+// Under the panel on a portrait stage, a column beside it on a landscape one (where there is no
+// room below); the panel with its strip stays whole on the stage, and the strip takes its taps.
+// A turned stage takes the strip in the other shape.
+TEST_F(BoosterViewsTest, TheFriendsStripStandsUnderThePanelInPortraitAndBesideItInLandscape)
 {
-    openWithPlayer(768, 1024, 10, 100, 3);
-    auto portrait = openStartPanel(12);
-    ASSERT_TRUE(portrait);
-    ASSERT_TRUE(portrait->highScores());
-    const platform::Rectangle strip = portrait->highScores()->getBounds(stage.get());
-    EXPECT_GE(strip.y, portrait->playButton()->getBounds(stage.get()).y);
-    EXPECT_LE(strip.y + strip.height, 1024);
-    TearDown();
-
-    openWithPlayer(1024, 768, 10, 100, 3);
-    auto landscape = openStartPanel(12);
-    ASSERT_TRUE(landscape);
-    EXPECT_FALSE(landscape->highScores());
-    const platform::Rectangle panel = landscape->getBounds(stage.get());
-    EXPECT_GE(panel.y, 0);
-    EXPECT_LE(panel.y + panel.height, 768);
+    struct Shape {
+        const char* name;
+        int w, h;
+        bool beside;
+    };
+    const Shape shapes[] = {{"phone 540x960", 768, 1365, false},  {"tablet 768x1024", 768, 1024, false},
+                            {"phone 720x1560", 768, 1664, false}, {"square 800x800", 768, 768, true},
+                            {"landscape 1024x768", 1024, 768, true}, {"landscape 960x540", 1365, 768, true}};
+    auto check = [this](const Shape& s, game::LevelStartPanel& panel) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(panel.highScores());
+        const auto* strip = dynamic_cast<game::HighScores*>(panel.highScores().get());
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->view(), s.beside ? game::HighScores::COLUMN : game::HighScores::ROW);
+        const platform::Rectangle whole = panel.getBounds(stage.get());
+        EXPECT_TRUE(whole.x > -1 && whole.y > -1 && whole.right() < s.w + 1 && whole.bottom() < s.h + 1)
+            << "the panel with its strip leaves the stage: " << whole.x << "," << whole.y << " " << whole.width << " x "
+            << whole.height;
+        const platform::Rectangle r = panel.highScores()->getBounds(stage.get());
+        const platform::Rectangle back = panel.support()->getBounds(stage.get());
+        if (s.beside) {
+            for (platform::DisplayObject* o : {static_cast<platform::DisplayObject*>(panel.support().get()),
+                                                     static_cast<platform::DisplayObject*>(panel.girl().get()),
+                                                     static_cast<platform::DisplayObject*>(panel.closeButtonView().get())})
+                EXPECT_GE(r.x, o->getBounds(stage.get()).right()) << "the column stands right of the panel";
+            EXPECT_NEAR(r.y, back.y, 2);
+            EXPECT_LE(r.bottom(), back.bottom() + 2);
+        } else {
+            EXPECT_GE(r.y, panel.playButton()->getBounds(stage.get()).bottom());
+            EXPECT_LT(r.x, back.right());
+        }
+        // The strip's connect button takes a tap, wherever the strip stands.
+        ASSERT_TRUE(strip->facebookButton());
+        const platform::Rectangle b = strip->facebookButton()->getBounds(stage.get());
+        EXPECT_TRUE(within(stage->hitTest({b.x + b.width / 2, b.y + b.height / 2}), strip->facebookButton().get()));
+    };
+    for (const Shape& s : shapes) {
+        openWithPlayer(s.w, s.h, 10, 100, 3);
+        auto panel = openStartPanel(12);
+        ASSERT_TRUE(panel);
+        check(s, *panel);
+        // Turned while open.
+        const Shape& turned = s.beside ? shapes[1] : shapes[4];
+        stage->setStageSize(turned.w, turned.h);
+        core::AlignUtil::STAGE_WIDTH = turned.w;
+        core::AlignUtil::STAGE_HEIGHT = turned.h;
+        core::ScreenEvent resize(core::ScreenEvent::RESIZE);
+        app->dispatchEvent(resize);
+        step(0.1);
+        check(turned, *panel);
+        TearDown();
+    }
 }
 
 } // namespace

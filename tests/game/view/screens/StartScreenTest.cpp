@@ -182,7 +182,8 @@ TEST_F(StartScreenTest, AnAtlasStillMissingAfterThreeLoadsIsFatal)
 // centred under the title and clear of the buttons in either orientation.
 TEST_F(StartScreenTest, TheTaglineReadsInThePlayersLanguageUnderTheTitle)
 {
-    for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{1024, 768}}) {
+    // Tablet, landscape, and the stages of 720x1560 and 960x540 windows.
+    for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{1024, 768}, std::pair{768, 1664}, std::pair{1365, 768}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         TearDown();
         makeStage = nullptr;
@@ -199,6 +200,13 @@ TEST_F(StartScreenTest, TheTaglineReadsInThePlayersLanguageUnderTheTitle)
         EXPECT_GE(line.x, 0);
         EXPECT_LE(line.x + line.width, w);
         EXPECT_LE(line.y + line.height, screen->playButton()->getBounds(stage.get()).y) << "runs into the buttons";
+        // The game's name shows whole, centred, with the tagline under it.
+        ASSERT_TRUE(screen->title() && screen->title()->texture());
+        const platform::Rectangle name = screen->title()->getBounds(stage.get());
+        EXPECT_GE(name.x, 0);
+        EXPECT_LE(name.x + name.width, w);
+        EXPECT_NEAR(name.x + name.width / 2, w / 2.0f, 1);
+        EXPECT_LE(name.y + name.height, line.y + 2) << "the tagline runs into the name";
         Context::userModel()->setLocale("de");
         EXPECT_NE(screen->tagline()->text(), english) << "still in English after the change to German";
         EXPECT_EQ(screen->tagline()->text(), Context::getLang("startScreen_tagline"));
