@@ -41,10 +41,7 @@ public:
     void loadNoLivesPromotion() override;
 
     bool refreshGameData() const { return refreshGameData_; }
-    const std::string& remoteAssetsPath() const { return remoteAssetsPath_; }
     int serverRev() const { return serverRev_; }
-    // Set from the login reply; read by the promotion downloads.
-    const core::OptString& crossPromotionEndpoint() const { return crossPromotionEndpoint_; }
     // The address the newer game data is downloaded from.
     std::string downloadAddress() const;
 
@@ -52,6 +49,7 @@ private:
     bool refreshGameData_ = false;
     std::string remoteAssetsPath_;
     int serverRev_ = 0;
+    // Set from the login reply; read by the promotion downloads.
     core::OptString crossPromotionEndpoint_;
 
     void applyReply(const InitReply& reply, bool guest);

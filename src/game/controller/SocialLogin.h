@@ -40,7 +40,6 @@ public:
     // The network is back: a login the bridge still holds is completed.
     void completeLogin();
 
-    bool explicitLogin() const { return explicitLogin_; }
     bool busy() const { return profileRequest_ != 0 || merging_; }
 
 private:
