@@ -111,12 +111,7 @@ void EventsMap::setListeners(bool add)
     dispatcher_->addEventListener(
         core::ServiceErrorEvent::SERVICE_CALL_RETRY_FAILURE,
         [this](platform::Event&) {
-            Value init = Value::object();
-            init.set("type", ServerErrorAlert::SIMPLE_ERROR);
-            init.set("error", "alert_serverError_service");
-            Value data = Value::object();
-            data.set("initObj", init);
-            OpenAlertEvent request(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+            OpenAlertEvent request = OpenAlertEvent::serverError({"alert_serverError_service"});
             dispatcher_->dispatchEvent(request);
         },
         this);
@@ -192,7 +187,7 @@ bool EventsMap::deferServerError(const std::shared_ptr<core::Panel>& open, OpenA
     const auto* alert = dynamic_cast<const ServerErrorAlert*>(open.get());
     if (!alert)
         return false;
-    const bool fatal = e.initObj.get("type").toString() == ServerErrorAlert::FATAL_ERROR;
+    const bool fatal = ServerError::fromInit(e.initObj).fatal;
     const bool closing = open->isClosing();
     if (!closing && (!fatal || alert->isFatal()))
         return false;

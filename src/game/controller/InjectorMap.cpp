@@ -31,6 +31,7 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
+#include "game/model/ServerCalls.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
@@ -109,10 +110,8 @@ void InjectorMap::wireActivePlay(UserModel& user)
     play.dispatcher = Context::dispatcher();
     auto service = std::make_shared<std::unique_ptr<core::RemoteService>>();
     play.award = [service](ActivePlayServices::Handler onResult, ActivePlayServices::Handler onFault) {
-        // Made at the first call, once the game servers are known.
-        if (!*service)
-            *service = std::make_unique<core::RemoteService>(UserModel::SERVICE);
-        core::AsyncToken::multiWatch((*service)->call("awardActiveTimeBonus"), {std::move(onResult)}, {std::move(onFault)});
+        core::AsyncToken::multiWatch(ServerCalls::awardActiveTimeBonus(*service), {std::move(onResult)},
+                                     {std::move(onFault)});
     };
     play.requestAlert = [] {
         if (auto* d = Context::dispatcher()) {

@@ -22,8 +22,8 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
+#include "game/model/ServerCalls.h"
 #include "game/model/UserModel.h"
-#include "game/view/alerts/ServerErrorAlert.h"
 #include "platform/anim/Juggler.h"
 #include "platform/value/Json.h"
 
@@ -179,12 +179,7 @@ void LoadController::raiseFatal(const std::string& textKey)
 {
     if (!s_.dispatcher)
         return;
-    Value init = Value::object();
-    init.set("type", ServerErrorAlert::FATAL_ERROR);
-    init.set("error", textKey);
-    Value data = Value::object();
-    data.set("initObj", init);
-    OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+    OpenAlertEvent e = OpenAlertEvent::serverError({textKey, true});
     s_.dispatcher->dispatchEvent(e);
 }
 
@@ -247,12 +242,7 @@ void LoadController::watchStorage()
         const char* text = problem == core::MobileStorageManager::PROBLEM_SAVE_FAILING ? STORAGE_SAVE_ERROR
                            : problem == core::MobileStorageManager::PROBLEM_KEPT_ASIDE  ? STORAGE_RESET_ERROR
                                                                                        : STORAGE_READ_ERROR;
-        Value init = Value::object();
-        init.set("type", ServerErrorAlert::SIMPLE_ERROR);
-        init.set("error", text);
-        Value data = Value::object();
-        data.set("initObj", init);
-        OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+        OpenAlertEvent e = OpenAlertEvent::serverError({text});
         s_.dispatcher->dispatchEvent(e);
     }));
 }
@@ -278,8 +268,9 @@ void LoadController::initUser()
 
 void LoadController::loadUserData()
 {
-    initService_ = std::make_unique<core::RemoteService>(INIT_SERVICE);
-    auto token = initService_->call("initGame", {userRecord(s_.user)});
+    // A service anew for each load: it goes to the gateway of this run's login reply.
+    initService_.reset();
+    auto token = ServerCalls::initGame(initService_, userRecord(s_.user));
     core::AsyncToken::watch(
         token, guarded([this](const Value& reply) { onUserData(reply); }),
         guarded([this](const Value& fault) { onUserDataDisk(fault); }));

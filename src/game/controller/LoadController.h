@@ -27,7 +27,6 @@ public:
     static constexpr const char* LAZY_LOADING = "lazyLoading";
     // The installed game settings' switches and currencies (GameSettings).
     static const std::string& LOADING_POLICY();
-    static constexpr const char* INIT_SERVICE = "InitService";
     static constexpr const char* ONLINE_USERS_STAT = "log_online_users";
     // Texts of the storage problems told to the player.
     static constexpr const char* STORAGE_READ_ERROR = "alert_storage_read";

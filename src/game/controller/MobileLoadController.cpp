@@ -12,7 +12,6 @@
 #include "game/controller/SetupMap.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/model/UserModel.h"
-#include "game/view/alerts/ServerErrorAlert.h"
 #include "platform/anim/Juggler.h"
 #include "platform/value/Json.h"
 
@@ -308,12 +307,7 @@ void MobileLoadController::raiseRetry(const char* textKey)
 {
     if (!s_.dispatcher)
         return;
-    Value init = Value::object();
-    init.set("type", ServerErrorAlert::SIMPLE_ERROR);
-    init.set("error", textKey);
-    Value data = Value::object();
-    data.set("initObj", init);
-    OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data, guarded([this] { retryLater(); }));
+    OpenAlertEvent e = OpenAlertEvent::serverError({textKey}, guarded([this] { retryLater(); }));
     s_.dispatcher->dispatchEvent(e);
 }
 

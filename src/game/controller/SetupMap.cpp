@@ -212,18 +212,13 @@ void SetupMap::wireDictionary()
     });
     // The list comes in a slice a frame, on the app's frames.
     DictionaryModel::setScheduler([](std::function<void()> fn) {
-        static const char owner = 0;
+        static constexpr char owner = 0;
         Context::juggler().delayCall(&owner, 0, std::move(fn));
     });
     DictionaryModel::setFailureHandler([](const std::string& textKey, const std::string& alertType) {
         if (!Context::hasInstance())
             return;
-        platform::Value init = platform::Value::object();
-        init.set("type", alertType);
-        init.set("error", textKey);
-        platform::Value data = platform::Value::object();
-        data.set("initObj", init);
-        OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+        OpenAlertEvent e = OpenAlertEvent::serverError({textKey, alertType == ServerError::FATAL_TYPE});
         Context::dispatcher()->dispatchEvent(e);
     });
 }

@@ -28,7 +28,6 @@ class UserModel;
 // state lives in memory only.
 class DailyBonusModel {
 public:
-    static constexpr const char* SERVICE = "DailyBonusService";
     static constexpr int REELS = 3;
 
     // The installed game settings' switches and currencies (GameSettings).

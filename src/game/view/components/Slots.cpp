@@ -10,7 +10,6 @@
 #include "game/events/SlotsEvent.h"
 #include "game/model/DailyBonusModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/alerts/ServerErrorAlert.h"
 #include "game/view/panels/DailyBonusPanel.h"
 #include "platform/anim/Juggler.h"
 
@@ -68,9 +67,7 @@ void Slots::onSpin()
     if (!model)
         return;
     if (!model->freeSpin() && !(user && user->coins() >= model->SPIN_COST)) {
-        Value data = Value::object();
-        data.set("initObj", UserModel::COINS_CURRENCY);
-        OpenAlertEvent e(OpenAlertEvent::NO_CURRENCY_ALERT, data);
+        OpenAlertEvent e = OpenAlertEvent::noCurrency(UserModel::COINS_CURRENCY);
         if (auto* d = Context::dispatcher())
             d->dispatchEvent(e);
         return;
@@ -136,11 +133,7 @@ void Slots::stopLoop()
 void Slots::onFault()
 {
     stopLoop();
-    Value init = Value::object();
-    init.set("type", ServerErrorAlert::SIMPLE_ERROR);
-    Value data = Value::object();
-    data.set("initObj", init);
-    OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+    OpenAlertEvent e = OpenAlertEvent::serverError({});
     if (auto* d = Context::dispatcher())
         d->dispatchEvent(e);
     if (auto* panel = dynamic_cast<DailyBonusPanel*>(parent()))

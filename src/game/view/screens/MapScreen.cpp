@@ -23,7 +23,6 @@
 #include "game/model/GameModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
-#include "game/view/alerts/ServerErrorAlert.h"
 #include "game/view/components/NotificationBubble.h"
 #include "game/view/components/DialogParts.h"
 #include "game/view/screens/PromotionScreen.h"
@@ -376,10 +375,7 @@ void MapScreen::changeScreen(const std::string& name)
 void MapScreen::onSocialLogin()
 {
     if (!Context::isOnline()) {
-        Value init = Value::object();
-        init.set("type", ServerErrorAlert::SIMPLE_ERROR);
-        init.set("error", "alert_serverError_offline");
-        request(OpenAlertEvent::SERVER_ERROR_ALERT, true, init);
+        request(OpenAlertEvent::SERVER_ERROR_ALERT, true, ServerError{"alert_serverError_offline"}.toInit());
         return;
     }
     if (UserModel* user = Context::userModel())
