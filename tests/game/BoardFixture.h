@@ -4,8 +4,12 @@
 #include "game/GameModelFixture.h"
 #include "core/utils/Random.h"
 #include "game/events/ScoreEvent.h"
+#include "game/model/AmuletTile.h"
+#include "game/model/BossTile.h"
+#include "game/model/MovesBombTile.h"
 #include "game/view/game/Board.h"
 #include "game/view/game/GameAssets.h"
+#include "game/view/game/Letter.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
 #include "platform/display/Stage.h"
@@ -153,7 +157,7 @@ struct BoardFixture : GameModelFixture {
             t.up(0, p.x, p.y);
     }
 
-    game::Letter* letterAt(int r, int c) const { return dynamic_cast<game::Letter*>(board->itemAt(r, c)); }
+    game::LetterTile* letterAt(int r, int c) const { return game::letterIn(board->itemAt(r, c)); }
 
     // The grid as text: a letter's character ("_" blank), "." an empty cell, one row a line.
     std::string grid() const
@@ -161,7 +165,7 @@ struct BoardFixture : GameModelFixture {
         std::ostringstream out;
         for (size_t r = 0; r < board->itemsMatrix().size(); ++r) {
             for (size_t c = 0; c < board->itemsMatrix()[r].size(); ++c) {
-                auto* l = dynamic_cast<game::Letter*>(board->itemsMatrix()[r][c].get());
+                auto* l = game::letterIn(board->itemsMatrix()[r][c].get());
                 out << (!board->itemsMatrix()[r][c] ? "." : !l ? "#" : l->getChar().empty() ? "_" : l->getChar());
             }
             out << "\n";

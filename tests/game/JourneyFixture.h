@@ -279,8 +279,8 @@ protected:
     std::string lastTrace;
     void trace(const Path& cells)
     {
-        const game::Item* first = board()->itemAt(cells[0].first, cells[0].second);
-        lastTrace = std::string(first && first->isTweening() ? "first-tweening " : "") +
+        const game::BoardTile* first = board()->itemAt(cells[0].first, cells[0].second);
+        lastTrace = std::string(first && game::Board::isTweening(first) ? "first-tweening " : "") +
                     (game::Context::tutorialsModel()->allowsTouch(levelbot::cellPoint(*board(), cells[0].first, cells[0].second))
                          ? ""
                          : "first-held ");
@@ -302,8 +302,8 @@ protected:
             out += hit ? " " : "nothing ";
             if (!game::Context::tutorialsModel()->allowsTouch(levelbot::cellPoint(*board(), r, c)))
                 out += "held-by-tutorial ";
-            if (const game::Item* tile = board()->itemAt(r, c))
-                out += std::string(tile->isTweening() ? "tweening " : "") + (tile->isDisposed() ? "disposed " : "");
+            if (const game::BoardTile* tile = board()->itemAt(r, c))
+                out += std::string(game::Board::isTweening(tile) ? "tweening " : "") + (tile->isDisposed() ? "disposed " : "");
         }
         return out;
     }
@@ -312,7 +312,7 @@ protected:
     {
         std::string out;
         for (const auto& [r, c] : cells)
-            if (auto* l = dynamic_cast<const game::Letter*>(board()->itemAt(r, c)))
+            if (auto* l = game::letterIn(board()->itemAt(r, c)))
                 out += l->charRef();
         return out;
     }
@@ -398,8 +398,8 @@ protected:
             // the word's tiles stand still.
             ASSERT_TRUE(run([&] {
                 return std::none_of(word.begin(), word.end(), [](const auto& cell) {
-                    const game::Item* tile = board()->itemAt(cell.first, cell.second);
-                    return tile && tile->isTweening();
+                    const game::BoardTile* tile = board()->itemAt(cell.first, cell.second);
+                    return tile && game::Board::isTweening(tile);
                 });
             }, 90));
             const int movesLeft = model.movesLeft();

@@ -24,8 +24,8 @@ inline Path chosenWord(const game::Board& board, size_t maxLength, const std::fu
                        const PathFilter& allowed = {})
 {
     const int rows = static_cast<int>(board.itemsMatrix().size());
-    auto letterAt = [&](int r, int c) -> const game::Letter* {
-        auto* l = dynamic_cast<const game::Letter*>(board.itemAt(r, c));
+    auto letterAt = [&](int r, int c) -> const game::LetterTile* {
+        auto* l = game::letterIn(board.itemAt(r, c));
         if (!l || l->isBlank() || l->hasBat() || l->pairMate() || l->charRef().empty())
             return nullptr;
         return l;
@@ -36,7 +36,7 @@ inline Path chosenWord(const game::Board& board, size_t maxLength, const std::fu
     std::string word;
     long points = 0;
     std::function<void(int, int)> walk = [&](int r, int c) {
-        const game::Letter* l = letterAt(r, c);
+        const game::LetterTile* l = letterAt(r, c);
         if (!l || std::find(path.begin(), path.end(), std::pair{r, c}) != path.end())
             return;
         path.emplace_back(r, c);

@@ -4,7 +4,7 @@
 
 namespace game {
 
-class Item;
+class BoardTile;
 
 // The board's own state: a bat has landed on a tile, the board has come to rest after play.
 class BoardEvent : public core::GenericEvent {
@@ -18,10 +18,10 @@ public:
         fill(data);
     }
     // A tile cannot travel in a plain object, so it is passed directly.
-    BoardEvent(std::string type, Item* item, bool bubbles = false) : GenericEvent(std::move(type), {}, bubbles), item(item) {}
+    BoardEvent(std::string type, BoardTile* item, bool bubbles = false) : GenericEvent(std::move(type), {}, bubbles), item(item) {}
 
     // Not owned: valid while the event is dispatched.
-    Item* item = nullptr;
+    BoardTile* item = nullptr;
 };
 
 } // namespace game

@@ -31,11 +31,15 @@ struct PictureDecoder::Reader {
         auto* r = static_cast<Reader*>(png_get_progressive_ptr(png));
         PictureDecoder& d = *r->owner;
         const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-        const std::string refused = d.sizeRefusal(w, h);
-        if (!refused.empty()) {
-            std::snprintf(r->message, sizeof r->message, "%s", refused.c_str());
-            png_longjmp(png, 1);
+        bool refused = false;
+        {
+            // Gone before the jump, which runs no destructor.
+            const std::string why = d.sizeRefusal(w, h);
+            refused = !why.empty();
+            std::snprintf(r->message, sizeof r->message, "%s", why.c_str());
         }
+        if (refused)
+            png_longjmp(png, 1);
         const int depth = png_get_bit_depth(png, info), colour = png_get_color_type(png, info);
         // Every kind of PNG into 8-bit B, G, R, A bytes: ARGB words on this machine.
         if (colour == PNG_COLOR_TYPE_PALETTE)

@@ -74,6 +74,7 @@ void PictureDecoder::JpegReader::onProgress(j_common_ptr c)
     if (!c->is_decompressor || d->input_scan_number <= MAX_JPEG_SCANS)
         return;
     auto* errors = reinterpret_cast<Errors*>(c->err);
+    // The temporaries of this line are gone before the jump, which runs no destructor.
     errors->reader->message = "the picture has more than " + std::to_string(MAX_JPEG_SCANS) + " scans";
     std::longjmp(errors->jump, 1);
 }

@@ -73,7 +73,7 @@ protected:
         game::Board* b = board();
         for (int r = 0; b && r < 9; ++r)
             for (int c = 0; c < 9; ++c)
-                if (auto* l = dynamic_cast<const game::Letter*>(b->itemAt(r, c)); l && l->letter())
+                if (auto* l = game::letterIn(b->itemAt(r, c)); l && l->letter())
                     out[{r, c}] = l->charRef();
         return out;
     }
@@ -239,7 +239,7 @@ TEST_F(JourneyFriendsAppTest, ZoneLockBoosterDailyBonusGiftsAndASocialLoginAndLo
         for (const auto& [cell, letter] : letters())
             if (dealt.count(cell) && dealt.at(cell) != letter) {
                 turned += dealt.at(cell) + ">" + letter + " ";
-                auto* tile = dynamic_cast<const game::Letter*>(board()->itemAt(cell.first, cell.second));
+                auto* tile = game::letterIn(board()->itemAt(cell.first, cell.second));
                 EXPECT_TRUE(tile && tile->letter()->isVowel()) << letter;
             }
         return turned;

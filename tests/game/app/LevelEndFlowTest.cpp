@@ -135,8 +135,8 @@ TEST_F(LevelEndFlow, TilesGoneDuringTheFinaleAreLeftAloneAndTheLevelStillEnds)
     spellCat();
     ASSERT_TRUE(model().complete());
     step(0.4); // two bombs launched, five targets to go
-    std::vector<game::Item*> letters;
-    std::vector<std::weak_ptr<game::Item>> gone;
+    std::vector<game::BoardTile*> letters;
+    std::vector<std::weak_ptr<game::BoardTile>> gone;
     for (const auto& row : board()->itemsMatrix())
         for (const auto& t : row)
             if (t && t->isLetter()) {

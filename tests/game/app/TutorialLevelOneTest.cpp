@@ -37,7 +37,7 @@ TEST_P(TutorialLevelOneTest, TheFirstStepShowsOverTheBoardAndMarksTheWord)
         step(1.0 / 30);
         shown = 0;
         for (int c = 2; c <= 4; ++c)
-            if (auto* l = dynamic_cast<game::Letter*>(board()->itemAt(3, c)))
+            if (auto* l = game::letterIn(board()->itemAt(3, c)))
                 shown += l->selected() ? 1 : 0;
     }
     EXPECT_EQ(marked, (std::set<std::pair<int, int>>{{3, 2}, {3, 3}, {3, 4}}));
@@ -118,7 +118,7 @@ TEST_P(TutorialLevelOneWordTest, TheWordToTraceCountsInThePlayersLanguage)
     std::string word;
     int points = 0;
     for (const auto& [r, c] : cells) {
-        auto* tile = dynamic_cast<game::Letter*>(board()->itemAt(r, c));
+        auto* tile = game::letterIn(board()->itemAt(r, c));
         ASSERT_NE(tile, nullptr);
         word += tile->getChar();
         points += tile->points();

@@ -82,7 +82,7 @@ TEST(ScoreEventTest, ListenersRunSynchronouslyInTheOrderAdded)
 
 TEST(ScoreEventTest, BoardEventCarriesItsTile)
 {
-    auto* tile = reinterpret_cast<Item*>(0x1000);
+    auto* tile = reinterpret_cast<BoardTile*>(0x1000);
     BoardEvent landed(BoardEvent::BLOCKING_BAT_LANDED, tile);
     EXPECT_EQ(landed.item, tile);
     EXPECT_FALSE(landed.bubbles());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/model/AmuletTile.h"
 #include "game/view/game/ObstacleTile.h"
 
 namespace game {
@@ -7,22 +8,14 @@ namespace game {
 // A stone filling a cell until hit once (plain) or twice (locked).
 class Amulet : public ObstacleTile {
 public:
-    void setType(const std::string& type) override;
-    bool isMovable() const override { return false; }
-    bool isLocked() const { return type_ == LOCKED_AMULET_OBSTACLE_TYPE; }
-    bool clearedByNeighbourWord() const override { return true; }
-    bool clearedByUnlocker() const override { return true; }
-    // Only the hit that breaks the lock cleans the ink under a stone.
-    bool cleansInk() const override { return isLocked(); }
-    int locksHeld() const override { return isLocked() ? 2 : 1; }
-    bool crackLock() override;
-    void destroyOn(TileHost& board, bool exploded) override;
+    AmuletTile& amuletTile() const { return static_cast<AmuletTile&>(*tile_); }
+    // Breaking the lock plays the lock's clip out over the plain stone.
+    void tileTypeChanged(const std::string& before) override;
 
 protected:
     friend class Item;
-    Amulet(platform::Juggler& juggler, platform::DisplayObjectContainer* container,
-           std::string type = AMULET_OBSTACLE_TYPE, int row = 0, int column = 0);
-    std::string leaveSound() const override { return isLocked() ? "doubleStone" : "singleStone"; }
+    Amulet(platform::Juggler& juggler, platform::DisplayObjectContainer* container, std::shared_ptr<AmuletTile> tile);
+    std::string leaveSound() const override { return amuletTile().isLocked() ? "doubleStone" : "singleStone"; }
 };
 
 using spAmulet = std::shared_ptr<Amulet>;

@@ -2,6 +2,7 @@
 
 #include "core/utils/Random.h"
 #include "game/view/game/GameAssets.h"
+#include "game/view/game/Item.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Timeline.h"
 #include "platform/anim/Tween.h"
@@ -43,12 +44,12 @@ const std::string& BlockingBat::passengerChar() const
     return none;
 }
 
-Letter* BlockingBat::currentTile() const
+LetterTile* BlockingBat::currentTile() const
 {
     auto t = tile_.lock();
     if (!t || t->isDisposed())
         return nullptr;
-    auto* l = dynamic_cast<Letter*>(t.get());
+    auto* l = letterIn(t.get());
     return l && l->blockingBat() == this ? l : nullptr;
 }
 
@@ -75,12 +76,12 @@ void BlockingBat::showClip(const std::string& prefix, bool loop)
 
 void BlockingBat::unbind()
 {
-    if (Letter* l = currentTile())
+    if (LetterTile* l = currentTile())
         l->setBlockingBat(nullptr);
     tile_.reset();
 }
 
-void BlockingBat::flyToNewItem(Letter* tile)
+void BlockingBat::flyToNewItem(LetterTile* tile)
 {
     if (!tile || !tile->isMovable() || removed_ || isDisposed())
         return;
@@ -89,7 +90,7 @@ void BlockingBat::flyToNewItem(Letter* tile)
     if (!bound && !picture_)
         setPosition(0, -200);
     flying_ = true;
-    tile_ = std::static_pointer_cast<Item>(tile->shared_from_this());
+    tile_ = tile->shared_from_this();
     auto self = std::static_pointer_cast<BlockingBat>(shared_from_this());
     juggler_.removeTweens(this);
     auto tl = Timeline::create(self);
@@ -118,7 +119,7 @@ void BlockingBat::flyToNewItem(Letter* tile)
     turn->to(property<&DisplayObject::rotation, &DisplayObject::setRotation>(*this), M_PI);
     turn->onStart([] { GameAssets::playSound("batLand"); });
     tl->append(flight).append(turn);
-    std::weak_ptr<Item> target = tile_;
+    std::weak_ptr<BoardTile> target = tile_;
     tl->onComplete([this, target] {
         flying_ = false;
         auto t = target.lock();
@@ -126,12 +127,12 @@ void BlockingBat::flyToNewItem(Letter* tile)
             remove();
             return;
         }
-        updateItem(static_cast<Letter*>(t.get()));
+        updateItem(letterIn(t.get()));
     });
     juggler_.add(tl);
 }
 
-void BlockingBat::updateItem(Letter* tile)
+void BlockingBat::updateItem(LetterTile* tile)
 {
     if (!tile || isDisposed())
         return;
@@ -143,7 +144,7 @@ void BlockingBat::updateItem(Letter* tile)
     // A later arrival takes the tile: the bat that sat there goes, with its lock.
     if (LetterPassenger* other = tile->blockingBat(); other && other != this)
         other->remove();
-    tile_ = std::static_pointer_cast<Item>(tile->shared_from_this());
+    tile_ = tile->shared_from_this();
     tile->setBlockingBat(this);
     showClip("gems/batIdle_", false);
     setRotation(static_cast<float>(M_PI));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/view/game/Letter.h"
+#include "game/model/LetterTile.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
@@ -17,18 +17,17 @@ class BlockingBat : public platform::Sprite, public LetterPassenger {
 public:
     struct Hooks {
         std::function<void()> died;            // its lock is taken back
-        std::function<void(Letter*)> landed;   // it has bound itself to the tile
+        std::function<void(LetterTile*)> landed; // it has bound itself to the tile
     };
     static spBlockingBat create(platform::Juggler& juggler, platform::DisplayObjectContainer* container, Hooks hooks);
 
-    void flyToNewItem(Letter* tile) override;
-    void updateItem(Letter* tile);
+    void flyToNewItem(LetterTile* tile) override;
+    void updateItem(LetterTile* tile);
     void addDestination(int row, int column, double delay = 0) override;
     void remove() override;
     void dispose() override;
-    void idle();
 
-    Letter* currentTile() const;
+    LetterTile* currentTile() const;
     bool removed() const { return removed_; }
     bool passengerGone() const override { return removed_; }
     bool flying() const { return flying_; }
@@ -42,7 +41,7 @@ private:
     platform::Juggler& juggler_;
     platform::DisplayObjectContainer* container_;
     Hooks hooks_;
-    std::weak_ptr<Item> tile_;
+    std::weak_ptr<BoardTile> tile_;
     int row_ = -1, column_ = -1;
     bool removed_ = false, flying_ = false, moved_ = false;
     platform::spMovieClip picture_;
@@ -51,6 +50,7 @@ private:
     void showClip(const std::string& prefix, bool loop);
     void unbind();
     void scheduleIdle();
+    void idle();
 };
 
 } // namespace game

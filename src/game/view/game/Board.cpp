@@ -6,9 +6,17 @@
 #include "game/events/ScoreEvent.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/GameModel.h"
+#include "game/model/TileKinds.h"
+#include "game/model/TilePlacement.h"
+#include "game/view/game/Amulet.h"
+#include "game/view/game/Boss.h"
+#include "game/view/game/DoubleLetter.h"
 #include "game/view/game/GameAssets.h"
-#include "game/view/game/TileKinds.h"
-#include "game/view/game/TilePlacement.h"
+#include "game/view/game/Letter.h"
+#include "game/view/game/MovesBomb.h"
+#include "game/view/game/Quill.h"
+#include "game/view/game/Virus.h"
+#include "game/view/game/VirusGenerator.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Quad.h"
 
@@ -43,31 +51,10 @@ std::string codePointAt(const std::string& s, int index)
 
 } // namespace
 
-// The hint finder reads the live grid through this.
-class Board::GridView : public BoardModel::Grid {
-public:
-    explicit GridView(const Board& b) : board_(b) {}
-    int rowCount() const override { return static_cast<int>(board_.itemsMatrix_.size()); }
-    int columnCount(int row) const override
-    {
-        return row >= 0 && row < rowCount() ? static_cast<int>(board_.itemsMatrix_[row].size()) : 0;
-    }
-    BoardModel::Tile* letterAt(int row, int column) const override
-    {
-        auto* l = letterIn(board_.itemAt(row, column));
-        return l && !l->isDisposed() ? l : nullptr;
-    }
-
-private:
-    const Board& board_;
-};
-
 // The tile kinds place their tiles through this while the board fills from the layout.
 class Board::Fill : public TilePlacement {
 public:
     Fill(Board& b, std::vector<spLetterModel> pool) : board_(b), pool_(std::move(pool)) {}
-    Juggler& juggler() const override { return board_.juggler(); }
-    DisplayObjectContainer* tilesLayer() const override { return board_.layer(MAIN_LAYER); }
     const LevelVO& level() const override { return *board_.levelVO_; }
     spLetterModel drawLetter() override { return board_.drawLetter(pool_); }
     spLetterModel letterOf(const Serializer::LayoutCell& cell) override
@@ -77,23 +64,24 @@ public:
         auto rec = DictionaryModel::isLetter(codePointAt(*cell.letter, board_.services_.languageIndex));
         return rec ? rec : std::make_shared<LetterModel>();
     }
-    spLetter makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks) override
+    spLetterTile makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks) override
     {
         return board_.makeLetter(type, row, column, std::move(letter), locks);
     }
-    std::pair<spDoubleLetter, spDoubleLetter> makePair(const std::string& type, int row, int column,
-                                                       spLetterModel first, spLetterModel second) override
+    std::pair<spDoubleLetterTile, spDoubleLetterTile> makePair(const std::string& type, int row, int column,
+                                                               spLetterModel first, spLetterModel second) override
     {
         return board_.makePair(type, row, column, std::move(first), std::move(second));
     }
+    spBoardTile add(spBoardTile tile) override { return board_.show(std::move(tile)); }
     const Serializer::LayoutCell* layoutCell(int row, int column) const override
     {
-        return board_.layoutCell(row, column);
+        return board_.grid_->layoutCell(row, column);
     }
     void removeDisplaced(int row, int column) override { board_.removeDisplaced(row, column); }
-    void setItemAt(int row, int column, const spItem& tile) override { board_.setItemAt(row, column, tile); }
-    bool placeLayoutBat(Letter* letter) override { return board_.placeLayoutBat(letter); }
-    spItem makeVial(int row, int column) override { return board_.makeRefillVial(row, column); }
+    void setItemAt(int row, int column, const spBoardTile& tile) override { board_.grid_->setItemAt(row, column, tile); }
+    bool placeLayoutBat(LetterTile* letter) override { return board_.placeLayoutBat(letter); }
+    spBoardTile makeVial(int row, int column) override { return board_.makeRefillVial(row, column); }
     void addLocksLeft(int n) override { board_.addLocksLeft(n); }
     void addBombsLeft(int n) override { board_.addBombsLeft(n); }
     void addBossLeft(int n) override { board_.addBossLeft(n); }
@@ -118,17 +106,13 @@ Board::~Board() = default;
 
 void Board::build()
 {
-    levelData_ = levelVO_->layout;
     DictionaryModel::LetterBoosts boosts{levelVO_->top5Frequency, levelVO_->bottom5Frequency};
-    lettersFreq_ = DictionaryModel::getLettersFrequency(boosts);
-    currLetters_ = levelVO_->currLetters;
+    grid_ = std::make_unique<BoardGrid>(levelVO_->layout, DictionaryModel::getLettersFrequency(boosts),
+                                        levelVO_->currLetters);
     mode_ = NORMAL_MODE;
     // Takes the touches on empty cells and dead bands too, so a press on any cell reaches the board.
-    size_t widest = 0;
-    for (const auto& row : levelData_)
-        widest = std::max(widest, row.size());
-    auto hitArea = std::make_shared<Quad>(static_cast<float>(widest * Item::SLOT_SIZE),
-                                          static_cast<float>(levelData_.size() * Item::SLOT_SIZE), 0);
+    auto hitArea = std::make_shared<Quad>(static_cast<float>(grid_->widestRow() * Item::SLOT_SIZE),
+                                          static_cast<float>(grid_->levelData().size() * Item::SLOT_SIZE), 0);
     hitArea->setAlpha(0);
     addChild(hitArea);
     for (const char* name : {BACKGROUND_LAYER, MAIN_LAYER, FOREGROUND_LAYER, SELECTOR_LAYER, EFFECTS_LAYER}) {
@@ -144,9 +128,6 @@ void Board::build()
     layers_[MAIN_LAYER]->setClipRect(Rectangle{-TILE_CLIP_MARGIN, -TILE_CLIP_TOP,
                                                hitArea->width() + 2 * TILE_CLIP_MARGIN,
                                                hitArea->height() + TILE_CLIP_TOP + TILE_CLIP_MARGIN});
-    for (const auto& row : levelData_)
-        itemsMatrix_.emplace_back(row.size());
-    gridView_ = std::make_unique<GridView>(*this);
     BoardModel::Services hs;
     hs.setTimeout = [this](double ms, std::function<void()> fn) {
         const uint64_t id = nextHintTimer_++;
@@ -167,7 +148,7 @@ void Board::build()
     hs.isTutorialPlaying = [this] { return services_.isTutorialPlaying && services_.isTutorialPlaying(); };
     hs.hintInterval = [this] { return services_.hintInterval ? services_.hintInterval() : 5.0; };
     hs.random = [] { return core::Random::next(); };
-    boardModel_ = std::make_unique<BoardModel>(gridView_.get(), std::move(hs));
+    boardModel_ = std::make_unique<BoardModel>(grid_.get(), std::move(hs));
     if (INITIAL_DELAY > 0)
         later(INITIAL_DELAY, [this] { generateItems(); });
     else
@@ -201,66 +182,82 @@ spLetterModel Board::drawLetter(std::vector<spLetterModel>& pool) const
     return BoardRules::drawLetter(pool, core::Random::next);
 }
 
-spLetter Board::makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks)
+spLetterTile Board::makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks)
 {
-    auto l = Item::make<Letter>(juggler(), layers_[MAIN_LAYER].get(), type, row, column, std::move(letter), locks);
+    auto l = LetterTile::create(type, row, column, std::move(letter), locks);
     l->setLayerTakenHandler([this] { addLocksLeft(-1); });
+    show(l);
     return l;
 }
 
-std::pair<spDoubleLetter, spDoubleLetter> Board::makePair(const std::string& type, int row, int column,
-                                                           spLetterModel first, spLetterModel second)
+std::pair<spDoubleLetterTile, spDoubleLetterTile> Board::makePair(const std::string& type, int row, int column,
+                                                                   spLetterModel first, spLetterModel second)
 {
     const bool vertical = type == Item::VERTICAL_DBL_LETTER_TYPE;
-    auto* main = layers_[MAIN_LAYER].get();
-    auto origin = Item::make<DoubleLetter>(juggler(), main, type, row, column, std::move(first), true, nullptr);
-    auto other = Item::make<DoubleLetter>(juggler(), main, type, vertical ? row + 1 : row,
-                                          vertical ? column : column + 1, std::move(second), false, origin);
+    auto origin = DoubleLetterTile::create(type, row, column, std::move(first), true, nullptr);
+    show(origin);
+    auto other = DoubleLetterTile::create(type, vertical ? row + 1 : row, vertical ? column : column + 1,
+                                          std::move(second), false, origin);
+    show(other);
     origin->setMate(other);
     return {origin, other};
 }
 
-std::vector<spLetterModel> Board::getLettersPool() const
+spBoardTile Board::show(spBoardTile tile)
 {
-    std::unordered_map<std::string, int> onBoard;
-    for (const auto& row : itemsMatrix_)
-        for (const auto& item : row)
-            if (auto* l = letterIn(item.get()))
-                ++onBoard[l->charRef()];
-    return BoardRules::lettersPool(lettersFreq_, onBoard, currLetters_, DictionaryModel::isLetter);
+    auto* main = layers_[MAIN_LAYER].get();
+    Juggler& j = juggler();
+    if (auto t = std::dynamic_pointer_cast<DoubleLetterTile>(tile))
+        Item::make<DoubleLetter>(j, main, t);
+    else if (auto t = std::dynamic_pointer_cast<LetterTile>(tile))
+        Item::make<Letter>(j, main, t);
+    else if (auto t = std::dynamic_pointer_cast<AmuletTile>(tile))
+        Item::make<Amulet>(j, main, t);
+    else if (auto t = std::dynamic_pointer_cast<VirusTile>(tile))
+        Item::make<Virus>(j, main, t);
+    else if (auto t = std::dynamic_pointer_cast<VirusGeneratorTile>(tile))
+        Item::make<VirusGenerator>(j, main, t);
+    else if (auto t = std::dynamic_pointer_cast<MovesBombTile>(tile))
+        Item::make<MovesBomb>(j, main, t);
+    else if (auto t = std::dynamic_pointer_cast<QuillTile>(tile))
+        Item::make<Quill>(j, main, t);
+    else if (auto t = std::dynamic_pointer_cast<BossTile>(tile))
+        Item::make<Boss>(j, main, t);
+    return tile;
 }
 
 void Board::removeDisplaced(int row, int column)
 {
-    Item* there = itemAt(row, column);
+    BoardTile* there = itemAt(row, column);
     if (!there)
         return;
-    spItem keep = shared(there);
+    spBoardTile keep = shared(there);
     // A tile standing in several cells goes from all of them, and its count is undone.
     if (auto* half = pairHalfIn(there)) {
         if (auto mate = half->matePtr()) {
-            clearCellsOf(mate.get());
+            grid_->clearCellsOf(mate.get());
             mate->dispose();
         }
     }
-    clearCellsOf(there);
+    grid_->clearCellsOf(there);
     undoPlacement(there);
     there->dispose();
 }
 
 void Board::initialFill()
 {
-    Fill fill(*this, getLettersPool());
+    Fill fill(*this, grid_->getLettersPool());
     const int lang = services_.languageIndex;
-    for (int r = 0; r < static_cast<int>(levelData_.size()); ++r) {
-        for (int c = 0; c < static_cast<int>(levelData_[r].size()); ++c) {
+    const BoardGrid::LayoutRows& levelData = grid_->levelData();
+    for (int r = 0; r < static_cast<int>(levelData.size()); ++r) {
+        for (int c = 0; c < static_cast<int>(levelData[r].size()); ++c) {
             if (itemAt(r, c))
                 continue;
-            const Serializer::LayoutCell& cell = levelData_[r][c];
+            const Serializer::LayoutCell& cell = levelData[r][c];
             const TileKind* kind = TileKinds::ofCode(cell.type);
-            spItem placed = kind && kind->place ? kind->place(fill, r, c) : nullptr;
+            spBoardTile placed = kind && kind->place ? kind->place(fill, r, c) : nullptr;
             if (placed && !itemAt(r, c))
-                setItemAt(r, c, placed);
+                grid_->setItemAt(r, c, placed);
             if (cell.letter && lang >= 0)
                 if (auto* l = letterIn(itemAt(r, c))) {
                     const std::string ch = codePointAt(*cell.letter, lang);
@@ -309,7 +306,7 @@ void Board::dispose()
         boardModel_->dispose();
     selectedItems_.clear();
     toDestroyItems_.clear();
-    for (auto& row : itemsMatrix_)
+    for (auto& row : grid_->itemsMatrix())
         for (auto& item : row)
             if (item)
                 item->dispose();
@@ -319,60 +316,9 @@ void Board::dispose()
     if (outline_)
         outline_->dispose();
     Sprite::dispose();
-    itemsMatrix_.clear();
+    grid_->disposeTiles();
     layers_.clear();
     outline_.reset();
-}
-
-Item* Board::itemAt(int row, int column) const
-{
-    if (row < 0 || column < 0 || row >= static_cast<int>(itemsMatrix_.size()))
-        return nullptr;
-    const auto& r = itemsMatrix_[row];
-    return column < static_cast<int>(r.size()) ? r[column].get() : nullptr;
-}
-
-const Serializer::LayoutCell* Board::layoutCell(int row, int column) const
-{
-    if (row < 0 || column < 0 || row >= static_cast<int>(levelData_.size()))
-        return nullptr;
-    const auto& r = levelData_[row];
-    return column < static_cast<int>(r.size()) ? &r[column] : nullptr;
-}
-
-bool Board::isRealCell(int row, int column) const
-{
-    const auto* cell = layoutCell(row, column);
-    return cell && cell->type != Serializer::NOTHING;
-}
-
-void Board::setItemAt(int row, int column, const spItem& item)
-{
-    if (row < 0 || column < 0 || row >= static_cast<int>(itemsMatrix_.size()))
-        return;
-    auto& r = itemsMatrix_[row];
-    if (column < static_cast<int>(r.size()))
-        r[column] = item;
-}
-
-void Board::clearCellsOf(const Item* tile)
-{
-    if (!tile)
-        return;
-    if (itemAt(tile->row(), tile->column()) == tile) {
-        itemsMatrix_[tile->row()][tile->column()].reset();
-        if (!tile->coversSeveralCells())
-            return;
-    }
-    for (auto& row : itemsMatrix_)
-        for (auto& item : row)
-            if (item.get() == tile)
-                item.reset();
-}
-
-spItem Board::shared(Item* tile) const
-{
-    return tile ? std::static_pointer_cast<Item>(tile->shared_from_this()) : nullptr;
 }
 
 DisplayObjectContainer* Board::layer(const std::string& name) const
@@ -381,36 +327,16 @@ DisplayObjectContainer* Board::layer(const std::string& name) const
     return it == layers_.end() ? nullptr : it->second.get();
 }
 
-int Board::getEntryRow(int column) const
+Point Board::posOf(BoardTile* tile)
 {
-    if (column < 0)
-        return -1;
-    for (int r = 0; r < static_cast<int>(levelData_.size()); ++r)
-        if (column < static_cast<int>(levelData_[r].size()))
-            return r;
-    return -1;
+    Item* v = viewOf(tile);
+    return v ? v->pos() : Point{0, 0};
 }
 
-int Board::countDoubleLetters() const
+bool Board::isTweening(const BoardTile* tile)
 {
-    int n = 0;
-    for (const auto& row : itemsMatrix_)
-        for (const auto& item : row)
-            if (auto* d = pairHalfIn(item.get()); d && d->isOrigin())
-                ++n;
-    return n;
-}
-
-std::vector<Item*> Board::getNeighbors(const Item* tile) const
-{
-    std::vector<Item*> out;
-    if (!tile)
-        return out;
-    const int dr[] = {-1, 1, 0, 0}, dc[] = {0, 0, -1, 1};
-    for (int i = 0; i < 4; ++i)
-        if (Item* n = itemAt(tile->row() + dr[i], tile->column() + dc[i]))
-            out.push_back(n);
-    return out;
+    const Item* v = viewOf(tile);
+    return v && v->isTweening();
 }
 
 void Board::send(const std::string& type, const Value& data)

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "game/model/BoardGrid.h"
 #include "game/model/BoardModel.h"
 #include "game/model/DictionaryModel.h"
+#include "game/model/DoubleLetterTile.h"
+#include "game/model/LetterTile.h"
 #include "game/model/vos/LevelVO.h"
-#include "game/view/game/DoubleLetter.h"
 #include "game/view/game/Item.h"
-#include "game/view/game/Letter.h"
 #include "game/view/game/SelectionOutline.h"
-#include "game/view/game/TileHost.h"
 #include "game/view/game/TouchMode.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/display/Sprite.h"
@@ -81,7 +81,7 @@ public:
     // The tiles' layer shows only the board: a little room at the top edge, more at the others.
     static constexpr float TILE_CLIP_TOP = 4;
     static constexpr float TILE_CLIP_MARGIN = 14;
-    static constexpr int GRID_SIZE = 9;
+    static constexpr int GRID_SIZE = BoardGrid::GRID_SIZE;
     static constexpr TouchMode NORMAL_MODE = TouchMode::Normal;
     static constexpr TouchMode SMASH_MODE = TouchMode::Smash;
     static constexpr TouchMode SWITCH_MODE = TouchMode::Switch;
@@ -91,7 +91,6 @@ public:
     static constexpr const char* SELECTOR_LAYER = "selector";
     static constexpr const char* EFFECTS_LAYER = "effects";
 
-    using LayoutRows = std::vector<std::vector<Serializer::LayoutCell>>;
 
     template <typename B = Board>
     static std::shared_ptr<B> create(std::shared_ptr<LevelVO> level, BoardServices services)
@@ -110,58 +109,51 @@ public:
     void setPlaying(bool p) { playing_ = p; }
     bool playing() const { return playing_; }
     bool moving() const { return moving_; }
-    int getEntryRow(int column) const;
+    int getEntryRow(int column) const { return grid_->getEntryRow(column); }
 
     // Bounded reads of the grid: outside the layout (rows of unequal length included) is empty.
-    Item* itemAt(int row, int column) const;
-    const Serializer::LayoutCell* layoutCell(int row, int column) const;
-    bool isRealCell(int row, int column) const;
-    const std::vector<std::vector<spItem>>& itemsMatrix() const { return itemsMatrix_; }
-    const std::vector<Letter*>& selectedItems() const { return selectedItems_; }
-    const std::vector<Item*>& toDestroyItems() const { return toDestroyItems_; }
+    BoardTile* itemAt(int row, int column) const { return grid_->itemAt(row, column); }
+    const BoardGrid::Cells& itemsMatrix() const { return grid_->itemsMatrix(); }
+    BoardGrid& grid() const { return *grid_; }
+    // The picture of a tile of the board, or none.
+    static Item* viewOf(const BoardTile* tile) { return tile ? dynamic_cast<Item*>(tile->view()) : nullptr; }
+    // Where a tile is on the stage, and whether it is moving (a tween runs on it): its picture's.
+    static platform::Point posOf(BoardTile* tile);
+    static bool isTweening(const BoardTile* tile);
+    const std::vector<LetterTile*>& selectedItems() const { return selectedItems_; }
+    const std::vector<BoardTile*>& toDestroyItems() const { return toDestroyItems_; }
     SelectionOutline* outline() const { return outline_.get(); }
     platform::DisplayObjectContainer* layer(const std::string& name) const;
     BoardModel* boardModel() const { return boardModel_.get(); }
-    int currLetters() const { return currLetters_; }
-    const DictionaryModel::LetterFrequencies& lettersFrequency() const { return lettersFreq_; }
     bool hasMovesBombs() const { return hasMovesBombs_; }
     bool isBoardDisposed() const { return disposed_; }
 
-    // The letters the board lacks for the level's frequencies, one record a copy.
-    std::vector<spLetterModel> getLettersPool() const;
     // Touch phases over a tile.
-    void onItemDown(Item* tile);
-    void onItemMove(Item* tile);
-    void onItemUp(Item* tile);
-    void addSelectedItem(Letter* tile);
+    void onItemDown(BoardTile* tile);
+    void onItemMove(BoardTile* tile);
+    void onItemUp(BoardTile* tile);
+    void addSelectedItem(LetterTile* tile);
     void checkSelection(bool commit = false);
     void clearSelection();
-    void removeItems(const std::vector<Item*>& tiles, TileRemoval how = {});
-    void destroyItem(Item* tile, TileRemoval how = {});
-    std::vector<spItem> makeBonusItem(const std::vector<Letter*>& chain);
-    void dropItems(std::vector<spItem> bonusTiles = {});
-    bool dropItem(Item* tile, int maxSteps = 0, double delay = 0);
-    std::optional<std::pair<int, int>> nextInLine(int row, int column, int rowStep, int columnStep) const;
-    bool freeTile(int row, int column, bool straight, bool ignoreAbove = false) const;
+    void removeItems(const std::vector<BoardTile*>& tiles, TileRemoval how = {});
+    void destroyItem(BoardTile* tile, TileRemoval how = {});
+    std::vector<spBoardTile> makeBonusItem(const std::vector<LetterTile*>& chain);
+    void dropItems(std::vector<spBoardTile> bonusTiles = {});
     void fillItems(int column);
     void onStableBoard();
-    // The word length bonus for a word of that many characters.
-    static int wordLengthBonus(size_t characters);
-    // The up to four tiles above, below, left and right of a tile.
-    std::vector<Item*> getNeighbors(const Item* tile) const;
 
     // Sets off the bombs given (missing entries count but are passed over), or every bomb of the
     // grid; with an interval (seconds) one after another. Returns the list's length.
-    int explodeBombs(std::optional<std::vector<Item*>> bombs = std::nullopt, double interval = 0);
+    int explodeBombs(std::optional<std::vector<BoardTile*>> bombs = std::nullopt, double interval = 0);
     // The blast set of a bomb of that kind standing on the tile's cell.
-    std::vector<Item*> blastSet(const Item* tile, const std::string& kind) const;
+    std::vector<BoardTile*> blastSet(const BoardTile* tile, const std::string& kind) const;
     // Up to count random tiles matching the selectors (tile types, or layout codes as numbers);
     // one empty entry when nothing matches.
-    std::vector<Item*> getCandidates(int count, const std::vector<platform::Value>& selectors) const;
-    void transformItem(Item* tile, const std::string& type = "", spLetterModel letter = nullptr);
+    std::vector<BoardTile*> getCandidates(int count, const std::vector<platform::Value>& selectors) const;
+    void transformItem(BoardTile* tile, const std::string& type = "", spLetterModel letter = nullptr);
     void shuffle();
     void onRemoveLockers(int count);
-    void swapItems(Item* first, Item* second);
+    void swapItems(BoardTile* first, BoardTile* second);
     const std::map<std::string, std::shared_ptr<class Ink>>& cleaningItems() const { return cleaningItems_; }
     bool hasVirus() const { return hasVirus_; }
 
@@ -171,13 +163,13 @@ protected:
 
     // The obstacles, bombs, boss, bats and boosters on the board.
     // A bat settled on a layout bat cell's letter; true when one was placed (and counted).
-    bool placeLayoutBat(Letter* letter);
+    bool placeLayoutBat(LetterTile* letter);
     // A tile displaced at fill by a multi-cell tile: its count is undone.
-    void undoPlacement(Item* tile);
+    void undoPlacement(BoardTile* tile);
     void layInk();
-    void applyBlast(Letter* bomb, const std::string& kind);
-    void hitAdjacentBoss(Item* tile);
-    void destroyAdjacentVirus(Item* tile);
+    void applyBlast(LetterTile* bomb, const std::string& kind);
+    void hitAdjacentBoss(BoardTile* tile);
+    void destroyAdjacentVirus(BoardTile* tile);
     bool hasInkAt(const std::string& key) const;
     void expandVirus();
     void addFlyingLetters();
@@ -185,25 +177,19 @@ protected:
     void addBlockingBats();
     void moveBlockingBats();
     bool checkCollectables();
-    int countCollectables() const;
-    spItem makeRefillVial(int row, int column);
-    bool isSpentVial(const Item* tile) const;
-    void onSmashTouch(Item* tile);
-    void onSwitchTouch(Item* tile);
+    spBoardTile makeRefillVial(int row, int column);
+    void onSmashTouch(BoardTile* tile);
+    void onSwitchTouch(BoardTile* tile);
     void onJellyRemoved(platform::Event& e);
     void onBlockingBatLanded(platform::Event& e);
     void onSelectTileForTutorial(platform::Event& e);
 
-    int countDoubleLetters() const;
     void removeDisplaced(int row, int column);
     spLetterModel drawLetter(std::vector<spLetterModel>& pool) const;
-    void processSpecialItems(const std::vector<Item*>& tiles);
+    void processSpecialItems(const std::vector<BoardTile*>& tiles);
     void startHint();
     platform::DelayedCallPtr later(double seconds, std::function<void()> fn);
-    void setItemAt(int row, int column, const spItem& item);
-    // Takes the tile out of every cell that holds it.
-    void clearCellsOf(const Item* tile);
-    spItem shared(Item* tile) const;
+    static spBoardTile shared(BoardTile* tile) { return BoardGrid::shared(tile); }
     void send(const std::string& type, const platform::Value& data = platform::Value::null());
     platform::Juggler& juggler() const { return *services_.juggler; }
     GameModel& model() const { return *services_.gameModel; }
@@ -212,41 +198,38 @@ protected:
     void addBombsLeft(int n);
     void addBossLeft(int n) override;
     // What the tiles do to the board as they go.
-    void takeTile(Item* tile, bool exploded, bool aboveTiles = false) override;
-    void addLetterBudget(int n) override { currLetters_ += n; }
+    void takeTile(BoardTile* tile, bool exploded, bool aboveTiles = false) override;
+    void addLetterBudget(int n) override { grid_->addLetterBudget(n); }
     void vialGone() override { hasMovesBombs_ = false; }
     void webCleared() override { moveDestroyedVirus_ = true; }
     platform::Point toEffects(platform::Point stage) const;
 
     std::shared_ptr<LevelVO> levelVO_;
-    LayoutRows levelData_;
-    std::vector<std::vector<spItem>> itemsMatrix_;
+    std::unique_ptr<BoardGrid> grid_;
     std::unique_ptr<BoardModel> boardModel_;
     std::map<std::string, platform::spSprite> layers_;
-    std::vector<Letter*> selectedItems_;
-    std::vector<Item*> toDestroyItems_;
+    std::vector<LetterTile*> selectedItems_;
+    std::vector<BoardTile*> toDestroyItems_;
     bool moving_ = false, locked_ = false, playing_ = false;
     TouchMode mode_ = NORMAL_MODE;
     platform::DelayedCallPtr dropItemsTimeout_, dropCompleteTimeout_;
     bool hasVirus_ = false, hasMovesBombs_ = false, moveDestroyedVirus_ = false, destroyedBlockingBat_ = false;
     spSelectionOutline outline_;
-    DictionaryModel::LetterFrequencies lettersFreq_;
-    int currLetters_ = 0;
     BoardServices services_;
     bool disposed_ = false;
     // Bonus bombs shown but not yet in the grid.
-    std::vector<spItem> pendingBonus_;
+    std::vector<spBoardTile> pendingBonus_;
     std::map<std::string, std::shared_ptr<class Ink>> cleaningItems_;
     std::vector<std::shared_ptr<class BlockingBat>> bats_;
     std::vector<std::shared_ptr<class FlyingLetter>> flyingLetters_;
 
-    void unlockItems(std::vector<Item*>& tiles);
-    void hitBoss(std::vector<Item*>& tiles);
-    void infectItem(Item* tile);
-    void completeInfect(Item* tile);
-    void onSmashComplete(Item* tile);
+    void unlockItems(std::vector<BoardTile*>& tiles);
+    void hitBoss(std::vector<BoardTile*>& tiles);
+    void infectItem(BoardTile* tile);
+    void completeInfect(BoardTile* tile);
+    void onSmashComplete(BoardTile* tile);
     void onSwapComplete();
-    void removeLocker(std::vector<Item*> tiles, size_t index, bool dropNeeded);
+    void removeLocker(std::vector<BoardTile*> tiles, size_t index, bool dropNeeded);
     void sendHelperComplete(const std::string& helper);
     void sendCloseTutorial();
     void scheduleDrop(double seconds);
@@ -256,29 +239,28 @@ protected:
     std::shared_ptr<class BlockingBat> makeBat();
 
 private:
-    class GridView;
     class Fill;
-    std::unique_ptr<GridView> gridView_;
     std::map<uint64_t, platform::DelayedCallPtr> hintTimers_;
     uint64_t nextHintTimer_ = 1;
 
     void generateItems();
     void initialFill();
     void setupListeners(bool add);
-    spLetter makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks = 0);
-    std::pair<spDoubleLetter, spDoubleLetter> makePair(const std::string& type, int row, int column,
-                                                       spLetterModel first, spLetterModel second);
+    spLetterTile makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks = 0);
+    std::pair<spDoubleLetterTile, spDoubleLetterTile> makePair(const std::string& type, int row, int column,
+                                                               spLetterModel first, spLetterModel second);
+    // The picture of a tile that joins the board, in the tiles' layer.
+    spBoardTile show(spBoardTile tile);
     void onTouchItem(platform::TouchEvent& e);
-    void spellWord(const std::string& word, int score, const std::vector<Item*>& obstacles, int lengthBonus = 0);
-    void spellLetter(const spItem& tile);
-    void onCompleteSpelling(const std::string& word, int score, platform::Point pos, std::vector<spItem> bonusTiles,
-                            platform::Value explodedBonuses);
-    bool pairFall(DoubleLetter* second, DoubleLetter* first);
+    void spellWord(const std::string& word, int score, const std::vector<BoardTile*>& obstacles, int lengthBonus = 0);
+    void spellLetter(const spBoardTile& tile);
+    void onCompleteSpelling(const std::string& word, int score, platform::Point pos,
+                            std::vector<spBoardTile> bonusTiles, platform::Value explodedBonuses);
     void onDropComplete();
     void checkMovesBombs();
     void hideHint();
     std::vector<platform::Point> chainPoints() const;
-    void markSuitable(const std::vector<Item*>& marks);
+    void markSuitable(const std::vector<BoardTile*>& marks);
 };
 
 using spBoard = std::shared_ptr<Board>;

@@ -29,7 +29,7 @@ const std::vector<Value>& letterSelectors()
 std::vector<LetterPassenger*> Board::getBlockingBats() const
 {
     std::vector<LetterPassenger*> out;
-    for (const auto& row : itemsMatrix_)
+    for (const auto& row : grid_->itemsMatrix())
         for (const auto& t : row)
             if (auto* l = letterIn(t.get()))
                 if (auto* b = l->blockingBat(); b && !b->passengerGone())
@@ -41,7 +41,7 @@ std::vector<LetterPassenger*> Board::getBlockingBats() const
 std::vector<LetterPassenger*> Board::getFlyingLetters() const
 {
     std::vector<LetterPassenger*> out;
-    for (const auto& row : itemsMatrix_)
+    for (const auto& row : grid_->itemsMatrix())
         for (const auto& t : row)
             if (auto* l = letterIn(t.get()))
                 if (auto* f = l->flyingLetter())
@@ -60,7 +60,7 @@ std::shared_ptr<BlockingBat> Board::makeBat()
             addLocksLeft(-1);
     };
     auto* dispatcher = services_.dispatcher;
-    hooks.landed = [this, dispatcher](Letter* tile) {
+    hooks.landed = [this, dispatcher](LetterTile* tile) {
         if (disposed_ || !dispatcher)
             return;
         BoardEvent e(BoardEvent::BLOCKING_BAT_LANDED, tile);
@@ -71,7 +71,7 @@ std::shared_ptr<BlockingBat> Board::makeBat()
     return bat;
 }
 
-bool Board::placeLayoutBat(Letter* letter)
+bool Board::placeLayoutBat(LetterTile* letter)
 {
     if (!letter)
         return false;
@@ -91,7 +91,7 @@ void Board::addBlockingBats()
     const int n = levelVO_->blockingBatMax - static_cast<int>(getBlockingBats().size());
     if (n <= 0)
         return;
-    for (Item* t : getCandidates(n, letterSelectors()))
+    for (BoardTile* t : getCandidates(n, letterSelectors()))
         if (auto* l = letterIn(t)) {
             makeBat()->flyToNewItem(l);
             addLocksLeft(1);
@@ -116,8 +116,8 @@ void Board::addFlyingLetters()
     const int n = levelVO_->flyingMax - static_cast<int>(getFlyingLetters().size());
     if (n <= 0)
         return;
-    auto pool = getLettersPool();
-    for (Item* t : getCandidates(n, letterSelectors())) {
+    auto pool = grid_->getLettersPool();
+    for (BoardTile* t : getCandidates(n, letterSelectors())) {
         auto* l = letterIn(t);
         if (!l)
             continue;

@@ -15,7 +15,7 @@ using namespace platform;
 
 namespace {
 
-void addOnce(std::vector<Item*>& list, Item* tile)
+void addOnce(std::vector<BoardTile*>& list, BoardTile* tile)
 {
     if (tile && std::find(list.begin(), list.end(), tile) == list.end())
         list.push_back(tile);
@@ -23,24 +23,24 @@ void addOnce(std::vector<Item*>& list, Item* tile)
 
 } // namespace
 
-std::vector<Item*> Board::blastSet(const Item* tile, const std::string& kind) const
+std::vector<BoardTile*> Board::blastSet(const BoardTile* tile, const std::string& kind) const
 {
     size_t widest = 0;
-    for (const auto& row : levelData_)
+    for (const auto& row : grid_->levelData())
         widest = std::max(widest, row.size());
-    std::vector<Item*> set;
+    std::vector<BoardTile*> set;
     for (const auto& cell : BoardRules::blastCells(BoardRules::bombKindOf(kind), tile->row(), tile->column(),
-                                                   static_cast<int>(levelData_.size()), static_cast<int>(widest)))
-        if (Item* t = itemAt(cell.row, cell.column); t != tile)
+                                                   static_cast<int>(grid_->levelData().size()), static_cast<int>(widest)))
+        if (BoardTile* t = itemAt(cell.row, cell.column); t != tile)
             addOnce(set, t);
     return set;
 }
 
-void Board::applyBlast(Letter* bomb, const std::string& kind)
+void Board::applyBlast(LetterTile* bomb, const std::string& kind)
 {
     // The bomb has just turned plain, so the count of bombs on the board falls whatever it finds.
     addBombsLeft(-1);
-    std::vector<Item*> set = blastSet(bomb, kind);
+    std::vector<BoardTile*> set = blastSet(bomb, kind);
     if (set.empty() || disposed_)
         return;
     auto* fx = layer(EFFECTS_LAYER);
@@ -57,18 +57,18 @@ void Board::applyBlast(Letter* bomb, const std::string& kind)
         InlineExplosion::create(juggler(), line, fx, r, c)->play();
         GameAssets::playSound(k == BombKind::CrossLine ? "crossLineBombExploing" : "rowBombExploing");
     }
-    std::vector<spItem> keep;
-    for (Item* t : set)
+    std::vector<spBoardTile> keep;
+    for (BoardTile* t : set)
         keep.push_back(shared(t));
     unlockItems(set);
     hitBoss(set);
     removeItems(set, {.exploded = true});
 }
 
-void Board::unlockItems(std::vector<Item*>& tiles)
+void Board::unlockItems(std::vector<BoardTile*>& tiles)
 {
     tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
-                               [](Item* t) {
+                               [](BoardTile* t) {
                                    auto* l = letterIn(t);
                                    if (!l)
                                        return false;
@@ -85,10 +85,10 @@ void Board::unlockItems(std::vector<Item*>& tiles)
                 tiles.end());
 }
 
-void Board::hitBoss(std::vector<Item*>& tiles)
+void Board::hitBoss(std::vector<BoardTile*>& tiles)
 {
     tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
-                               [](Item* t) {
+                               [](BoardTile* t) {
                                    if (!t->takesHits())
                                        return false;
                                    if (!t->removed())
@@ -98,28 +98,28 @@ void Board::hitBoss(std::vector<Item*>& tiles)
                 tiles.end());
 }
 
-int Board::explodeBombs(std::optional<std::vector<Item*>> given, double interval)
+int Board::explodeBombs(std::optional<std::vector<BoardTile*>> given, double interval)
 {
     if (disposed_)
         return 0;
     GameAssets::playSound("detonator");
-    std::vector<Item*> bombs;
+    std::vector<BoardTile*> bombs;
     if (given) {
         bombs = *given;
     } else {
-        for (int r = 0; r < static_cast<int>(itemsMatrix_.size()); ++r)
-            for (int c = 0; c < static_cast<int>(itemsMatrix_[r].size()); ++c)
-                if (Item* t = itemsMatrix_[r][c].get(); t && t->isExplosive() && t->isLetter() && !t->removed())
+        for (int r = 0; r < static_cast<int>(grid_->itemsMatrix().size()); ++r)
+            for (int c = 0; c < static_cast<int>(grid_->itemsMatrix()[r].size()); ++c)
+                if (BoardTile* t = grid_->itemsMatrix()[r][c].get(); t && t->isExplosive() && t->isLetter() && !t->removed())
                     bombs.push_back(t);
     }
     const int n = static_cast<int>(bombs.size());
     if (n > 0) {
         if (interval > 0) {
             for (int i = 0; i < n; ++i) {
-                Item* b = bombs[i];
+                BoardTile* b = bombs[i];
                 if (!b)
                     continue;
-                spItem keep = shared(b);
+                spBoardTile keep = shared(b);
                 later(i * interval, [this, keep] {
                     if (keep->isDisposed() || keep->removed())
                         return;
@@ -129,8 +129,8 @@ int Board::explodeBombs(std::optional<std::vector<Item*>> given, double interval
             }
             scheduleDrop(n * interval + DROP_DELAY);
         } else {
-            std::vector<spItem> keep;
-            for (Item* b : bombs)
+            std::vector<spBoardTile> keep;
+            for (BoardTile* b : bombs)
                 if (b)
                     keep.push_back(shared(b));
             processSpecialItems(bombs);

@@ -9,6 +9,7 @@
 #include "game/view/effects/DroppedLetter.h"
 #include "game/view/game/Amulet.h"
 #include "game/view/game/GameAssets.h"
+#include "game/view/game/Letter.h"
 #include "game/view/game/Ink.h"
 #include "platform/anim/Juggler.h"
 
@@ -41,16 +42,16 @@ bool hasCode(const std::vector<Value>& selectors, std::initializer_list<int> cod
 
 } // namespace
 
-std::vector<Item*> Board::getCandidates(int count, const std::vector<Value>& selectors) const
+std::vector<BoardTile*> Board::getCandidates(int count, const std::vector<Value>& selectors) const
 {
-    std::vector<Item*> out;
+    std::vector<BoardTile*> out;
     if (disposed_ || selectors.empty() || count <= 0)
         return out;
     const bool jelly = levelVO_->levelMode() == GameModel::JELLY_MODE;
-    std::vector<Item*> eligible;
-    for (int r = 0; r < static_cast<int>(itemsMatrix_.size()); ++r)
-        for (int c = 0; c < static_cast<int>(itemsMatrix_[r].size()); ++c) {
-            Item* t = itemsMatrix_[r][c].get();
+    std::vector<BoardTile*> eligible;
+    for (int r = 0; r < static_cast<int>(grid_->itemsMatrix().size()); ++r)
+        for (int c = 0; c < static_cast<int>(grid_->itemsMatrix()[r].size()); ++c) {
+            BoardTile* t = grid_->itemsMatrix()[r][c].get();
             if (!t || t->removed() || t->isDisposed() || t->row() != r || t->column() != c)
                 continue; // a boss counts once, by its top-left cell
             auto* l = letterIn(t);
@@ -85,7 +86,7 @@ std::vector<Item*> Board::getCandidates(int count, const std::vector<Value>& sel
     return out;
 }
 
-void Board::transformItem(Item* tile, const std::string& type, spLetterModel letter)
+void Board::transformItem(BoardTile* tile, const std::string& type, spLetterModel letter)
 {
     if (!tile || disposed_)
         return;
@@ -104,7 +105,8 @@ void Board::transformItem(Item* tile, const std::string& type, spLetterModel let
         l->setLetter(std::move(letter));
     }
     if (type != Item::WILDCARD_LETTER_TYPE)
-        tile->highlight();
+        if (Item* v = viewOf(tile))
+            v->highlight();
 }
 
 void Board::sendCloseTutorial()
@@ -115,7 +117,7 @@ void Board::sendCloseTutorial()
     services_.dispatcher->dispatchEvent(e);
 }
 
-void Board::onSmashTouch(Item* tile)
+void Board::onSmashTouch(BoardTile* tile)
 {
     if (moving_ || !tile || tile->removed())
         return;
@@ -124,7 +126,7 @@ void Board::onSmashTouch(Item* tile)
         return;
     }
     moving_ = true;
-    spItem keep = shared(tile);
+    spBoardTile keep = shared(tile);
     AnimatedEffect::create(layer(EFFECTS_LAYER), tile->row(), tile->column(), "hammerAnim",
                            [this, keep] {
                                if (!disposed_)
@@ -135,20 +137,20 @@ void Board::onSmashTouch(Item* tile)
     sendCloseTutorial();
 }
 
-void Board::onSmashComplete(Item* tile)
+void Board::onSmashComplete(BoardTile* tile)
 {
-    spItem keep = shared(tile);
+    spBoardTile keep = shared(tile);
     if (!tile->removed() && !tile->isDisposed()) {
         auto* half = pairHalfIn(tile);
-        DoubleLetter* mate = half ? half->mate() : nullptr;
+        DoubleLetterTile* mate = half ? half->mate() : nullptr;
         if (levelVO_->levelMode() == GameModel::JELLY_MODE) {
-            Point P = tile->pos();
+            Point P = posOf(tile);
             if (half && !half->isOrigin() && mate)
-                P = mate->pos();
-            std::vector<Item*> cells{tile};
+                P = posOf(mate);
+            std::vector<BoardTile*> cells{tile};
             if (mate)
                 cells.push_back(mate);
-            for (Item* c : cells) {
+            for (BoardTile* c : cells) {
                 auto it = cleaningItems_.find(c->key());
                 if (it == cleaningItems_.end() || !it->second)
                     continue;
@@ -160,7 +162,7 @@ void Board::onSmashComplete(Item* tile)
                 send(ScoreEvent::REMOVE_JELLY, data);
             }
         }
-        std::vector<Item*> list{tile};
+        std::vector<BoardTile*> list{tile};
         moveDestroyedVirus_ = true;
         if (tile->crackLock())
             addLocksLeft(-1);
@@ -182,7 +184,7 @@ void Board::onSmashComplete(Item* tile)
     sendCloseTutorial();
 }
 
-void Board::onSwitchTouch(Item* tile)
+void Board::onSwitchTouch(BoardTile* tile)
 {
     auto* l = letterIn(tile);
     // A pair's halves stay side by side, so they are not swapped.
@@ -201,24 +203,24 @@ void Board::onSwitchTouch(Item* tile)
         GameAssets::playSound("select");
         return;
     }
-    Letter* chosen = selectedItems_.front();
+    LetterTile* chosen = selectedItems_.front();
     if (chosen != l)
         swapItems(chosen, l);
     chosen->setSuitable(false);
     clearSelection();
 }
 
-void Board::swapItems(Item* a, Item* b)
+void Board::swapItems(BoardTile* a, BoardTile* b)
 {
     if (!a || !b || a == b || mode_ != SWITCH_MODE || disposed_)
         return;
-    if (a->isTweening() || b->isTweening() || a->removed() || b->removed())
+    if (isTweening(a) || isTweening(b) || a->removed() || b->removed())
         return;
     moving_ = true;
     const int ra = a->row(), ca = a->column(), rb = b->row(), cb = b->column();
-    spItem ka = shared(a), kb = shared(b);
-    setItemAt(ra, ca, kb);
-    setItemAt(rb, cb, ka);
+    spBoardTile ka = shared(a), kb = shared(b);
+    grid_->setItemAt(ra, ca, kb);
+    grid_->setItemAt(rb, cb, ka);
     a->addDestination(rb, cb);
     b->addDestination(ra, ca);
     startHint();
@@ -240,28 +242,28 @@ void Board::shuffle()
     if (disposed_)
         return;
     GameAssets::playSound("shuffle");
-    std::vector<Item*> free;
-    for (auto& row : itemsMatrix_)
+    std::vector<BoardTile*> free;
+    for (auto& row : grid_->itemsMatrix())
         for (auto& t : row) {
             auto* l = letterIn(t.get());
             if (l && !l->removed() && l->isMovable() && l->locks() == 0 && l->ice() == 0 && !l->isCollectable() &&
                 !l->isDoubleLetter())
                 free.push_back(l);
         }
-    std::vector<Item*> order = core::ArrayUtil::shuffle(free);
-    std::vector<std::tuple<int, int, spItem>> moves;
-    for (int r = 0; r < static_cast<int>(levelData_.size()); ++r)
-        for (int c = 0; c < static_cast<int>(levelData_[r].size()); ++c) {
-            if (levelData_[r][c].type == Serializer::NOTHING || order.empty())
+    std::vector<BoardTile*> order = core::ArrayUtil::shuffle(free);
+    std::vector<std::tuple<int, int, spBoardTile>> moves;
+    for (int r = 0; r < static_cast<int>(grid_->levelData().size()); ++r)
+        for (int c = 0; c < static_cast<int>(grid_->levelData()[r].size()); ++c) {
+            if (grid_->levelData()[r][c].type == Serializer::NOTHING || order.empty())
                 continue;
-            Item* here = itemAt(r, c);
+            BoardTile* here = itemAt(r, c);
             if (!here || std::find(free.begin(), free.end(), here) == free.end())
                 continue;
             moves.emplace_back(r, c, shared(order.back()));
             order.pop_back();
         }
     for (auto& [r, c, t] : moves)
-        setItemAt(r, c, t);
+        grid_->setItemAt(r, c, t);
     for (auto& [r, c, t] : moves)
         t->addDestination(r, c, SHUFFLE_ROW_DELAY * (r + 1));
     scheduleDrop(LONG_DROP_DELAY);
@@ -272,7 +274,7 @@ void Board::onRemoveLockers(int count)
 {
     if (disposed_)
         return;
-    std::vector<Item*> drawn =
+    std::vector<BoardTile*> drawn =
         getCandidates(count, {Value(Serializer::SINGLE_RIBBON), Value(Serializer::DOUBLE_RIBBON),
                               Value(Serializer::SINGLE_ICE), Value(Serializer::DOUBLE_ICE),
                               Value(Item::AMULET_OBSTACLE_TYPE), Value(Item::LOCKED_AMULET_OBSTACLE_TYPE),
@@ -283,7 +285,7 @@ void Board::onRemoveLockers(int count)
     removeLocker(std::move(drawn), 0, false);
 }
 
-void Board::removeLocker(std::vector<Item*> tiles, size_t index, bool dropNeeded)
+void Board::removeLocker(std::vector<BoardTile*> tiles, size_t index, bool dropNeeded)
 {
     if (disposed_)
         return;
@@ -293,15 +295,15 @@ void Board::removeLocker(std::vector<Item*> tiles, size_t index, bool dropNeeded
         sendHelperComplete("removeLocker");
         return;
     }
-    std::vector<spItem> keep;
-    for (Item* t : tiles)
+    std::vector<spBoardTile> keep;
+    for (BoardTile* t : tiles)
         keep.push_back(shared(t));
-    Item* t = tiles[index];
+    BoardTile* t = tiles[index];
     AnimatedEffect::create(layer(EFFECTS_LAYER), t->row(), t->column(), "arrowAnim",
                            [this, keep = std::move(keep), tiles = std::move(tiles), index, dropNeeded]() mutable {
                                if (disposed_)
                                    return;
-                               Item* t = tiles[index];
+                               BoardTile* t = tiles[index];
                                bool drop = dropNeeded;
                                if (!t->removed() && !t->isDisposed()) {
                                    auto* l = letterIn(t);
@@ -315,7 +317,7 @@ void Board::removeLocker(std::vector<Item*> tiles, size_t index, bool dropNeeded
                                        l->unfreeze();
                                        drop = true;
                                    } else if (half) {
-                                       if (DoubleLetter* m = half->mate())
+                                       if (DoubleLetterTile* m = half->mate())
                                            destroyItem(m);
                                        destroyItem(half);
                                        drop = true;

@@ -25,7 +25,7 @@ bool listHas(const std::vector<T*>& list, const void* p)
 }
 
 template <typename T>
-void addOnce(std::vector<Item*>& list, T* p)
+void addOnce(std::vector<BoardTile*>& list, T* p)
 {
     if (p && !listHas(list, p))
         list.push_back(p);
@@ -45,7 +45,7 @@ void Board::onTouchItem(TouchEvent& e)
     const Point p = touch->getLocation(main);
     const int row = static_cast<int>(std::floor(p.y / Item::SLOT_SIZE));
     const int column = static_cast<int>(std::floor(p.x / Item::SLOT_SIZE));
-    Item* tile = itemAt(row, column);
+    BoardTile* tile = itemAt(row, column);
     const float lx = p.x - column * Item::SLOT_SIZE, ly = p.y - row * Item::SLOT_SIZE;
     const bool inSquare = lx >= Item::SLOT_GAP && lx < Item::SLOT_SIZE - Item::SLOT_GAP && ly >= Item::SLOT_GAP &&
                           ly < Item::SLOT_SIZE - Item::SLOT_GAP;
@@ -68,9 +68,9 @@ void Board::onTouchItem(TouchEvent& e)
     }
 }
 
-void Board::onItemDown(Item* tile)
+void Board::onItemDown(BoardTile* tile)
 {
-    if (locked_ || !tile || tile->isTweening())
+    if (locked_ || !tile || isTweening(tile))
         return;
     if (mode_ == SMASH_MODE) {
         onSmashTouch(tile);
@@ -85,9 +85,9 @@ void Board::onItemDown(Item* tile)
     addSelectedItem(letter);
 }
 
-void Board::onItemMove(Item* tile)
+void Board::onItemMove(BoardTile* tile)
 {
-    if (locked_ || !tile || tile->isTweening() || mode_ != NORMAL_MODE)
+    if (locked_ || !tile || isTweening(tile) || mode_ != NORMAL_MODE)
         return;
     auto* letter = letterIn(tile);
     if (!letter || letter->hasBat())
@@ -96,9 +96,9 @@ void Board::onItemMove(Item* tile)
     checkSelection(false);
 }
 
-void Board::onItemUp(Item* tile)
+void Board::onItemUp(BoardTile* tile)
 {
-    if (locked_ || !tile || tile->isTweening())
+    if (locked_ || !tile || isTweening(tile))
         return;
     if (mode_ == SWITCH_MODE) {
         onSwitchTouch(tile);
@@ -120,18 +120,18 @@ std::vector<Point> Board::chainPoints() const
     return pts;
 }
 
-void Board::addSelectedItem(Letter* tile)
+void Board::addSelectedItem(LetterTile* tile)
 {
     if (!tile)
         return;
-    auto mateOf = [](Letter* l) -> Letter* {
+    auto mateOf = [](LetterTile* l) -> LetterTile* {
         auto* d = pairHalfIn(l);
         return d ? d->mate() : nullptr;
     };
     if (selectedItems_.empty()) {
         selectedItems_.push_back(tile);
         tile->setSelected(true);
-        if (Letter* m = mateOf(tile)) {
+        if (LetterTile* m = mateOf(tile)) {
             selectedItems_.push_back(m);
             m->setSelected(true);
         }
@@ -146,7 +146,7 @@ void Board::addSelectedItem(Letter* tile)
         selectedItems_.push_back(tile);
         tile->setSelected(true);
         GameAssets::playSound("select");
-        if (Letter* m = mateOf(tile); m && !listHas(selectedItems_, m)) {
+        if (LetterTile* m = mateOf(tile); m && !listHas(selectedItems_, m)) {
             selectedItems_.push_back(m);
             m->setSelected(true);
             GameAssets::playSound("select");
@@ -154,7 +154,7 @@ void Board::addSelectedItem(Letter* tile)
         return;
     }
     while (selectedItems_.back() != tile && selectedItems_.back() != mateOf(tile)) {
-        Letter* last = selectedItems_.back();
+        LetterTile* last = selectedItems_.back();
         selectedItems_.pop_back();
         last->setSelected(false);
         if (last->isWildcard())
@@ -162,7 +162,7 @@ void Board::addSelectedItem(Letter* tile)
     }
 }
 
-void Board::markSuitable(const std::vector<Item*>& marks)
+void Board::markSuitable(const std::vector<BoardTile*>& marks)
 {
     for (auto* t : toDestroyItems_)
         if (!listHas(marks, t))
@@ -178,9 +178,9 @@ void Board::checkSelection(bool commit)
         return;
     std::string word;
     int score = 0;
-    std::vector<Item*> gathered, obstacles;
+    std::vector<BoardTile*> gathered, obstacles;
     const bool tutorial = services_.isTutorialPlaying && services_.isTutorialPlaying();
-    for (Letter* t : selectedItems_) {
+    for (LetterTile* t : selectedItems_) {
         if (!t->isWildcard()) {
             word += t->charRef();
             score += t->points();
@@ -190,7 +190,7 @@ void Board::checkSelection(bool commit)
             // tile adds nothing, and the letter is chosen against the list the word is checked in.
             std::vector<spLetterModel> letters;
             size_t gap = 0;
-            for (Letter* s : selectedItems_) {
+            for (LetterTile* s : selectedItems_) {
                 if (s == t)
                     gap = letters.size();
                 if (s->flyingLetter())
@@ -217,7 +217,7 @@ void Board::checkSelection(bool commit)
         }
         if (!commit) {
             if (t->isExplosive()) {
-                for (Item* hit : blastSet(t, t->type()))
+                for (BoardTile* hit : blastSet(t, t->type()))
                     addOnce(gathered, hit);
                 addOnce(gathered, t);
             } else if (t->isWildcard()) {
@@ -231,7 +231,7 @@ void Board::checkSelection(bool commit)
             }
         }
         if (t->locks() == 0 && t->ice() == 0)
-            for (Item* n : getNeighbors(t))
+            for (BoardTile* n : grid_->getNeighbors(t))
                 if (n->clearedByNeighbourWord())
                     addOnce(obstacles, n);
     }
@@ -240,11 +240,11 @@ void Board::checkSelection(bool commit)
     if (!isWord)
         score = 0;
     // What the word earns in all, its length bonus included, is what the player is shown.
-    const int bonus = score > 0 ? wordLengthBonus(core::StringUtil::length(word)) : 0;
+    const int bonus = score > 0 ? BoardRules::wordLengthBonus(core::StringUtil::length(word)) : 0;
     if (!commit) {
         if (outline_)
             outline_->draw(chainPoints(), score > 0 ? score + bonus : 0);
-        std::vector<Item*> marks;
+        std::vector<BoardTile*> marks;
         if (score > 0) {
             marks = gathered;
             for (auto* o : obstacles)
@@ -265,31 +265,31 @@ void Board::checkSelection(bool commit)
     send(ScoreEvent::WORD_STATUS, data);
 }
 
-void Board::spellWord(const std::string& word, int score, const std::vector<Item*>& obstacles, int lengthBonus)
+void Board::spellWord(const std::string& word, int score, const std::vector<BoardTile*>& obstacles, int lengthBonus)
 {
     if (selectedItems_.empty() || disposed_)
         return;
     moving_ = true;
     const auto n = selectedItems_.size();
-    std::vector<spItem> bonus;
+    std::vector<spBoardTile> bonus;
     if (n > 3)
         bonus = makeBonusItem(selectedItems_);
     Value exploded = Value::array();
     for (size_t k = 0; k < n; ++k) {
-        Letter* t = selectedItems_[k];
+        LetterTile* t = selectedItems_[k];
         if (t->isExplosive())
             exploded.push(t->type());
-        spItem tile = shared(t);
+        spBoardTile tile = shared(t);
         later((k + 1) * SPELL_LETTER_DELAY, [this, tile] { spellLetter(tile); });
     }
     for (size_t j = 0; j < obstacles.size(); ++j) {
-        spItem o = shared(obstacles[j]);
+        spBoardTile o = shared(obstacles[j]);
         later((j + 1) * SPELL_LETTER_DELAY, [this, o] {
             if (!o->isDisposed())
                 removeItems({o.get()});
         });
     }
-    const Point first = selectedItems_.front()->pos();
+    const Point first = posOf(selectedItems_.front());
     later((n + 2) * SPELL_LETTER_DELAY, [this, word, score, first, bonus, exploded] {
         onCompleteSpelling(word, score, first, bonus, exploded);
     });
@@ -308,7 +308,7 @@ void Board::spellWord(const std::string& word, int score, const std::vector<Item
     FlyingScore::create(juggler(), layer(EFFECTS_LAYER), at, score + lengthBonus)->play();
 }
 
-void Board::spellLetter(const spItem& tile)
+void Board::spellLetter(const spBoardTile& tile)
 {
     if (disposed_ || !tile)
         return;
@@ -316,13 +316,13 @@ void Board::spellLetter(const spItem& tile)
     GameAssets::playSound("spellLetter");
 }
 
-std::vector<spItem> Board::makeBonusItem(const std::vector<Letter*>& chain)
+std::vector<spBoardTile> Board::makeBonusItem(const std::vector<LetterTile*>& chain)
 {
-    std::vector<spItem> out;
+    std::vector<spBoardTile> out;
     const size_t n = chain.size();
     if (n < 4 || disposed_)
         return out;
-    auto make = [&](Letter* at, const char* type) {
+    auto make = [&](LetterTile* at, const char* type) {
         if (!at || at->locks() > 0 || at->ice() > 0)
             return;
         auto record = std::make_shared<LetterModel>(at->charRef(), at->points(), at->letter()->isVowel());
@@ -342,7 +342,7 @@ void Board::clearSelection()
 {
     if (selectedItems_.empty())
         return;
-    for (Letter* t : selectedItems_) {
+    for (LetterTile* t : selectedItems_) {
         t->setSelected(false);
         if (t->isWildcard())
             t->setLetter(nullptr);
@@ -350,14 +350,14 @@ void Board::clearSelection()
     selectedItems_.clear();
     if (outline_)
         outline_->draw();
-    for (Item* t : toDestroyItems_)
+    for (BoardTile* t : toDestroyItems_)
         t->setSuitable(false);
     toDestroyItems_.clear();
 }
 
-void Board::processSpecialItems(const std::vector<Item*>& tiles)
+void Board::processSpecialItems(const std::vector<BoardTile*>& tiles)
 {
-    for (Item* t : tiles) {
+    for (BoardTile* t : tiles) {
         auto* l = letterIn(t);
         if (!l || !l->isExplosive() || l->removed() || l->isDisposed())
             continue;
@@ -367,25 +367,25 @@ void Board::processSpecialItems(const std::vector<Item*>& tiles)
     }
 }
 
-void Board::removeItems(const std::vector<Item*>& tiles, TileRemoval how)
+void Board::removeItems(const std::vector<BoardTile*>& tiles, TileRemoval how)
 {
     const bool spelled = how.spelled;
     if (tiles.empty() || disposed_)
         return;
-    std::vector<spItem> keep;
-    for (Item* t : tiles)
+    std::vector<spBoardTile> keep;
+    for (BoardTile* t : tiles)
         if (t)
             keep.push_back(shared(t));
     if (modelPlaying())
         processSpecialItems(tiles);
-    for (Item* t : tiles) {
+    for (BoardTile* t : tiles) {
         if (!t || disposed_)
             continue;
         auto* letter = letterIn(t);
         if (spelled && letter) {
             const int p = letter->letter()->getPoints();
             if (letter->locks() > 0 || letter->ice() > 0) {
-                const Point pos = letter->pos();
+                const Point pos = posOf(letter);
                 letter->setSelected(false);
                 if (letter->locks() > 0)
                     letter->unlock();
@@ -402,7 +402,7 @@ void Board::removeItems(const std::vector<Item*>& tiles, TileRemoval how)
         if (!t->removed() && !t->isDisposed()) {
             destroyItem(t, how);
             if (auto* d = pairHalfIn(t)) {
-                DoubleLetter* m = d->mate();
+                DoubleLetterTile* m = d->mate();
                 if (m && !m->removed() && !m->isDisposed() && !listHas(tiles, m))
                     destroyItem(m, how);
             }
@@ -412,17 +412,17 @@ void Board::removeItems(const std::vector<Item*>& tiles, TileRemoval how)
     }
 }
 
-void Board::destroyItem(Item* tile, TileRemoval how)
+void Board::destroyItem(BoardTile* tile, TileRemoval how)
 {
     const bool spelled = how.spelled, exploded = how.exploded;
     if (disposed_ || !tile || tile->isDisposed())
         return;
-    spItem keep = shared(tile);
-    Point P = tile->pos();
+    spBoardTile keep = shared(tile);
+    Point P = posOf(tile);
     auto* half = pairHalfIn(tile);
     if (half && !half->isOrigin())
-        if (DoubleLetter* m = half->mate())
-            P = m->pos();
+        if (DoubleLetterTile* m = half->mate())
+            P = posOf(m);
     const Value pos = ScoreEvent::point(P.x, P.y);
     const std::string& type = tile->type();
     if (levelVO_->levelMode() == GameModel::JELLY_MODE && hasInkAt(tile->key()) && tile->cleansInk()) {
@@ -465,7 +465,7 @@ void Board::destroyItem(Item* tile, TileRemoval how)
         hideHint();
         if (hasVirus_)
             destroyAdjacentVirus(tile);
-        clearCellsOf(tile);
+        grid_->clearCellsOf(tile);
         if (!playing_ || (spelled && levelVO_->levelMode() == GameModel::ITEMS_MODE))
             tile->dispose();
         else
@@ -488,26 +488,25 @@ void Board::destroyItem(Item* tile, TileRemoval how)
     }
 }
 
-void Board::takeTile(Item* tile, bool exploded, bool aboveTiles)
+void Board::takeTile(BoardTile* tile, bool exploded, bool aboveTiles)
 {
-    clearCellsOf(tile);
+    grid_->clearCellsOf(tile);
     if (!playing_) {
         tile->dispose();
         return;
     }
     if (aboveTiles)
-        tile->setContainer(layer(EFFECTS_LAYER));
+        if (Item* v = viewOf(tile))
+            v->setContainer(layer(EFFECTS_LAYER));
     tile->remove(exploded);
 }
 
-int Board::wordLengthBonus(size_t characters) { return BoardRules::wordLengthBonus(characters); }
-
-void Board::onCompleteSpelling(const std::string& word, int, Point pos, std::vector<spItem> bonusTiles,
+void Board::onCompleteSpelling(const std::string& word, int, Point pos, std::vector<spBoardTile> bonusTiles,
                                Value explodedBonuses)
 {
     if (disposed_)
         return;
-    const int b = wordLengthBonus(core::StringUtil::length(word));
+    const int b = BoardRules::wordLengthBonus(core::StringUtil::length(word));
     Value data = Value::object();
     data.set("score", b);
     data.set("word", word);

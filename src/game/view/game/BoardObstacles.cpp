@@ -7,8 +7,8 @@
 #include "game/view/effects/FlyingScore.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/game/Ink.h"
-#include "game/view/game/MovesBomb.h"
-#include "game/view/game/Virus.h"
+#include "game/model/MovesBombTile.h"
+#include "game/model/VirusTile.h"
 #include "platform/anim/Juggler.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ size_t randomIndex(size_t n)
 
 } // namespace
 
-void Board::undoPlacement(Item* tile)
+void Board::undoPlacement(BoardTile* tile)
 {
     if (!tile)
         return;
@@ -37,25 +37,21 @@ void Board::undoPlacement(Item* tile)
         addBombsLeft(-1);
 }
 
-spItem Board::makeRefillVial(int row, int column)
+spBoardTile Board::makeRefillVial(int row, int column)
 {
     if (levelVO_->vialMoves <= 0)
         return nullptr;
-    auto vial = Item::make<MovesBomb>(juggler(), layer(MAIN_LAYER), row, column, levelVO_->vialMoves);
+    auto vial = MovesBombTile::create(row, column, levelVO_->vialMoves);
+    show(vial);
     vial->listenTo(services_.dispatcher);
     return vial;
 }
 
-bool Board::isSpentVial(const Item* tile) const
-{
-    return tile && tile->spent();
-}
-
 void Board::layInk()
 {
-    for (int r = 0; r < static_cast<int>(levelData_.size()); ++r)
-        for (int c = 0; c < static_cast<int>(levelData_[r].size()); ++c) {
-            const auto& cell = levelData_[r][c];
+    for (int r = 0; r < static_cast<int>(grid_->levelData().size()); ++r)
+        for (int c = 0; c < static_cast<int>(grid_->levelData()[r].size()); ++c) {
+            const auto& cell = grid_->levelData()[r][c];
             if (cell.type == Serializer::NOTHING)
                 continue;
             if (cell.jelly != Serializer::SINGLE_INK && cell.jelly != Serializer::DOUBLE_INK)
@@ -93,11 +89,11 @@ void Board::onJellyRemoved(Event& ev)
     }
 }
 
-void Board::destroyAdjacentVirus(Item* tile)
+void Board::destroyAdjacentVirus(BoardTile* tile)
 {
     if (!modelPlaying() || !hasVirus_)
         return;
-    for (Item* n : getNeighbors(tile)) {
+    for (BoardTile* n : grid_->getNeighbors(tile)) {
         if (n->clearedByNeighbourLetter()) {
             if (!n->removed())
                 destroyItem(n);
@@ -111,10 +107,10 @@ void Board::expandVirus()
 {
     if (disposed_ || !modelPlaying())
         return;
-    std::vector<Item*> sources;
-    for (int r = 0; r < static_cast<int>(itemsMatrix_.size()); ++r)
-        for (int c = 0; c < static_cast<int>(itemsMatrix_[r].size()); ++c)
-            if (Item* t = itemsMatrix_[r][c].get(); t && !t->removed() && t->spreadsWeb())
+    std::vector<BoardTile*> sources;
+    for (int r = 0; r < static_cast<int>(grid_->itemsMatrix().size()); ++r)
+        for (int c = 0; c < static_cast<int>(grid_->itemsMatrix()[r].size()); ++c)
+            if (BoardTile* t = grid_->itemsMatrix()[r][c].get(); t && !t->removed() && t->spreadsWeb())
                 sources.push_back(t);
     if (sources.empty()) {
         hasVirus_ = false;
@@ -122,12 +118,12 @@ void Board::expandVirus()
     }
     while (!sources.empty()) {
         const size_t i = randomIndex(sources.size());
-        Item* s = sources[i];
+        BoardTile* s = sources[i];
         sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(i));
-        auto near = getNeighbors(s);
+        auto near = grid_->getNeighbors(s);
         while (!near.empty()) {
             const size_t j = randomIndex(near.size());
-            Item* n = near[j];
+            BoardTile* n = near[j];
             near.erase(near.begin() + static_cast<std::ptrdiff_t>(j));
             auto* l = letterIn(n);
             const bool suits = l && !l->removed() && (l->type() == Item::NORMAL_TYPE || l->isExplosive()) &&
@@ -140,10 +136,10 @@ void Board::expandVirus()
     }
 }
 
-void Board::infectItem(Item* tile)
+void Board::infectItem(BoardTile* tile)
 {
     tile->setRemoved(true);
-    spItem keep = shared(tile);
+    spBoardTile keep = shared(tile);
     auto frames = GameAssets::getTextures("effects/virusExpanding_");
     if (frames.empty()) {
         completeInfect(tile);
@@ -163,43 +159,43 @@ void Board::infectItem(Item* tile)
     });
 }
 
-void Board::completeInfect(Item* tile)
+void Board::completeInfect(BoardTile* tile)
 {
-    spItem keep = shared(tile);
+    spBoardTile keep = shared(tile);
     const int r = tile->row(), c = tile->column();
     // An infected bomb is discarded without going off; it leaves the count.
     if (tile->isExplosive())
         addBombsLeft(-1);
-    clearCellsOf(tile);
-    auto virus = Item::make<Virus>(juggler(), layer(MAIN_LAYER), r, c);
-    setItemAt(r, c, virus);
+    grid_->clearCellsOf(tile);
+    auto virus = show(VirusTile::create(r, c));
+    grid_->setItemAt(r, c, virus);
     addLocksLeft(1);
-    --currLetters_;
+    grid_->addLetterBudget(-1);
     if (auto* l = letterIn(tile))
         if (l->flyingLetter())
             l->flyingLetter()->dispose();
     tile->dispose();
 }
 
-void Board::hitAdjacentBoss(Item* tile)
+void Board::hitAdjacentBoss(BoardTile* tile)
 {
     if (!playing_ || disposed_)
         return;
-    std::vector<Item*> hit;
-    for (Item* n : getNeighbors(tile))
+    std::vector<BoardTile*> hit;
+    for (BoardTile* n : grid_->getNeighbors(tile))
         if (n->takesHits() && !n->removed() && std::find(hit.begin(), hit.end(), n) == hit.end())
             hit.push_back(n);
-    for (Item* b : hit)
+    for (BoardTile* b : hit)
         b->takeHit();
     int badlyHurt = 0;
-    for (Item* b : hit) {
-        if (const Item::Hits h = b->hits(); h.taken < h.max) {
+    for (BoardTile* b : hit) {
+        if (const BoardTile::Hits h = b->hits(); h.taken < h.max) {
             if (BoardRules::isBadlyHurt(h.taken, h.max))
                 ++badlyHurt;
             continue;
         }
-        spItem keep = shared(b);
-        const Point p = b->pos();
+        spBoardTile keep = shared(b);
+        const Point p = posOf(b);
         Value data = Value::object();
         data.set("score", BoardRules::BOSS_KILL_SCORE);
         data.set("pos", ScoreEvent::point(p.x, p.y));
@@ -218,43 +214,33 @@ void Board::hitAdjacentBoss(Item* tile)
 
 bool Board::checkCollectables()
 {
-    if (levelVO_->levelMode() != GameModel::COLLECT_MODE || levelData_.empty())
+    if (levelVO_->levelMode() != GameModel::COLLECT_MODE || grid_->levelData().empty())
         return false;
     bool any = false;
-    const int columns = static_cast<int>(levelData_[0].size());
+    const int columns = static_cast<int>(grid_->levelData()[0].size());
     for (int c = 0; c < columns; ++c) {
         int bottom = 0;
-        for (int r = static_cast<int>(levelData_.size()) - 1; r >= 0; --r)
-            if (const auto* cell = layoutCell(r, c); cell && cell->type != Serializer::NOTHING) {
+        for (int r = static_cast<int>(grid_->levelData().size()) - 1; r >= 0; --r)
+            if (const auto* cell = grid_->layoutCell(r, c); cell && cell->type != Serializer::NOTHING) {
                 bottom = r;
                 break;
             }
-        Item* t = itemAt(bottom, c);
+        BoardTile* t = itemAt(bottom, c);
         if (!t || !t->isCollectable() || t->removed())
             continue;
-        spItem keep = shared(t);
-        const Point p = t->pos();
+        spBoardTile keep = shared(t);
+        const Point p = posOf(t);
         Value data = Value::object();
         data.set("pos", ScoreEvent::point(p.x, p.y));
         data.set("collectable", Serializer::QUILL_COLLECTABLE);
         send(ScoreEvent::COLLECTABLE_UPDATE, data);
         GameAssets::playSound("dropScroll");
-        clearCellsOf(t);
+        grid_->clearCellsOf(t);
         t->remove();
-        ++currLetters_;
+        grid_->addLetterBudget(1);
         any = true;
     }
     return any;
-}
-
-int Board::countCollectables() const
-{
-    int n = 0;
-    for (const auto& row : itemsMatrix_)
-        for (const auto& t : row)
-            if (t && t->isCollectable())
-                ++n;
-    return n;
 }
 
 void Board::onSelectTileForTutorial(Event& ev)

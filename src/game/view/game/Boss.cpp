@@ -2,7 +2,6 @@
 
 #include "core/utils/Random.h"
 #include "game/view/game/GameAssets.h"
-#include "game/view/game/TileHost.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 
@@ -13,10 +12,9 @@ namespace game {
 
 using namespace platform;
 
-Boss::Boss(Juggler& juggler, DisplayObjectContainer* container, int row, int column, int hitsMax)
-    : Item(juggler, container, BOSS_TYPE, row, column), hitsMax_(std::max(1, hitsMax))
+Boss::Boss(Juggler& juggler, DisplayObjectContainer* container, std::shared_ptr<BossTile> tile)
+    : Item(juggler, container, std::move(tile))
 {
-    // A boss needing no hits would never die and divide by zero: it takes one.
     rect_ = {0, 0, 2.0f * SLOT_SIZE, 2.0f * SLOT_SIZE};
 }
 
@@ -61,11 +59,12 @@ void Boss::createChildren()
 
 void Boss::constructed()
 {
+    const int hitsMax = bossTile().hitsMax();
     if (bar_) {
-        bar_->setLimits(0, hitsMax_, 0);
-        bar_->setValue(hitsMax_);
+        bar_->setLimits(0, hitsMax, 0);
+        bar_->setValue(hitsMax);
         if (bar_->meter())
-            bar_->meter()->setColor(colorFor(0, hitsMax_));
+            bar_->meter()->setColor(colorFor(0, hitsMax));
     }
     showArmature("Idle", 1, false);
     scheduleIdle();
@@ -119,23 +118,23 @@ void Boss::scheduleIdle()
 
 void Boss::idle()
 {
-    if (isDisposed() || removed_)
+    if (isDisposed() || tile_->removed())
         return;
     if (armature_ && !hitPlaying_)
         armature_->play("start");
     scheduleIdle();
 }
 
-void Boss::setHitsNo(int n)
+void Boss::tileHitsChanged()
 {
-    hitsNo_ = std::clamp(n, 0, hitsMax_);
-    const int s = stageFor(hitsNo_, hitsMax_);
+    const int hitsNo = bossTile().hitsNo(), hitsMax = bossTile().hitsMax();
+    const int s = stageFor(hitsNo, hitsMax);
     if (bar_) {
-        bar_->setValue(hitsMax_ - hitsNo_);
+        bar_->setValue(hitsMax - hitsNo);
         if (bar_->meter())
-            bar_->meter()->setColor(colorFor(hitsNo_, hitsMax_));
+            bar_->meter()->setColor(colorFor(hitsNo, hitsMax));
     }
-    if (hitsNo_ < hitsMax_ && s > stage_) {
+    if (hitsNo < hitsMax && s > stage_) {
         const int old = stage_;
         stage_ = s;
         GameAssets::playSound("bossState");
@@ -147,7 +146,7 @@ void Boss::setHitsNo(int n)
         hitPlaying_ = true;
         armature_->onComplete([this] {
             hitPlaying_ = false;
-            if (hitsNo_ >= hitsMax_ && removed_)
+            if (bossTile().hitsNo() >= bossTile().hitsMax() && tile_->removed())
                 return;
             showArmature("Idle", stage_, true);
         });
@@ -178,11 +177,8 @@ void Boss::setHitsNo(int n)
     overlay_->play("start");
 }
 
-void Boss::remove(bool)
+void Boss::tileLeaving(bool)
 {
-    if (removed_)
-        return;
-    removed_ = true;
     if (idleCall_)
         idleCall_->cancel();
     GameAssets::playSound("bossDie");
@@ -208,16 +204,5 @@ void Boss::dispose()
         }
     Item::dispose();
 }
-
-void Boss::destroyOn(TileHost& board, bool exploded)
-{
-    if (removed_)
-        return;
-    board.takeTile(this, exploded, true);
-    board.addBossLeft(-1);
-    board.addLetterBudget(BoardRules::BOSS_LETTER_BUDGET);
-}
-
-void Boss::uncount(TileHost& board) { board.addBossLeft(-1); }
 
 } // namespace game

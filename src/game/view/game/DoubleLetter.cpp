@@ -6,25 +6,21 @@ namespace game {
 
 using namespace platform;
 
-DoubleLetter::DoubleLetter(Juggler& juggler, DisplayObjectContainer* container, std::string type, int row,
-                           int column, spLetterModel letter, bool isOrigin, const spDoubleLetter& mate)
-    : Letter(juggler, container, type, row, column, std::move(letter), 0), mate_(mate)
+DoubleLetter::DoubleLetter(Juggler& juggler, DisplayObjectContainer* container, std::shared_ptr<DoubleLetterTile> tile)
+    : Letter(juggler, container, std::move(tile))
 {
-    // The first drawing already needs the kind and the origin flag.
-    origin_ = isOrigin;
-    type_ = std::move(type);
 }
 
 std::string DoubleLetter::backingName() const
 {
-    if (!origin_)
+    if (!pairTile().isOrigin())
         return "";
-    return type_ == VERTICAL_DBL_LETTER_TYPE ? "gems/vDoubleItemBack" : "gems/hDoubleItemBack";
+    return tile_->type() == VERTICAL_DBL_LETTER_TYPE ? "gems/vDoubleItemBack" : "gems/hDoubleItemBack";
 }
 
 Rectangle DoubleLetter::backingFrame() const
 {
-    if (type_ == VERTICAL_DBL_LETTER_TYPE)
+    if (tile_->type() == VERTICAL_DBL_LETTER_TYPE)
         return {0, 0, SLOT_SIZE, SLOT_SIZE * 2};
     return {0, 0, SLOT_SIZE * 2, SLOT_SIZE};
 }
@@ -33,23 +29,16 @@ void DoubleLetter::updatePosition(int row, int column, double delay)
 {
     Letter::updatePosition(row, column, delay);
     // The mate's letter stays above the origin's backing, which covers both cells.
-    if (origin_)
-        if (auto m = matePtr(); m && m->container() && !m->isDisposed())
-            m->container()->addChild(m);
+    if (pairTile().isOrigin())
+        if (auto m = pairTile().matePtr())
+            if (auto* v = dynamic_cast<Item*>(m->view()); v && v->container() && !v->isDisposed())
+                v->container()->addChild(v->shared_from_this());
 }
 
-void DoubleLetter::remove(bool exploded)
+void DoubleLetter::tileLeaving(bool exploded)
 {
-    if (removed_)
-        return;
     GameAssets::playSound("doubleLetter");
-    Letter::remove(exploded);
-}
-
-void DoubleLetter::dispose()
-{
-    mate_.reset();
-    Letter::dispose();
+    Letter::tileLeaving(exploded);
 }
 
 } // namespace game

@@ -11,23 +11,23 @@ using spFlyingLetter = std::shared_ptr<FlyingLetter>;
 class FlyingLetter : public Letter, public LetterPassenger {
 public:
     // Sends it to the tile; only a plain letter tile is taken.
-    void flyToNewItem(Letter* tile) override;
-    Letter* currentTile() const;
+    void flyToNewItem(LetterTile* tile) override;
+    LetterTile* currentTile() const;
     bool flying() const { return flying_; }
-    const std::string& passengerChar() const override { return letter_->getChar(); }
-    int passengerPoints() const override { return letter_->getPoints(); }
-    void addDestination(int row, int column, double delay = 0) override;
-    void remove() override;
-    void remove(bool exploded) override { Letter::remove(exploded); }
+    const std::string& passengerChar() const override { return letterTile().letter()->getChar(); }
+    int passengerPoints() const override { return letterTile().letter()->getPoints(); }
+    void addDestination(int row, int column, double delay = 0) override { tile_->addDestination(row, column, delay); }
+    void remove() override { dispose(); }
     void dispose() override;
 
 protected:
     friend class Item;
+    // The letter it carries rides as a tile of its own, off the grid.
     FlyingLetter(platform::Juggler& juggler, platform::DisplayObjectContainer* container, spLetterModel letter = nullptr);
     std::string backingName() const override { return "gems/flyingLetter"; }
 
 private:
-    std::weak_ptr<Item> tile_;
+    std::weak_ptr<BoardTile> riding_;
     bool flying_ = false;
     void unbind();
 };

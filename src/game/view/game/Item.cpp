@@ -1,7 +1,5 @@
 #include "game/view/game/Item.h"
 
-#include "game/view/game/TileHost.h"
-
 #include "game/view/game/GameAssets.h"
 #include "platform/anim/Juggler.h"
 
@@ -11,12 +9,16 @@ namespace game {
 
 using namespace platform;
 
-Item::Item(Juggler& juggler, DisplayObjectContainer* container, std::string type, int row, int column)
-    : juggler_(juggler), container_(container), row_(row), column_(column), initialType_(std::move(type))
+Item::Item(Juggler& juggler, DisplayObjectContainer* container, spBoardTile tile)
+    : juggler_(juggler), container_(container), tile_(std::move(tile))
 {
 }
 
-Item::~Item() = default;
+Item::~Item()
+{
+    if (tile_)
+        tile_->dropView(this);
+}
 
 void Item::construct()
 {
@@ -24,11 +26,12 @@ void Item::construct()
     skin_ = std::make_shared<Sprite>();
     addChild(skin_);
     createChildren();
-    setPosition(static_cast<float>(column_ * SLOT_SIZE), static_cast<float>(row_ * SLOT_SIZE));
+    setPosition(static_cast<float>(tile_->column() * SLOT_SIZE), static_cast<float>(tile_->row() * SLOT_SIZE));
     if (container_)
         container_->addChild(shared_from_this());
-    setType(initialType_);
+    tileTypeChanged("");
     constructed();
+    tile_->setView(this);
 }
 
 Point Item::pos()
@@ -36,19 +39,6 @@ Point Item::pos()
     if (!bg_ || isDisposed())
         return {0, 0};
     return bg_->localToGlobal({0, 0});
-}
-
-void Item::destroyOn(TileHost&, bool) {}
-
-void Item::uncount(TileHost& board)
-{
-    if (const int locks = locksHeld())
-        board.addLocksLeft(-locks);
-}
-
-bool Item::isExplosive() const
-{
-    return BoardRules::bombKindOf(type_) != BombKind::None;
 }
 
 void Item::setContainer(DisplayObjectContainer* c)
@@ -60,23 +50,16 @@ void Item::setContainer(DisplayObjectContainer* c)
 
 bool Item::isTweening() const { return juggler_.containsTweens(this); }
 
-void Item::addDestination(int row, int column, double delay)
-{
-    if (row < 0 || column < 0 || (row == row_ && column == column_))
-        return;
-    updatePosition(row, column, delay);
-}
-
 void Item::updatePosition(int row, int column, double delay)
 {
-    if (!removed_ && !isDisposed()) {
+    if (!isDisposed()) {
         auto self = std::static_pointer_cast<Item>(shared_from_this());
         if (!updateTimeline_ || updateTimeline_->isComplete() || !updateTimeline_->isActive()) {
             updateTimeline_ = Timeline::create(self);
             updateTimeline_->setDelay(delay);
             juggler_.add(updateTimeline_);
         }
-        const double fx = column_ * SLOT_SIZE, fy = row_ * SLOT_SIZE;
+        const double fx = tile_->column() * SLOT_SIZE, fy = tile_->row() * SLOT_SIZE;
         const double tx = column * SLOT_SIZE, ty = row * SLOT_SIZE;
         const double duration = std::hypot(tx - fx, ty - fy) / (SLOT_SIZE / MOVE_TIME);
         // Each leg starts where the one before it ended.
@@ -87,25 +70,13 @@ void Item::updatePosition(int row, int column, double delay)
         if (container_)
             container_->addChild(self);
     }
-    row_ = row;
-    column_ = column;
 }
 
-void Item::placeAt(int row, int column)
+void Item::tilePlaced()
 {
     if (updateTimeline_)
         updateTimeline_->kill();
-    row_ = row;
-    column_ = column;
-    setPosition(static_cast<float>(column * SLOT_SIZE), static_cast<float>(row * SLOT_SIZE));
-}
-
-void Item::remove(bool)
-{
-    if (removed_)
-        return;
-    removed_ = true;
-    removeWithEffect();
+    setPosition(static_cast<float>(tile_->column() * SLOT_SIZE), static_cast<float>(tile_->row() * SLOT_SIZE));
 }
 
 void Item::removeWithEffect()
@@ -147,6 +118,8 @@ void Item::dispose()
         return;
     disposing_ = true;
     auto keep = shared_from_this(); // the parent may hold the last reference
+    // The tile goes with its picture (what rides on it too), whoever starts it.
+    tile_->dispose();
     if (updateTimeline_)
         updateTimeline_->kill();
     if (hintTimeline_)
@@ -177,6 +150,7 @@ void Item::dispose()
     updateTimeline_.reset();
     hintTimeline_.reset();
     container_ = nullptr;
+    tile_->dropView(this);
 }
 
 void Item::highlight()
@@ -211,13 +185,6 @@ void Item::highlight()
         .setRepeatCount(2)
         .setYoyo(true);
     grow->setOwner(this);
-}
-
-bool Item::isNeighbor(const Item* other) const
-{
-    if (!other)
-        return false;
-    return std::abs(other->row_ - row_) <= 1 && std::abs(other->column_ - column_) <= 1;
 }
 
 void Item::setHintedPulse(bool flag, double delay)

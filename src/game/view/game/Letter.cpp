@@ -1,7 +1,6 @@
 #include "game/view/game/Letter.h"
 
 #include "game/view/game/GameAssets.h"
-#include "game/view/game/TileHost.h"
 #include "platform/anim/Juggler.h"
 
 #include <cmath>
@@ -11,20 +10,8 @@ namespace game {
 
 using namespace platform;
 
-namespace {
-
-const spLetterModel& blankLetter()
-{
-    static const spLetterModel blank = std::make_shared<LetterModel>();
-    return blank;
-}
-
-} // namespace
-
-Letter::Letter(Juggler& juggler, DisplayObjectContainer* container, std::string type, int row, int column,
-               spLetterModel letter, int locks)
-    : Item(juggler, container, std::move(type), row, column), letter_(blankLetter()), pendingLetter_(std::move(letter)),
-      pendingLocks_(locks)
+Letter::Letter(Juggler& juggler, DisplayObjectContainer* container, std::shared_ptr<LetterTile> tile)
+    : Item(juggler, container, std::move(tile))
 {
 }
 
@@ -36,59 +23,38 @@ void Letter::createChildren()
 
 void Letter::constructed()
 {
-    letter_ = nullptr; // so that any given letter, blank included, is taken
-    setLetter(std::move(pendingLetter_));
-    setLocks(pendingLocks_);
-}
-
-void Letter::setLetter(spLetterModel letter)
-{
-    if (letter_ && letter && letter->getChar() == letter_->getChar())
-        return;
-    if (letter_ && !letter && letter_->isBlank())
-        return;
-    letter_ = letter ? std::move(letter) : blankLetter();
     updateSkin();
-}
-
-const std::string& Letter::charRef() const
-{
-    static const std::string none;
-    if (flyingLetter_)
-        return flyingLetter_->passengerChar();
-    if (isWildcard())
-        return none;
-    return letter_->getChar();
-}
-
-int Letter::points() const
-{
-    if (flyingLetter_)
-        return flyingLetter_->passengerPoints();
-    return letter_->getPoints();
+    const LetterTile& t = letterTile();
+    if (t.locks() > 0)
+        tileLayersChanged(false);
+    else if (t.ice() > 0)
+        tileLayersChanged(true);
 }
 
 std::string Letter::backingName() const
 {
-    if (type_ == ROW_BOMB_TYPE || type_ == COLUMN_BOMB_TYPE || type_ == WRAPPED_BOMB_TYPE ||
-        type_ == CROSS_BOMB_TYPE || type_ == CROSS_LINE_BOMB_TYPE)
-        return "gems/" + type_;
-    if (type_ == WILDCARD_LETTER_TYPE)
-        return letter_->isBlank() ? "gems/wildcard" : "gems/wildcardSelected";
+    const std::string& type = tile_->type();
+    if (type == ROW_BOMB_TYPE || type == COLUMN_BOMB_TYPE || type == WRAPPED_BOMB_TYPE ||
+        type == CROSS_BOMB_TYPE || type == CROSS_LINE_BOMB_TYPE)
+        return "gems/" + type;
+    if (type == WILDCARD_LETTER_TYPE)
+        return letterTile().letter()->isBlank() ? "gems/wildcard" : "gems/wildcardSelected";
     return "itemBack";
 }
 
 Point Letter::backingOffset() const
 {
-    if (type_ == WILDCARD_LETTER_TYPE && !letter_->isBlank())
+    if (tile_->type() == WILDCARD_LETTER_TYPE && !letterTile().letter()->isBlank())
         return {0, -8};
     return {0, -1};
 }
 
 void Letter::updateSkin()
 {
-    if (removed_ || !built_ || isDisposed() || !skin_)
+    if (tile_->removed() || !built_ || isDisposed() || !skin_)
         return;
+    const spLetterModel& letter = letterTile().letter();
+    const bool selected = tile_->selected();
     const std::string back = backingName();
     if (!back.empty()) {
         if (auto tex = GameAssets::getTexture(back)) {
@@ -106,10 +72,10 @@ void Letter::updateSkin()
                              std::round(f.y + (f.height - tex->height()) / 2 + off.y));
         }
     }
-    const bool showLetter = letter_ && !letter_->isBlank();
+    const bool showLetter = letter && !letter->isBlank();
     spTexture pic;
     if (showLetter)
-        pic = GameAssets::getTexture("alphabet/char" + letter_->getChar() + (selected_ ? "selected" : ""));
+        pic = GameAssets::getTexture("alphabet/char" + letter->getChar() + (selected ? "selected" : ""));
     if (pic) {
         if (letterView_) {
             letterView_->setTexture(pic);
@@ -127,8 +93,8 @@ void Letter::updateSkin()
     }
     // A letter worth nothing shows no number.
     spTexture pts;
-    if (showLetter && letter_->getPoints() > 0)
-        pts = GameAssets::getTexture(pointsTextureName(letter_->getPoints()));
+    if (showLetter && letter->getPoints() > 0)
+        pts = GameAssets::getTexture(pointsTextureName(letter->getPoints()));
     if (pts) {
         if (pointsView_) {
             pointsView_->setTexture(pts);
@@ -147,30 +113,17 @@ void Letter::updateSkin()
     pivotCenter();
 }
 
-void Letter::setType(const std::string& type)
-{
-    if (type == type_)
-        return;
-    type_ = type;
-    updateSkin();
-}
+void Letter::tileTypeChanged(const std::string&) { updateSkin(); }
 
-void Letter::setSelected(bool s)
+void Letter::tileSelectedChanged()
 {
-    if (s == selected_)
-        return;
-    selected_ = s;
-    if (!s && suitable_)
-        setSuitable(false);
-    if (!letter_->isBlank())
+    if (!letterTile().letter()->isBlank())
         updateSkin();
 }
 
-void Letter::setSuitable(bool s)
+void Letter::tileSuitableChanged()
 {
-    if (s == suitable_)
-        return;
-    suitable_ = s;
+    const bool s = tile_->suitable();
     DisplayObject* target = wobbleTarget();
     if (!target || isDisposed())
         return;
@@ -189,15 +142,6 @@ void Letter::setSuitable(bool s)
         t->to(property<&DisplayObject::rotation, &DisplayObject::setRotation>(*target), 0);
         t->setOwner(this);
         juggler_.add(t);
-    }
-}
-
-void Letter::setBlockingBat(LetterPassenger* bat)
-{
-    blockingBat_ = bat;
-    if (bat) {
-        setSelected(false);
-        setSuitable(false);
     }
 }
 
@@ -228,96 +172,38 @@ void Letter::setLayer(int count, const char* one, const char* two, Point offOne,
     pivotCenter();
 }
 
-void Letter::setLocks(int n)
+void Letter::tileLayersChanged(bool ice)
 {
-    n = std::max(0, n);
-    if (n == locks_)
+    if (isDisposed())
         return;
-    locks_ = n;
-    if (!isDisposed())
-        setLayer(n, "gems/singleLock_", "gems/doubleLock_", {0, 4}, {0, 0});
+    const LetterTile& t = letterTile();
+    if (ice)
+        setLayer(t.ice(), "gems/singleIce_", "gems/doubleIce_", {0, 0}, {0, -2});
+    else
+        setLayer(t.locks(), "gems/singleLock_", "gems/doubleLock_", {0, 4}, {0, 0});
 }
 
-void Letter::setIce(int n)
+void Letter::tileLayerTaken(bool ice, int before)
 {
-    n = std::max(0, n);
-    if (n == ice_)
-        return;
-    ice_ = n;
-    if (!isDisposed())
-        setLayer(n, "gems/singleIce_", "gems/doubleIce_", {0, 0}, {0, -2});
+    if (ice)
+        GameAssets::playSound(before >= 2 ? "doubleIce" : "singleIce");
+    else
+        GameAssets::playSound(before >= 2 ? "doubleLock" : "singleLock");
 }
 
-void Letter::unlock()
+void Letter::tileLeaving(bool exploded)
 {
-    if (locks_ <= 0)
-        return;
-    GameAssets::playSound(locks_ >= 2 ? "doubleLock" : "singleLock");
-    setLocks(locks_ - 1);
-    if (onLayerTaken_)
-        onLayerTaken_();
-}
-
-void Letter::unfreeze()
-{
-    if (ice_ <= 0)
-        return;
-    GameAssets::playSound(ice_ >= 2 ? "doubleIce" : "singleIce");
-    setIce(ice_ - 1);
-    if (onLayerTaken_)
-        onLayerTaken_();
-}
-
-void Letter::addDestination(int row, int column, double delay)
-{
-    Item::addDestination(row, column, delay);
-    if (flyingLetter_)
-        flyingLetter_->addDestination(row, column, delay);
-    if (blockingBat_)
-        blockingBat_->addDestination(row, column, delay);
-}
-
-void Letter::remove(bool exploded)
-{
-    if (removed_)
-        return;
-    if (blockingBat_) {
-        LetterPassenger* bat = blockingBat_;
-        blockingBat_ = nullptr;
-        bat->remove();
-    }
-    if (isExplosive()) {
-        removed_ = true;
-        dispose();
-        return;
-    }
-    GameAssets::playSound(removeSound_);
-    Item::remove(exploded);
+    GameAssets::playSound(letterTile().removeSound());
+    Item::tileLeaving(exploded);
 }
 
 void Letter::dispose()
 {
     if (isDisposed())
         return;
-    if (flyingLetter_) {
-        LetterPassenger* f = flyingLetter_;
-        flyingLetter_ = nullptr;
-        f->dispose();
-    }
-    blockingBat_ = nullptr;
     letterView_.reset();
     pointsView_.reset();
-    onLayerTaken_ = nullptr;
     Item::dispose();
-}
-
-void Letter::uncount(TileHost& board)
-{
-    Item::uncount(board);
-    if (blockingBat_) {
-        board.addLocksLeft(-1);
-        blockingBat_->dispose();
-    }
 }
 
 } // namespace game

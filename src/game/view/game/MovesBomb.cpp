@@ -1,11 +1,8 @@
 #include "game/view/game/MovesBomb.h"
 
-#include "game/events/ScoreEvent.h"
 #include "game/view/game/GameAssets.h"
-#include "game/view/game/TileHost.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Tween.h"
-#include "platform/event/EventDispatcher.h"
 
 #include <cmath>
 
@@ -13,8 +10,8 @@ namespace game {
 
 using namespace platform;
 
-MovesBomb::MovesBomb(Juggler& juggler, DisplayObjectContainer* container, int row, int column, int moves)
-    : ObstacleTile(juggler, container, MOVES_BOMB_TYPE, row, column), moves_(moves)
+MovesBomb::MovesBomb(Juggler& juggler, DisplayObjectContainer* container, std::shared_ptr<MovesBombTile> tile)
+    : ObstacleTile(juggler, container, std::move(tile))
 {
 }
 
@@ -26,36 +23,20 @@ void MovesBomb::createChildren()
         label_->setPosition((SLOT_SIZE - label_->width()) / 2, (SLOT_SIZE - label_->height()) / 2);
         skin_->addChild(label_);
     }
-    setMoves(moves_);
+    tileMovesChanged();
 }
 
-void MovesBomb::setMoves(int n)
+void MovesBomb::tileMovesChanged()
 {
-    moves_ = n < 0 ? 0 : n;
     if (label_)
-        label_->setText(std::to_string(moves_));
+        label_->setText(std::to_string(vialTile().moves()));
 }
 
-void MovesBomb::listenTo(EventDispatcher* dispatcher)
-{
-    stopListening();
-    dispatcher_ = dispatcher;
-    if (dispatcher_)
-        dispatcher_->addEventListener(ScoreEvent::MOVES_LEFT_CHANGE, [this](Event&) { setMoves(moves_ - 1); }, this);
-}
+void MovesBomb::tileBroken() { GameAssets::playSound("vialBreak"); }
 
-void MovesBomb::stopListening()
+void MovesBomb::tileSuitableChanged()
 {
-    if (dispatcher_)
-        dispatcher_->removeEventListener(ScoreEvent::MOVES_LEFT_CHANGE, this);
-    dispatcher_ = nullptr;
-}
-
-void MovesBomb::setSuitable(bool s)
-{
-    if (s == suitable_)
-        return;
-    ObstacleTile::setSuitable(s);
+    const bool s = tile_->suitable();
     if (isDisposed())
         return;
     // A marked vial rocks; unmarked it turns back upright.
@@ -74,30 +55,13 @@ void MovesBomb::setSuitable(bool s)
     juggler_.add(t);
 }
 
-void MovesBomb::remove(bool exploded)
+void MovesBomb::tileLeaving(bool exploded)
 {
-    stopListening();
     if (label_) {
         label_->removeFromParent(true);
         label_.reset();
     }
-    ObstacleTile::remove(exploded);
+    ObstacleTile::tileLeaving(exploded);
 }
-
-void MovesBomb::dispose()
-{
-    stopListening();
-    ObstacleTile::dispose();
-}
-
-void MovesBomb::destroyOn(TileHost& board, bool exploded)
-{
-    board.takeTile(this, exploded);
-    board.vialGone();
-    GameAssets::playSound("vialBreak");
-    board.addLetterBudget(1);
-}
-
-void MovesBomb::uncount(TileHost& board) { board.vialGone(); }
 
 } // namespace game

@@ -1,45 +1,29 @@
 #pragma once
 
+#include "game/model/MovesBombTile.h"
 #include "game/view/game/ObstacleTile.h"
 #include "platform/display/TextField.h"
 
-namespace platform {
-class EventDispatcher;
-}
-
 namespace game {
 
-// A poison vial: it falls like a letter and counts down with every change of the moves left.
-class MovesBomb : public ObstacleTile {
+// The picture of a poison vial: the vial with the moves it has left, rocking while a word would
+// break it.
+class MovesBomb : public ObstacleTile, public MovesBombView {
 public:
-    static constexpr const char* MOVES_BOMB_TYPE = Item::MOVES_BOMB_TYPE;
-
-    int moves() const { return moves_; }
-    bool clearedByNeighbourWord() const override { return true; }
-    bool clearedByUnlocker() const override { return true; }
-    // Out of moves: the poison goes off.
-    bool spent() const override { return !removed_ && moves_ <= 0; }
-    void destroyOn(TileHost& board, bool exploded) override;
-    void uncount(TileHost& board) override;
-    void setMoves(int n);
-    // Follows "movesLeftChange" on the dispatcher until it leaves or is disposed.
-    void listenTo(platform::EventDispatcher* dispatcher);
-    void setSuitable(bool s) override;
-    void remove(bool exploded = false) override;
-    void dispose() override;
+    MovesBombTile& vialTile() const { return static_cast<MovesBombTile&>(*tile_); }
+    void tileMovesChanged() override;
+    void tileBroken() override;
+    void tileSuitableChanged() override;
+    void tileLeaving(bool exploded) override;
 
 protected:
     friend class Item;
-    MovesBomb(platform::Juggler& juggler, platform::DisplayObjectContainer* container, int row = 0, int column = 0,
-              int moves = 10);
+    MovesBomb(platform::Juggler& juggler, platform::DisplayObjectContainer* container,
+              std::shared_ptr<MovesBombTile> tile);
     void createChildren() override;
-    std::string leaveSound() const override { return ""; }
 
 private:
-    int moves_;
     platform::spTextField label_;
-    platform::EventDispatcher* dispatcher_ = nullptr;
-    void stopListening();
 };
 
 using spMovesBomb = std::shared_ptr<MovesBomb>;

@@ -7,9 +7,8 @@ namespace game {
 
 using namespace platform;
 
-ObstacleTile::ObstacleTile(Juggler& juggler, DisplayObjectContainer* container, std::string type, int row,
-                           int column)
-    : Item(juggler, container, std::move(type), row, column)
+ObstacleTile::ObstacleTile(Juggler& juggler, DisplayObjectContainer* container, spBoardTile tile)
+    : Item(juggler, container, std::move(tile))
 {
 }
 
@@ -41,11 +40,8 @@ void ObstacleTile::showImage(const std::string& name)
     setBackground(img);
 }
 
-void ObstacleTile::remove(bool)
+void ObstacleTile::tileLeaving(bool)
 {
-    if (removed_)
-        return;
-    removed_ = true;
     const std::string sound = leaveSound();
     if (!sound.empty())
         GameAssets::playSound(sound);

@@ -12,13 +12,12 @@ namespace game {
 // at once.
 class ObstacleTile : public Item {
 public:
-    void remove(bool exploded = false) override;
+    void tileLeaving(bool exploded) override;
     void dispose() override;
     const platform::spMovieClip& clip() const { return clip_; }
 
 protected:
-    ObstacleTile(platform::Juggler& juggler, platform::DisplayObjectContainer* container, std::string type, int row,
-                 int column);
+    ObstacleTile(platform::Juggler& juggler, platform::DisplayObjectContainer* container, spBoardTile tile);
     // Shows the clip of that name (or nothing when its textures are missing).
     void showClip(const std::string& name);
     // Shows the one image "gems/" + name, centred in the cell.

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "game/model/QuillTile.h"
 #include "game/view/game/ObstacleTile.h"
 
 namespace game {
 
-// The collectable of "collect" levels: it falls with the tiles and is taken at the bottom.
+// The picture of the collectable of "collect" levels.
 class Quill : public ObstacleTile {
-public:
-    bool isCollectable() const override { return true; }
-    bool resistsHammer() const override { return true; }
-    void remove(bool = false) override { removed_ = true; dispose(); }
-
 protected:
     friend class Item;
-    Quill(platform::Juggler& juggler, platform::DisplayObjectContainer* container, int row = 0, int column = 0);
+    Quill(platform::Juggler& juggler, platform::DisplayObjectContainer* container, std::shared_ptr<QuillTile> tile)
+        : ObstacleTile(juggler, container, std::move(tile))
+    {
+    }
     void createChildren() override { showImage("quill"); }
 };
 

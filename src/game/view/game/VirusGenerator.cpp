@@ -6,9 +6,9 @@
 
 namespace game {
 
-VirusGenerator::VirusGenerator(platform::Juggler& juggler, platform::DisplayObjectContainer* container, int row,
-                               int column)
-    : ObstacleTile(juggler, container, VIRUS_GENERATOR_TYPE, row, column)
+VirusGenerator::VirusGenerator(platform::Juggler& juggler, platform::DisplayObjectContainer* container,
+                               std::shared_ptr<VirusGeneratorTile> tile)
+    : ObstacleTile(juggler, container, std::move(tile))
 {
 }
 

@@ -113,8 +113,8 @@ private:
     void launchBonusBombs(unsigned run);
     // The tiles are held weakly across the launches' delays: a tile gone meanwhile is an empty
     // entry, never touched.
-    void launchNextBomb(unsigned run, std::vector<std::weak_ptr<Item>> targets, std::vector<std::weak_ptr<Item>> bombs,
-                        std::vector<std::string> kinds);
+    void launchNextBomb(unsigned run, std::vector<std::weak_ptr<BoardTile>> targets,
+                        std::vector<std::weak_ptr<BoardTile>> bombs, std::vector<std::string> kinds);
     void detonate(unsigned run);
     void onStableBoard();
     void listenForStableBoard(bool on);
@@ -122,7 +122,7 @@ private:
     // the icon is gone.
     void flyIcon(const std::string& texture, platform::Point from, platform::Point to, double duration, double delay,
                  std::function<void()> landing);
-    platform::Point tileCentre(Item* tile);
+    platform::Point tileCentre(BoardTile* tile);
     void sendScoreUpdate();
     void loadAdditionalAssets2();
     void onAtlasLoadFailed();

@@ -16,7 +16,7 @@
 #include "game/model/HelpersModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/components/DialogParts.h"
-#include "game/view/game/Item.h"
+#include "game/view/game/Board.h"
 #include "game/view/screens/GameScreen.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
@@ -54,26 +54,26 @@ size_t randomIndex(size_t size)
     return std::min(static_cast<size_t>(std::floor(core::Random::next() * static_cast<double>(size))), size - 1);
 }
 
-std::weak_ptr<Item> weakTile(Item* tile)
+std::weak_ptr<BoardTile> weakTile(BoardTile* tile)
 {
     if (!tile)
         return {};
-    return std::static_pointer_cast<Item>(tile->shared_from_this());
+    return tile->shared_from_this();
 }
 
-std::vector<std::weak_ptr<Item>> weakTiles(const std::vector<Item*>& tiles)
+std::vector<std::weak_ptr<BoardTile>> weakTiles(const std::vector<BoardTile*>& tiles)
 {
-    std::vector<std::weak_ptr<Item>> out;
+    std::vector<std::weak_ptr<BoardTile>> out;
     out.reserve(tiles.size());
-    for (Item* t : tiles)
+    for (BoardTile* t : tiles)
         out.push_back(weakTile(t));
     return out;
 }
 
 // The tile while it is still on the board; none for an empty entry or a tile gone meanwhile.
-spItem liveTile(const std::weak_ptr<Item>& weak)
+spBoardTile liveTile(const std::weak_ptr<BoardTile>& weak)
 {
-    spItem t = weak.lock();
+    spBoardTile t = weak.lock();
     return t && !t->isDisposed() && !t->removed() ? t : nullptr;
 }
 
@@ -91,9 +91,10 @@ std::vector<std::string> GameScreen::finaleKinds(int n)
     return kinds;
 }
 
-Point GameScreen::tileCentre(Item* tile)
+Point GameScreen::tileCentre(BoardTile* tile)
 {
-    const Point global = tile->pos();
+    Item* picture = Board::viewOf(tile);
+    const Point global = picture ? picture->pos() : Point{0, 0};
     const float half = Item::SLOT_SIZE * 0.5f;
     return globalToLocal({global.x + half, global.y + half});
 }
@@ -152,14 +153,14 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
         if (id == BONUS_TILE || id == WILDCARD_TILE || id == ADD_VOWEL) {
             if (!board)
                 continue;
-            const std::vector<Item*> targets =
+            const std::vector<BoardTile*> targets =
                 board->getCandidates(tilesNo, {Value(id == ADD_VOWEL ? Item::NORMAL_CONSONTANT_TYPE : Item::NORMAL_TYPE)});
             const std::vector<std::string> kinds =
                 id == BONUS_TILE ? split(params.get("types").isNullish() ? std::string() : params.get("types").toString(), ',')
                                  : std::vector<std::string>{};
             std::vector<std::string> bag;
             for (size_t j = 0; j < targets.size(); ++j) {
-                Item* tile = targets[j];
+                BoardTile* tile = targets[j];
                 if (!tile)
                     continue;
                 std::string texture, kind;
@@ -183,7 +184,7 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
                         continue;
                     texture = "alphabet/char" + vowel->getChar();
                 }
-                std::weak_ptr<Item> weak = weakTile(tile);
+                std::weak_ptr<BoardTile> weak = weakTile(tile);
                 fly(texture, tileCentre(tile), 1.5, static_cast<double>(j) * 0.5,
                         [boardAlive, weak, kind, vowel] {
                             auto b = boardAlive();
@@ -289,8 +290,8 @@ void GameScreen::launchBonusBombs(unsigned run)
                    weakTiles(board->getCandidates(100, bombKinds)), finaleKinds(n));
 }
 
-void GameScreen::launchNextBomb(unsigned run, std::vector<std::weak_ptr<Item>> targets,
-                                std::vector<std::weak_ptr<Item>> bombs, std::vector<std::string> kinds)
+void GameScreen::launchNextBomb(unsigned run, std::vector<std::weak_ptr<BoardTile>> targets,
+                                std::vector<std::weak_ptr<BoardTile>> bombs, std::vector<std::string> kinds)
 {
     GameModel* model = Context::gameModel();
     const spBoard board = game_ ? game_->board() : spBoard();
@@ -304,8 +305,8 @@ void GameScreen::launchNextBomb(unsigned run, std::vector<std::weak_ptr<Item>> t
             if (run != sequence_ || !b || b->isBoardDisposed())
                 return;
             // Tiles gone meanwhile keep their place as empty entries.
-            std::vector<Item*> list;
-            std::vector<spItem> alive;
+            std::vector<BoardTile*> list;
+            std::vector<spBoardTile> alive;
             for (const auto& weak : bombs) {
                 alive.push_back(liveTile(weak));
                 list.push_back(alive.back().get());
@@ -314,7 +315,7 @@ void GameScreen::launchNextBomb(unsigned run, std::vector<std::weak_ptr<Item>> t
         });
         return;
     }
-    const spItem tile = liveTile(targets.back());
+    const spBoardTile tile = liveTile(targets.back());
     targets.pop_back();
     if (tile) {
         const std::string kind = kinds[randomIndex(kinds.size())];
@@ -324,7 +325,7 @@ void GameScreen::launchNextBomb(unsigned run, std::vector<std::weak_ptr<Item>> t
             from = {r.x + r.width / 2, r.y + r.height / 2};
         }
         std::weak_ptr<Board> weakBoard = board;
-        std::weak_ptr<Item> weak = tile;
+        std::weak_ptr<BoardTile> weak = tile;
         flyIcon("gems/" + kind, from, tileCentre(tile.get()), 1, 0, [weakBoard, weak, kind] {
             auto b = weakBoard.lock();
             auto t = weak.lock();

@@ -18,7 +18,7 @@ protected:
         int n = 0;
         for (const auto& row : board->itemsMatrix())
             for (const auto& t : row)
-                if (auto* l = dynamic_cast<game::Letter*>(t.get()); l && l->hasBat())
+                if (auto* l = game::letterIn(t.get()); l && l->hasBat())
                     ++n;
         return n;
     }
@@ -27,7 +27,7 @@ protected:
         int n = 0;
         for (const auto& row : board->itemsMatrix())
             for (const auto& t : row)
-                if (auto* l = dynamic_cast<game::Letter*>(t.get()); l && l->flyingLetter())
+                if (auto* l = game::letterIn(t.get()); l && l->flyingLetter())
                     ++n;
         return n;
     }
@@ -81,7 +81,7 @@ TEST_F(BoardBatsTest, BatLandingOnTheChainDropsIt)
     trace({{0, 0}, {0, 1}}, false);
     ASSERT_EQ(board->selectedItems().size(), 2u);
     game::BlockingBat::Hooks hooks;
-    hooks.landed = [this](game::Letter* tile) {
+    hooks.landed = [this](game::LetterTile* tile) {
         game::BoardEvent e(game::BoardEvent::BLOCKING_BAT_LANDED, tile);
         dispatcher.dispatchEvent(e);
     };
@@ -100,7 +100,7 @@ TEST_F(BoardBatsTest, FlyingLettersAreToppedUpAfterAWordAndReadAsTheirLetter)
     ASSERT_EQ(riding(), 1);
     for (const auto& row : board->itemsMatrix())
         for (const auto& t : row)
-            if (auto* l = dynamic_cast<game::Letter*>(t.get()); l && l->flyingLetter()) {
+            if (auto* l = game::letterIn(t.get()); l && l->flyingLetter()) {
                 EXPECT_EQ(l->getChar(), l->flyingLetter()->passengerChar());
                 EXPECT_EQ(l->type(), Item::NORMAL_TYPE);
             }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+using game::BoardTile;
 using game::Item;
 
 namespace {
@@ -31,10 +32,10 @@ TEST_P(BlastAreaTest, BlastSetFollowsTheBombsArea)
 {
     const AreaCase& c = GetParam();
     start(c.layout);
-    Item* bomb = board->itemAt(c.row, c.column);
+    BoardTile* bomb = board->itemAt(c.row, c.column);
     ASSERT_NE(bomb, nullptr);
     Cells got;
-    for (Item* t : board->blastSet(bomb, c.kind))
+    for (BoardTile* t : board->blastSet(bomb, c.kind))
         got.emplace_back(t->row(), t->column());
     EXPECT_EQ(got, c.expected);
 }
@@ -127,7 +128,7 @@ TEST_F(BoardBombsTest, PreviewListsTheRowAndChangesNothing)
 TEST_F(BoardBombsTest, RowBlastOverTwoBossCellsHitsItOnce)
 {
     start("=:C n:A n:T gl n n,n:E n:E n:E n n,n:E n:E n:E n:E n:E n:E", levelrows::obj({{"bossHits", 5}}));
-    auto* boss = dynamic_cast<game::Boss*>(board->itemAt(0, 3));
+    auto* boss = dynamic_cast<game::BossTile*>(board->itemAt(0, 3));
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(board->itemAt(1, 4), boss);
     trace({{0, 0}, {0, 1}, {0, 2}});
@@ -168,7 +169,7 @@ TEST_F(BoardBombsTest, FinaleSetsOffItsListOneByOneAndBlastsOnlyScoreLaterBombs)
     start("=:C n:A |:T n:E,n:E n:E n:E n:E,n:E n:E +:E n:E");
     listenHelpers();
     model.setPlaying(false);
-    std::vector<Item*> list{board->itemAt(0, 0), nullptr, board->itemAt(0, 2), board->itemAt(2, 2)};
+    std::vector<BoardTile*> list{board->itemAt(0, 0), nullptr, board->itemAt(0, 2), board->itemAt(2, 2)};
     EXPECT_EQ(board->explodeBombs(list, 0.3), 4);
     EXPECT_EQ(helpers, std::vector<std::string>{"detonator"});
     run(0.1);

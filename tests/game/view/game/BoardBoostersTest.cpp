@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+using game::BoardTile;
 using game::Item;
 using levelrows::obj;
 using platform::Value;
@@ -48,7 +49,7 @@ TEST_P(CandidatesTest, DrawsFromTheMatchingTiles)
     ASSERT_EQ(got.size(), c.size);
     if (c.emptyEntry)
         EXPECT_EQ(got[0], nullptr);
-    for (Item* t : got)
+    for (BoardTile* t : got)
         if (t)
             EXPECT_EQ(std::count(got.begin(), got.end(), t), 1);
 }

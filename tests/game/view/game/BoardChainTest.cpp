@@ -208,7 +208,7 @@ TEST_F(BoardChainTest, RefillPairComesDownWhole)
     board->removeItems({board->itemAt(0, 0), board->itemAt(1, 0)});
     board->dropItems();
     run(1.05);
-    auto* bottom = dynamic_cast<DoubleLetter*>(board->itemAt(1, 0));
+    auto* bottom = dynamic_cast<DoubleLetterTile*>(board->itemAt(1, 0));
     ASSERT_NE(bottom, nullptr) << grid();
     EXPECT_EQ(board->itemAt(0, 0), bottom->mate());
     EXPECT_TRUE(bottom->mate()->isOrigin());

@@ -26,7 +26,7 @@ protected:
     // Removes the tiles of the cells and runs one drop to its settle.
     void clearAndDrop(const std::vector<std::pair<int, int>>& cells, double seconds = 1.05)
     {
-        std::vector<Item*> tiles;
+        std::vector<BoardTile*> tiles;
         for (const auto& [r, c] : cells)
             tiles.push_back(board->itemAt(r, c));
         board->removeItems(tiles);
@@ -43,7 +43,7 @@ protected:
 TEST_F(BoardGravityTest, TileFallsStraightThroughAHole)
 {
     start("n:C,-,n:A");
-    Item* c = board->itemAt(0, 0);
+    BoardTile* c = board->itemAt(0, 0);
     board->removeItems({board->itemAt(2, 0)});
     board->dropItems();
     // The grid records the new cell at once; the tile gets there at 0.12 s a cell.
@@ -51,9 +51,9 @@ TEST_F(BoardGravityTest, TileFallsStraightThroughAHole)
     EXPECT_EQ(board->itemAt(0, 0), nullptr);
     EXPECT_EQ(board->itemAt(1, 0), nullptr);
     run(0.12);
-    EXPECT_NEAR(c->y(), 78, 0.5);
+    EXPECT_NEAR(Board::viewOf(c)->y(), 78, 0.5);
     run(0.12);
-    EXPECT_NEAR(c->y(), 156, 0.5);
+    EXPECT_NEAR(Board::viewOf(c)->y(), 156, 0.5);
     run(0.8);
     EXPECT_NE(board->itemAt(0, 0), nullptr) << "refilled from above";
     EXPECT_EQ(board->itemAt(1, 0), nullptr) << "a hole holds nothing";
@@ -77,8 +77,8 @@ TEST_F(BoardGravityTest, SlideRefusedWhenTheTileAboveTheTargetCanFall)
 {
     // (1, 1) is free, but A above it falls into it; C on the iced T stays.
     start("n:C n:A,i1:T .,n:S n:E");
-    Item* a = board->itemAt(0, 1);
-    Item* c = board->itemAt(0, 0);
+    BoardTile* a = board->itemAt(0, 1);
+    BoardTile* c = board->itemAt(0, 0);
     board->removeItems({board->itemAt(1, 1)});
     board->dropItems();
     EXPECT_EQ(board->itemAt(0, 0), c);
@@ -94,7 +94,7 @@ TEST_F(BoardGravityTest, RowsOfUnequalLengthAreHoles)
     EXPECT_EQ(board->itemAt(9, 0), nullptr);
     EXPECT_EQ(board->getEntryRow(2), 0);
     EXPECT_EQ(board->getEntryRow(3), -1);
-    EXPECT_FALSE(board->freeTile(1, 2, true));
+    EXPECT_FALSE(board->grid().freeTile(1, 2, true));
     clearAndDrop({{1, 0}});
     EXPECT_EQ(at(1, 0), "C");
     EXPECT_EQ(at(0, 1), "A");
@@ -105,7 +105,7 @@ TEST_F(BoardGravityTest, RowsOfUnequalLengthAreHoles)
 TEST_F(BoardGravityTest, PairFallsWholeAndPassesAHoleOnlyWhereBothHalvesLand)
 {
     start("dh:C n:A,n:E -,n:S n:T");
-    auto* origin = dynamic_cast<DoubleLetter*>(board->itemAt(0, 0));
+    auto* origin = dynamic_cast<DoubleLetterTile*>(board->itemAt(0, 0));
     ASSERT_NE(origin, nullptr);
     ASSERT_EQ(board->itemAt(0, 1), origin->mate());
     clearAndDrop({{1, 0}, {2, 0}, {2, 1}});
@@ -119,8 +119,8 @@ TEST_F(BoardGravityTest, PairStopsWhenEitherCellBelowIsTaken)
 {
     // The iced O under the right half holds the pair, and the taken entry cell stops the refill.
     start("dh:C n:A,n:E i1:O,n:S n:T");
-    auto* origin = dynamic_cast<DoubleLetter*>(board->itemAt(0, 0));
-    Item* o = board->itemAt(1, 1);
+    auto* origin = dynamic_cast<DoubleLetterTile*>(board->itemAt(0, 0));
+    BoardTile* o = board->itemAt(1, 1);
     clearAndDrop({{1, 0}, {2, 0}});
     EXPECT_EQ(board->itemAt(0, 0), origin);
     EXPECT_EQ(board->itemAt(0, 1), origin->mate());
@@ -137,19 +137,19 @@ TEST_F(BoardGravityTest, EmptiedColumnGetsOneTileARowStaggered)
     run(0.08);
     // Three tiles made one above the other above the board (the refill came at 0.07 s); the
     // first lands at the bottom after waiting 0.07 s, three cells in 0.36 s.
-    Item* first = board->itemAt(2, 0);
+    BoardTile* first = board->itemAt(2, 0);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(board->itemAt(0, 0), nullptr);
-    EXPECT_NEAR(first->y(), -78, 0.5);
+    EXPECT_NEAR(Board::viewOf(first)->y(), -78, 0.5);
     run(0.05);
-    EXPECT_NEAR(first->y(), -78, 0.5) << "waits 0.07 s";
+    EXPECT_NEAR(Board::viewOf(first)->y(), -78, 0.5) << "waits 0.07 s";
     run(0.38);
-    EXPECT_NEAR(first->y(), 156, 0.5);
+    EXPECT_NEAR(Board::viewOf(first)->y(), 156, 0.5);
     // The third waits 0.21 s and falls three cells from row -3.
-    Item* third = board->itemAt(0, 0);
-    EXPECT_LT(third->y(), 0);
+    BoardTile* third = board->itemAt(0, 0);
+    EXPECT_LT(Board::viewOf(third)->y(), 0);
     run(0.14);
-    EXPECT_NEAR(third->y(), 0, 0.5);
+    EXPECT_NEAR(Board::viewOf(third)->y(), 0, 0.5);
 }
 
 TEST_F(BoardGravityTest, RefillDrawsFromTheLetterBag)
@@ -159,7 +159,7 @@ TEST_F(BoardGravityTest, RefillDrawsFromTheLetterBag)
     a.set("en", platform::Value::array({testing::row("A", 50, 1, 1), testing::row("B", 50, 3, 0)}));
     useAlphabet(a);
     start("e e e");
-    EXPECT_EQ(board->getLettersPool().size(), 4u);
+    EXPECT_EQ(board->grid().getLettersPool().size(), 4u);
     board->dropItems();
     run(1.05);
     std::map<std::string, int> count;
@@ -168,7 +168,7 @@ TEST_F(BoardGravityTest, RefillDrawsFromTheLetterBag)
     EXPECT_EQ(count["A"] + count["B"], 3);
     EXPECT_LE(count["A"], 2);
     EXPECT_LE(count["B"], 2);
-    EXPECT_TRUE(board->getLettersPool().size() == 1u);
+    EXPECT_TRUE(board->grid().getLettersPool().size() == 1u);
 }
 
 TEST_F(BoardGravityTest, RareLetterNeverComesFromTheBag)
@@ -177,10 +177,10 @@ TEST_F(BoardGravityTest, RareLetterNeverComesFromTheBag)
     for (int r = 0; r < 9; ++r)
         layout += std::string(r ? "," : "") + "e e e e e e e e e";
     start(layout);
-    EXPECT_EQ(board->currLetters(), 81);
-    for (const auto& l : board->getLettersPool())
+    EXPECT_EQ(board->grid().currLetters(), 81);
+    for (const auto& l : board->grid().getLettersPool())
         EXPECT_NE(l->getChar(), "Z");
-    EXPECT_EQ(board->getLettersPool().size(), 8u * 9);
+    EXPECT_EQ(board->grid().getLettersPool().size(), 8u * 9);
 }
 
 TEST_F(BoardGravityTest, SeededBagReplaysTheSameBoard)
@@ -207,7 +207,7 @@ TEST_F(BoardGravityTest, EmptyBagGivesABlankTile)
     a.set("en", platform::Value::array({testing::row("A", 10, 1, 1)}));
     useAlphabet(a);
     start("n:A n:A n:A");
-    EXPECT_TRUE(board->getLettersPool().empty());
+    EXPECT_TRUE(board->grid().getLettersPool().empty());
     clearAndDrop({{0, 1}});
     ASSERT_NE(letterAt(0, 1), nullptr);
     EXPECT_EQ(letterAt(0, 1)->getChar(), "");
@@ -228,14 +228,14 @@ TEST_F(BoardGravityTest, OverlappingPairsAtFillLeaveNoHalfBehind)
 {
     // The vertical pair at (0, 1) claims (1, 1); the horizontal pair at (1, 0) claims it too.
     start(". dv:C .,dh:O n:T .,. . .");
-    auto* h = dynamic_cast<DoubleLetter*>(board->itemAt(1, 0));
+    auto* h = dynamic_cast<DoubleLetterTile*>(board->itemAt(1, 0));
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(board->itemAt(1, 1), h->mate());
     EXPECT_EQ(board->itemAt(0, 1), nullptr) << "the displaced pair leaves both its cells";
     int halves = 0;
     for (const auto& row : board->itemsMatrix())
         for (const auto& item : row)
-            if (dynamic_cast<DoubleLetter*>(item.get()))
+            if (dynamic_cast<DoubleLetterTile*>(item.get()))
                 ++halves;
     EXPECT_EQ(halves, 2);
     // The emptied cell is filled by the first drop.

@@ -33,7 +33,7 @@ TEST_P(BoardTimelineTest, MoveFollowsItsTimeline)
     EXPECT_EQ(board->itemAt(0, 0)->type(), Item::NORMAL_TYPE);
     int shownBombs = 0;
     for (const auto& child : board->layer(Board::MAIN_LAYER)->children())
-        if (auto* l = dynamic_cast<Letter*>(child.get()); l && l->type() == c.bomb)
+        if (auto* l = dynamic_cast<Letter*>(child.get()); l && l->tile().type() == c.bomb)
             ++shownBombs;
     EXPECT_EQ(shownBombs, 1);
     EXPECT_EQ(model.bombsLeft(), 1);
@@ -94,7 +94,7 @@ TEST_F(BoardTimelineTest, BonusBombsByChainLength)
     };
     start(". . . . . . . . .");
     for (const auto& c : cases) {
-        std::vector<Letter*> chain;
+        std::vector<LetterTile*> chain;
         for (int i = 0; i < c.n; ++i)
             chain.push_back(letterAt(0, i));
         std::vector<std::string> got;
@@ -103,7 +103,7 @@ TEST_F(BoardTimelineTest, BonusBombsByChainLength)
         EXPECT_EQ(got, c.bombs) << c.n << " tiles";
     }
     // Seven tiles: a row bomb or a column bomb, never both.
-    std::vector<Letter*> seven;
+    std::vector<LetterTile*> seven;
     for (int i = 0; i < 7; ++i)
         seven.push_back(letterAt(0, i));
     for (int i = 0; i < 10; ++i) {
@@ -112,7 +112,7 @@ TEST_F(BoardTimelineTest, BonusBombsByChainLength)
         EXPECT_TRUE(b[0]->type() == Item::ROW_BOMB_TYPE || b[0]->type() == Item::COLUMN_BOMB_TYPE);
     }
     // An iced first tile loses only the first bomb; a ribboned last tile only the second.
-    std::vector<Letter*> six;
+    std::vector<LetterTile*> six;
     for (int i = 0; i < 6; ++i)
         six.push_back(letterAt(0, i));
     six.front()->setIce(1);
@@ -131,7 +131,7 @@ TEST(BoardWordBonusTest, BonusByCharacters)
     const std::pair<size_t, int> table[] = {{3, 0},    {4, 400},   {5, 1000},  {6, 1200},  {7, 2100},
                                             {8, 2400}, {9, 3600},  {10, 5000}, {11, 5500}, {12, 0}};
     for (const auto& [chars, bonus] : table)
-        EXPECT_EQ(Board::wordLengthBonus(chars), bonus) << chars;
+        EXPECT_EQ(BoardRules::wordLengthBonus(chars), bonus) << chars;
 }
 
 TEST_F(BoardTimelineTest, BonusBombWhoseCellWasTakenLeavesThatTileInPlace)
@@ -142,7 +142,7 @@ TEST_F(BoardTimelineTest, BonusBombWhoseCellWasTakenLeavesThatTileInPlace)
     // A booster's timed drop fills the emptied cells before the word's own drop.
     board->dropItems();
     run(0.4);
-    Item* taken = board->itemAt(0, 0);
+    BoardTile* taken = board->itemAt(0, 0);
     ASSERT_NE(taken, nullptr);
     events.clear();
     run(0.2);
@@ -212,14 +212,16 @@ TEST_F(BoardTimelineTest, TileWithoutRemovalClipIsStillDisposed)
 {
     useFakeArt(false);
     start(kFive);
-    Letter* a = letterAt(1, 1);
+    LetterTile* tile = letterAt(1, 1);
+    Item* a = Board::viewOf(tile);
     ASSERT_TRUE(a->hasBackground());
     spItem keep = std::static_pointer_cast<Item>(a->shared_from_this());
-    board->removeItems({a});
+    board->removeItems({tile});
     EXPECT_FALSE(a->isDisposed());
     EXPECT_TRUE(a->isTweening());
     run(Item::REMOVE_TIME + 0.04);
     EXPECT_TRUE(a->isDisposed());
+    EXPECT_TRUE(tile->isDisposed());
     EXPECT_FALSE(juggler.containsTweens(a));
 }
 
@@ -227,29 +229,32 @@ TEST_F(BoardTimelineTest, TileWithRemovalClipGoesWhenTheClipEnds)
 {
     useFakeArt(true);
     start(kFive);
-    Letter* a = letterAt(1, 1);
+    LetterTile* tile = letterAt(1, 1);
+    Item* a = Board::viewOf(tile);
     spItem keep = std::static_pointer_cast<Item>(a->shared_from_this());
-    board->removeItems({a});
+    board->removeItems({tile});
     run(2.0 / 18);
     EXPECT_FALSE(a->isDisposed());
     run(1.5 / 18);
     EXPECT_TRUE(a->isDisposed());
-    a->remove();
+    tile->remove();
     EXPECT_TRUE(a->isDisposed());
 }
 
 TEST_F(BoardTimelineTest, DisposedTileKeepsNoMovement)
 {
     start(kFive);
-    Letter* a = letterAt(1, 1);
+    LetterTile* tile = letterAt(1, 1);
+    Item* a = Board::viewOf(tile);
     spItem keep = std::static_pointer_cast<Item>(a->shared_from_this());
-    a->addDestination(2, 1, 0.1);
-    a->setSuitable(true);
+    tile->addDestination(2, 1, 0.1);
+    tile->setSuitable(true);
     EXPECT_TRUE(a->isTweening());
-    a->dispose();
+    tile->dispose();
+    EXPECT_TRUE(a->isDisposed());
     EXPECT_FALSE(juggler.containsTweens(a));
     run(1);
-    EXPECT_EQ(a->row(), 2);
+    EXPECT_EQ(tile->row(), 2);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+using game::BoardTile;
 using game::Item;
 using levelrows::obj;
 
@@ -87,7 +88,7 @@ TEST_F(BoardObstaclesTest, AVirusSourceRestsInFullViewBetweenItsPulses)
 {
     useFakeArt();
     start("n:E vg n:E,n:C n:A n:T");
-    auto* source = dynamic_cast<game::ObstacleTile*>(board->itemAt(0, 1));
+    auto* source = dynamic_cast<game::ObstacleTile*>(game::Board::viewOf(board->itemAt(0, 1)));
     ASSERT_TRUE(source && source->clip());
     ASSERT_GT(source->clip()->numFrames(), 1);
     bool pulsed = false;
@@ -119,7 +120,7 @@ TEST_F(BoardObstaclesTest, LockedAmuletNeedsTwoWords)
     ASSERT_EQ(model.locksLeft(), 2);
     trace({{1, 0}, {1, 1}, {1, 2}});
     run(4);
-    auto* a = dynamic_cast<game::Amulet*>(board->itemAt(0, 0));
+    auto* a = dynamic_cast<game::AmuletTile*>(board->itemAt(0, 0));
     ASSERT_NE(a, nullptr);
     EXPECT_FALSE(a->isLocked());
     EXPECT_EQ(model.locksLeft(), 1);
@@ -133,7 +134,7 @@ TEST_F(BoardObstaclesTest, LockedAmuletNeedsTwoWords)
 TEST_F(BoardObstaclesTest, VialCountsDownAndGoesOffAtTheNextStableBoard)
 {
     start("vf n:E n:E,n:E n:E n:E", obj({{"vialMoves", 2}}));
-    auto* vial = dynamic_cast<game::MovesBomb*>(board->itemAt(0, 0));
+    auto* vial = dynamic_cast<game::MovesBombTile*>(board->itemAt(0, 0));
     ASSERT_NE(vial, nullptr);
     EXPECT_TRUE(board->hasMovesBombs());
     movesChange();
@@ -192,7 +193,7 @@ TEST(BossTable, StageAndColourFollowTheHitsTaken)
 TEST_F(BoardObstaclesTest, BossStageRisesAtThreeSixAndEightOfTen)
 {
     start("gl n n:E,n n n:E,n:E n:E n:E", obj({{"bossHits", 10}}));
-    auto* boss = dynamic_cast<game::Boss*>(board->itemAt(0, 0));
+    auto* boss = dynamic_cast<game::BossTile*>(board->itemAt(0, 0));
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(model.bossLeft(), 1);
     std::vector<int> stageSounds;
@@ -212,18 +213,18 @@ TEST_F(BoardObstaclesTest, BossStageRisesAtThreeSixAndEightOfTen)
 TEST_F(BoardObstaclesTest, BossNeedingNoHitsTakesOne)
 {
     start("gl n n:E,n n n:E,n:E n:E n:E", obj({{"bossHits", 0}}));
-    auto* boss = dynamic_cast<game::Boss*>(board->itemAt(0, 0));
+    auto* boss = dynamic_cast<game::BossTile*>(board->itemAt(0, 0));
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->hitsMax(), 1);
-    EXPECT_EQ(boss->stage(), 1);
+    EXPECT_EQ(dynamic_cast<game::Boss*>(game::Board::viewOf(boss))->stage(), 1);
 }
 
 TEST_F(BoardObstaclesTest, WordAlongTheBossHitsOncePerTileAndKillsIt)
 {
     start("gl n n:E,n n n:E,n:C n:A n:T", obj({{"bossHits", 2}}));
-    auto* boss = dynamic_cast<game::Boss*>(board->itemAt(0, 0));
+    auto* boss = dynamic_cast<game::BossTile*>(board->itemAt(0, 0));
     ASSERT_NE(boss, nullptr);
-    auto keep = std::static_pointer_cast<Item>(boss->shared_from_this());
+    auto keep = boss->shared_from_this();
     trace({{2, 0}, {2, 1}, {2, 2}});
     run(1.1);
     EXPECT_EQ(model.bossLeft(), 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 
+using game::BoardTile;
 using game::Item;
 using levelrows::obj;
 
@@ -23,7 +24,7 @@ protected:
     Counts countBoard() const
     {
         Counts k;
-        std::vector<const Item*> seen;
+        std::vector<const BoardTile*> seen;
         for (const auto& row : board->itemsMatrix())
             for (const auto& t : row) {
                 if (!t || std::find(seen.begin(), seen.end(), t.get()) != seen.end())
@@ -31,7 +32,7 @@ protected:
                 seen.push_back(t.get());
                 if (t->isExplosive())
                     ++k.bombs;
-                if (auto* l = dynamic_cast<const game::Letter*>(t.get()))
+                if (auto* l = game::letterIn(t.get()))
                     k.locks += l->locks() + l->ice() + (l->hasBat() ? 1 : 0);
                 if (t->type() == Item::AMULET_OBSTACLE_TYPE || t->type() == Item::VIRUS_TYPE)
                     ++k.locks;

@@ -44,17 +44,28 @@ protected:
         for (; s > 1e-9; s -= 1.0 / 60)
             juggler.advanceTime(std::min(s, 1.0 / 60));
     }
+    // A letter tile and its picture; the tile changes, the picture follows.
     spLetter letter(int row = 0, int column = 0, spLetterModel l = nullptr, const char* type = Item::NORMAL_TYPE)
     {
-        return Item::make<Letter>(juggler, layer.get(), type, row, column, std::move(l));
+        return Item::make<Letter>(juggler, layer.get(), LetterTile::create(type, row, column, std::move(l)));
+    }
+    std::pair<spDoubleLetter, spDoubleLetter> pair(const char* type, int row, int column, spLetterModel first,
+                                                   spLetterModel second)
+    {
+        const bool vertical = type == std::string(Item::VERTICAL_DBL_LETTER_TYPE);
+        auto a = DoubleLetterTile::create(type, row, column, std::move(first), true);
+        auto b = DoubleLetterTile::create(type, vertical ? row + 1 : row, vertical ? column : column + 1,
+                                          std::move(second), false, a);
+        a->setMate(b);
+        return {Item::make<DoubleLetter>(juggler, layer.get(), a), Item::make<DoubleLetter>(juggler, layer.get(), b)};
     }
 };
 
 TEST_F(BoardTileTest, MovesRunAtOneSpeedAlongTheirWaypoints)
 {
     auto a = letter(-2, 1);
-    a->addDestination(3, 1, 0.5);
-    EXPECT_EQ(a->row(), 3) << "the cell changes with the request";
+    a->tile().addDestination(3, 1, 0.5);
+    EXPECT_EQ(a->tile().row(), 3) << "the cell changes with the request";
     run(0.5);
     EXPECT_NEAR(a->y(), -156, 0.5) << "waits for its delay";
     run(0.6);
@@ -63,65 +74,65 @@ TEST_F(BoardTileTest, MovesRunAtOneSpeedAlongTheirWaypoints)
 
     auto b = letter(0, 0);
     for (int r = 1; r <= 5; ++r)
-        b->addDestination(r, 0, r == 1 ? 0 : 9); // joining legs do not wait for their delay
+        b->tile().addDestination(r, 0, r == 1 ? 0 : 9); // joining legs do not wait for their delay
     run(0.59);
     EXPECT_LT(b->y(), 390);
     run(0.02);
     EXPECT_NEAR(b->y(), 390, 0.5);
     // Finished: a new request waits for its own delay.
-    b->addDestination(6, 0, 0.2);
+    b->tile().addDestination(6, 0, 0.2);
     run(0.19);
     EXPECT_NEAR(b->y(), 390, 0.5);
 
     auto c = letter(4, 4);
-    c->addDestination(4, 4, 1);
-    c->addDestination(-1, 4);
+    c->tile().addDestination(4, 4, 1);
+    c->tile().addDestination(-1, 4);
     EXPECT_FALSE(c->isTweening());
-    EXPECT_EQ(c->row(), 4);
+    EXPECT_EQ(c->tile().row(), 4);
 }
 
 TEST_F(BoardTileTest, NeighboursAreTheEightCellsAround)
 {
     auto a = letter(3, 3), b = letter(4, 4), c = letter(3, 5);
-    EXPECT_TRUE(a->isNeighbor(b.get()));
-    EXPECT_FALSE(a->isNeighbor(c.get()));
-    EXPECT_FALSE(a->isNeighbor(nullptr));
+    EXPECT_TRUE(a->tile().isNeighbor(&b->tile()));
+    EXPECT_FALSE(a->tile().isNeighbor(&c->tile()));
+    EXPECT_FALSE(a->tile().isNeighbor(nullptr));
 }
 
 TEST_F(BoardTileTest, LetterAnswersForItsLetter)
 {
     auto blank = letter();
-    EXPECT_EQ(blank->getChar(), "");
-    EXPECT_EQ(blank->points(), 0);
-    EXPECT_TRUE(blank->isBlank());
+    EXPECT_EQ(blank->letterTile().getChar(), "");
+    EXPECT_EQ(blank->letterTile().points(), 0);
+    EXPECT_TRUE(blank->letterTile().isBlank());
     auto a = letter(0, 0, L("A", 1));
-    a->setLetter(L("A", 5));
-    EXPECT_EQ(a->points(), 1) << "the same character keeps the old letter";
+    a->letterTile().setLetter(L("A", 5));
+    EXPECT_EQ(a->letterTile().points(), 1) << "the same character keeps the old letter";
     auto w = letter(0, 0, nullptr, Item::WILDCARD_LETTER_TYPE);
-    EXPECT_FALSE(w->isBlank());
-    w->setLetter(L("E", 1));
-    EXPECT_EQ(w->getChar(), "");
-    EXPECT_EQ(w->points(), 1);
+    EXPECT_FALSE(w->letterTile().isBlank());
+    w->letterTile().setLetter(L("E", 1));
+    EXPECT_EQ(w->letterTile().getChar(), "");
+    EXPECT_EQ(w->letterTile().points(), 1);
 }
 
 TEST_F(BoardTileTest, RibbonsAndIceComeOffOneAtATime)
 {
     int taken = 0;
     auto a = letter(0, 0, L("A", 1));
-    a->setLayerTakenHandler([&] { ++taken; });
-    a->setLocks(2);
-    a->unlock();
-    a->unlock();
-    a->unlock();
+    a->letterTile().setLayerTakenHandler([&] { ++taken; });
+    a->letterTile().setLocks(2);
+    a->letterTile().unlock();
+    a->letterTile().unlock();
+    a->letterTile().unlock();
     EXPECT_EQ(sounds, (std::vector<std::string>{"doubleLock", "singleLock"}));
     EXPECT_EQ(taken, 2);
-    EXPECT_EQ(a->locks(), 0);
-    a->setLocks(-3);
-    EXPECT_EQ(a->locks(), 0);
-    a->setIce(1);
-    EXPECT_FALSE(a->isMovable());
-    a->unfreeze();
-    EXPECT_TRUE(a->isMovable());
+    EXPECT_EQ(a->letterTile().locks(), 0);
+    a->letterTile().setLocks(-3);
+    EXPECT_EQ(a->letterTile().locks(), 0);
+    a->letterTile().setIce(1);
+    EXPECT_FALSE(a->letterTile().isMovable());
+    a->letterTile().unfreeze();
+    EXPECT_TRUE(a->letterTile().isMovable());
     EXPECT_EQ(sounds.back(), "singleIce");
 }
 
@@ -138,12 +149,12 @@ TEST_F(BoardTileTest, BatDeselectsAndStillsTheTile)
     } bat;
     art();
     auto a = letter(0, 0, L("A", 1));
-    a->setSelected(true);
-    a->setSuitable(true);
-    a->setBlockingBat(&bat);
-    EXPECT_FALSE(a->selected());
-    EXPECT_FALSE(a->suitable());
-    a->remove();
+    a->letterTile().setSelected(true);
+    a->letterTile().setSuitable(true);
+    a->letterTile().setBlockingBat(&bat);
+    EXPECT_FALSE(a->letterTile().selected());
+    EXPECT_FALSE(a->letterTile().suitable());
+    a->letterTile().remove();
     EXPECT_EQ(bat.removed, 1);
 }
 
@@ -151,10 +162,10 @@ TEST_F(BoardTileTest, DeselectedLetterComesUpright)
 {
     art();
     auto a = letter(0, 0, L("A", 1));
-    a->setSelected(true);
-    a->setSuitable(true);
+    a->letterTile().setSelected(true);
+    a->letterTile().setSuitable(true);
     run(0.2);
-    a->setSelected(false);
+    a->letterTile().setSelected(false);
     run(0.31);
     EXPECT_NEAR(a->getChildAt(0)->rotation(), 0, 1e-4);
 }
@@ -163,9 +174,9 @@ TEST_F(BoardTileTest, RemovingTwiceShrinksOnce)
 {
     art();
     auto a = letter(0, 0, L("A", 1));
-    a->remove();
+    a->letterTile().remove();
     const auto effects = layer->numChildren();
-    a->remove();
+    a->letterTile().remove();
     EXPECT_EQ(layer->numChildren(), effects);
     run(0.2);
     EXPECT_TRUE(a->isDisposed());
@@ -193,25 +204,21 @@ TEST_F(BoardTileTest, EveryKindOfLetterTileShowsThePointsItScores)
     };
     auto plain = letter(0, 0, L("Z", 10));
     EXPECT_EQ(shows(*plain), "alphabet/points10");
-    EXPECT_EQ(plain->points(), 10);
-    plain->setLetter(L("E", 1));
+    EXPECT_EQ(plain->letterTile().points(), 10);
+    plain->letterTile().setLetter(L("E", 1));
     EXPECT_EQ(shows(*plain), "alphabet/points1");
 
     // a wildcard shows nothing until it takes a letter, then that letter's points
     auto wild = letter(0, 1, nullptr, Item::WILDCARD_LETTER_TYPE);
     EXPECT_EQ(shows(*wild), "none");
-    wild->setLetter(L("O", 2));
+    wild->letterTile().setLetter(L("O", 2));
     EXPECT_EQ(shows(*wild), "alphabet/points2");
-    EXPECT_EQ(wild->points(), 2);
-    wild->setLetter(nullptr);
+    EXPECT_EQ(wild->letterTile().points(), 2);
+    wild->letterTile().setLetter(nullptr);
     EXPECT_EQ(shows(*wild), "none");
 
     // each half of a pair shows its own letter's points
-    auto origin = Item::make<DoubleLetter>(juggler, layer.get(), Item::HORIZONTAL_DBL_LETTER_TYPE, 1, 0, L("C", 3), true,
-                                           nullptr);
-    auto other = Item::make<DoubleLetter>(juggler, layer.get(), Item::HORIZONTAL_DBL_LETTER_TYPE, 1, 1, L("T", 1), false,
-                                          origin);
-    origin->setMate(other);
+    auto [origin, other] = pair(Item::HORIZONTAL_DBL_LETTER_TYPE, 1, 0, L("C", 3), L("T", 1));
     EXPECT_EQ(shows(*origin), "alphabet/points3");
     EXPECT_EQ(shows(*other), "alphabet/points1");
 
@@ -223,20 +230,16 @@ TEST_F(BoardTileTest, EveryKindOfLetterTileShowsThePointsItScores)
 TEST_F(BoardTileTest, PairHalvesShareOneBacking)
 {
     art();
-    auto origin = Item::make<DoubleLetter>(juggler, layer.get(), Item::VERTICAL_DBL_LETTER_TYPE, 0, 0, L("O", 2), true,
-                                           nullptr);
-    auto other = Item::make<DoubleLetter>(juggler, layer.get(), Item::VERTICAL_DBL_LETTER_TYPE, 1, 0, L("T", 1), false,
-                                          origin);
-    origin->setMate(other);
+    auto [origin, other] = pair(Item::VERTICAL_DBL_LETTER_TYPE, 0, 0, L("O", 2), L("T", 1));
     EXPECT_TRUE(origin->hasBackground());
     EXPECT_FALSE(other->hasBackground());
     EXPECT_EQ(other->pos().x, 0);
     other->highlight();
     EXPECT_FALSE(other->isTweening());
-    origin->addDestination(1, 0);
+    origin->letterTile().addDestination(1, 0);
     EXPECT_GT(layer->getChildIndex(other.get()), layer->getChildIndex(origin.get()));
-    origin->remove();
-    other->remove();
+    origin->letterTile().remove();
+    other->letterTile().remove();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "doubleLetter"), 2);
     EXPECT_TRUE(other->isDisposed()) << "no backing: gone at once";
 }
@@ -246,13 +249,13 @@ TEST_F(BoardTileTest, HintPulsesAfterItsDelay)
     art();
     auto a = letter(0, 0, L("A", 1));
     auto* skin = a->getChildAt(0).get();
-    a->setHinted(true, 0.4);
+    a->letterTile().setHinted(true, 0.4);
     run(0.39);
     EXPECT_EQ(skin->colorEffect().brightness, 0);
     run(0.11);
     EXPECT_GT(skin->colorEffect().brightness, 0);
-    a->setHinted(true, 0);
-    a->setHinted(false, 0);
+    a->letterTile().setHinted(true, 0);
+    a->letterTile().setHinted(false, 0);
     EXPECT_EQ(skin->colorEffect().brightness, 0);
 }
 

@@ -4,6 +4,7 @@
 #include "game/GameScreenFixture.h"
 #include "game/events/ScoreEvent.h"
 #include "game/model/TutorialsModel.h"
+#include "game/view/game/Board.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/game/Letter.h"
 
@@ -17,12 +18,13 @@ using game::Letter;
 class LetterPointsTest : public GameScreenFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     // The points a tile's picture shows, read back from the atlas's points pictures; -1: none.
-    static int shownPoints(const Letter& tile)
+    static int shownPoints(const game::LetterTile* letter)
     {
-        if (!tile.pointsView())
+        const auto* tile = dynamic_cast<const Letter*>(game::Board::viewOf(letter));
+        if (!tile || !tile->pointsView())
             return -1;
         for (int n = 0; n <= 20; ++n)
-            if (auto tex = game::GameAssets::getTexture(Letter::pointsTextureName(n)); tex && tex == tile.pointsView()->texture())
+            if (auto tex = game::GameAssets::getTexture(Letter::pointsTextureName(n)); tex && tex == tile->pointsView()->texture())
                 return n;
         return -1;
     }
@@ -54,13 +56,13 @@ TEST_P(LetterPointsTest, TilesShowTheirLanguagesPointsAndWordsScoreWhatTheTilesS
     int tiles = 0;
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 7; ++c) {
-            auto* tile = dynamic_cast<Letter*>(board()->itemAt(r, c));
+            auto* tile = game::letterIn(board()->itemAt(r, c));
             if (!tile || tile->letter()->isBlank())
                 continue;
             SCOPED_TRACE(tile->getChar());
             const int table = tablePoints(tile->getChar());
             ASSERT_GT(table, 0);
-            EXPECT_EQ(shownPoints(*tile), table);
+            EXPECT_EQ(shownPoints(tile), table);
             EXPECT_EQ(tile->points(), table);
             ++tiles;
         }
@@ -75,7 +77,7 @@ TEST_P(LetterPointsTest, TilesShowTheirLanguagesPointsAndWordsScoreWhatTheTilesS
     int shown = 0;
     std::string word;
     for (const auto* t : board()->selectedItems()) {
-        shown += shownPoints(*t);
+        shown += shownPoints(t);
         word += t->getChar();
     }
     // while level 1's tutorial shows, the chain is checked against the tutorial's words

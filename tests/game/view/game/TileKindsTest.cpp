@@ -1,13 +1,14 @@
 #include "game/BoardFixture.h"
 #include "game/LevelRows.h"
 #include "game/model/Serializer.h"
-#include "game/view/game/TileKinds.h"
+#include "game/model/TileKinds.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+using game::BoardTile;
 using game::Item;
 using game::TileKinds;
 using levelrows::obj;
@@ -75,7 +76,7 @@ TEST_F(TileKindsTest, EachKindPlacesItsTileAndCounts)
         model.setBombsLeft(0);
         model.setBossLeft(0);
         start(std::string(c.token) + " n:E,n:E n:E", obj({{"bossHits", 3}, {"vialMoves", 4}}));
-        const Item* placed = board->itemAt(0, 0);
+        const BoardTile* placed = board->itemAt(0, 0);
         EXPECT_EQ(placed ? placed->type() : std::string(), c.type);
         EXPECT_EQ(model.locksLeft(), c.locks);
         EXPECT_EQ(model.bombsLeft(), c.bombs);

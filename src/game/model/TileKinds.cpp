@@ -1,12 +1,11 @@
-#include "game/view/game/TileKinds.h"
+#include "game/model/TileKinds.h"
 
+#include "game/model/AmuletTile.h"
+#include "game/model/BossTile.h"
+#include "game/model/QuillTile.h"
+#include "game/model/TilePlacement.h"
+#include "game/model/VirusTile.h"
 #include "game/model/vos/LevelVO.h"
-#include "game/view/game/Amulet.h"
-#include "game/view/game/Boss.h"
-#include "game/view/game/Quill.h"
-#include "game/view/game/TilePlacement.h"
-#include "game/view/game/Virus.h"
-#include "game/view/game/VirusGenerator.h"
 
 #include <unordered_map>
 
@@ -17,38 +16,38 @@ namespace {
 using S = Serializer;
 
 template <const char* const* Type>
-spItem bomb(TilePlacement& board, int row, int column)
+spBoardTile bomb(TilePlacement& board, int row, int column)
 {
     auto l = board.makeLetter(*Type, row, column, board.drawLetter());
     board.addBombsLeft(1);
     return l;
 }
 
-spItem letter(TilePlacement& board, int row, int column)
+spBoardTile letter(TilePlacement& board, int row, int column)
 {
-    return board.makeLetter(Item::NORMAL_TYPE, row, column, board.drawLetter());
+    return board.makeLetter(BoardTile::NORMAL_TYPE, row, column, board.drawLetter());
 }
 
 template <int Locks>
-spItem ribbon(TilePlacement& board, int row, int column)
+spBoardTile ribbon(TilePlacement& board, int row, int column)
 {
-    auto l = board.makeLetter(Item::NORMAL_TYPE, row, column, board.drawLetter(), Locks);
+    auto l = board.makeLetter(BoardTile::NORMAL_TYPE, row, column, board.drawLetter(), Locks);
     board.addLocksLeft(Locks);
     return l;
 }
 
 template <int Layers>
-spItem ice(TilePlacement& board, int row, int column)
+spBoardTile ice(TilePlacement& board, int row, int column)
 {
-    auto l = board.makeLetter(Item::NORMAL_TYPE, row, column, board.drawLetter());
+    auto l = board.makeLetter(BoardTile::NORMAL_TYPE, row, column, board.drawLetter());
     l->setIce(Layers);
     board.addLocksLeft(Layers);
     return l;
 }
 
-spItem bat(TilePlacement& board, int row, int column)
+spBoardTile bat(TilePlacement& board, int row, int column)
 {
-    auto l = board.makeLetter(Item::NORMAL_TYPE, row, column, board.drawLetter());
+    auto l = board.makeLetter(BoardTile::NORMAL_TYPE, row, column, board.drawLetter());
     board.setItemAt(row, column, l);
     board.placeLayoutBat(l.get());
     return l;
@@ -57,7 +56,7 @@ spItem bat(TilePlacement& board, int row, int column)
 // A double letter takes its own cell and the one below (vertical) or to the right; without that
 // cell in the layout nothing is placed.
 template <bool Vertical>
-spItem pair(TilePlacement& board, int row, int column)
+spBoardTile pair(TilePlacement& board, int row, int column)
 {
     const int mateRow = Vertical ? row + 1 : row, mateColumn = Vertical ? column : column + 1;
     const auto* own = board.layoutCell(row, column);
@@ -67,35 +66,34 @@ spItem pair(TilePlacement& board, int row, int column)
     spLetterModel first = board.letterOf(*own);
     spLetterModel second = board.letterOf(*mate);
     board.removeDisplaced(mateRow, mateColumn);
-    auto [origin, other] = board.makePair(Vertical ? Item::VERTICAL_DBL_LETTER_TYPE : Item::HORIZONTAL_DBL_LETTER_TYPE,
+    auto [origin, other] = board.makePair(Vertical ? BoardTile::VERTICAL_DBL_LETTER_TYPE : BoardTile::HORIZONTAL_DBL_LETTER_TYPE,
                                           row, column, first, second);
     board.setItemAt(mateRow, mateColumn, other);
     return origin;
 }
 
 template <int Locks>
-spItem amulet(TilePlacement& board, int row, int column)
+spBoardTile amulet(TilePlacement& board, int row, int column)
 {
     board.addLocksLeft(Locks);
-    return Item::make<Amulet>(board.juggler(), board.tilesLayer(),
-                              std::string(Locks == 1 ? Item::AMULET_OBSTACLE_TYPE : Item::LOCKED_AMULET_OBSTACLE_TYPE),
-                              row, column);
+    return board.add(AmuletTile::create(
+        Locks == 1 ? BoardTile::AMULET_OBSTACLE_TYPE : BoardTile::LOCKED_AMULET_OBSTACLE_TYPE, row, column));
 }
 
-spItem web(TilePlacement& board, int row, int column)
+spBoardTile web(TilePlacement& board, int row, int column)
 {
     board.addLocksLeft(1);
     board.webPlaced();
-    return Item::make<Virus>(board.juggler(), board.tilesLayer(), row, column);
+    return board.add(VirusTile::create(row, column));
 }
 
-spItem webSource(TilePlacement& board, int row, int column)
+spBoardTile webSource(TilePlacement& board, int row, int column)
 {
     board.webPlaced();
-    return Item::make<VirusGenerator>(board.juggler(), board.tilesLayer(), row, column);
+    return board.add(VirusGeneratorTile::create(row, column));
 }
 
-spItem vial(TilePlacement& board, int row, int column)
+spBoardTile vial(TilePlacement& board, int row, int column)
 {
     auto v = board.makeVial(row, column);
     if (v)
@@ -103,32 +101,32 @@ spItem vial(TilePlacement& board, int row, int column)
     return v;
 }
 
-spItem quill(TilePlacement& board, int row, int column)
+spBoardTile quill(TilePlacement& board, int row, int column)
 {
-    return Item::make<Quill>(board.juggler(), board.tilesLayer(), row, column);
+    return board.add(QuillTile::create(row, column));
 }
 
 // The boss covers its cell, the one to the right and the two below: all four must lie inside
 // the layout.
-spItem boss(TilePlacement& board, int row, int column)
+spBoardTile boss(TilePlacement& board, int row, int column)
 {
     if (!board.layoutCell(row + 1, column) || !board.layoutCell(row, column + 1) ||
         !board.layoutCell(row + 1, column + 1))
         return nullptr;
     for (auto [r, c] : {std::pair{row, column + 1}, {row + 1, column}, {row + 1, column + 1}})
         board.removeDisplaced(r, c);
-    auto b = Item::make<Boss>(board.juggler(), board.tilesLayer(), row, column, board.level().bossHits);
+    auto b = board.add(BossTile::create(row, column, board.level().bossHits));
     for (auto [r, c] : {std::pair{row, column}, {row, column + 1}, {row + 1, column}, {row + 1, column + 1}})
         board.setItemAt(r, c, b);
     board.addBossLeft(1);
     return b;
 }
 
-constexpr const char* ROW_BOMB = Item::ROW_BOMB_TYPE;
-constexpr const char* COLUMN_BOMB = Item::COLUMN_BOMB_TYPE;
-constexpr const char* WRAPPED_BOMB = Item::WRAPPED_BOMB_TYPE;
-constexpr const char* CROSS_BOMB = Item::CROSS_BOMB_TYPE;
-constexpr const char* CROSS_LINE_BOMB = Item::CROSS_LINE_BOMB_TYPE;
+constexpr const char* ROW_BOMB = BoardTile::ROW_BOMB_TYPE;
+constexpr const char* COLUMN_BOMB = BoardTile::COLUMN_BOMB_TYPE;
+constexpr const char* WRAPPED_BOMB = BoardTile::WRAPPED_BOMB_TYPE;
+constexpr const char* CROSS_BOMB = BoardTile::CROSS_BOMB_TYPE;
+constexpr const char* CROSS_LINE_BOMB = BoardTile::CROSS_LINE_BOMB_TYPE;
 
 } // namespace
 

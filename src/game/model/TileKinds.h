@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/view/game/Item.h"
+#include "game/model/BoardTile.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ class TilePlacement;
 // How the board places the tile of one cell code of the level layouts (Serializer::cellKinds)
 // when it fills that cell (none: the cell stays empty at the fill).
 struct TileKind {
-    using Place = spItem (*)(TilePlacement& board, int row, int column);
+    using Place = spBoardTile (*)(TilePlacement& board, int row, int column);
 
     int code = 0;
     Place place = nullptr;
