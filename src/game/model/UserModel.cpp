@@ -5,6 +5,7 @@
 #include "game/events/OpenPanelEvent.h"
 
 #include "core/managers/StorageManager.h"
+#include "core/service/ServerQueue.h"
 #include "game/events/UserEvent.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/ServerCalls.h"
