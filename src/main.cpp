@@ -1,5 +1,6 @@
 #include "Marrowick.h"
 #include "core/managers/AssetsManager.h"
+#include "core/utils/Random.h"
 #include "game/controller/Context.h"
 #include "game/controller/SetupMap.h"
 #include "game/controller/ScreenReadiness.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
         std::cerr << e.what() << '\n';
         return 2;
     }
+    if (options.seed > 0)
+        core::Random::seed(static_cast<uint64_t>(options.seed));
     const std::filesystem::path exeDir = executableDir(argv[0]);
     const char* assetsEnv = std::getenv("WORDGAME_ASSETS");
     const std::string assets = assetsEnv && *assetsEnv ? assetsEnv : (exeDir / "assets").string();
@@ -111,8 +114,18 @@ int main(int argc, char** argv)
     Marrowick entry(host);
     auto root = std::make_shared<game::GameApp>(machine);
 
-    // Remote loads and posts complete on the main thread, once a frame.
-    native->addFrameHandler([](double) { platform::HttpClient::shared().poll(); });
+    // Remote loads and posts complete on the main thread, once a frame. A headless frame takes
+    // no time of its own: with a request on its way it waits for the answer up to the frame's
+    // length, so game time never runs ahead of the server's (a slow machine or server stays a
+    // slow answer, never a missed one).
+    const bool headless = native->isHeadless();
+    native->addFrameHandler([headless](double seconds) {
+        platform::HttpClient& http = platform::HttpClient::shared();
+        if (headless && http.activeCount() > 0)
+            http.waitAndPoll(static_cast<int>(seconds * 1000));
+        else
+            http.poll();
+    });
     // A script's "until" lines wait on the game's screens and dialogs.
     native->setScriptConditions(&game::ScreenReadiness::condition);
     native->stage().addChild(root);

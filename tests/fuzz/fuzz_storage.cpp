@@ -6,15 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::filesystem::path dir = [] {
         core::LogUtil::setDebugSink([](const std::string&) {});
-        auto d = std::filesystem::temp_directory_path() / ("fuzz-storage-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
+        return fuzz::scratchDir("fuzz-storage");
     }();
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the small seed corpus of every fuzz target into corpus/<target>/ (run from anywhere)."""
 import hashlib
+import base64
 import json
 import os
 import re
@@ -50,6 +51,65 @@ def put(target, name, data):
     os.makedirs(d, exist_ok=True)
     with open(os.path.join(d, name), 'wb') as f:
         f.write(data if isinstance(data, bytes) else data.encode('utf-8'))
+
+
+def png_chunk(kind, data, claimed=None):
+    length = len(data) if claimed is None else claimed
+    return struct.pack('>I', length) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+def png(width, height, colour, depth, rows):
+    """A PNG of the given colour type and depth whose rows (filter byte first) are given."""
+    head = b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, depth, colour, 0, 0, 0))
+    return head + png_chunk(b'IDAT', zlib.compress(b''.join(rows))) + png_chunk(b'IEND', b'')
+
+
+# Small JPEGs written by libjpeg at quality 50: 16 x 16 baseline, 24 x 16 progressive, 8 x 8 grey.
+JPEG_BASELINE = (
+    '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1R'
+    'V19iZ2hnPk1xeXBkeFxlZ2P/2wBDARESEhgVGC8aGi9jQjhCY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2Nj'
+    'Y2NjY2NjY2NjY2NjY2P/wAARCAAQABADASIAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAABAX/xAAhEAABBAEDBQAAAAAA'
+    'AAAAAAABAgMEEQASFTEhQXGB8P/EABUBAQEAAAAAAAAAAAAAAAAAAAIE/8QAGhEAAwADAQAAAAAAAAAAAAAAAQIDAAUxEf/a'
+    'AAwDAQACEQMRAD8AJAj8dMuMNWUpHbnCxGtCLrxi5Ejb4Kn9IU4SEoBuio/E+sO0ufBBOtkUZl2AHc//2Q==')
+JPEG_PROGRESSIVE = (
+    '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1R'
+    'V19iZ2hnPk1xeXBkeFxlZ2P/2wBDARESEhgVGC8aGi9jQjhCY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2Nj'
+    'Y2NjY2NjY2NjY2NjY2P/wgARCAAQABgDASIAAhEBAxEB/8QAFgABAQEAAAAAAAAAAAAAAAAAAwQA/8QAFwEAAwEAAAAAAAAA'
+    'AAAAAAAAAQIDBf/aAAwDAQACEAMQAAABG4mEJtPm0v/EABoQAQACAwEAAAAAAAAAAAAAAAIAAQMREzH/2gAIAQEAAQUCBlVM'
+    'y2jUS5jyv//EABkRAAIDAQAAAAAAAAAAAAAAAAACAQMRIv/aAAgBAwEBPwFF2SbUp5P/xAAbEQABBAMAAAAAAAAAAAAAAAAA'
+    'AQIDIQRBQv/aAAgBAgEBPwHKfwmyOOqP/8QAGhAAAQUBAAAAAAAAAAAAAAAAAAEQERJBMf/aAAgBAQAGPwJqJxGnSdP/xAAb'
+    'EAADAAIDAAAAAAAAAAAAAAAAARExcSGBsf/aAAgBAQABPyEsSOyHZJFGbgtlbW5b0//aAAwDAQACAAMAAAAQ5+//xAAYEQEA'
+    'AwEAAAAAAAAAAAAAAAABABExQf/aAAgBAwEBPxBCDYSO1rk//8QAFxEBAQEBAAAAAAAAAAAAAAAAAQARMf/aAAgBAgEBPxBc'
+    'O8UJP//EAB4QAQACAQQDAAAAAAAAAAAAAAEAESExQWFxgcHw/9oACAEBAAE/ENLEvQ21jmgsNKz34uu7mfrqYBIgt0r5fEsk'
+    'owuVW/uf/9k=')
+JPEG_GREY = (
+    '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1R'
+    'V19iZ2hnPk1xeXBkeFxlZ2P/wAALCAAIAAgBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAABv/EABcQAQADAAAAAAAAAAAAAAAA'
+    'AAQAITH/2gAIAQEAAD8ALgPlT//Z')
+
+
+def picture_seeds():
+    """Pictures as the game is sent them; the first byte picks the decoder's slice size."""
+    slices = b'\x0c'  # 4096 pixels a step
+    rgb = png(8, 8, 2, 8, [b'\x01' + bytes((x * 30 + y * 7) & 255 for x in range(24)) for y in range(8)])
+    put('fuzz_picture_decoder', 'rgb', slices + rgb)
+    put('fuzz_picture_decoder', 'rgba16', slices + png(4, 3, 6, 16, [b'\x00' + bytes(range(y, y + 32)) for y in range(3)]))
+    put('fuzz_picture_decoder', 'palette', slices + png(5, 2, 3, 4, [b'\x00\x12\x34\x50'] * 2)[:33] +
+        png_chunk(b'PLTE', bytes(range(48))) + png_chunk(b'tRNS', b'\x80\x40') +
+        png_chunk(b'IDAT', zlib.compress(b'\x00\x12\x34\x50' * 2)) + png_chunk(b'IEND', b''))
+    put('fuzz_picture_decoder', 'grey_background', slices + png(3, 3, 0, 8, [b'\x00abc'] * 3)[:33] +
+        png_chunk(b'bKGD', b'\x00\x07') + png_chunk(b'IDAT', zlib.compress(b'\x00abc' * 3)) + png_chunk(b'IEND', b''))
+    # What hangs or exhausts a decoder that trusts the file: cut after a chunk header, a chunk
+    # claiming more than the file holds, and the start of a 16000 x 16000 picture of zeros.
+    head = rgb[:33]
+    put('fuzz_picture_decoder', 'cut_after_chunk_header', slices + head + struct.pack('>I', 100) + b'IDAT')
+    put('fuzz_picture_decoder', 'overlong_chunk', slices + head + png_chunk(b'bKGD', b'\x07' * (1024 - 45), 0x10000))
+    bomb = b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', struct.pack('>IIBBBBB', 16000, 16000, 8, 2, 0, 0, 0))
+    stream = zlib.compressobj(9)
+    data = stream.compress(b'\0' * (4 << 20)) + stream.flush(zlib.Z_SYNC_FLUSH)
+    put('fuzz_picture_decoder', 'bomb_start', slices + bomb + png_chunk(b'IDAT', data))
+    for name, b64 in (('jpeg', JPEG_BASELINE), ('jpeg_progressive', JPEG_PROGRESSIVE), ('jpeg_grey', JPEG_GREY)):
+        put('fuzz_picture_decoder', name, slices + base64.b64decode(b64))
 
 
 def main():
@@ -103,6 +163,41 @@ def main():
                                       'users': {'a': {'locale': 'en', 'coins': 3}}}))
 
     devserver_seeds()
+
+    picture_seeds()
+
+    # The game's own data for the target that changes the decoded sections: every section, made
+    # short so that a run stays quick (the first levels and tutorial steps, a share of the English
+    # texts and of the layout, the entries the target reads back among them).
+    gamedata = os.path.join(ROOT, 'data', 'gamedata')
+    full = {}
+    for name in sorted(os.listdir(gamedata)):
+        if name.endswith('.json'):
+            with open(os.path.join(gamedata, name), encoding='utf-8') as f:
+                full[name[:-5]] = json.load(f)
+    english = next(loc for loc in full['LOCALES'] if loc.get('id') == 'en')
+    keys = sorted(english['keys'])
+    english['keys'] = {k: english['keys'][k] for k in keys[::8] + ['button_play', 'alert_serverError_title',
+                                                                    'panel_levelStart_level']}
+    full['LOCALES'] = [english]
+    full['LAYOUT'] = {k: v for i, (k, v) in enumerate(sorted(full['LAYOUT'].items()))
+                      if i % 8 == 0 or k in ('ToolTip', 'LevelStartPanel', 'MapScreen')}
+    full['LEVELS'] = full['LEVELS'][:12]
+    full['TUTORIALS'] = full['TUTORIALS'][:8]
+    put('fuzz_gamedata_sections', 'packaged_short', zlib.compress(amf3(full), 9))
+    put('fuzz_gamedata_sections', 'small', zlib.compress(amf3(sections)))
+
+    with open(os.path.join(ROOT, 'data', 'config.json'), 'rb') as f:
+        put('fuzz_config', 'config', b'\x00' + f.read())
+    put('fuzz_config', 'settings', b'\x01' + json.dumps(
+        {'secretKey': '0123456789abcdef0123456789abcdef', 'facebookAppId': '123', 'runAsDevice': 'true',
+         'boosterLogEndpoint': 'https://127.0.0.1:1/log', 'testToken': 'abc'}).encode())
+
+    device = json.dumps({'activeUser': '1007'}).encode()
+    account = json.dumps({'password': 'pw', 'guest': 'true', 'token': 't'}).encode()
+    rest = device + account
+    cut = next(k for k in range(256) if len(rest) * k // 255 == len(device))
+    put('fuzz_protected_store', 'guest', bytes([cut]) + rest)
 
     put('fuzz_input_script', 'script', 'wait 500\ntap 10 20\ndown 1 2\nmove 3.5 4\nup 3 4\n'
         'hover 5 5\nresize 1024 768\nscreenshot out.png\nquit\n')

@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -83,23 +82,8 @@ protected:
     // What the stage shows after one more frame.
     testsupport::Picture picture()
     {
-        // One file per test: ctest runs the tests in parallel processes.
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& ch : name)
-            if (ch == '/')
-                ch = '_';
-        const std::string path = actualDir() + "/stage-" + name + ".png";
         demo->frames(1.0 / platform::NativeStage::FRAME_RATE);
-        EXPECT_TRUE(demo->native.saveScreenshot(path));
-        return testsupport::loadPicture(path);
-    }
-
-    static std::string actualDir()
-    {
-        const std::string dir = std::string(WORDGAME_BINARY_DIR) + "/golden-actual";
-        std::filesystem::create_directories(dir);
-        return dir;
+        return testsupport::stagePicture(demo->native);
     }
 
 private:

@@ -61,13 +61,17 @@ protected:
         std::filesystem::remove_all(assets, ec);
     }
 
-    // Points the app at the test's dev server, with the development keys (the dev server's own).
+    // The settings file the app starts with, as main reads it (empty: the development keys, the
+    // dev server's own).
+    std::string settingsFile;
+
+    // Points the app at the test's dev server, with the keys of the settings file.
     void useServer(const testsupport::DevServerProcess& server)
     {
         ASSERT_TRUE(server.running());
         assets = assetsFor(server.base());
         core::AssetsManager::ASSETS_ROOT = assets.string();
-        ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+        ASSERT_EQ(game::SetupMap::loadSettings(settingsFile), "");
     }
 
     // The start screen shows its buttons and a player is logged in.

@@ -2,6 +2,8 @@
 
 // Starts the dev server binary on a free loopback port for one test and stops it afterwards.
 
+#include "support/TestDir.h"
+
 #include "platform/net/FormEncoder.h"
 #include "platform/net/HttpClient.h"
 
@@ -38,13 +40,6 @@ bool pumpUntil(platform::HttpClient& client, Pred done, int maxIterations = 2000
         client.waitAndPoll(5);
     }
     return done();
-}
-
-inline std::filesystem::path makeTempDir(const char* prefix)
-{
-    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-    char* d = ::mkdtemp(tmpl.data());
-    return d ? std::filesystem::path(d) : std::filesystem::path();
 }
 
 class DevServerProcess {

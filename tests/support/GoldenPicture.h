@@ -1,7 +1,6 @@
 #pragma once
-// Compares a screenshot with its golden picture. Fonts rasterise a little differently from one
-// FreeType to the next, so a channel may differ by up to 48 on at most 1 % of the pixels.
-// WORDGAME_UPDATE_GOLDEN=1 writes the golden picture from the screenshot instead.
+// Pictures compared with golden ones kept beside the tests. WORDGAME_UPDATE_GOLDEN=1 writes the
+// golden pictures from what was drawn instead.
 
 #include "platform/app/NativeStage.h"
 
@@ -13,8 +12,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -38,31 +40,6 @@ inline bool updatingGoldens()
 {
     const char* u = std::getenv("WORDGAME_UPDATE_GOLDEN");
     return u && std::string(u) == "1";
-}
-
-// Saves the stage's picture to actualPath and checks it against goldenPath.
-inline void expectMatchesGolden(platform::NativeStage& native, const std::string& goldenPath,
-                                const std::string& actualPath)
-{
-    ASSERT_TRUE(native.saveScreenshot(actualPath));
-    if (updatingGoldens()) {
-        ASSERT_TRUE(native.saveScreenshot(goldenPath));
-        return;
-    }
-    int gw = 0, gh = 0, aw = 0, ah = 0;
-    auto golden = loadPng(goldenPath, gw, gh);
-    auto actual = loadPng(actualPath, aw, ah);
-    ASSERT_FALSE(golden.empty()) << "no golden picture " << goldenPath;
-    ASSERT_EQ(gw, aw);
-    ASSERT_EQ(gh, ah);
-    size_t off = 0;
-    for (size_t i = 0; i < golden.size(); ++i)
-        for (int s = 0; s < 32; s += 8)
-            if (std::abs(static_cast<int>((golden[i] >> s) & 255) - static_cast<int>((actual[i] >> s) & 255)) > 48) {
-                ++off;
-                break;
-            }
-    EXPECT_LE(off, golden.size() / 100) << off << " pixels differ; see " << actualPath;
 }
 
 // A picture in memory (ARGB), to crop or halve before a strict comparison.
@@ -119,34 +96,71 @@ inline bool savePicture(const Picture& p, const std::string& path)
     return rc == 0;
 }
 
-// The strict check of a game picture: a pixel differs when a channel is off by more than
-// `tolerance` (rounding of blending), and at most `maxOff` pixels may differ, so a changed letter
-// or a part moved by 2 pixels fails. The picture is written to actualPath to look at;
-// WORDGAME_UPDATE_GOLDEN=1 writes it as the golden picture instead.
-inline void expectSamePicture(const Picture& actual, const std::string& goldenPath, const std::string& actualPath,
-                              int tolerance = 16, size_t maxOff = 8)
+// Where a picture that does not match its golden one is written to look at: a folder of this
+// process's own in the build (two runs never write over each other's), the golden's file name.
+inline std::string failedPicturePath(const std::string& goldenPath)
 {
-    ASSERT_TRUE(savePicture(actual, actualPath)) << actualPath;
+    const std::filesystem::path dir =
+        std::filesystem::path(WORDGAME_BINARY_DIR) / "golden-actual" / std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    return (dir / std::filesystem::path(goldenPath).filename()).string();
+}
+
+// What the stage shows: the last frame, drawn now if it was not.
+inline Picture stagePicture(platform::NativeStage& native)
+{
+    Picture p;
+    EXPECT_TRUE(native.readPicture(p.width, p.height, p.pixels));
+    return p;
+}
+
+// Checks a picture against its golden one: a pixel differs when a channel is off by more than
+// `tolerance`, and at most `maxOff` pixels may differ. A picture that fails is written to look at
+// (failedPicturePath); WORDGAME_UPDATE_GOLDEN=1 writes it as the golden picture instead.
+inline void expectPictureWithin(const Picture& actual, const std::string& goldenPath, int tolerance, size_t maxOff)
+{
     if (updatingGoldens()) {
         ASSERT_TRUE(savePicture(actual, goldenPath)) << goldenPath;
         return;
     }
     const Picture golden = loadPicture(goldenPath);
     ASSERT_FALSE(golden.pixels.empty()) << "no golden picture " << goldenPath;
-    ASSERT_EQ(golden.width, actual.width) << goldenPath;
-    ASSERT_EQ(golden.height, actual.height) << goldenPath;
     size_t off = 0;
     int worst = 0;
-    for (size_t i = 0; i < golden.pixels.size(); ++i) {
-        int d = 0;
-        for (int s = 0; s < 32; s += 8)
-            d = std::max(d, std::abs(static_cast<int>((golden.pixels[i] >> s) & 255) -
-                                     static_cast<int>((actual.pixels[i] >> s) & 255)));
-        worst = std::max(worst, d);
-        off += d > tolerance ? 1 : 0;
-    }
-    EXPECT_LE(off, maxOff) << off << " pixels differ (by up to " << worst << ") from " << goldenPath << "; see "
-                           << actualPath;
+    if (golden.width == actual.width && golden.height == actual.height)
+        for (size_t i = 0; i < golden.pixels.size(); ++i) {
+            int d = 0;
+            for (int s = 0; s < 32; s += 8)
+                d = std::max(d, std::abs(static_cast<int>((golden.pixels[i] >> s) & 255) -
+                                         static_cast<int>((actual.pixels[i] >> s) & 255)));
+            worst = std::max(worst, d);
+            off += d > tolerance ? 1 : 0;
+        }
+    const bool sized = golden.width == actual.width && golden.height == actual.height;
+    if (sized && off <= maxOff)
+        return;
+    const std::string seen = failedPicturePath(goldenPath);
+    savePicture(actual, seen);
+    EXPECT_TRUE(sized) << actual.width << "x" << actual.height << " against " << golden.width << "x" << golden.height
+                       << " of " << goldenPath << "; see " << seen;
+    EXPECT_LE(off, maxOff) << off << " pixels differ (by up to " << worst << ") from " << goldenPath
+                           << "; see " << seen;
+}
+
+// A widget's picture: fonts rasterise a little differently from one FreeType to the next, so a
+// channel may differ by up to 48 on at most 1 % of the pixels.
+inline void expectMatchesGolden(platform::NativeStage& native, const std::string& goldenPath)
+{
+    const Picture actual = stagePicture(native);
+    expectPictureWithin(actual, goldenPath, 48, actual.pixels.size() / 100);
+}
+
+// The strict check of a game picture: off by more than `tolerance` (rounding of blending) on at
+// most `maxOff` pixels, so a changed letter or a part moved by 2 pixels fails.
+inline void expectSamePicture(const Picture& actual, const std::string& goldenPath, int tolerance = 16,
+                              size_t maxOff = 8)
+{
+    expectPictureWithin(actual, goldenPath, tolerance, maxOff);
 }
 
 } // namespace testsupport

@@ -93,9 +93,11 @@ int main(int argc, char** argv)
     // locale=de: the texts in that language.
     native.addFrameHandler([locale = opts.parameter("locale", "")](double) { tools::keepTextsLanguage(locale); });
 
+    // A headless frame takes no time of its own: one with a request on its way waits for the
+    // answer up to the frame's length, as the game's does.
     auto frames = [&](double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 30 + 0.5); ++i) {
-            platform::HttpClient::shared().waitAndPoll(1);
+            platform::HttpClient::shared().waitAndPoll(1000 / 30);
             native.runFrame(1.0 / 30);
         }
     };

@@ -73,9 +73,11 @@ int main(int argc, char** argv)
         // The kept login makes the stored account the test player's.
         game::Context::storageManager()->setActiveUser(game::DebugData::FBID());
 
+        // A headless frame takes no time of its own: one with a request on its way waits for the
+        // answer up to the frame's length, as the game's does, so a photo comes when it would.
         auto step = [&native](int frames) {
             for (int i = 0; i < frames; ++i) {
-                platform::HttpClient::shared().waitAndPoll(2);
+                platform::HttpClient::shared().waitAndPoll(static_cast<int>(1000 / platform::NativeStage::FRAME_RATE));
                 native.runFrame(1.0 / platform::NativeStage::FRAME_RATE);
             }
         };

@@ -2,11 +2,15 @@
 
 #include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/service/ServerQueue.h"
 #include "game/controller/Context.h"
 #include "game/controller/EventsMap.h"
 #include "game/model/GameModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
+#include "game/view/effects/ExternalAnimation.h"
+#include "game/view/panels/TutorialPanel.h"
 #include "game/view/game/Board.h"
 #include "game/view/game/Game.h"
 #include "game/view/map/Map.h"
@@ -14,6 +18,8 @@
 #include "game/view/screens/GameScreen.h"
 #include "game/view/screens/MapScreen.h"
 #include "game/view/screens/StartScreen.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -50,6 +56,10 @@ const EventsMap::DialogClass* dialogClass(const std::string& className)
     return it == router->dialogClasses().end() ? nullptr : &it->second;
 }
 
+bool doneOpening(const core::Panel& p)
+{
+    return p.ready && !p.isClosing() && !p.isDisposed() && (!p.openTransition || p.openTransition->isComplete());
+}
 } // namespace
 
 bool ScreenReadiness::panelOpen(const std::string& className)
@@ -58,10 +68,22 @@ bool ScreenReadiness::panelOpen(const std::string& className)
     if (!known || !Context::popUpManager())
         return false;
     for (const auto& p : Context::popUpManager()->panels())
-        if (known->isInstance(p.get()) && p->ready && !p->isClosing() && !p->isDisposed() &&
-            (!p->openTransition || p->openTransition->isComplete()))
+        if (known->isInstance(p.get()) && doneOpening(*p))
             return true;
     return false;
+}
+
+bool ScreenReadiness::queueEmpty()
+{
+    const core::ServerQueue* queue = Context::hasInstance() ? Context::serverQueue() : nullptr;
+    return queue && !queue->hasCallsInQueue() && !queue->isBatchInFlight();
+}
+
+bool ScreenReadiness::tutorialShown(const std::string& id)
+{
+    const TutorialsModel* tutorials = Context::hasInstance() ? Context::tutorialsModel() : nullptr;
+    return tutorials && tutorials->isTutorialDisplayed(id) && tutorials->tutorialPanel() &&
+           doneOpening(*tutorials->tutorialPanel());
 }
 
 std::optional<bool> ScreenReadiness::condition(const std::string& text)
@@ -90,6 +112,19 @@ std::optional<bool> ScreenReadiness::condition(const std::string& text)
             return std::nullopt;
         return panelOpen(*name);
     }
+    if (auto id = after("tutorial ")) {
+        // The steps are known once the game data is in: a step no one has stops the script.
+        const TutorialsModel* tutorials = Context::hasInstance() ? Context::tutorialsModel() : nullptr;
+        if (tutorials && !tutorials->tutorials().empty() &&
+            std::none_of(tutorials->tutorials().begin(), tutorials->tutorials().end(),
+                         [&](const auto& step) { return step->id.value_or("") == *id; }))
+            return std::nullopt;
+        return tutorialShown(*id);
+    }
+    if (auto name = after("animation "))
+        return ExternalAnimation::isShown(*name);
+    if (text == "queue empty")
+        return queueEmpty();
     return std::nullopt;
 }
 

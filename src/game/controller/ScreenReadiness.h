@@ -14,7 +14,12 @@ public:
     static bool screenReady(const std::string& name);
     // A dialog of the registered class name is open, not closing, and done opening.
     static bool panelOpen(const std::string& className);
-    // The script's "until" conditions: "screen NAME", "panel NAME", "no panel NAME"; none for
+    // The server queue holds no call, waiting or on its way: every call made has been answered.
+    static bool queueEmpty();
+    // The tutorial step with that id is shown and done appearing.
+    static bool tutorialShown(const std::string& id);
+    // The script's "until" conditions: "screen NAME", "panel NAME", "no panel NAME", "tutorial
+    // ID", "animation NAME" (an animation file playing on the stage), "queue empty"; none for
     // anything else.
     static std::optional<bool> condition(const std::string& text);
 };

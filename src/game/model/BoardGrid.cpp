@@ -91,6 +91,36 @@ std::vector<BoardTile*> BoardGrid::getNeighbors(const BoardTile* tile) const
     return out;
 }
 
+namespace {
+
+// What rides the grid's letters, as the pick finds it on each, every one once, in grid order.
+template <typename Pick>
+std::vector<LetterPassenger*> ridersOf(const BoardGrid::Cells& cells, Pick pick)
+{
+    std::vector<LetterPassenger*> out;
+    for (const auto& row : cells)
+        for (const auto& t : row)
+            if (auto* l = letterIn(t.get()))
+                if (LetterPassenger* p = pick(*l); p && std::find(out.begin(), out.end(), p) == out.end())
+                    out.push_back(p);
+    return out;
+}
+
+} // namespace
+
+std::vector<LetterPassenger*> BoardGrid::blockingBats() const
+{
+    return ridersOf(itemsMatrix_, [](const LetterTile& l) {
+        LetterPassenger* b = l.blockingBat();
+        return b && !b->passengerGone() ? b : nullptr;
+    });
+}
+
+std::vector<LetterPassenger*> BoardGrid::flyingLetters() const
+{
+    return ridersOf(itemsMatrix_, [](const LetterTile& l) { return l.flyingLetter(); });
+}
+
 int BoardGrid::countDoubleLetters() const
 {
     int n = 0;

@@ -11,6 +11,8 @@
 
 namespace game {
 
+class LetterPassenger;
+
 // One level's grid of tiles without a display: the layout it stands on, the cells and their
 // bounded reads, the fall of a tile or a pair, and the letter budget with its pool. Row 0 is the
 // top; outside the layout (rows of unequal length included) is empty.
@@ -38,6 +40,10 @@ public:
     // The up to four tiles above, below, left and right of a tile.
     std::vector<BoardTile*> getNeighbors(const BoardTile* tile) const;
     int countDoubleLetters() const;
+    // The bats (those not driven off) and the flying letters on the grid's letters, each once, in
+    // grid order.
+    std::vector<LetterPassenger*> blockingBats() const;
+    std::vector<LetterPassenger*> flyingLetters() const;
     int countCollectables() const;
     // Every tile goes; the cells stay empty.
     void disposeTiles();

@@ -38,6 +38,8 @@ LaunchOptions LaunchOptions::parse(int argc, const char* const* argv)
             o.scriptPath = value("--script");
         else if (a == "--frames")
             o.frames = toInt(value("--frames"), "frame count");
+        else if (a == "--seed")
+            o.seed = toInt(value("--seed"), "seed");
         else if (a == "--size") {
             std::string s = value("--size");
             auto x = s.find('x');

@@ -126,6 +126,7 @@ void NativeStage::onWindowResized(int w, int h)
         return;
     winW_ = w;
     winH_ = h;
+    drawn_ = false; // the stage may change with the window
     if (autoStageSize_) {
         int sw, sh;
         designSize(w, h, sw, sh);
@@ -162,6 +163,7 @@ void NativeStage::resizeWindow(int width, int height)
                      ": no offscreen picture of that size: " + SDL_GetError());
         return;
     }
+    drawn_ = false; // the new picture is empty
     onWindowResized(width, height);
 }
 
@@ -314,25 +316,43 @@ void NativeStage::runFrame(double seconds)
     juggler_.advanceTime(seconds);
     for (size_t i = 0; i < frameHandlers_.size(); ++i)
         frameHandlers_[i](seconds);
+    drawn_ = false;
     if (running_) {
         stage_->advanceTime(seconds);
-        stage_->draw(*renderer_);
-        for (auto& path : pendingShots_)
-            if (!saveScreenshot(path)) {
-                std::fprintf(stderr, "screenshot %s failed: %s\n", path.c_str(), SDL_GetError());
-                failed_ = true;
-            }
-        pendingShots_.clear();
-        renderer_->present();
+        // Offscreen nobody sees a frame but in its screenshots: only a frame with one is drawn
+        // (a picture read later draws the frame then).
+        if (!options_.headless || !pendingShots_.empty()) {
+            drawStage();
+            for (auto& path : pendingShots_)
+                if (!saveScreenshot(path)) {
+                    std::fprintf(stderr, "screenshot %s failed: %s\n", path.c_str(), SDL_GetError());
+                    failed_ = true;
+                }
+            pendingShots_.clear();
+            renderer_->present();
+        }
     }
     DisplayObject::flushDisposals();
+}
+
+void NativeStage::drawStage()
+{
+    stage_->draw(*renderer_);
+    drawn_ = true;
+}
+
+bool NativeStage::readPicture(int& width, int& height, std::vector<uint32_t>& pixels)
+{
+    if (!drawn_)
+        drawStage();
+    return renderer_->readPixels(nullptr, width, height, pixels);
 }
 
 bool NativeStage::saveScreenshot(const std::string& path)
 {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
-    if (!renderer_->readPixels(nullptr, w, h, px))
+    if (!readPicture(w, h, px))
         return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s)

@@ -7,6 +7,7 @@
 #include "platform/display/Stage.h"
 #include "platform/event/EventDispatcher.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,9 +73,12 @@ public:
     // Runs until quit; returns the process exit code (non-zero when a script failed).
     int run();
     // One frame: clock, input script, juggler, handlers, enter-frame, drawing, screenshots,
-    // then the disposals of the frame.
+    // then the disposals of the frame. Headless, a frame is drawn only for a picture of it.
     void runFrame(double seconds);
-    // Reads back what was drawn last; false on failure.
+    // The picture of the last frame (ARGB, the window's size), drawn now if it was not; false on
+    // failure.
+    bool readPicture(int& width, int& height, std::vector<uint32_t>& pixels);
+    // The same picture written as a PNG file; false on failure.
     bool saveScreenshot(const std::string& path);
     void quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
@@ -107,8 +111,11 @@ private:
     int winW_, winH_;
     bool running_ = true, quit_ = false, autoStageSize_ = true, mousePressed_ = false;
     bool failed_ = false;
+    // The renderer holds the picture of the last frame.
+    bool drawn_ = false;
     double timeMs_ = 0;
 
+    void drawStage();
     void onWindowResized(int w, int h);
     void toStage(float wx, float wy, float& sx, float& sy) const;
     int fingerId(long long sdlFinger, bool create);

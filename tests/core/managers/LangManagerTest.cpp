@@ -1,5 +1,6 @@
 #include "core/managers/LangManager.h"
 #include "core/ValueBuilders.h"
+#include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,8 @@ TEST(LangManager, PatternsGoFirstAndSupportedLocalesTakeOnlyTexts)
 
 TEST(LangManager, LoadsAJsonFileAsALocale)
 {
-    std::string path = testing::TempDir() + "lang_nb.json";
+    const testsupport::TestDir dir;
+    const std::string path = dir.file("lang_nb.json");
     {
         std::ofstream out(path);
         out << R"({"hello": "Hei %0", "n": 3})";
@@ -141,5 +143,4 @@ TEST(LangManager, LoadsAJsonFileAsALocale)
     m.loadLangJSON(path, "ro", [&] { called = true; });
     EXPECT_FALSE(called);
     EXPECT_FALSE(m.hasBundle("ro"));
-    std::remove(path.c_str());
 }

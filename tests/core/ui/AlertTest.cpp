@@ -256,8 +256,7 @@ TEST(AlertPicture, LeaveLevelAlertWithTwoButtons)
         native.runFrame(1.0 / 30);
     EXPECT_FLOAT_EQ(alert->alpha(), 1);
 
-    testsupport::expectMatchesGolden(native, sourceDir + "/tests/core/golden/alert_two_buttons.png",
-                                     std::string(WORDGAME_BINARY_DIR) + "/alert_two_buttons.actual.png");
+    testsupport::expectMatchesGolden(native, sourceDir + "/tests/core/golden/alert_two_buttons.png");
 
     popUps.closeAllPanels();
     native.juggler().purge();

@@ -5,6 +5,7 @@
 #include "game/controller/LoadController.h"
 #include "game/model/DictionaryModel.h"
 #include "game/view/alerts/ServerErrorAlert.h"
+#include "support/TestDir.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -97,7 +98,8 @@ TEST_F(OnlinePingTest, AtlasAndFilePathsOfTheBuild)
 
 TEST(SetupMapSettings, KeysComeFromTheFileThenTheEnvironmentWithDevelopmentDefaults)
 {
-    const std::string file = std::string(WORDGAME_BINARY_DIR) + "/settings_test.json";
+    const testsupport::TestDir dir;
+    const std::string file = dir.file("settings_test.json");
     {
         std::ofstream out(file);
         out << R"({"secretKey": "00112233445566778899aabbccddeeff", "testFbId": "777"})";
@@ -118,7 +120,6 @@ TEST(SetupMapSettings, KeysComeFromTheFileThenTheEnvironmentWithDevelopmentDefau
     EXPECT_NE(error, "");
     EXPECT_EQ(error.find("00112233"), std::string::npos) << "an error never quotes the file's values";
     EXPECT_EQ(SetupMap::SECRET_KEY, "5f2b8c0e9a1d4e7b3c6f8a0d2e4b6c8a") << "the dev server's key";
-    std::remove(file.c_str());
 }
 
 class DictionaryWiringTest : public ShellFixture {};

@@ -3,6 +3,7 @@
 // the language panel, level 1 and each of its tutorial steps; then the program itself, headless,
 // taking a picture of every step in portrait and landscape.
 #include "game/SocialAppFixture.h"
+#include "game/ProgramRunFixture.h"
 
 #include "core/managers/PopUpManager.h"
 #include "core/utils/AlignUtil.h"
@@ -28,10 +29,7 @@
 #include "platform/net/HttpClient.h"
 #include "support/DevServerProcess.h"
 
-#include <cstdlib>
-#include <fstream>
-
-namespace fs = std::filesystem;
+using TutorialAppRun = ProgramRunFixture;
 
 class TutorialAppTest : public LoadChainAppTest {
 protected:
@@ -266,46 +264,21 @@ TEST_F(TutorialAppTest, OnATallPhoneTheSwapStepsHoleLiesOverTheSwapBooster)
     ASSERT_TRUE(run([&] { return shown() == "level14_2_use"; }, 120)) << "the swap was used through its hole";
 }
 
-// The program itself: pictures of each step in both orientations, for people to look at.
-TEST(TutorialAppRun, HeadlessPicturesOfEachStepInBothOrientations)
+// The program itself: each step in both orientations, against its golden picture.
+TEST_F(TutorialAppRun, HeadlessPicturesOfEachStepInBothOrientations)
 {
-    testsupport::DevServerProcess server;
-    ASSERT_TRUE(server.running());
-    const fs::path dir = fs::path(WORDGAME_BINARY_DIR) / "tutorial_app_run";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "app");
-    const fs::path assetDir = assetsFor(server.base());
-    // Stage coordinates of the 540 x 960 window's 768-wide stage: Play, Select, then CAT on row 3.
-    const std::vector<std::string> shots = {"step1_portrait", "step1_landscape", "step2_landscape", "step2_portrait",
-                                            "step3_portrait", "step3_landscape"};
-    {
-        std::ofstream out(dir / "script.txt");
-        // Each step waits for what it taps to be there (the start screen's buttons after the
-        // server's answer, the language panel, a playable board), however long the machine takes.
-        out << "until screen startScreen\nwait 1000\ntap 220 1195\nuntil panel LocalesPanel\nwait 300\ntap 374 892\n"
-               "until screen gameScreen\nwait 3000\n"
-            << "screenshot " << (dir / "step1_portrait.png").string() << "\n"
-            << "resize 960 540\nwait 1200\nscreenshot " << (dir / "step1_landscape.png").string() << "\n"
-            << "resize 540 960\nwait 1200\n"
-            << "down 301 722\nwait 100\nmove 384 722\nwait 100\nmove 466 722\nwait 100\nup 466 722\nwait 4000\n"
-            << "resize 960 540\nwait 1200\nscreenshot " << (dir / "step2_landscape.png").string() << "\n"
-            << "resize 540 960\nwait 1200\nscreenshot " << (dir / "step2_portrait.png").string() << "\n"
-            << "tap 384 1300\nwait 1200\nscreenshot " << (dir / "step3_portrait.png").string() << "\n"
-            << "resize 960 540\nwait 1200\nscreenshot " << (dir / "step3_landscape.png").string() << "\nquit\n";
-    }
-    const std::string cmd = "cd " + dir.string() + " && WORDGAME_APP_DIR=" + (dir / "app").string() +
-                            " WORDGAME_ASSETS=" + assetDir.string() + " " + std::string(WORDGAME_BINARY_DIR) +
-                            "/wordgame --headless --script " + (dir / "script.txt").string() + " > " +
-                            (dir / "out.txt").string() + " 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    std::error_code ec;
-    fs::remove_all(assetDir, ec);
-    for (const auto& s : shots) {
-        const fs::path f = dir / (s + ".png");
-        ASSERT_TRUE(fs::exists(f)) << s;
-        EXPECT_GT(fs::file_size(f), 1000u) << s;
-    }
-    // Each step looks different from the one before it.
-    EXPECT_NE(fs::file_size(dir / "step1_portrait.png"), fs::file_size(dir / "step2_portrait.png"));
-    EXPECT_NE(fs::file_size(dir / "step2_portrait.png"), fs::file_size(dir / "step3_portrait.png"));
+    // Stage coordinates of the 540 x 960 window's 768-wide stage: Play, Select, then CAT on row 3;
+    // each step waits for what it taps, however long the machine or the server takes.
+    play(assets("packaged"), "tutorial",
+         "until screen startScreen\ntap 220 1195\nuntil panel LocalesPanel\ntap 374 892\n"
+         "until tutorial level1_1_spellHoriz\n" +
+             shot("tutorial_step1_portrait") + "resize 960 540\nwait 1200\n" + shot("tutorial_step1_landscape") +
+             "resize 540 960\nwait 1200\n"
+             "down 301 722\nwait 100\nmove 384 722\nwait 100\nmove 466 722\nwait 100\nup 466 722\n"
+             "until tutorial level1_2_stars\nresize 960 540\nwait 1200\n" +
+             shot("tutorial_step2_landscape") + "resize 540 960\nwait 1200\n" + shot("tutorial_step2_portrait") +
+             "tap 384 1300\nuntil tutorial level1_3_goal\n" + shot("tutorial_step3_portrait") +
+             "resize 960 540\nwait 1200\n" + shot("tutorial_step3_landscape") + "quit\n");
+    expectGoldenPictures({"tutorial_step1_portrait", "tutorial_step1_landscape", "tutorial_step2_landscape",
+                          "tutorial_step2_portrait", "tutorial_step3_portrait", "tutorial_step3_landscape"});
 }

@@ -222,6 +222,34 @@ TEST(BoardGridTest, ALetterSheddingItsLayersCountsEachAndABatTakesItOutOfTheChai
     EXPECT_TRUE(l->isDisposed()) << "without a picture it goes at once";
 }
 
+TEST(BoardGridTest, TheBatsAndFlyingLettersOnTheGridAreEachListedOnceInGridOrder)
+{
+    struct Rider : LetterPassenger {
+        std::string none;
+        bool gone = false;
+        const std::string& passengerChar() const override { return none; }
+        int passengerPoints() const override { return 0; }
+        void addDestination(int, int, double) override {}
+        void remove() override {}
+        void dispose() override {}
+        bool passengerGone() const override { return gone; }
+    } batA, batB, driven, flyA, flyB;
+    BoardGrid grid = gridOf("n n n,n n n");
+    driven.gone = true;
+    letter(grid, 1, 2)->setBlockingBat(&batA);
+    letter(grid, 0, 1)->setBlockingBat(&batB);
+    letter(grid, 1, 0)->setBlockingBat(&driven);
+    auto f = letter(grid, 0, 2);
+    f->setFlyingLetter(&flyB);
+    letter(grid, 1, 1)->setFlyingLetter(&flyA);
+    letter(grid, 0, 0)->setFlyingLetter(&flyB); // landing on a tile while its last one still holds it
+    EXPECT_EQ(grid.blockingBats(), (std::vector<LetterPassenger*>{&batB, &batA})) << "a bat driven off is left out";
+    EXPECT_EQ(grid.flyingLetters(), (std::vector<LetterPassenger*>{&flyB, &flyA}));
+    f->setFlyingLetter(nullptr);
+    grid.setItemAt(0, 0, nullptr);
+    EXPECT_EQ(grid.flyingLetters(), std::vector<LetterPassenger*>{&flyA});
+}
+
 TEST(BoardGridTest, ABombLetterGoesAtOnceAndItsRiderWithIt)
 {
     struct Rider : LetterPassenger {

@@ -1,11 +1,14 @@
 #include "platform/app/NativeStage.h"
 #include "platform/display/DisplayEvents.h"
+#include "platform/display/Quad.h"
 #include "platform/display/TextureAtlas.h"
+#include "support/TestDir.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -66,7 +69,8 @@ TEST(NativeStage, StoppedKeepsTimeButSkipsFramesAndDrawing)
 
 TEST(TextureFiles, PictureAndAtlasFromDisk)
 {
-    const std::string dir = WORDGAME_BINARY_DIR;
+    const testsupport::TestDir files;
+    const std::string dir = files.path().string();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, 0xFF336699);
     ASSERT_EQ(IMG_SavePNG(s, (dir + "/atlas_test.png").c_str()), 0);
@@ -87,7 +91,8 @@ TEST(TextureFiles, PictureAndAtlasFromDisk)
 
 TEST(TextureFiles, DownloadedBytesDecodeWithinTheSideCap)
 {
-    const std::string path = std::string(WORDGAME_BINARY_DIR) + "/download_test.png";
+    const testsupport::TestDir dir;
+    const std::string path = dir.file("download_test.png");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, 0xFF336699);
     ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
@@ -117,4 +122,54 @@ TEST(TextureFiles, DownloadedBytesDecodeWithinTheSideCap)
             EXPECT_EQ(tex->native()->pixels()[0], 0xFF336699u) << c.what;
         }
     }
+}
+
+namespace {
+// A quad that counts how often it is drawn.
+struct CountedQuad : Quad {
+    using Quad::Quad;
+    int draws = 0;
+    void render(Painter& painter) override
+    {
+        ++draws;
+        Quad::render(painter);
+    }
+};
+} // namespace
+
+// Offscreen nobody sees a frame but in a picture of it, so only such frames are drawn; a
+// picture always shows the last frame, as if every frame had been drawn.
+TEST(NativeStage, HeadlessDrawsOnlyTheFramesWhosePictureIsTaken)
+{
+    NativeStage native(headless());
+    native.stage().setStageSize(60, 40);
+    auto quad = std::make_shared<CountedQuad>(10, 10, 0xFF0000);
+    native.stage().addChild(quad);
+    native.juggler().delayCall(quad.get(), 0.2, [q = quad.get()] { q->setX(50); });
+    for (int i = 0; i < 10; ++i)
+        native.runFrame(1.0 / 30);
+    EXPECT_EQ(quad->draws, 0);
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(native.readPicture(w, h, px));
+    EXPECT_EQ(quad->draws, 1);
+    ASSERT_EQ(w, 60);
+    ASSERT_EQ(h, 40);
+    // The quad where the last frame left it, not where it started.
+    EXPECT_EQ(px[5 * 60 + 55] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(px[5 * 60 + 5] & 0xFFFFFF, 0u);
+    ASSERT_TRUE(native.readPicture(w, h, px));
+    EXPECT_EQ(quad->draws, 1) << "the same frame is not drawn twice";
+
+    // A script's screenshot draws the frame it is taken in, and that one alone.
+    const testsupport::TestDir dir;
+    std::ofstream(dir / "shot.txt") << "wait 200\nscreenshot " << dir.file("shot.png") << "\nwait 200\nquit\n";
+    LaunchOptions o = headless();
+    o.scriptPath = dir.file("shot.txt");
+    NativeStage scripted(o);
+    auto counted = std::make_shared<CountedQuad>(10, 10);
+    scripted.stage().addChild(counted);
+    EXPECT_EQ(scripted.run(), 0);
+    EXPECT_EQ(counted->draws, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
 }

@@ -4,6 +4,7 @@
 #include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
 #include "support/GoldenPicture.h"
+#include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -103,10 +104,9 @@ TEST(NativeStage, DesignSizeKeeps768OnTheShortSide)
 
 TEST(NativeStage, ScriptDrivesTouchesWaitsAndScreenshots)
 {
-    const std::string dir = WORDGAME_BINARY_DIR;
-    const std::string shot = dir + "/script_shot.png";
-    const std::string scriptPath = dir + "/script_test.txt";
-    std::remove(shot.c_str());
+    const testsupport::TestDir dir;
+    const std::string shot = dir.file("script_shot.png");
+    const std::string scriptPath = dir.file("script_test.txt");
     {
         std::ofstream f(scriptPath);
         f << "tap 50 50\nwait 1000\nscreenshot " << shot << "\ndown 10 10\nmove 20 10\nup 20 10\nquit\n";
@@ -140,7 +140,8 @@ TEST(NativeStage, ScriptDrivesTouchesWaitsAndScreenshots)
 // it takes; a condition that never comes or that the app does not know fails the run.
 TEST(NativeStage, UntilWaitsForTheAppsConditionAndFailsWhenItNeverComes)
 {
-    const std::string scriptPath = std::string(WORDGAME_BINARY_DIR) + "/script_until_test.txt";
+    const testsupport::TestDir dir;
+    const std::string scriptPath = dir.file("script_until_test.txt");
     struct Case {
         const char* script;
         int readyAtFrame;
@@ -204,8 +205,8 @@ std::pair<int, int> pictureSize(const std::string& path)
 // a resize makes the picture and the stage exactly what it asks, past the first window's sides too.
 TEST(NativeStage, ScriptTouchesAreInStageUnitsAndAResizeGivesTheSizeAsked)
 {
-    const std::string dir = std::string(WORDGAME_BINARY_DIR) + "/script_resize_" + std::to_string(::getpid());
-    std::filesystem::create_directories(dir);
+    const testsupport::TestDir files;
+    const std::string dir = files.path().string();
     struct Case {
         int fromW, fromH, toW, toH, stageW, stageH;
     };
@@ -241,5 +242,4 @@ TEST(NativeStage, ScriptTouchesAreInStageUnitsAndAResizeGivesTheSizeAsked)
         EXPECT_EQ(native.stage().stageWidth(), c.stageW);
         EXPECT_EQ(native.stage().stageHeight(), c.stageH);
     }
-    std::filesystem::remove_all(dir);
 }

@@ -40,12 +40,10 @@ spTexture ring(int size, uint32_t inner, uint32_t rim)
     return Texture::fromPixels(size, size, std::move(px));
 }
 
-using testsupport::loadPng;
-
-// Draws the scene on a 160 x 120 offscreen stage and compares it with the golden picture:
-// a channel may differ by up to 48, on at most 1 % of the pixels (fonts rasterise a little
-// differently from one FreeType to the next).
-void checkGolden(const std::string& name, const std::function<void(Stage&)>& build)
+// Draws the scene on a 160 x 120 offscreen stage, compares it with the golden picture (a
+// channel may differ by up to 48, on at most 1 % of the pixels: fonts rasterise a little
+// differently from one FreeType to the next) and gives its pixels for closer checks.
+std::vector<uint32_t> checkGolden(const std::string& name, const std::function<void(Stage&)>& build)
 {
     LaunchOptions opts;
     opts.headless = true;
@@ -57,10 +55,10 @@ void checkGolden(const std::string& name, const std::function<void(Stage&)>& bui
     FontRegistry::registerTtf("golden", fontDir + "DejaVuSans.ttf", fontDir + "DejaVuSans-Bold.ttf");
     build(native.stage());
     native.runFrame(1.0 / 30);
-    const std::string path = goldenDir + name + ".png";
-    const std::string actualPath = std::string(WORDGAME_BINARY_DIR) + "/" + name + ".actual.png";
-    testsupport::expectMatchesGolden(native, path, actualPath);
+    testsupport::expectMatchesGolden(native, goldenDir + name + ".png");
+    auto pixels = testsupport::stagePicture(native).pixels;
     FontRegistry::unregister("golden");
+    return pixels;
 }
 
 } // namespace
@@ -195,12 +193,6 @@ std::vector<uint32_t> quarters(int size)
     return px;
 }
 
-std::vector<uint32_t> actualPixels(const std::string& name)
-{
-    int w = 0, h = 0;
-    return loadPng(std::string(WORDGAME_BINARY_DIR) + "/" + name + ".actual.png", w, h);
-}
-
 uint32_t at(const std::vector<uint32_t>& px, int x, int y) { return px.at(static_cast<size_t>(y) * 160 + x) | 0xFF000000; }
 
 } // namespace
@@ -221,7 +213,7 @@ TEST(Golden, QuarterTurnedImages)
         {-90, 8, 112, kTR, kBR, kTL, kBL},
         {270, 88, 112, kTR, kBR, kTL, kBL},
     };
-    checkGolden("quarter_turns", [&](Stage& s) {
+    const auto px = checkGolden("quarter_turns", [&](Stage& s) {
         auto tex = Texture::fromPixels(16, 16, quarters(16));
         for (const Case& c : cases) {
             auto img = std::make_shared<Image>(tex);
@@ -231,7 +223,6 @@ TEST(Golden, QuarterTurnedImages)
             s.addChild(img);
         }
     });
-    auto px = actualPixels("quarter_turns");
     ASSERT_EQ(px.size(), 160u * 120u);
     for (const Case& c : cases) {
         // The box's top-left corner on screen, whichever corner of the picture lands there.
@@ -264,7 +255,7 @@ TEST(Golden, ScaledRegionPastStageEdge)
         float x, y, scale;
     };
     const Case cases[] = {{-16, 40, 2}, {100, -20.5f, 10}, {64, -16, 2}, {64, 104, 2}, {-16, -16, 2}, {-30.4f, 76.6f, 3.3f}};
-    checkGolden("scaled_past_edge", [&](Stage& s) {
+    const auto px = checkGolden("scaled_past_edge", [&](Stage& s) {
         auto region = Texture::fromTexture(Texture::fromPixels(32, 32, atlas), Rectangle(16, 8, 16, 16));
         for (const Case& c : cases) {
             auto img = std::make_shared<Image>(region);
@@ -273,7 +264,6 @@ TEST(Golden, ScaledRegionPastStageEdge)
             s.addChild(img);
         }
     });
-    auto px = actualPixels("scaled_past_edge");
     ASSERT_EQ(px.size(), 160u * 120u);
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 160; ++x)
@@ -323,10 +313,9 @@ TEST(Golden, CroppedAtlasCoversLargeOutput)
         img->setPosition((sz.w - vw * s) / 2, (sz.h - vh * s) / 2);
         native.stage().addChild(img);
         native.runFrame(1.0 / 30);
-        const std::string path = std::string(WORDGAME_BINARY_DIR) + "/cropped_atlas.actual.png";
-        ASSERT_TRUE(native.saveScreenshot(path));
-        int w = 0, h = 0;
-        auto px = loadPng(path, w, h);
+        const testsupport::Picture picture = testsupport::stagePicture(native);
+        const int w = picture.width, h = picture.height;
+        const auto& px = picture.pixels;
         ASSERT_EQ(w, sz.w);
         ASSERT_EQ(h, sz.h);
         size_t wrong = 0;

@@ -40,6 +40,15 @@ void ExternalAnimation::disposeRunning()
             a->dispose();
 }
 
+bool ExternalAnimation::isShown(const std::string& resourceName)
+{
+    for (const auto& weak : running())
+        if (auto a = weak.lock(); a && a->resourceName_ == resourceName && a->started_ && !a->done_ && a->clip_)
+            if (auto display = a->clip_->display(); display && display->stage())
+                return true;
+    return false;
+}
+
 std::string ExternalAnimation::pathFor(const std::string& resourceName)
 {
     return basePath() + "/assets/graphics/mobile/" + resourceName + FILE_EXTENSION;

@@ -42,6 +42,8 @@ public:
     // itself alive until it completes, so without this one still loading or playing when the app
     // goes would never be freed. The app calls it when it goes.
     static void disposeRunning();
+    // An animation of that name is playing on the stage.
+    static bool isShown(const std::string& resourceName);
 
 private:
     explicit ExternalAnimation(platform::Juggler& juggler) : juggler_(juggler) {}

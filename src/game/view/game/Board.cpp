@@ -9,6 +9,7 @@
 #include "game/model/TileKinds.h"
 #include "game/model/TilePlacement.h"
 #include "game/view/game/Amulet.h"
+#include "game/view/game/BoardPassengers.h"
 #include "game/view/game/Boss.h"
 #include "game/view/game/DoubleLetter.h"
 #include "game/view/game/GameAssets.h"
@@ -80,7 +81,7 @@ public:
     }
     void removeDisplaced(int row, int column) override { board_.removeDisplaced(row, column); }
     void setItemAt(int row, int column, const spBoardTile& tile) override { board_.grid_->setItemAt(row, column, tile); }
-    bool placeLayoutBat(LetterTile* letter) override { return board_.placeLayoutBat(letter); }
+    bool placeLayoutBat(LetterTile* letter) override { return board_.passengers_->placeLayoutBat(letter); }
     spBoardTile makeVial(int row, int column) override { return board_.makeRefillVial(row, column); }
     void addLocksLeft(int n) override { board_.addLocksLeft(n); }
     void addBombsLeft(int n) override { board_.addBombsLeft(n); }
@@ -149,6 +150,16 @@ void Board::build()
     hs.hintInterval = [this] { return services_.hintInterval ? services_.hintInterval() : 5.0; };
     hs.random = [] { return core::Random::next(); };
     boardModel_ = std::make_unique<BoardModel>(grid_.get(), std::move(hs));
+    BoardPassengers::Host ph;
+    ph.live = [this] { return !disposed_; };
+    ph.playing = [this] { return modelPlaying(); };
+    ph.candidates = [this](int count, const std::vector<Value>& selectors) { return getCandidates(count, selectors); };
+    ph.addLocksLeft = [this](int n) { addLocksLeft(n); };
+    ph.drawLetter = [this](std::vector<spLetterModel>& pool) { return drawLetter(pool); };
+    ph.dispatcher = services_.dispatcher;
+    ph.juggler = services_.juggler;
+    ph.layer = layers_[FOREGROUND_LAYER].get();
+    passengers_ = std::make_unique<BoardPassengers>(*grid_, *levelVO_, std::move(ph));
     if (INITIAL_DELAY > 0)
         later(INITIAL_DELAY, [this] { generateItems(); });
     else
@@ -171,8 +182,8 @@ void Board::generateItems()
     if (levelVO_->levelMode() == GameModel::JELLY_MODE)
         layInk();
     initialFill();
-    addFlyingLetters();
-    addBlockingBats();
+    passengers_->addFlyingLetters();
+    passengers_->addBats();
     locked_ = true;
     startHint();
 }
@@ -304,7 +315,7 @@ void Board::dispose()
     hintTimers_.clear();
     if (boardModel_)
         boardModel_->dispose();
-    selectedItems_.clear();
+    chain_.forget();
     toDestroyItems_.clear();
     for (auto& row : grid_->itemsMatrix())
         for (auto& item : row)

@@ -4,6 +4,7 @@
 #include "game/model/BoardModel.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/DoubleLetterTile.h"
+#include "game/model/LetterChain.h"
 #include "game/model/LetterTile.h"
 #include "game/model/vos/LevelVO.h"
 #include "game/view/game/Item.h"
@@ -92,10 +93,9 @@ public:
     static constexpr const char* EFFECTS_LAYER = "effects";
 
 
-    template <typename B = Board>
-    static std::shared_ptr<B> create(std::shared_ptr<LevelVO> level, BoardServices services)
+    static std::shared_ptr<Board> create(std::shared_ptr<LevelVO> level, BoardServices services)
     {
-        auto b = std::shared_ptr<B>(new B(std::move(level), std::move(services)));
+        auto b = std::shared_ptr<Board>(new Board(std::move(level), std::move(services)));
         b->build();
         return b;
     }
@@ -120,7 +120,7 @@ public:
     // Where a tile is on the stage, and whether it is moving (a tween runs on it): its picture's.
     static platform::Point posOf(BoardTile* tile);
     static bool isTweening(const BoardTile* tile);
-    const std::vector<LetterTile*>& selectedItems() const { return selectedItems_; }
+    const std::vector<LetterTile*>& selectedItems() const { return chain_.tiles(); }
     const std::vector<BoardTile*>& toDestroyItems() const { return toDestroyItems_; }
     SelectionOutline* outline() const { return outline_.get(); }
     platform::DisplayObjectContainer* layer(const std::string& name) const;
@@ -157,13 +157,11 @@ public:
     const std::map<std::string, std::shared_ptr<class Ink>>& cleaningItems() const { return cleaningItems_; }
     bool hasVirus() const { return hasVirus_; }
 
-protected:
+private:
     Board(std::shared_ptr<LevelVO> level, BoardServices services);
     void build();
 
     // The obstacles, bombs, boss, bats and boosters on the board.
-    // A bat settled on a layout bat cell's letter; true when one was placed (and counted).
-    bool placeLayoutBat(LetterTile* letter);
     // A tile displaced at fill by a multi-cell tile: its count is undone.
     void undoPlacement(BoardTile* tile);
     void layInk();
@@ -172,10 +170,6 @@ protected:
     void destroyAdjacentVirus(BoardTile* tile);
     bool hasInkAt(const std::string& key) const;
     void expandVirus();
-    void addFlyingLetters();
-    void moveFlyingLetters();
-    void addBlockingBats();
-    void moveBlockingBats();
     bool checkCollectables();
     spBoardTile makeRefillVial(int row, int column);
     void onSmashTouch(BoardTile* tile);
@@ -208,20 +202,19 @@ protected:
     std::unique_ptr<BoardGrid> grid_;
     std::unique_ptr<BoardModel> boardModel_;
     std::map<std::string, platform::spSprite> layers_;
-    std::vector<LetterTile*> selectedItems_;
+    LetterChain chain_;
     std::vector<BoardTile*> toDestroyItems_;
     bool moving_ = false, locked_ = false, playing_ = false;
     TouchMode mode_ = NORMAL_MODE;
     platform::DelayedCallPtr dropItemsTimeout_, dropCompleteTimeout_;
-    bool hasVirus_ = false, hasMovesBombs_ = false, moveDestroyedVirus_ = false, destroyedBlockingBat_ = false;
+    bool hasVirus_ = false, hasMovesBombs_ = false, moveDestroyedVirus_ = false;
     spSelectionOutline outline_;
     BoardServices services_;
     bool disposed_ = false;
     // Bonus bombs shown but not yet in the grid.
     std::vector<spBoardTile> pendingBonus_;
     std::map<std::string, std::shared_ptr<class Ink>> cleaningItems_;
-    std::vector<std::shared_ptr<class BlockingBat>> bats_;
-    std::vector<std::shared_ptr<class FlyingLetter>> flyingLetters_;
+    std::unique_ptr<class BoardPassengers> passengers_;
 
     void unlockItems(std::vector<BoardTile*>& tiles);
     void hitBoss(std::vector<BoardTile*>& tiles);
@@ -233,12 +226,7 @@ protected:
     void sendHelperComplete(const std::string& helper);
     void sendCloseTutorial();
     void scheduleDrop(double seconds);
-    // The bats and the flying letters riding the grid's letters, each once, in grid order.
-    std::vector<LetterPassenger*> getBlockingBats() const;
-    std::vector<LetterPassenger*> getFlyingLetters() const;
-    std::shared_ptr<class BlockingBat> makeBat();
 
-private:
     class Fill;
     std::map<uint64_t, platform::DelayedCallPtr> hintTimers_;
     uint64_t nextHintTimer_ = 1;

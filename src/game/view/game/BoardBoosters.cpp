@@ -192,10 +192,8 @@ void Board::onSwitchTouch(BoardTile* tile)
         GameAssets::playSound("select");
         return;
     }
-    if (selectedItems_.empty()) {
-        l->setSelected(true);
-        l->setSuitable(true);
-        selectedItems_.push_back(l);
+    if (chain_.empty()) {
+        chain_.pick(l);
         if (outline_)
             outline_->draw({{l->column() * float(Item::SLOT_SIZE) + Item::SLOT_SIZE / 2.0f,
                              l->row() * float(Item::SLOT_SIZE) + Item::SLOT_SIZE / 2.0f}},
@@ -203,7 +201,7 @@ void Board::onSwitchTouch(BoardTile* tile)
         GameAssets::playSound("select");
         return;
     }
-    LetterTile* chosen = selectedItems_.front();
+    LetterTile* chosen = chain_.front();
     if (chosen != l)
         swapItems(chosen, l);
     chosen->setSuitable(false);

@@ -2,10 +2,12 @@
 
 #include "core/utils/Random.h"
 #include "core/utils/StringUtil.h"
+#include "game/events/BoardEvent.h"
 #include "game/events/ScoreEvent.h"
 #include "game/model/GameModel.h"
 #include "game/view/effects/FlyingScore.h"
 #include "game/view/effects/MatchLetterEffect.h"
+#include "game/view/game/BoardPassengers.h"
 #include "game/view/game/GameAssets.h"
 #include "platform/anim/Juggler.h"
 
@@ -63,8 +65,8 @@ void Board::onTouchItem(TouchEvent& e)
     }
     if (touch->phase == TouchPhase::Ended) {
         startHint();
-        if (!selectedItems_.empty())
-            onItemUp(selectedItems_.back());
+        if (!chain_.empty())
+            onItemUp(chain_.back());
     }
 }
 
@@ -104,7 +106,7 @@ void Board::onItemUp(BoardTile* tile)
         onSwitchTouch(tile);
         return;
     }
-    if (!selectedItems_.empty()) {
+    if (!chain_.empty()) {
         checkSelection(true);
         clearSelection();
     }
@@ -114,7 +116,7 @@ void Board::onItemUp(BoardTile* tile)
 std::vector<Point> Board::chainPoints() const
 {
     std::vector<Point> pts;
-    for (auto* t : selectedItems_)
+    for (auto* t : chain_.tiles())
         pts.push_back({t->column() * float(Item::SLOT_SIZE) + Item::SLOT_SIZE / 2.0f,
                        t->row() * float(Item::SLOT_SIZE) + Item::SLOT_SIZE / 2.0f});
     return pts;
@@ -122,44 +124,24 @@ std::vector<Point> Board::chainPoints() const
 
 void Board::addSelectedItem(LetterTile* tile)
 {
-    if (!tile)
-        return;
-    auto mateOf = [](LetterTile* l) -> LetterTile* {
-        auto* d = pairHalfIn(l);
-        return d ? d->mate() : nullptr;
-    };
-    if (selectedItems_.empty()) {
-        selectedItems_.push_back(tile);
-        tile->setSelected(true);
-        if (LetterTile* m = mateOf(tile)) {
-            selectedItems_.push_back(m);
-            m->setSelected(true);
-        }
-        if (outline_)
+    const bool first = chain_.empty();
+    const int joined = chain_.add(tile);
+    if (first) {
+        if (joined > 0 && outline_)
             outline_->draw(chainPoints(), 0);
         return;
     }
-    auto it = std::find(selectedItems_.begin(), selectedItems_.end(), tile);
-    if (it == selectedItems_.end()) {
-        if (!tile->isNeighbor(selectedItems_.back()))
-            return;
-        selectedItems_.push_back(tile);
-        tile->setSelected(true);
+    for (int k = 0; k < joined; ++k)
         GameAssets::playSound("select");
-        if (LetterTile* m = mateOf(tile); m && !listHas(selectedItems_, m)) {
-            selectedItems_.push_back(m);
-            m->setSelected(true);
-            GameAssets::playSound("select");
-        }
+}
+
+void Board::onBlockingBatLanded(Event& ev)
+{
+    auto* e = dynamic_cast<BoardEvent*>(&ev);
+    if (!e || !modelPlaying())
         return;
-    }
-    while (selectedItems_.back() != tile && selectedItems_.back() != mateOf(tile)) {
-        LetterTile* last = selectedItems_.back();
-        selectedItems_.pop_back();
-        last->setSelected(false);
-        if (last->isWildcard())
-            last->setLetter(nullptr);
-    }
+    if (chain_.contains(e->item))
+        clearSelection();
 }
 
 void Board::markSuitable(const std::vector<BoardTile*>& marks)
@@ -176,45 +158,12 @@ void Board::checkSelection(bool commit)
 {
     if (disposed_)
         return;
-    std::string word;
-    int score = 0;
     std::vector<BoardTile*> gathered, obstacles;
     const bool tutorial = services_.isTutorialPlaying && services_.isTutorialPlaying();
-    for (LetterTile* t : selectedItems_) {
-        if (!t->isWildcard()) {
-            word += t->charRef();
-            score += t->points();
-        } else if (!commit) {
-            t->setLetter(nullptr);
-            // The letters the word is made of: a riding flying letter stands for its tile, a blank
-            // tile adds nothing, and the letter is chosen against the list the word is checked in.
-            std::vector<spLetterModel> letters;
-            size_t gap = 0;
-            for (LetterTile* s : selectedItems_) {
-                if (s == t)
-                    gap = letters.size();
-                if (s->flyingLetter())
-                    letters.push_back(std::make_shared<const LetterModel>(s->charRef(), s->points()));
-                else if (s->isWildcard() || !s->letter()->isBlank())
-                    letters.push_back(s->letter());
-            }
-            if (auto found = DictionaryModel::wildcardSubstitution(letters, tutorial, gap); found && !found->isBlank()) {
-                t->setLetter(found);
-                word += found->getChar();
-                score += found->getPoints();
-            } else {
-                word += "*";
-            }
-        } else {
-            if (!t->letter()->isBlank()) {
-                word += t->letter()->getChar();
-                score += t->letter()->getPoints();
-                t->setType(Item::NORMAL_TYPE);
-                t->setRemoveSound("jokerRemove");
-            } else {
-                word += "*";
-            }
-        }
+    const LetterChain::Reading reading = chain_.read(commit, tutorial);
+    std::string word = reading.word;
+    const int score = reading.score;
+    for (LetterTile* t : chain_.tiles()) {
         if (!commit) {
             if (t->isExplosive()) {
                 for (BoardTile* hit : blastSet(t, t->type()))
@@ -235,10 +184,6 @@ void Board::checkSelection(bool commit)
                 if (n->clearedByNeighbourWord())
                     addOnce(obstacles, n);
     }
-    const bool isWord =
-        static_cast<int>(selectedItems_.size()) >= MIN_LETTERS && DictionaryModel::isWordExists(word, tutorial);
-    if (!isWord)
-        score = 0;
     // What the word earns in all, its length bonus included, is what the player is shown.
     const int bonus = score > 0 ? BoardRules::wordLengthBonus(core::StringUtil::length(word)) : 0;
     if (!commit) {
@@ -267,16 +212,17 @@ void Board::checkSelection(bool commit)
 
 void Board::spellWord(const std::string& word, int score, const std::vector<BoardTile*>& obstacles, int lengthBonus)
 {
-    if (selectedItems_.empty() || disposed_)
+    if (chain_.empty() || disposed_)
         return;
     moving_ = true;
-    const auto n = selectedItems_.size();
+    const auto& chain = chain_.tiles();
+    const auto n = chain.size();
     std::vector<spBoardTile> bonus;
     if (n > 3)
-        bonus = makeBonusItem(selectedItems_);
+        bonus = makeBonusItem(chain);
     Value exploded = Value::array();
     for (size_t k = 0; k < n; ++k) {
-        LetterTile* t = selectedItems_[k];
+        LetterTile* t = chain[k];
         if (t->isExplosive())
             exploded.push(t->type());
         spBoardTile tile = shared(t);
@@ -289,7 +235,7 @@ void Board::spellWord(const std::string& word, int score, const std::vector<Boar
                 removeItems({o.get()});
         });
     }
-    const Point first = posOf(selectedItems_.front());
+    const Point first = posOf(chain.front());
     later((n + 2) * SPELL_LETTER_DELAY, [this, word, score, first, bonus, exploded] {
         onCompleteSpelling(word, score, first, bonus, exploded);
     });
@@ -340,14 +286,9 @@ std::vector<spBoardTile> Board::makeBonusItem(const std::vector<LetterTile*>& ch
 
 void Board::clearSelection()
 {
-    if (selectedItems_.empty())
+    if (chain_.empty())
         return;
-    for (LetterTile* t : selectedItems_) {
-        t->setSelected(false);
-        if (t->isWildcard())
-            t->setLetter(nullptr);
-    }
-    selectedItems_.clear();
+    chain_.clear();
     if (outline_)
         outline_->draw();
     for (BoardTile* t : toDestroyItems_)
@@ -435,7 +376,7 @@ void Board::destroyItem(BoardTile* tile, TileRemoval how)
     }
     auto* letter = letterIn(tile);
     if (letter && letter->hasBat())
-        destroyedBlockingBat_ = true;
+        passengers_->batDestroyed();
     if (letter) {
         const int p = letter->letter()->getPoints();
         int m = 1;
@@ -523,10 +464,10 @@ void Board::onCompleteSpelling(const std::string& word, int, Point pos, std::vec
             later(VIRUS_SPREAD_DELAY, [this] { expandVirus(); });
         moveDestroyedVirus_ = false;
     }
-    later(FLYING_LETTERS_ARRIVE_DELAY, [this] { addFlyingLetters(); });
-    later(FLYING_LETTERS_MOVE_DELAY, [this] { moveFlyingLetters(); });
-    later(BATS_ARRIVE_DELAY, [this] { addBlockingBats(); });
-    later(BATS_MOVE_DELAY, [this] { moveBlockingBats(); });
+    later(FLYING_LETTERS_ARRIVE_DELAY, [this] { passengers_->addFlyingLetters(); });
+    later(FLYING_LETTERS_MOVE_DELAY, [this] { passengers_->moveFlyingLetters(); });
+    later(BATS_ARRIVE_DELAY, [this] { passengers_->addBats(); });
+    later(BATS_MOVE_DELAY, [this] { passengers_->moveBats(); });
 }
 
 } // namespace game

@@ -251,7 +251,7 @@ void Board::onSelectTileForTutorial(Event& ev)
         return;
     const Value d = core::ObjectUtil::toObject(*e);
     auto* l = letterIn(itemAt(d.get("row").toInt32(), d.get("column").toInt32()));
-    if (!l || std::find(selectedItems_.begin(), selectedItems_.end(), l) != selectedItems_.end())
+    if (!l || chain_.contains(l))
         return;
     l->setSelected(d.get("isSelected").toBoolean());
 }

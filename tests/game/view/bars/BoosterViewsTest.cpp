@@ -7,11 +7,15 @@
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/HelpersModel.h"
+#include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
+#include "game/model/Serializer.h"
 #include "game/model/UserModel.h"
 #include "game/view/alerts/NoCurrencyAlert.h"
 #include "game/view/alerts/NoLivesAlert.h"
 #include "game/view/bars/HelpersBar.h"
+#include "game/view/game/Item.h"
+#include "game/view/game/Letter.h"
 #include "game/view/panels/ConfirmBuyPanel.h"
 #include "game/view/components/HighScores.h"
 #include "game/view/panels/LevelStartPanel.h"
@@ -19,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -332,30 +338,107 @@ TEST_F(BoosterViewsTest, TheBarTakesNoTapsInTheFinale)
         EXPECT_FALSE(b->isEnabled());
 }
 
+// Each board booster of the catalogue runs on the game view and does its own thing to the board:
+// level 19 pinned to a double ribbon at (2, 0) and a bomb at (2, 1) among plain letters.
 TEST_F(BoosterViewsTest, TheGameViewRunsEveryBoardBoosterOfTheCatalogue)
 {
+    // What the boosters act on: every cell's letter, the ribbon's layers, the bomb's tile and the
+    // plain tile at (6, 6) that the hammer and the swap are given.
+    struct BoardState {
+        std::vector<std::string> letters; // row after row, "" where no letter is
+        int ribbons = 0;
+        game::spBoardTile bomb, plain;
+    };
+    const auto state = [this] {
+        BoardState s;
+        for (const auto& row : board()->itemsMatrix())
+            for (const auto& tile : row) {
+                const auto* l = tile ? tile->asLetter() : nullptr;
+                s.letters.push_back(l ? l->getChar() : "");
+            }
+        s.ribbons = board()->itemAt(2, 0)->asLetter()->locks();
+        s.bomb = board()->itemsMatrix()[2][1];
+        s.plain = board()->itemsMatrix()[6][6];
+        return s;
+    };
+    const auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const int columns = 8;
     struct Case {
         const char* booster;
         const char* mode;
-        bool completesByItself;
+        // The cells the player touches once the booster waits for them.
+        std::vector<std::pair<int, int>> taps;
+        std::function<void(const BoardState& before, const BoardState& after)> effect;
     };
     const Case cases[] = {
-        {"shuffle", "normal", true},
-        {"detonator", "normal", true},
-        {"removeLocker", "normal", true},
-        {"smash", "smash", false},
-        {"switch", "switch", false},
+        {"shuffle", "normal", {}, [&](const BoardState& before, const BoardState& after) {
+             EXPECT_EQ(sorted(after.letters), sorted(before.letters)) << "the same letters";
+             EXPECT_NE(after.letters, before.letters) << "in other places";
+             EXPECT_EQ(after.letters[2 * columns], before.letters[2 * columns]) << "the ribboned tile stays";
+             EXPECT_EQ(after.ribbons, 2);
+             EXPECT_FALSE(before.bomb->removed()) << "nothing is set off";
+         }},
+        {"detonator", "normal", {}, [&](const BoardState& before, const BoardState&) {
+             EXPECT_TRUE(before.bomb->removed()) << "the bomb went off";
+             for (const auto& row : board()->itemsMatrix())
+                 for (const auto& tile : row)
+                     EXPECT_FALSE(tile && tile->isExplosive() && !tile->removed()) << "no bomb is left";
+         }},
+        {"removeLocker", "normal", {}, [&](const BoardState& before, const BoardState& after) {
+             EXPECT_EQ(after.ribbons, 1) << "one layer of the double ribbon taken off";
+             EXPECT_EQ(after.letters, before.letters);
+             EXPECT_FALSE(before.bomb->removed());
+         }},
+        {"smash", "smash", {{6, 6}}, [&](const BoardState& before, const BoardState& after) {
+             EXPECT_TRUE(before.plain->removed()) << "the hammered tile is gone";
+             EXPECT_NE(board()->itemAt(6, 6), nullptr) << "and the column fell into its cell";
+             EXPECT_EQ(after.ribbons, 2);
+             EXPECT_FALSE(before.bomb->removed());
+         }},
+        {"switch", "switch", {{6, 5}, {6, 6}}, [&](const BoardState& before, const BoardState& after) {
+             EXPECT_FALSE(before.plain->removed());
+             EXPECT_EQ(after.letters[6 * columns + 5], before.letters[6 * columns + 6]);
+             EXPECT_EQ(after.letters[6 * columns + 6], before.letters[6 * columns + 5]);
+             auto unswapped = after.letters;
+             std::swap(unswapped[6 * columns + 5], unswapped[6 * columns + 6]);
+             EXPECT_EQ(unswapped, before.letters) << "nothing else moves";
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.booster);
         openWithPlayer(768, 1024, 20, 500, 3);
+        auto level = Context::levelsModel()->getLevel(19);
+        ASSERT_TRUE(level);
+        level->layout = game::Serializer::deserializeLayout(std::string_view(
+                                                                ". . . . . . . .,. . . . . . . .,r2 % . . . . . .,"
+                                                                ". . . . . . . .,. . . . . . . .,. . . . . . . .,"
+                                                                ". . . . . . . .,. . . . . . . .,. . . . . . . ."))
+                            .layout;
         startLevel(19);
+        ASSERT_EQ(board()->itemsMatrix()[0].size(), static_cast<size_t>(columns));
+        ASSERT_TRUE(board()->itemAt(2, 1)->isExplosive());
+        const BoardState before = state();
+        ASSERT_EQ(before.ribbons, 2);
         ASSERT_TRUE(helpers().useHelper(c.booster));
         EXPECT_STREQ(game::touchModeName(board()->mode()), c.mode);
         step(0.5);
         EXPECT_EQ(count("completeHelper"), 0u) << "the board action waits a second";
         step(2);
-        EXPECT_EQ(count("completeHelper"), c.completesByItself ? 1u : 0u);
+        EXPECT_EQ(count("completeHelper"), c.taps.empty() ? 1u : 0u);
+        for (const auto& [r, col] : c.taps) {
+            const platform::Point p = cell(r, col);
+            stage->touchProcessor().down(0, p.x, p.y);
+            step(1.0 / 30);
+            stage->touchProcessor().up(0, p.x, p.y);
+            step(1.0 / 30);
+        }
+        step(3);
+        EXPECT_EQ(count("completeHelper"), 1u);
+        EXPECT_EQ(board()->mode(), game::TouchMode::Normal);
+        c.effect(before, state());
         TearDown();
         events.clear();
     }

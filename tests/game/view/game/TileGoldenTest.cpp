@@ -67,6 +67,6 @@ TEST_F(TileGolden, EachSpecialTileMatchesItsPicture)
         const int x = static_cast<int>(std::floor(from.x)) - margin, y = static_cast<int>(std::floor(from.y)) - margin;
         const int w = static_cast<int>(std::ceil(to.x)) + margin - x, h = static_cast<int>(std::ceil(to.y)) + margin - y;
         const std::string file = std::string("tile_") + c.name + ".png";
-        testsupport::expectSamePicture(stage.crop(x, y, w, h), goldenDir + file, actualDir() + "/" + file, 16, 4);
+        testsupport::expectSamePicture(stage.crop(x, y, w, h), goldenDir + file, 16, 4);
     }
 }

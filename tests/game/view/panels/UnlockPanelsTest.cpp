@@ -18,8 +18,10 @@
 #include "platform/app/NativeStage.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/Quad.h"
+#include "core/utils/Random.h"
+#include "support/GoldenPicture.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 using platform::Value;
@@ -128,13 +130,12 @@ TEST_F(UnlockPanelsTest, APanelClosedEarlyNeverStartsItsColouring)
     EXPECT_EQ(panel->saturation(), -1);
 }
 
-// The two panels drawn by the software renderer over the map's ground, for people to look at:
-// build/unlock_panels/*.png.
+// The two panels drawn by the software renderer over the map's ground, the level-start panels
+// and the map with the tutorials over them, each against its golden picture (halved) in
+// tests/game/view/panels/golden; a closed panel leaves the ground alone.
 TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
 {
-    namespace fs = std::filesystem;
-    const fs::path out = fs::path(WORDGAME_BINARY_DIR) / "unlock_panels";
-    fs::create_directories(out);
+    const core::Random::Seeded seed(7);
     const std::string assets = std::string(WORDGAME_BINARY_DIR) + "/assets";
     platform::FontRegistry::registerTtf("Merge Pro", assets + "/fonts/MergePro.ttf", assets + "/fonts/MergePro-Bold.ttf");
     platform::FontRegistry::registerTtf("Merge Pro Bold", assets + "/fonts/MergePro-Bold.ttf");
@@ -170,7 +171,18 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         auto shoot = [&](const std::string& name, int frames) {
             for (int i = 0; i < frames; ++i)
                 native.runFrame(1.0 / 30);
-            EXPECT_TRUE(native.saveScreenshot((out / (name + "_" + tag + ".png")).string()));
+            SCOPED_TRACE(name);
+            testsupport::expectSamePicture(testsupport::stagePicture(native).halved(),
+                                           std::string(WORDGAME_SOURCE_DIR) + "/tests/game/view/panels/golden/" + name +
+                                               "_" + tag + ".png");
+        };
+        auto groundAlone = [&](const std::string& after, int frames) {
+            for (int i = 0; i < frames; ++i)
+                native.runFrame(1.0 / 30);
+            const testsupport::Picture p = testsupport::stagePicture(native);
+            const size_t others = std::count_if(p.pixels.begin(), p.pixels.end(),
+                                                [](uint32_t px) { return (px & 0xFFFFFF) != 0x6CC25A; });
+            EXPECT_EQ(others, 0u) << "pixels other than the ground after " << after;
         };
         for (const char* type : {game::OpenPanelEvent::DEFEAT_BOSS_PANEL, game::OpenPanelEvent::UNLOCK_BOOSTER_PANEL}) {
             Value init = Value::object();
@@ -182,7 +194,7 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
             app->dispatchEvent(e);
             shoot(type, 45);
             game::Context::popUpManager()->closeAllPanels();
-            shoot("closed", 15);
+            groundAlone(type, 15);
         }
         // Level-start panels with their booster tutorial over them (32 is a time level).
         for (const auto& [levelNo, stepId] : {std::pair{8, "level8_1_moves"}, std::pair{32, "level32_1_time"}}) {
@@ -193,7 +205,7 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
             EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed(stepId));
             game::Context::tutorialsModel()->breakTutorial();
             game::Context::popUpManager()->closeAllPanels();
-            shoot("closed", 15);
+            groundAlone(stepId, 15);
         }
         // Level 14 with the swap booster's tutorial over the in-game booster bar.
         manager->enqueueAtlases(game::Context::setupMap()->gameAtlases());
@@ -202,7 +214,11 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         manager->loadQueue([&done](double p) { done = done || p >= 1; });
         for (int i = 0; i < 60 && !done; ++i)
             native.runFrame(1.0 / 30);
+        // The word list in whole first (an earlier test of the process may have left it loaded),
+        // so the level starts on the same frame on every run.
         useEnglishWordList();
+        for (int i = 0; i < 300 && game::DictionaryModel::loading(); ++i)
+            native.runFrame(1.0 / 30);
         Value level = Value::object();
         level.set("level", 14);
         level.set("boosters", Value::array());
@@ -221,7 +237,7 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         game::Context::tutorialsModel()->breakTutorial();
         // Level 14 left: back on the map.
         game::Context::gameModel()->endGame(game::GameModel::END_EXIT);
-        shoot("closed", 60);
+        shoot("level14_left", 60);
         game::Context::popUpManager()->closeAllPanels();
         // The map's steps: level 2 after level 1, then the first level of the second zone.
         for (const auto& [won, next] : {std::pair{1, 2}, std::pair{10, 11}}) {

@@ -24,7 +24,7 @@ protected:
     void check(const std::string& name)
     {
         const std::string file = name + "_" + sizeName(GetParam()) + ".png";
-        testsupport::expectSamePicture(picture().halved(), goldenDir + file, actualDir() + "/" + file);
+        testsupport::expectSamePicture(picture().halved(), goldenDir + file);
     }
 };
 
