@@ -1,5 +1,6 @@
 #include "game/view/screens/MapScreen.h"
 
+#include "game/events/DialogRequests.h"
 #include "game/model/GameSettings.h"
 
 #include "core/events/ScreenEvent.h"
@@ -399,9 +400,7 @@ void MapScreen::onZoneUnlocked()
     if (auto* sounds = Context::soundsManager())
         sounds->playSound("zoneUnlock");
     const UserModel* user = Context::userModel();
-    Value init = Value::object();
-    init.set("zoneId", user ? user->lastUnlockedArea() : 0);
-    request(OpenPanelEvent::UNLOCK_ZONE_PANEL, false, init);
+    request(OpenPanelEvent::UNLOCK_ZONE_PANEL, false, UnlockZoneRequest{user ? user->lastUnlockedArea() : 0}.toInit());
     onPlayerReload();
 }
 
