@@ -93,14 +93,13 @@ int main(int argc, char** argv)
         platform::SwitchableDeviceStatus::reachableFromEnvironment());
     machine.reachability = [network] { return network->reachable(); };
     machine.networkSwitch = true;
-    // The desktop's social network logs in with the settings' test login; a kept login is the
-    // one of a stored account with the test id.
+    // The desktop's social network logs in with the settings' test login; it holds a login kept
+    // from an earlier run when the stored account is the test id's and has not logged out since.
     platform::SimulatedSocialBridge social(game::DebugData::FBID(), game::DebugData::TOKEN(), native->juggler());
     social.configureFromEnvironment();
-    const std::string testId = game::DebugData::FBID();
     machine.social = &social;
-    machine.restoreSocialSession = [&social, testId](const std::string& activeUser) {
-        social.setSessionValid(!testId.empty() && activeUser == testId);
+    machine.restoreSocialSession = [&social](const std::string& activeUser, bool loginKept) {
+        social.restoreSession(activeUser, loginKept);
     };
     platform::RecordingRatingPrompt rating(game::SetupMap::KEYS.appleAppId);
     machine.rating = &rating;

@@ -95,9 +95,7 @@ protected:
         machineSetup = [this](game::Context::Machine& m) {
             m.social = social.get();
             m.networkSwitch = true;
-            m.restoreSocialSession = [this](const std::string& id) {
-                social->setSessionValid(id == game::BuildKeys::DEV_TEST_FBID);
-            };
+            m.restoreSocialSession = [this](const std::string& id, bool kept) { social->restoreSession(id, kept); };
         };
     }
 
@@ -136,10 +134,12 @@ protected:
     {
         // A word list an earlier test loaded under the same language would be kept.
         game::DictionaryModel::reset();
-        if (width != 768 || height != 1024)
+        if (width != 768 || height != 1024) {
+            ASSERT_EQ(game::SetupMap::loadSettings(""), "");
             start(width, height);
-        else
+        } else {
             LoadChainAppTest::SetUp();
+        }
     }
 
     void TearDown() override

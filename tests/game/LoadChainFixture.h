@@ -41,7 +41,6 @@ inline platform::Bytes makeGameDataFile(const std::string& mark, const platform:
     locale.set("id", "en");
     Value keys = Value::object();
     keys.set("alert_serverError_offline", "No connection");
-    keys.set("alert_serverError_firstStart", "No connection on the first start");
     locale.set("keys", keys);
     Value locales = Value::array();
     locales.push(locale);

@@ -9,6 +9,7 @@
 #include "game/controller/BuildKeys.h"
 #include "game/controller/CallsMap.h"
 #include "game/controller/MobileLoadController.h"
+#include "game/controller/SocialLogin.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/model/HelpersModel.h"
 #include "game/model/LivesModel.h"
@@ -52,6 +53,13 @@ inline void collectTexts(const platform::DisplayObject* o, std::vector<std::stri
 class LoadChainAppTest : public ShellFixture {
 protected:
     std::filesystem::path assets;
+
+    // The settings the program reads before it makes the app (here: the environment's).
+    void SetUp() override
+    {
+        ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+        ShellFixture::SetUp();
+    }
 
     void TearDown() override
     {
@@ -106,11 +114,18 @@ protected:
             m.social = &social;
             m.networkSwitch = true;
             // As the simulator keeps it: the network still holds the login of the test account.
-            m.restoreSocialSession = [this](const std::string& id) {
+            m.restoreSocialSession = [this](const std::string& id, bool kept) {
                 restored.push_back(id);
-                social.setSessionValid(id == game::BuildKeys::DEV_TEST_FBID);
+                social.restoreSession(id, kept);
             };
         };
+    }
+
+    // As a later start finds it: the test account of the last run is active and kept its login.
+    void keptSocialLogin()
+    {
+        storage->setActiveUser(game::BuildKeys::DEV_TEST_FBID);
+        storage->getUserData().set(game::SocialLogin::KEPT_TOKEN, game::BuildKeys::DEV_TEST_TOKEN);
     }
 
     game::MobileLoadController& startChain()

@@ -140,3 +140,39 @@ TEST(HttpClientTls, AnUntrustedCertificateIsRefused)
     EXPECT_TRUE(res.body.empty());
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(HttpClientTest, WithoutANetworkNothingLeavesAndEveryRequestFailsToConnect)
+{
+    ASSERT_TRUE(server.running());
+    bool reachable = false;
+    client.setReachability([&] { return reachable; });
+    HttpRequest post;
+    post.url = server.base() + "/stats";
+    post.method = "POST";
+    post.contentType = "application/x-www-form-urlencoded";
+    post.body = "data=x";
+
+    // Each fails from a later poll, never inside start; a cancelled one never hears of it.
+    std::vector<int> failed;
+    auto first = client.start(post, [&](const HttpResponse& r) {
+        EXPECT_EQ(r.error, HttpResponse::Error::Connect);
+        EXPECT_FALSE(r.ok());
+        failed.push_back(1);
+    });
+    auto second = client.start(post, [&](const HttpResponse&) { failed.push_back(2); });
+    client.start(post, [&](const HttpResponse&) { failed.push_back(3); });
+    EXPECT_NE(first, 0u);
+    EXPECT_TRUE(failed.empty());
+    EXPECT_EQ(client.activeCount(), 3u);
+    client.cancel(second);
+    EXPECT_EQ(client.activeCount(), 2u);
+    client.poll();
+    EXPECT_EQ(failed, (std::vector<int>{1, 3}));
+    EXPECT_EQ(client.activeCount(), 0u);
+    EXPECT_TRUE(server.posts("/stats").empty()) << "nothing reached the server";
+
+    // With the network back the same request goes out.
+    reachable = true;
+    EXPECT_TRUE(fetch(post).ok());
+    EXPECT_EQ(server.posts("/stats").size(), 1u);
+}

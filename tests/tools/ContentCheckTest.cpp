@@ -322,7 +322,7 @@ TEST_F(Content, TextsTheViewsAskFor)
         "unlimitedLives_label", "timeLeft_label", "movesLeft_label", "tasks_label", "goal_collect", "spell_score",
         "spell_no_match", "spell_too_short", "tooltip_unlockHelper", "tooltip_taskTime", "tooltip_taskTiles", "tooltip_taskPoison", "tooltip_taskBoss",
         "tooltip_taskCollect", "tooltip_taskSpellArea", "tooltip_taskSpellCross", "tooltip_taskLetterCollect",
-        "goals_task_useLetter", "goals_task_crossBomb", "goals_task_wrappedBomb", "spell_score_bonus", "alert_serverError_firstStart", "tooltip_taskScore",
+        "goals_task_useLetter", "goals_task_crossBomb", "goals_task_wrappedBomb", "spell_score_bonus", "tooltip_taskScore",
         "button_moreGames", "startScreen_tagline",
     };
     for (const char* k : keys) EXPECT_TRUE(hasText(k)) << k;

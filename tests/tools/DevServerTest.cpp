@@ -864,3 +864,124 @@ TEST_F(DevServerTest, HttpsIsServedThroughTheSameFront)
     ::close(fd);
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(DevServerTest, LivesRefillWhileTheGameIsClosedAsTheServersClockMovesOn)
+{
+    json login = guestLogin();
+    std::string id = login["userId"], pw = login["servicesHash"];
+    for (int i = 0; i < 5; ++i)
+        call("CallsService.processCalls", batchOf({queued("LivesService", "removeLife", Value::array())}), id, pw);
+    auto lives = [&] { return call("InitService.initGame", Value::array({Value::null()}), id, pw).body.get("lives"); };
+    EXPECT_EQ(lives().get("lives").toNumber(), 0);
+
+    // Two hours later: four of the half-hour lives are back, and the fifth refills from there.
+    ASSERT_TRUE(server.request("POST", "/admin/clock", {{"offsetSeconds", "7200"}}).ok());
+    const Value later = lives();
+    EXPECT_GE(later.get("lives").toNumber(), 4);
+    EXPECT_LT(later.get("lives").toNumber(), 4.1);
+    EXPECT_EQ(later.get("lifeSlots").toInt32(), 5);
+    // The stamp is the server's time the lives were counted to, so the game adds no time twice.
+    const double counted = later.get("timeStamp").toNumber();
+    EXPECT_NEAR(counted, json::parse(server.request("POST", "/admin/clock", {{"offsetSeconds", "7200"}}).body)["nowMs"].get<double>(), 5000);
+    EXPECT_EQ(server.request("POST", "/admin/clock", {{"offsetSeconds", "later"}}).status, 400);
+}
+
+TEST_F(DevServerTest, ALifeSentToAFriendKeepsItsCooldownUntilTheCooldownHasPassed)
+{
+    const std::string id = "100000000000001", token = "tk";
+    json login = postJson("/initMobi", {{"userId", id}, {"token", token}, {"hash", md5(id + token + kKey)}});
+    const std::string pw = login["servicesHash"];
+    auto friends = [&] { return call("InitService.initGame", Value::array({Value::null()}), id, pw).body.get("friends"); };
+    const Value before = friends();
+    ASSERT_GE(before.length(), 2u);
+    const std::string to = before.get(size_t{0}).get("userId").toString();
+    for (size_t i = 0; i < before.length(); ++i)
+        EXPECT_EQ(before.get(i).get("sendLifeCooldown").toInt32(), 0);
+
+    auto batch = call("CallsService.processCalls", batchOf({queued("FriendsService", "sendLives", Value::array({Value::array({Value(to)})}))}), id, pw);
+    EXPECT_EQ(batch.body.get("rejected").toInt32(), 0);
+    // SEND_LIFE_COOLDOWN of the packaged game data: 24 hours, for that friend only.
+    const Value sent = friends();
+    EXPECT_GT(sent.get(size_t{0}).get("sendLifeCooldown").toInt32(), 24 * 3600 - 60);
+    EXPECT_LE(sent.get(size_t{0}).get("sendLifeCooldown").toInt32(), 24 * 3600);
+    EXPECT_EQ(sent.get(size_t{1}).get("sendLifeCooldown").toInt32(), 0);
+
+    ASSERT_TRUE(server.request("POST", "/admin/clock", {{"offsetSeconds", "86400"}}).ok());
+    EXPECT_EQ(friends().get(size_t{0}).get("sendLifeCooldown").toInt32(), 0);
+    const auto bad = call("CallsService.processCalls", batchOf({queued("FriendsService", "sendLives", Value::array({Value(to)}))}), id, pw);
+    EXPECT_EQ(bad.body.get("rejected").toInt32(), 1) << "a list of ids, not an id";
+}
+
+TEST_F(DevServerTest, AMergePaysTheBonusOnceAndNamesThePlayerAsTheSocialNetworkDoes)
+{
+    const std::string id = "100000000000007", token = "tk";
+    auto merge = [&](const std::string& guest) {
+        return postJson("/mergeGuestToFb", {{"userId", id}, {"guestId", guest}, {"token", token},
+                                            {"hash", md5(id + token + kKey)}, {"platform", "OtherOS"}})["mergeStatus"];
+    };
+    auto userOf = [&](const std::string& who) {
+        return json::parse(server.request("GET", "/admin/state", {{"userId", who}}).body)["userData"];
+    };
+    json login = guestLogin();
+    const std::string guest = login["userId"];
+    call("CallsService.processCalls", batchOf({queued("UserService", "removeCoins", Value::array({Value(100)}))}), guest,
+         login["servicesHash"]);
+    ASSERT_EQ(merge(guest), 700);
+    json user = userOf(id);
+    // The guest's 400 coins and the packaged MERGE_GUEST_BONUS of 500.
+    EXPECT_EQ(user["coins"], 900);
+    EXPECT_EQ(user["userId"], id);
+    EXPECT_NE(user["username"], "Player " + id);
+    EXPECT_NE(user["username"], "guest_" + guest);
+    EXPECT_EQ(user["photoPath"], server.base() + "/social/picture/" + id + ".png");
+    EXPECT_EQ(server.request("GET", "/social/picture/" + id + ".png").status, 200);
+
+    // Merged again (its answer was lost), or another guest merged in: nothing more is paid and the
+    // account keeps its progress.
+    ASSERT_EQ(merge(guest), 700);
+    ASSERT_EQ(merge(guestLogin()["userId"]), 700);
+    EXPECT_EQ(userOf(id)["coins"], 900);
+
+    // A social player who never was a guest has the network's name and picture from the first start.
+    const std::string other = "100000000000008";
+    json fresh = postJson("/initMobi", {{"userId", other}, {"token", token}, {"hash", md5(other + token + kKey)}});
+    auto init = call("InitService.initGame", Value::array({Value::null()}), other, fresh["servicesHash"]);
+    EXPECT_NE(init.body.get("userData").get("username").toString(), "Player " + other);
+    EXPECT_EQ(init.body.get("userData").get("photoPath").toString(), server.base() + "/social/picture/" + other + ".png");
+}
+
+TEST_F(DevServerTest, AStatisticPostedAgainAfterALostAnswerIsBookedOnce)
+{
+    auto statistic = [](const char* eventId, const char* type) {
+        json data = {{"uid", "p1"}, {"timestamp", 1800000000}, {"level_id", 3}};
+        if (eventId)
+            data["eventId"] = eventId;
+        return json{{"type", type}, {"data", data}};
+    };
+    auto post = [&](std::vector<json> items) {
+        json outer = {{"data", json::array({{{"category", "appStats"}, {"items", items}},
+                                            {{"category", "userStats"}, {"items", json::array()}}})}};
+        return server.request("POST", "/stats", {{"data", outer.dump()}});
+    };
+    auto booked = [&] { return json::parse(server.request("GET", "/admin/stats", {{"userId", "p1"}}).body); };
+
+    // The server books the post, then the connection closes before its answer.
+    ASSERT_TRUE(server.request("POST", "/admin/stats", {{"dropReplies", "1"}}).ok());
+    EXPECT_FALSE(post({statistic("p1-1-1", "attempts")}).ok());
+    ASSERT_EQ(booked().size(), 1u);
+    // The game posts it again, with a newer one: only the newer one is booked.
+    EXPECT_TRUE(post({statistic("p1-1-1", "attempts"), statistic("p1-1-2", "score")}).ok());
+    const json all = booked();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]["type"], "attempts");
+    EXPECT_EQ(all[1]["type"], "score");
+    EXPECT_EQ(all[0]["data"]["timestamp"], 1800000000);
+    // A statistic without an id cannot be told apart: each post books it.
+    post({statistic(nullptr, "rating")});
+    post({statistic(nullptr, "rating")});
+    EXPECT_EQ(booked().size(), 4u);
+    // A post of another form is recorded and books nothing.
+    EXPECT_TRUE(server.request("POST", "/stats", {{"data", "x"}}).ok());
+    EXPECT_EQ(server.posts("/stats").size(), 5u);
+    EXPECT_EQ(booked().size(), 4u);
+}

@@ -133,12 +133,12 @@ TEST(GameDataValidator, ChecksAcrossSections)
                    }));
 }
 
-TEST(GameDataValidator, TheDailyBonusSwitchIsTrueOrFalseWhenGiven)
+TEST(GameDataValidator, TheDailyBonusIsSwitchedByTheSettingsNeverByTheGameData)
 {
     std::ifstream in(std::string(WORDGAME_SOURCE_DIR) + "/data/gamedata/CONFIG.json");
     const json packaged = json::parse(in);
     struct Case { const char* value; bool ok; };
-    const Case cases[] = {{"true", true}, {"false", true}, {nullptr, true}, {"1", false}, {"\"yes\"", false}, {"null", false}};
+    const Case cases[] = {{"true", false}, {"false", false}, {nullptr, true}, {"1", false}, {"\"yes\"", false}, {"null", false}};
     for (const Case& c : cases) {
         json config = packaged;
         config.erase("ENABLE_DAILY_BONUS");

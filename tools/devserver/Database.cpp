@@ -44,6 +44,9 @@ std::string Database::open(const std::string& path)
              {});
         exec("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT)", {});
         exec("CREATE TABLE IF NOT EXISTS guests (id TEXT PRIMARY KEY)", {});
+        exec("CREATE TABLE IF NOT EXISTS stats (seq INTEGER PRIMARY KEY AUTOINCREMENT, event_id TEXT UNIQUE, "
+             "user_id TEXT, type TEXT, data TEXT)",
+             {});
     } catch (const std::exception& e) {
         return e.what();
     }
@@ -171,6 +174,29 @@ nlohmann::json Database::posts(const std::string& path)
     return out;
 }
 
+bool Database::bookStat(const std::string& userId, const std::string& eventId, const std::string& type,
+                        const nlohmann::json& data)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (eventId.empty()) {
+        exec("INSERT INTO stats (user_id, type, data) VALUES (?1, ?2, ?3)", {userId, type, data.dump()});
+        return true;
+    }
+    if (!query("SELECT seq FROM stats WHERE event_id = ?1", {eventId}).empty())
+        return false;
+    exec("INSERT INTO stats (event_id, user_id, type, data) VALUES (?1, ?2, ?3, ?4)", {eventId, userId, type, data.dump()});
+    return true;
+}
+
+nlohmann::json Database::stats(const std::string& userId)
+{
+    auto rows = query("SELECT type, data FROM stats WHERE user_id = ?1 ORDER BY seq", {userId});
+    nlohmann::json out = nlohmann::json::array();
+    for (auto& r : rows)
+        out.push_back({{"type", r[0]}, {"data", nlohmann::json::parse(r[1], nullptr, false)}});
+    return out;
+}
+
 void Database::reset()
 {
     exec("DELETE FROM users", {});
@@ -178,6 +204,7 @@ void Database::reset()
     exec("DELETE FROM posts", {});
     exec("DELETE FROM meta", {});
     exec("DELETE FROM guests", {});
+    exec("DELETE FROM stats", {});
 }
 
 } // namespace devserver

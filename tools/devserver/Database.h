@@ -46,6 +46,11 @@ public:
     nlohmann::json calls(const std::string& userId);
     void addPost(const std::string& path, const std::string& userId, const nlohmann::json& form);
     nlohmann::json posts(const std::string& path);
+    // Books one statistic; false when one with the same non-empty event id was booked before.
+    bool bookStat(const std::string& userId, const std::string& eventId, const std::string& type,
+                  const nlohmann::json& data);
+    // The statistics booked for a player, in order: {type, data}.
+    nlohmann::json stats(const std::string& userId);
     void reset();
 
 private:

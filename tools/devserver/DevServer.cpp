@@ -121,7 +121,10 @@ bool DevServer::prepare()
                                                config_.promoDir.empty() ? DEVSERVER_PROMO_DIR : config_.promoDir);
     social_ = std::make_unique<SocialService>(db_, platform::FakeSocialConfig::parse(config_.socialFriends),
                                               [this] { return base(); });
+    statistics_ = std::make_unique<Statistics>(db_);
     gateway_->friendsOf = [this](const std::string& id) { return social_->gameFriends(id); };
+    gateway_->newState = [this](const std::string& id) { return social_->newState(id); };
+    gateway_->setClock(&clock_);
     routes_ = std::make_unique<HttpRoutes>();
     routes_->set_payload_max_length(MAX_BODY_BYTES);
     routes_->set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(HttpFront::KEEP_ALIVE_IDLE).count());
@@ -336,12 +339,8 @@ void DevServer::routes()
         }
         db_.transaction([&] {
             UserRow u = ensureUser(id);
-            if (!u.state.contains("userData") && g->state.contains("userData")) {
-                u.state = g->state;
-                u.state["userData"]["userId"] = id;
-                u.state["userData"]["username"] = "Player " + id;
-                db_.saveUser(u);
-            }
+            social_->merge(u.state, g->state, id, static_cast<int>(gateway_->tuning("MERGE_GUEST_BONUS", 500)));
+            db_.saveUser(u);
         });
         replyJson(res, {{"mergeStatus", 700}});
     });
@@ -365,8 +364,8 @@ void DevServer::routes()
         replyJson(res, {{"status", "ok"}});
     });
 
-    // Posts that are only recorded: statistics, logs, request deletion, promotion statistics,
-    // story posts and the booster-use log.
+    // Posts that are only recorded: logs, request deletion, promotion statistics, story posts and
+    // the booster-use log. The statistics are booked by their own service.
     auto record = [this](const httplib::Request& req, httplib::Response& res) {
         std::string uid = param(req, "userId");
         if (uid.empty())
@@ -374,7 +373,7 @@ void DevServer::routes()
         db_.addPost(req.path, uid, formOf(req));
         replyJson(res, {{"status", "ok"}});
     };
-    for (const char* p : {"/stats", "/log", "/xpromoStats", "/wordGameStats/index.php/stats/test"})
+    for (const char* p : {"/log", "/xpromoStats", "/wordGameStats/index.php/stats/test"})
         s.Post(p, record);
     // A request deletion of the wrong form is refused, so a client fault shows.
     s.Post("/deleteApprequests", [record](const httplib::Request& req, httplib::Response& res) {
@@ -386,6 +385,7 @@ void DevServer::routes()
     s.Post(R"(/funnel/([A-Za-z0-9_]+)/([a-z]+))", record);
 
     social_->routes(s);
+    statistics_->routes(s);
 
     s.Get("/assets/mobileData.bin", [this](const httplib::Request&, httplib::Response& res) {
         if (config_.gameDataFile.empty()) {
@@ -467,8 +467,21 @@ void DevServer::adminRoutes()
         }
         replyJson(res, {{"status", "ok"}, {"today", dailyBonus_->today()}});
     });
+    statistics_->adminRoutes(s);
+    // The server's clock moved by offsetSeconds (0: the system's again), for time away.
+    s.Post("/admin/clock", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string offset = param(req, "offsetSeconds");
+        char* end = nullptr;
+        const long long v = std::strtoll(offset.c_str(), &end, 10);
+        if (offset.empty() || *end != '\0' || v < -(1LL << 40) || v > (1LL << 40))
+            return replyJson(res, {{"error", "bad offsetSeconds"}}, 400);
+        clock_.setOffsetSeconds(v);
+        replyJson(res, {{"status", "ok"}, {"nowMs", clock_.nowMs()}});
+    });
     s.Post("/admin/reset", [this](const httplib::Request&, httplib::Response& res) {
         db_.reset();
+        clock_.setOffsetSeconds(0);
+        statistics_->reset();
         dailyBonus_->setDayOffset(0);
         dailyBonus_->forcePrize(std::nullopt);
         setFaults({});

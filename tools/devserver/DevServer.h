@@ -4,8 +4,10 @@
 #include "devserver/Database.h"
 #include "devserver/Gateway.h"
 #include "devserver/Promotions.h"
+#include "devserver/ServerClock.h"
 #include "devserver/ServerConfig.h"
 #include "devserver/SocialService.h"
+#include "devserver/Statistics.h"
 
 #include <memory>
 #include <atomic>
@@ -64,10 +66,12 @@ private:
     // The offered revision; tests change it while the server runs.
     std::atomic<int> dataRev_{0};
     Database db_;
+    ServerClock clock_;
     std::unique_ptr<Gateway> gateway_;
     std::unique_ptr<DailyBonus> dailyBonus_;
     std::unique_ptr<Promotions> promotions_;
     std::unique_ptr<SocialService> social_;
+    std::unique_ptr<Statistics> statistics_;
     std::unique_ptr<HttpRoutes> routes_;
     std::unique_ptr<HttpFront> front_;
     std::thread thread_;

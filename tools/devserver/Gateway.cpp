@@ -4,13 +4,14 @@
 #include "devserver/BoosterCalls.h"
 #include "devserver/DailyBonus.h"
 #include "devserver/GameConfig.h"
+#include "devserver/Lives.h"
+#include "devserver/SentLives.h"
 
 #include "platform/value/Amf3.h"
 #include "platform/value/Json.h"
 #include "platform/value/Remoting.h"
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 
 namespace devserver {
@@ -39,12 +40,6 @@ Value okReply()
     Value v = Value::object();
     v.set("status", "ok");
     return v;
-}
-
-long long nowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 int intOf(const json& params, size_t i, int fallback = 0)
@@ -110,6 +105,12 @@ bool Gateway::applyCall(json& state, const std::string& service, const std::stri
 {
     if (BoosterCalls::handles(service, method))
         return BoosterCalls::apply(state, service, method, params);
+    if (Lives::handles(service, method)) {
+        Lives::apply(state["lives"], method, rules.nowMs, rules.freeLifeTime);
+        return true;
+    }
+    if (SentLives::handles(service, method))
+        return SentLives::record(state, params, rules.nowMs);
     json& user = state["userData"];
     if (service == "UserService") {
         if (method == "saveUserData") {
@@ -146,21 +147,23 @@ bool Gateway::applyCall(json& state, const std::string& service, const std::stri
         } else if (method == "rateGame") {
             user["ratings"][textOf(params, 0)] = true;
         }
-    } else if (service == "LivesService" && (method == "addLife" || method == "removeLife")) {
-        json& lives = state["lives"];
-        int n = lives.value("lives", 0) + (method == "addLife" ? 1 : -1);
-        lives["lives"] = std::clamp(n, 0, lives.value("lifeSlots", 5));
-        lives["timeStamp"] = nowMs();
     } else if (service == "ProfileService") {
         state["profile"][method] = intOf(params, 0);
     }
     return true;
 }
 
+long long Gateway::nowMs() const
+{
+    if (clock_)
+        return clock_->nowMs();
+    return ServerClock().nowMs();
+}
+
 Gateway::PlayRules Gateway::playRules() const
 {
     PlayRules rules;
-    // The packaged game data's table when the server hands out none.
+    // The packaged game data's values when the server hands out none.
     rules.starCoins = gameConfig_.numbers("STAR_COINS", {10, 15, 25});
     // Without a readable served file the game plays its packaged levels.
     rules.levelExists = [this](int level) {
@@ -168,7 +171,16 @@ Gateway::PlayRules Gateway::playRules() const
             return *served;
         return packagedData_.hasLevel(level).value_or(false);
     };
+    rules.freeLifeTime = gameConfig_.number("FREE_LIFE_TIME", 1800);
+    rules.nowMs = nowMs();
     return rules;
+}
+
+void Gateway::applyTimeAway(json& state, json& friends) const
+{
+    const long long now = nowMs();
+    Lives::refill(state["lives"], now, gameConfig_.number("FREE_LIFE_TIME", 1800));
+    SentLives::applyCooldowns(friends, state, now, gameConfig_.number("SEND_LIFE_COOLDOWN", 24));
 }
 
 std::string Gateway::handle(const std::string& body)
@@ -252,17 +264,18 @@ void Gateway::answer(const platform::RemotingPacket& in, const std::string& user
             } else if (m.target == "InitService.initGame") {
                 json state = user->state;
                 if (!state.contains("userData"))
-                    state = defaultState(userId);
+                    state = newState ? newState(userId) : defaultState(userId);
                 const json bonus = dailyBonus_ ? dailyBonus_->initRecord(state)
                                                : json{{"freeSpin", true}, {"returnDays", 1}};
+                json friends = friendsOf ? friendsOf(userId) : json::array();
+                applyTimeAway(state, friends);
                 user->state = state;
                 db_.saveUser(*user);
                 json r = {{"userData", state["userData"]},
-                          {"friends", friendsOf ? friendsOf(userId) : json::array()},
+                          {"friends", friends},
                           {"helpers", state["helpers"]},       {"lives", state["lives"]},
                           {"dailyBonus", bonus},
                           {"profile", state["profile"]}};
-                r["lives"]["timeStamp"] = nowMs();
                 reply = platform::jsonToValue(r);
             } else if (m.target == "DailyBonusService.spin" && dailyBonus_) {
                 json state = user->state.contains("userData") ? user->state : defaultState(userId);

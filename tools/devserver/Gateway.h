@@ -2,6 +2,7 @@
 
 #include "devserver/Database.h"
 #include "devserver/GameConfig.h"
+#include "devserver/ServerClock.h"
 #include "devserver/ServerConfig.h"
 
 #include "platform/value/Remoting.h"
@@ -32,11 +33,14 @@ public:
     // Throws platform::DecodeError for a request that is no remoting packet.
     std::string handle(const std::string& body);
 
-    // What queued calls are checked against: the coins of a level's first, second and third star
-    // (CONFIG's STAR_COINS) and the level numbers the game data has (none without the test).
+    // What queued calls are checked against and booked with: the coins of a level's first, second
+    // and third star (CONFIG's STAR_COINS), the level numbers the game data has (none without the
+    // test), the time one life takes to refill (FREE_LIFE_TIME) and the server's time.
     struct PlayRules {
         std::vector<int> starCoins;
         std::function<bool(int level)> levelExists;
+        double freeLifeTime = 0;
+        long long nowMs = 0;
     };
 
     // The state a new player starts from on this server.
@@ -44,10 +48,17 @@ public:
     // Books one queued call on the player's state; false when the call was refused. A level's
     // new stars pay their coins, as the game shows them.
     static bool applyCall(nlohmann::json& state, const std::string& service, const std::string& method,
-                          const nlohmann::json& params, const PlayRules& rules = {});
+                          const nlohmann::json& params, const PlayRules& rules);
 
     // The init reply's friends of a player; none when unset.
     std::function<nlohmann::json(const std::string& userId)> friendsOf;
+    // The state a new player of this id starts from, when it differs from defaultState (a social
+    // player's name and picture); unset: defaultState.
+    std::function<nlohmann::json(const std::string& userId)> newState;
+    // A CONFIG number of the served game data, fallback without one.
+    double tuning(const std::string& key, double fallback) const { return gameConfig_.number(key, fallback); }
+    // The time of lives and cooldowns; the system's when unset.
+    void setClock(const ServerClock* clock) { clock_ = clock; }
 
 private:
     Database& db_;
@@ -56,8 +67,12 @@ private:
     GameConfig gameConfig_;
     GameConfig packagedData_;
     DailyBonus* dailyBonus_ = nullptr;
+    const ServerClock* clock_ = nullptr;
 
+    long long nowMs() const;
     PlayRules playRules() const;
+    // The player's lives brought up to now and each friend's send-life cooldown, for the init reply.
+    void applyTimeAway(nlohmann::json& state, nlohmann::json& friends) const;
     void answer(const platform::RemotingPacket& in, const std::string& userId, const std::string& password,
                 platform::RemotingPacket& out);
 };

@@ -1,6 +1,11 @@
 #include "devserver/SocialService.h"
 
+#include "devserver/Amounts.h"
+#include "devserver/Gateway.h"
+
 #include <httplib.h>
+
+#include <algorithm>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -48,6 +53,39 @@ int SocialService::forcedMergeStatus()
 bool SocialService::isSocialId(const std::string& id)
 {
     return id.size() >= 10 && id.find_first_not_of("0123456789") == std::string::npos;
+}
+
+json SocialService::profileOf(const std::string& id)
+{
+    if (!isSocialId(id))
+        return nullptr;
+    const platform::FakeFriend me = platform::FakeSocialNetwork::person(id, network().config().seed);
+    return {{"username", me.firstName + " " + me.lastName}, {"photoPath", pictureUrl(id)}};
+}
+
+json SocialService::newState(const std::string& id)
+{
+    json state = Gateway::defaultState(id);
+    if (const json profile = profileOf(id); profile.is_object())
+        state["userData"].update(profile);
+    return state;
+}
+
+void SocialService::merge(json& account, const json& guest, const std::string& id, int bonus)
+{
+    if (!account.contains("userData")) {
+        account = guest.contains("userData") ? guest : newState(id);
+        account["userData"]["userId"] = id;
+        // The guest's own bookkeeping stays the guest's.
+        account.erase("mergeBonus");
+    }
+    if (const json profile = profileOf(id); profile.is_object())
+        account["userData"].update(profile);
+    if (!account.value("mergeBonus", false)) {
+        json& user = account["userData"];
+        user["coins"] = Amounts::add(Amounts::stored(user, "coins"), std::clamp(bonus, 0, 1000000));
+        account["mergeBonus"] = true;
+    }
 }
 
 std::string SocialService::pictureUrl(const std::string& id) const
@@ -101,7 +139,7 @@ json SocialService::socialData(const std::string& playerId)
             if (deleted.count(r.requestId))
                 continue;
             requests.push_back({{"id", r.requestId},
-                                {"to", {{"id", playerId}, {"name", "Test Player"}}},
+                                {"to", {{"id", playerId}, {"name", profileOf(playerId)["username"]}}},
                                 {"from", {{"id", r.senderId}, {"name", r.senderName}}},
                                 {"data", {{"gift", r.gift}, {"qty", 1}}}});
         }

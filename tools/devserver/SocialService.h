@@ -31,6 +31,16 @@ public:
     nlohmann::json socialData(const std::string& playerId);
     // The merge status forced on the next merges; 0 merges normally.
     int forcedMergeStatus();
+    // A social player's own name and picture on the network, {username, photoPath}; null for an
+    // id that is no social id.
+    nlohmann::json profileOf(const std::string& id);
+    // The state a player of this id starts from: the server's default, with the player's social
+    // name and picture for a social id.
+    nlohmann::json newState(const std::string& id);
+    // A guest joined to the social account id: the account takes the guest's progress when it has
+    // none of its own, shows the player's social name and picture, and is paid the bonus for
+    // joining (coins) once, however often a guest is joined to it.
+    void merge(nlohmann::json& account, const nlohmann::json& guest, const std::string& id, int bonus);
     static std::string picturePng(const std::string& id);
     static bool isSocialId(const std::string& id);
 

@@ -141,8 +141,9 @@ void checkConfig(Sink& s, const json& d)
     s.row = "RATE_PANEL_LEVELS";
     if (!d.contains("RATE_PANEL_LEVELS") || !d["RATE_PANEL_LEVELS"].is_array()) s.fail("must be a list of level numbers");
     else for (auto& v : d["RATE_PANEL_LEVELS"]) if (!isInt(v)) s.fail("entries must be integers");
+    // The daily bonus is a switch of the build's settings ("dailyBonus"), never of the game data.
     s.row = "ENABLE_DAILY_BONUS";
-    if (d.contains("ENABLE_DAILY_BONUS") && !d["ENABLE_DAILY_BONUS"].is_boolean()) s.fail("must be true or false");
+    if (d.contains("ENABLE_DAILY_BONUS")) s.fail("is no game data key: the daily bonus is switched by the setting dailyBonus");
     s.row = "PROMO_LEVELS";
     if (!d.contains("PROMO_LEVELS") || !d["PROMO_LEVELS"].is_object()) {
         s.fail("must be an object {showFirstAfter, showAfterGames, showChance}");

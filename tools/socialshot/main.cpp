@@ -59,7 +59,7 @@ int main(int argc, char** argv)
         machine.makeStorage = [] { return std::make_unique<core::StorageManager>(); };
         platform::SimulatedSocialBridge social(game::DebugData::FBID(), game::DebugData::TOKEN(), native.juggler());
         machine.social = &social;
-        machine.restoreSocialSession = [&social](const std::string&) { social.setSessionValid(true); };
+        machine.restoreSocialSession = [&social](const std::string&, bool) { social.setSessionValid(true); };
         game::GameBase::Host host;
         host.nativeStage = &native;
         host.social = &social;

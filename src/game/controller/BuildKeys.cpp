@@ -59,6 +59,7 @@ const Entry kEntries[] = {
     {"switchObjectId", "WORDGAME_SWITCH_OBJECT_ID", &BuildKeys::switchObjectId, Form::Digits},
     {"boosterLogEndpoint", "WORDGAME_BOOSTER_LOG_ENDPOINT", &BuildKeys::boosterLogEndpoint, Form::Url},
     {"runAsDevice", "WORDGAME_RUN_AS_DEVICE", &BuildKeys::runAsDevice, Form::Flag},
+    {"dailyBonus", "WORDGAME_DAILY_BONUS", &BuildKeys::dailyBonus, Form::Flag},
 };
 
 } // namespace

@@ -33,6 +33,10 @@ struct BuildKeys {
     // the simulator's packaged data.
     std::string runAsDevice;
     bool runsAsDevice() const { return runAsDevice == "true" || runAsDevice == "1"; }
+    // "true": the map offers the daily bonus and opens it by itself. The game ships it off; tests,
+    // the gallery and the journeys switch it on to show it.
+    std::string dailyBonus;
+    bool dailyBonusOn() const { return dailyBonus == "true" || dailyBonus == "1"; }
 
     // Names of the settings still at their development value.
     std::vector<std::string> defaulted;

@@ -222,12 +222,14 @@ void CallsMap::addStatsEvent(const std::string& type, Value data, const std::str
                     : static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                               std::chrono::system_clock::now().time_since_epoch())
                                               .count());
+    Value record = services_.storage->getUserData();
     data.set("gameId", settings().gameName);
     data.set("uid", textOrNull(userId()));
     data.set("platform", platformTag());
     data.set("timestamp", static_cast<int64_t>(std::floor(ms / 1000.0)));
+    data.set("eventId", nextEventId(record, ms));
 
-    Value stats = statsBuffer(services_.storage->getUserData(), true);
+    Value stats = statsBuffer(record, true);
     Value item = Value::object();
     item.set("type", type);
     item.set("data", data);
@@ -245,6 +247,29 @@ void CallsMap::addStatsEvent(const std::string& type, Value data, const std::str
         core::LogUtil::debugLine("Stats buffer full: " + std::to_string(drop) + " oldest dropped");
     }
     services_.storage->flushData();
+}
+
+// An item stays stored until its post is answered, so a post whose answer was lost (the app
+// stopped while it was under way) goes again; its id lets the server book it once. The account,
+// the time and a count kept with the account's record make it unique across runs and devices.
+std::string CallsMap::nextEventId(Value record, double wallMs) const
+{
+    const Value last = record.get(EVENT_SEQ_KEY);
+    const int64_t seq = (last.isNumber() && last.toNumber() >= 0 && last.toNumber() < 9e15 ? static_cast<int64_t>(last.toNumber()) : 0) + 1;
+    record.set(EVENT_SEQ_KEY, seq);
+    return userId().value_or("null") + "-" + std::to_string(static_cast<int64_t>(wallMs)) + "-" + std::to_string(seq);
+}
+
+// The item as it travels: a time stamp read back from storage as a real number goes as the whole
+// number it was written as.
+Value CallsMap::wireItem(const Value& item)
+{
+    const Value stamp = item.get("data").get("timestamp");
+    if (!stamp.isDouble() || !std::isfinite(stamp.asDouble()) || std::floor(stamp.asDouble()) != stamp.asDouble())
+        return item;
+    Value copy = item.clone();
+    copy.get("data").set("timestamp", static_cast<int64_t>(stamp.asDouble()));
+    return copy;
 }
 
 bool CallsMap::isInFlight(const Value& item) const
@@ -292,7 +317,7 @@ void CallsMap::sendStatsEvents(const Value& list)
             Value item = stored.get(i);
             if (isInFlight(item))
                 continue;
-            sent.push(item);
+            sent.push(wireItem(item));
             items.push_back(item);
         }
         copy.set("items", sent);

@@ -74,7 +74,7 @@ public:
     void sendLog(const std::string& booster, int balanceBefore);
     void sendFunnelStats(const std::string& step);
 
-    // Statistics. The caller's data object gets the four common members.
+    // Statistics. The caller's data object gets the common members (and the item's own id).
     void addStatsEvent(const std::string& type, platform::Value data = platform::Value::object(),
                        const std::string& category = APP_STATS_CATEGORY);
     // Sends the buffer, or the given list of category records.
@@ -126,7 +126,12 @@ private:
     // Guards the post callbacks against a calls map that is gone.
     std::shared_ptr<bool> alive_;
 
+    // The account record's count of the statistics it has made (for their ids).
+    static constexpr const char* EVENT_SEQ_KEY = "statsSeq";
+
     platform::Value statsBuffer(platform::Value record, bool create);
+    std::string nextEventId(platform::Value record, double wallMs) const;
+    static platform::Value wireItem(const platform::Value& item);
     bool isInFlight(const platform::Value& item) const;
     void settleStats(const platform::Value& record, const std::vector<platform::Value>& items, bool posted);
     std::string platformTag() const;

@@ -39,6 +39,7 @@
 #include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
 #include "platform/audio/FakeAudioBackend.h"
+#include "platform/net/HttpClient.h"
 
 #include <cctype>
 
@@ -57,6 +58,10 @@ Context::Context(GameApp& root, Machine machine, Injector injector) : root_(root
     instance_ = this;
     if (machine_.reachability)
         reachability_ = machine_.reachability;
+    // The desktop's network switched off leaves the game without a network, as a device's does:
+    // nothing it asks of a server gets through.
+    if (machine_.networkSwitch && machine_.reachability)
+        platform::HttpClient::shared().setReachability(machine_.reachability);
     if (!machine_.audio) {
         // A silent stand-in keeps its own clock: nothing it plays is ever heard.
         static platform::ManualClock silentClock;
@@ -82,6 +87,8 @@ Context::Context(GameApp& root, Machine machine, Injector injector) : root_(root
 
 Context::~Context()
 {
+    if (machine_.networkSwitch && machine_.reachability)
+        platform::HttpClient::shared().setReachability({});
     ui_.reset();
     // The remote service outlives the locator: with its settings gone it announces nowhere, and
     // the gateway, the identity and the log address this run's login named go with them.

@@ -113,8 +113,10 @@ public:
         platform::SocialBridge* social = nullptr;
         platform::RatingPrompt* rating = nullptr;
         platform::LinkOpener* links = nullptr;
-        // Before the social bridge starts: whether it still holds a login for the stored account.
-        std::function<void(const std::string& activeUser)> restoreSocialSession;
+        // For a bridge that keeps no login of its own between runs (the desktop's): before it
+        // starts, the stored account and whether that account kept its login (logged in and not
+        // logged out since); the bridge then holds that login or none.
+        std::function<void(const std::string& activeUser, bool loginKept)> restoreSocialSession;
         // The desktop's network switch: its reachability counts in the simulator mode too.
         bool networkSwitch = false;
         // Ends the app (a fatal error).

@@ -175,12 +175,17 @@ void LoadController::loadPackagedGameData()
         fail);
 }
 
-void LoadController::raiseFatal(const std::string& textKey)
+void LoadController::raiseAlert(const ServerError& error, std::function<void()> onClose)
 {
     if (!s_.dispatcher)
         return;
-    OpenAlertEvent e = OpenAlertEvent::serverError({textKey, true});
+    OpenAlertEvent e = OpenAlertEvent::serverError(error, std::move(onClose));
     s_.dispatcher->dispatchEvent(e);
+}
+
+void LoadController::raiseFatal(const std::string& textKey)
+{
+    raiseAlert({textKey, true});
 }
 
 Value LoadController::decodeGameData(const platform::Bytes& bytes)
@@ -242,8 +247,7 @@ void LoadController::watchStorage()
         const char* text = problem == core::MobileStorageManager::PROBLEM_SAVE_FAILING ? STORAGE_SAVE_ERROR
                            : problem == core::MobileStorageManager::PROBLEM_KEPT_ASIDE  ? STORAGE_RESET_ERROR
                                                                                        : STORAGE_READ_ERROR;
-        OpenAlertEvent e = OpenAlertEvent::serverError({text});
-        s_.dispatcher->dispatchEvent(e);
+        raiseAlert({text});
     }));
 }
 

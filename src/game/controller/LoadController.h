@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/controller/LoadServices.h"
+#include "game/events/ServerError.h"
 #include "platform/anim/Timer.h"
 #include "platform/value/Value.h"
 
@@ -99,6 +100,8 @@ protected:
     platform::Juggler* juggler() const;
     // Takes the locator's services once, for a controller made without its own.
     void ensureServices();
+    // The server-error alert of the error; onClose runs when the player closes it.
+    void raiseAlert(const ServerError& error, std::function<void()> onClose = {});
     // A fatal alert with the text key (the packaged data cannot be read).
     void raiseFatal(const std::string& textKey);
     // Once texts exist: a storage problem is told to the player (once each) and to the remote log.

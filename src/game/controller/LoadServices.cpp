@@ -124,13 +124,7 @@ LoadServices LoadServices::fromContext()
             if (!anims->hadSkeletonData(list.get(i)))
                 anims->addSkeletonData(list.get(i));
     };
-    s.registerConfig = [](const Value& v) {
-        Context::registerConfig(v);
-        // The build leaves the daily bonus off; the game data turns it on (or off again).
-        if (const Value bonus = v.get("ENABLE_DAILY_BONUS"); bonus.isBool())
-            if (GameSettings* switches = Context::gameSettings())
-                switches->map.dailyBonus = bonus.asBool();
-    };
+    s.registerConfig = [](const Value& v) { Context::registerConfig(v); };
     s.setLayout = [](const Value& tree) {
         if (core::LayoutSettings* layout = Context::layoutSettings())
             layout->layoutData = tree;

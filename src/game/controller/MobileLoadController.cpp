@@ -10,7 +10,6 @@
 #include "game/controller/GameData.h"
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/SetupMap.h"
-#include "game/events/OpenAlertEvent.h"
 #include "game/model/UserModel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/value/Json.h"
@@ -305,10 +304,7 @@ void MobileLoadController::onUserDataDisk(const Value& fault)
 
 void MobileLoadController::raiseRetry(const char* textKey)
 {
-    if (!s_.dispatcher)
-        return;
-    OpenAlertEvent e = OpenAlertEvent::serverError({textKey}, guarded([this] { retryLater(); }));
-    s_.dispatcher->dispatchEvent(e);
+    raiseAlert({textKey}, guarded([this] { retryLater(); }));
 }
 
 void MobileLoadController::retryLater()

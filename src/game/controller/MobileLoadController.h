@@ -18,8 +18,9 @@ public:
     static constexpr double RETRY_DELAY_S = 0.5;
     // Not shown on the start screen; the player's state goes on from what is stored.
     static constexpr const char* OFFLINE_ERROR = "alert_serverError_offline";
-    // A device that never logged in: the first start needs the network once.
-    static constexpr const char* FIRST_START_ERROR = "alert_serverError_firstStart";
+    // A device that never logged in: the first start needs the network once; the alert's OK
+    // tries again.
+    static constexpr const char* FIRST_START_ERROR = "alert_serverError_offline";
     // The player came back from the protected store after a damaged storage file: their
     // progress is on the server only.
     static constexpr const char* RESTORE_OFFLINE_ERROR = "alert_storage_restoreOffline";

@@ -172,7 +172,7 @@ SetupMap::SetupMap()
         switches->map = {.coins = true,
                      .gifts = true,
                      .story = true,
-                     .dailyBonus = false,
+                     .dailyBonus = KEYS.dailyBonusOn(),
                      .cash = false,
                      .experience = false,
                      .totalScore = false,

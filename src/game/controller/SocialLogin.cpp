@@ -95,12 +95,29 @@ SocialLogin::~SocialLogin()
     bridge_.setReports({});
 }
 
+bool SocialLogin::keepsLoginForBridge() { return static_cast<bool>(Context::machine().restoreSocialSession); }
+
+void SocialLogin::keepLogin(const std::string& token)
+{
+    core::StorageManager* storage = Context::storageManager();
+    if (!keepsLoginForBridge() || !storage)
+        return;
+    Value record = storage->getUserData();
+    if (token.empty())
+        record.remove(KEPT_TOKEN);
+    else
+        record.set(KEPT_TOKEN, token);
+    storage->flushData();
+}
+
 void SocialLogin::start()
 {
     const Context::Machine& machine = Context::machine();
     if (machine.restoreSocialSession)
-        if (core::StorageManager* storage = Context::storageManager())
-            machine.restoreSocialSession(storage->activeUser());
+        if (core::StorageManager* storage = Context::storageManager()) {
+            const Value kept = storage->getUserData().get(KEPT_TOKEN);
+            machine.restoreSocialSession(storage->activeUser(), kept.isString() && !kept.toString().empty());
+        }
     bridge_.start(SetupMap::KEYS.facebookAppId);
     if (bridge_.isAuthenticated())
         if (UserModel* user = Context::userModel())
@@ -171,6 +188,8 @@ void SocialLogin::onMergeCompleted(const std::string& text, const std::string& g
     merging_ = false;
     const int status = mergeStatusOf(text);
     if (status == MERGE_OK) {
+        if (UserModel* user = Context::userModel())
+            keepLogin(user->token().value_or(""));
         explicitLogin_ = false;
         announce(UserEvent::USER_LOGIN);
         loginAsUser();
@@ -211,6 +230,7 @@ void SocialLogin::onLoggedOut()
 {
     if (UserModel* user = Context::userModel())
         user->setToken(std::nullopt);
+    keepLogin("");
     if (FriendsModel* friends = Context::friendsModel())
         friends->registerFacebookFriends(Value());
     if (LoadController* loader = Context::loadController()) {

@@ -24,6 +24,8 @@ public:
     static constexpr const char* PROFILE_FAILED = "profileFailed";
     static constexpr const char* MERGE_FAILED = "mergeFailed";
     static constexpr int MERGE_OK = 700;
+    // The account record's key of the kept social login (a protected key of the storage).
+    static constexpr const char* KEPT_TOKEN = "token";
 
     // The run's settings give the permissions a login asks for.
     SocialLogin(platform::SocialBridge& bridge, const RunSettings& run);
@@ -59,6 +61,10 @@ private:
     void onLoggedFailed(const char* reason);
     void onLoggedOut();
     void loginAsUser();
+    // Where the bridge keeps no login of its own between runs (the desktop's), the account record
+    // keeps its token for it (in the protected store): a login keeps it, a logout drops it.
+    static bool keepsLoginForBridge();
+    static void keepLogin(const std::string& token);
 };
 
 } // namespace game

@@ -139,8 +139,11 @@ int SimulatedSocialBridge::requestProfile()
     log_.push_back("profile");
     later(0, [this, id] {
         if (authenticated_ && !profileFails_) {
-            if (reports_.profile)
-                reports_.profile(id, SocialProfile{testId_, "Test Player"});
+            if (reports_.profile) {
+                // The same name the dev server gives the player.
+                const FakeFriend me = FakeSocialNetwork::person(testId_, network_.config().seed);
+                reports_.profile(id, SocialProfile{testId_, me.firstName + " " + me.lastName});
+            }
         } else if (reports_.requestFailed) {
             reports_.requestFailed(id);
         }

@@ -32,6 +32,12 @@ public:
 
     // A login kept from an earlier run: start() then reports it.
     void setSessionValid(bool valid) { sessionValid_ = valid; }
+    // Before start(), for the stored account: the network holds the login kept from an earlier
+    // run when the account is the test id's and kept its login (logged in, not logged out since).
+    void restoreSession(const std::string& account, bool loginKept)
+    {
+        setSessionValid(loginKept && !testId_.empty() && account == testId_);
+    }
     // The answer the next permission requests get.
     void setGrantsPublish(bool grants) { grantsPublish_ = grants; }
     // Makes the next logins fail (the network refused them).

@@ -74,6 +74,12 @@ HttpClient::RequestId HttpClient::start(HttpRequest request, Handler handler, st
     if (request.method != "GET" && request.method != "POST")
         return fail("unsupported method " + request.method);
 
+    if (reachable_ && !reachable_()) {
+        const RequestId id = nextId_++;
+        unreachable_.emplace(id, std::move(handler));
+        return id;
+    }
+
     auto t = std::make_unique<Transfer>();
     t->easy = curl_easy_init();
     if (!t->easy)
@@ -134,6 +140,7 @@ size_t HttpClient::writeBody(char* data, size_t size, size_t count, void* user)
 
 void HttpClient::cancel(RequestId id)
 {
+    unreachable_.erase(id);
     auto it = transfers_.find(id);
     if (it == transfers_.end())
         return;
@@ -190,6 +197,15 @@ void HttpClient::defer(std::function<void()> fn)
 
 void HttpClient::poll()
 {
+    // One at a time: a handler may cancel another, and what it starts fails at the next poll.
+    for (const RequestId upto = nextId_; !unreachable_.empty() && unreachable_.begin()->first < upto;) {
+        auto failed = unreachable_.extract(unreachable_.begin());
+        HttpResponse res;
+        res.error = HttpResponse::Error::Connect;
+        res.errorText = "the network is unreachable";
+        if (failed.mapped())
+            failed.mapped()(res);
+    }
     if (!deferred_.empty()) {
         auto now = std::move(deferred_);
         deferred_.clear();
@@ -221,7 +237,7 @@ void HttpClient::waitAndPoll(int timeoutMs)
 
 void HttpClient::wait(int timeoutMs)
 {
-    if (!transfers_.empty() && deferred_.empty()) {
+    if (!transfers_.empty() && deferred_.empty() && unreachable_.empty()) {
         int numfds = 0;
         curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, timeoutMs, &numfds);
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <map>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -59,7 +60,11 @@ public:
     void waitAndPoll(int timeoutMs);
     // The wait alone: a caller that times its own frames polls after it.
     void wait(int timeoutMs);
-    size_t activeCount() const { return transfers_.size() + deferred_.size(); }
+    size_t activeCount() const { return transfers_.size() + deferred_.size() + unreachable_.size(); }
+    // The device's network: while it answers false a request starts, but nothing leaves, and its
+    // handler gets a connection failure from the next poll(), as on a device without a network.
+    // Empty: always reachable.
+    void setReachability(std::function<bool()> reachable) { reachable_ = std::move(reachable); }
 
     static bool isAllowedUrl(const std::string& url);
 
@@ -74,6 +79,9 @@ private:
     std::unordered_map<void*, RequestId> byEasy_;
     RequestId nextId_ = 1;
     std::vector<std::function<void()>> deferred_;
+    std::function<bool()> reachable_;
+    // Requests started without a network whose failure has not been handed out yet, in order.
+    std::map<RequestId, Handler> unreachable_;
 
     void finish(RequestId id, int curlCode);
     static size_t writeBody(char* data, size_t size, size_t count, void* user);

@@ -17,9 +17,30 @@
 #include "game/view/screens/MapScreen.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/net/HttpClient.h"
+#include "support/ScopedEnv.h"
+
+#include <optional>
 
 using game::DailyBonusModel;
 using platform::Value;
+
+namespace {
+
+// The in-memory storage of one run handed to the next, as the file is on a device.
+class KeptStorage : public core::StorageManager {
+public:
+    explicit KeptStorage(platform::Value tree) { tree_ = std::move(tree); }
+};
+
+game::NotificationBubble* badgeOf(const core::Button& b)
+{
+    for (const auto& c : b.container()->children())
+        if (auto* badge = dynamic_cast<game::NotificationBubble*>(c.get()))
+            return badge;
+    return nullptr;
+}
+
+} // namespace
 
 class BonusChainServerTest : public LoadChainAppTest {
 protected:
@@ -35,6 +56,46 @@ protected:
                    game::NoLivesPromotionScreen::hasData();
         }));
     }
+
+    // A guest who won levels 1 and 2 (from 3 on the welcome panel comes first) and used the day's
+    // free spin comes back the next day on the same device and goes from the start screen to the
+    // map; returns the map.
+    std::shared_ptr<game::MapScreen> nextDayOnTheMap()
+    {
+        startApp();
+        game::UserModel& user = *game::Context::userModel();
+        for (int level = 1; level <= 2; ++level) {
+            user.setCurrentLevel(level);
+            user.saveUserScore(100, 1, 0);
+        }
+        EXPECT_FALSE(spin().faulted);
+        EXPECT_TRUE(run([this] { return storage->getUserData().get("callsQueue").length() == 0; }, 300));
+
+        EXPECT_TRUE(server.request("POST", "/admin/dailyBonus", {{"dayOffset", "1"}}).ok());
+        const platform::Value tree = storage->data().clone();
+        LoadChainAppTest::TearDown();
+        machineSetup = [tree](game::Context::Machine& m) {
+            m.makeStorage = [tree] { return std::make_unique<KeptStorage>(tree.clone()); };
+        };
+        start(768, 1024);
+        storage = dynamic_cast<core::StorageManager*>(game::Context::storageManager());
+        if (!storage)
+            return nullptr;
+        startApp();
+        EXPECT_FALSE(game::Context::userModel()->isNew());
+        EXPECT_TRUE(game::Context::dailyBonusModel()->freeSpin());
+        app->addEventListener(game::OpenPanelEvent::DAILY_BONUS_PANEL, [this](platform::Event&) { ++bonusRequests; }, this);
+        auto startScreen = [] { return game::Context::root()->startScreen(); };
+        EXPECT_TRUE(run([&] { return startScreen() && startScreen()->playButton() && startScreen()->playButton()->visible(); }));
+        if (!startScreen() || !startScreen()->playButton())
+            return nullptr;
+        startScreen()->playButton()->action({});
+        auto mapScreen = [] { return game::Context::root()->mapScreen(); };
+        EXPECT_TRUE(run([&] { return mapScreen() && mapScreen()->built() && mapScreen()->map()->visible(); }));
+        EXPECT_EQ(game::Context::screensManager()->currentScreenName().value_or(""), game::GameApp::MAP_SCREEN);
+        return mapScreen();
+    }
+    int bonusRequests = 0;
 
     struct Outcome {
         bool done = false, faulted = false;
@@ -128,69 +189,51 @@ TEST_F(BonusChainServerTest, TheSpinsSuccessFailureAndLostReply)
     EXPECT_EQ(state["userData"]["coins"], 500 + 150 + game::Context::dailyBonusModel()->RETURN_DAYS.at(0));
 }
 
-namespace {
-
-// The in-memory storage of one run handed to the next, as the file is on a device.
-class KeptStorage : public core::StorageManager {
-public:
-    explicit KeptStorage(platform::Value tree) { tree_ = std::move(tree); }
-};
-
-game::NotificationBubble* badgeOf(const core::Button& b)
+// The game ships the daily bonus off: the map offers it only where the settings switch it on.
+TEST_F(BonusChainServerTest, TheMapOffersTheDailyBonusOnlyWhenTheSettingsSwitchItOn)
 {
-    for (const auto& c : b.container()->children())
-        if (auto* badge = dynamic_cast<game::NotificationBubble*>(c.get()))
-            return badge;
-    return nullptr;
+    struct Case {
+        const char* setting; // WORDGAME_DAILY_BONUS; null: not set
+        bool offered;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"false", false}, Case{"true", true}}) {
+        SCOPED_TRACE(c.setting ? c.setting : "not set");
+        std::optional<testsupport::ScopedEnv> setting;
+        if (c.setting)
+            setting.emplace("WORDGAME_DAILY_BONUS", c.setting);
+        // A new device each time, started as the program starts, settings first.
+        ASSERT_TRUE(server.request("POST", "/admin/dailyBonus", {{"dayOffset", "0"}}).ok());
+        LoadChainAppTest::TearDown();
+        machineSetup = nullptr;
+        bonusRequests = 0;
+        ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+        start(768, 1024);
+        const auto map = nextDayOnTheMap();
+        ASSERT_TRUE(map);
+        run([] { return false; }, 90);
+        EXPECT_EQ(game::MapScreen::ENABLE_DAILY_BONUS(), c.offered);
+        EXPECT_EQ(map->dailyBonusButton() != nullptr && map->dailyBonusButton()->visible(), c.offered);
+        EXPECT_EQ(bonusRequests, c.offered ? 1 : 0) << "the slot machine opens by itself only when offered";
+        EXPECT_EQ(game::Context::popUpManager()->getPanel<game::DailyBonusPanel>() != nullptr, c.offered);
+    }
 }
-
-} // namespace
 
 TEST_F(BonusChainServerTest, ANewDaysFirstMapVisitOpensTheSlotMachineByItselfOnce)
 {
-    // Day one: a guest who won levels 1 and 2 (from 3 on the welcome panel comes first) and used
-    // the day's free spin.
-    startApp();
-    game::UserModel& user = *game::Context::userModel();
-    for (int level = 1; level <= 2; ++level) {
-        user.setCurrentLevel(level);
-        user.saveUserScore(100, 1, 0);
-    }
-    ASSERT_FALSE(spin().faulted);
-    ASSERT_TRUE(run([this] { return storage->getUserData().get("callsQueue").length() == 0; }, 300));
-
-    // Day two on the same device.
-    ASSERT_TRUE(server.request("POST", "/admin/dailyBonus", {{"dayOffset", "1"}}).ok());
-    const platform::Value tree = storage->data().clone();
-    LoadChainAppTest::TearDown();
-    machineSetup = [tree](game::Context::Machine& m) {
-        m.makeStorage = [tree] { return std::make_unique<KeptStorage>(tree.clone()); };
-    };
-    start(768, 1024);
-    storage = dynamic_cast<core::StorageManager*>(game::Context::storageManager());
-    ASSERT_NE(storage, nullptr);
-    startApp();
+    testsupport::ScopedEnv on{"WORDGAME_DAILY_BONUS", "true"};
+    const auto mapScreen = nextDayOnTheMap();
+    ASSERT_TRUE(mapScreen);
     DailyBonusModel& bonus = *game::Context::dailyBonusModel();
-    EXPECT_FALSE(game::Context::userModel()->isNew());
-    EXPECT_TRUE(bonus.freeSpin());
-    int requests = 0;
-    app->addEventListener(game::OpenPanelEvent::DAILY_BONUS_PANEL, [&requests](platform::Event&) { ++requests; }, this);
-    auto startScreen = [] { return game::Context::root()->startScreen(); };
-    ASSERT_TRUE(run([&] { return startScreen() && startScreen()->playButton() && startScreen()->playButton()->visible(); }));
-    startScreen()->playButton()->action({});
-    auto mapScreen = [] { return game::Context::root()->mapScreen(); };
-    ASSERT_TRUE(run([&] { return mapScreen() && mapScreen()->built() && mapScreen()->map()->visible(); }));
-    EXPECT_EQ(game::Context::screensManager()->currentScreenName().value_or(""), game::GameApp::MAP_SCREEN);
 
     // The bonus button is there with today's spin on its badge; the slot machine comes by itself.
-    const core::spButton button = mapScreen()->dailyBonusButton();
+    const core::spButton button = mapScreen->dailyBonusButton();
     ASSERT_TRUE(button);
     EXPECT_TRUE(button->visible());
     ASSERT_TRUE(badgeOf(*button));
     EXPECT_EQ(badgeOf(*button)->label()->text(), "1");
     auto panel = [] { return game::Context::popUpManager()->getPanel<game::DailyBonusPanel>(); };
     ASSERT_TRUE(run([&] { return panel() != nullptr; }, 60));
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(bonusRequests, 1);
 
     // The spin against the server: the badge goes once the free spin is used.
     run([] { return false; }, 30);
@@ -215,6 +258,6 @@ TEST_F(BonusChainServerTest, ANewDaysFirstMapVisitOpensTheSlotMachineByItselfOnc
     core::ScreenEvent back(core::ScreenEvent::CHANGE_SCREEN, data);
     app->dispatchEvent(back);
     run([] { return false; }, 90);
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(bonusRequests, 1);
     EXPECT_EQ(panel(), nullptr);
 }

@@ -35,9 +35,7 @@ protected:
             m.reachability = [this] { return online; };
             if (withSocial) {
                 m.social = &social;
-                m.restoreSocialSession = [this](const std::string& id) {
-                    social.setSessionValid(id == game::BuildKeys::DEV_TEST_FBID);
-                };
+                m.restoreSocialSession = [this](const std::string& id, bool kept) { social.restoreSession(id, kept); };
             }
             m.makeStorage = [this] {
                 auto s = std::make_unique<core::MobileStorageManager>(
@@ -92,6 +90,22 @@ protected:
         return {user.userId().value_or(""), user.coins(), user.getLevelStars(1)};
     }
 
+    // A new guest wins level 1 with the given stars and the server books it; a new start then
+    // shows what the server holds, which is the player's progress.
+    void guestWinsLevelOne(testsupport::DevServerProcess& server, int stars, Progress& before)
+    {
+        launch();
+        ASSERT_TRUE(playerLoaded());
+        game::UserModel& user = *game::Context::userModel();
+        user.setCurrentLevel(1);
+        user.saveUserScore(900, stars, 0);
+        ASSERT_TRUE(run([&] { return !server.calls(*user.userId()).empty(); }));
+        launch();
+        ASSERT_TRUE(playerLoaded());
+        before = progress();
+        ASSERT_EQ(before.stars, stars);
+    }
+
     std::string fileBytes() const
     {
         std::ifstream in(file, std::ios::binary);
@@ -115,18 +129,9 @@ TEST_F(DamagedStorageAppTest, EveryKindOfDamageBringsBackTheSamePlayerWithTheirC
     ASSERT_TRUE(server.running());
     useServer(server);
 
-    // A new guest wins level 1 with two stars, and the server books it.
-    launch();
-    ASSERT_TRUE(playerLoaded());
-    game::UserModel& user = *game::Context::userModel();
-    user.setCurrentLevel(1);
-    user.saveUserScore(900, 2, 0);
-    ASSERT_TRUE(run([&] { return !server.calls(*user.userId()).empty(); }));
-    // What the server holds (the coins of the stars among it) is what a start shows.
-    launch();
-    ASSERT_TRUE(playerLoaded());
-    const Progress before = progress();
-    ASSERT_EQ(before.stars, 2);
+    Progress before;
+    ASSERT_NO_FATAL_FAILURE(guestWinsLevelOne(server, 2, before));
+    // The coins of the stars are among what the server holds.
     ASSERT_GT(before.coins, 0);
     const size_t guestLogins = server.posts("/initMobiGuest").size();
 
@@ -215,16 +220,8 @@ TEST_F(DamagedStorageAppTest, OfflineTheRestoredPlayerIsAskedToConnectAndOnlineG
     testsupport::DevServerProcess server;
     ASSERT_TRUE(server.running());
     useServer(server);
-    launch();
-    ASSERT_TRUE(playerLoaded());
-    game::UserModel& user = *game::Context::userModel();
-    user.setCurrentLevel(1);
-    user.saveUserScore(900, 3, 0);
-    ASSERT_TRUE(run([&] { return !server.calls(*user.userId()).empty(); }));
-    launch();
-    ASSERT_TRUE(playerLoaded());
-    const Progress before = progress();
-    ASSERT_EQ(before.stars, 3);
+    Progress before;
+    ASSERT_NO_FATAL_FAILURE(guestWinsLevelOne(server, 3, before));
 
     ShellFixture::TearDown();
     writeFileBytes(fileBytes().substr(0, 20));

@@ -3,6 +3,7 @@
 // new booster, accepts a friend's gift and sends one back, and logs out; the progress stays in the
 // model, the stored record and the server's record throughout. Through the app's real start-up.
 #include "game/JourneyFixture.h"
+#include "support/ScopedEnv.h"
 
 #include "game/events/TutorialEvent.h"
 #include "game/model/DailyBonusModel.h"
@@ -24,6 +25,9 @@ namespace {
 
 class JourneyFriendsAppTest : public JourneyFixture {
 protected:
+    // The game ships the daily bonus off; this journey's build switches it on.
+    testsupport::ScopedEnv dailyBonus{"WORDGAME_DAILY_BONUS", "true"};
+
     JourneyFriendsAppTest() { useSocialStandIn(); }
 
     static Path best(const game::Board& b, const levelbot::PathFilter& f) { return levelbot::bestWord(b, 6, f); }
@@ -117,7 +121,12 @@ TEST_F(JourneyFriendsAppTest, ZoneLockBoosterDailyBonusGiftsAndASocialLoginAndLo
     EXPECT_EQ(server.posts("/mergeGuestToFb").size(), 1u);
     EXPECT_EQ(server.posts("/mergeGuestToFb")[0]["guestId"], guestId);
     EXPECT_EQ(storage->activeUser(), game::BuildKeys::DEV_TEST_FBID);
-    EXPECT_EQ(user.coins(), guestCoins);
+    // The server pays the bonus the Connect button offers, and the player has their social name
+    // and picture.
+    EXPECT_EQ(user.coins(), guestCoins + game::Context::config().get("MERGE_GUEST_BONUS").toInt32());
+    const platform::FakeFriend me = platform::FakeSocialNetwork::person(game::BuildKeys::DEV_TEST_FBID, platform::FakeSocialConfig().seed);
+    EXPECT_EQ(user.username().value_or(""), me.firstName + " " + me.lastName);
+    EXPECT_EQ(user.photoPath().value_or(""), server.base() + "/social/picture/" + game::BuildKeys::DEV_TEST_FBID + ".png");
     expectProgressEverywhere(server, stars, {1});
     step(1);
     shot("logged-in");

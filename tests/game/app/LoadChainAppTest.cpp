@@ -133,7 +133,7 @@ TEST_F(SocialLoginAppTest, SwitchedOffNetworkOnAFirstStartRaisesTheOfflineAlertW
 
     startChain();
     ASSERT_TRUE(run([&] { return !alerts.empty(); }));
-    EXPECT_EQ(alerts[0].get("error").toString(), "alert_serverError_firstStart");
+    EXPECT_EQ(alerts[0].get("error").toString(), "alert_serverError_offline");
     EXPECT_TRUE(server.posts("/initMobiGuest").empty());
     EXPECT_TRUE(server.posts("/initMobi").empty());
     EXPECT_FALSE(game::Context::isOnline());
@@ -143,8 +143,7 @@ TEST_F(SocialLoginAppTest, AStoredSocialPlayerWithAKeptLoginGoesOnAsThatUserWith
 {
     testsupport::DevServerProcess server;
     ASSERT_NO_FATAL_FAILURE(useServer(server));
-    // As a later start finds it: the account of the last run is active and the network kept its login.
-    storage->setActiveUser(game::BuildKeys::DEV_TEST_FBID);
+    keptSocialLogin();
 
     startChain();
     ASSERT_TRUE(run([&] { return !server.posts("/initMobi").empty() && game::Context::userModel()->user(); }));

@@ -131,7 +131,7 @@ TEST_F(SocialLoginOutcomesTest, LogoutAndALapsedLogin)
 {
     testsupport::DevServerProcess server;
     ASSERT_NO_FATAL_FAILURE(useServer(server));
-    storage->setActiveUser(game::BuildKeys::DEV_TEST_FBID);
+    keptSocialLogin();
     startChain();
     listen();
     game::UserModel& user = *game::Context::userModel();

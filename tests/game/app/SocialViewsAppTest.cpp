@@ -38,7 +38,7 @@ protected:
         }
         core::AssetsManager::ASSETS_ROOT = assets.string();
         ASSERT_EQ(game::SetupMap::loadSettings(""), "");
-        storage->setActiveUser(game::BuildKeys::DEV_TEST_FBID);
+        keptSocialLogin();
         startChain();
         auto* loader = game::Context::loadController();
         // The social data and the init reply (with the friends who play) come back in either order.

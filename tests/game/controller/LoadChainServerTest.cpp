@@ -229,7 +229,7 @@ TEST_F(LoadChainFixture, FirstStartWithoutNetworkAsksToRetryAndTheRetryReachesTh
     ASSERT_TRUE(pumpToFirstScreen());
     ASSERT_EQ(r.rec.alerts.size(), 1u);
     EXPECT_EQ(r.rec.alerts[0].get("type").toString(), "simpleError");
-    EXPECT_EQ(r.rec.alerts[0].get("error").toString(), "alert_serverError_firstStart");
+    EXPECT_EQ(r.rec.alerts[0].get("error").toString(), "alert_serverError_offline");
     EXPECT_EQ(r.mark(), "packaged");
     EXPECT_EQ(r.rec.usersLoaded, 0);
     EXPECT_FALSE(r.reachedFirstScreen());

@@ -393,10 +393,17 @@ TEST_F(MapScreenTest, ABadgeCountsAndShrinksAwayAtZero)
     game::NotificationBubble::GIFTS_COUNT = nullptr;
 }
 
-// A returning player whose server granted today's free spin.
+// A returning player whose server granted today's free spin, in a build that switches the
+// daily bonus on (the game ships it off).
 class MapBonusTest : public MapScreenTest {
 protected:
     int bonusRequests = 0;
+
+    void open(int w, int h)
+    {
+        MapScreenTest::open(w, h);
+        game::Context::gameSettings()->map.dailyBonus = true;
+    }
 
     // A promotion list of one game, so the map has its more-games button.
     static void registerOneGame()
@@ -444,7 +451,7 @@ protected:
 TEST_F(MapBonusTest, TheSlotMachineOpensByItselfASecondAfterTheFirstShowingOnly)
 {
     openWithSpin();
-    ASSERT_TRUE(game::MapScreen::ENABLE_DAILY_BONUS()) << "the packaged game data turns the daily bonus on";
+    ASSERT_TRUE(game::MapScreen::ENABLE_DAILY_BONUS());
     showMap();
     step(0.8);
     EXPECT_EQ(bonusRequests, 0) << "not before a second has passed";
