@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -224,13 +225,56 @@ TEST_F(DevServerTest, SignaturesAreChecked)
 
 TEST_F(DevServerTest, AGuestMergedIntoASocialAccountKeepsItsProgress)
 {
-    std::string guest = guestLogin()["userId"];
-    json merged = postJson("/mergeGuestToFb", {{"userId", "fb7"}, {"guestId", guest}, {"token", "tk"},
-                                               {"hash", md5("fb7tk" + kKey)}, {"platform", "OtherOS"}});
+    json login = guestLogin();
+    std::string guest = login["userId"];
+    json merged = postJson("/mergeGuestToFb", {{"userId", "fb7"}, {"guestId", guest}, {"password", login["servicesHash"]},
+                                               {"token", "tk"}, {"hash", md5("fb7tk" + kKey)}, {"platform", "OtherOS"}});
     EXPECT_EQ(merged["mergeStatus"], 700);
     json unknown = postJson("/mergeGuestToFb", {{"userId", "fb8"}, {"guestId", "nobody"}, {"token", "tk"},
                                                 {"hash", md5("fb8tk" + kKey)}});
     EXPECT_NE(unknown["mergeStatus"], 700);
+}
+
+TEST_F(DevServerTest, AGuestIsMergedOnlyByAClientWithItsPassword)
+{
+    const std::string id = "100000000000009", token = "tk";
+    json login = guestLogin(), other = guestLogin();
+    const std::string guest = login["userId"], password = login["servicesHash"];
+    call("CallsService.processCalls", batchOf({queued("UserService", "removeCoins", Value::array({Value(100)}))}), guest,
+         password);
+    const json guestBefore = state(guest);
+    const struct {
+        const char* what;
+        std::string guest;
+        std::optional<std::string> password;
+        int status;
+    } cases[] = {
+        {"no password", guest, std::nullopt, 702},
+        {"an empty password", guest, "", 702},
+        {"another guest's password", guest, other["servicesHash"].get<std::string>(), 702},
+        {"a password one letter off", guest, password.substr(0, password.size() - 1) + (password.back() == 'a' ? "b" : "a"), 702},
+        {"a guest never issued", "nobody", password, 701},
+        {"its own password", guest, password, 700},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, std::string>> form = {
+            {"userId", id}, {"guestId", c.guest}, {"token", token}, {"hash", md5(id + token + kKey)}, {"platform", "OtherOS"}};
+        if (c.password)
+            form.push_back({"password", *c.password});
+        json r = postJson("/mergeGuestToFb", form);
+        EXPECT_EQ(r["mergeStatus"], c.status);
+        if (c.status == 702)
+            EXPECT_EQ(r["error"], "not this guest's password");
+        if (c.status != 700)
+            EXPECT_EQ(server.request("GET", "/admin/state", {{"userId", id}}).body, "null") << "nothing copied, no bonus";
+        EXPECT_EQ(state(guest), guestBefore);
+        EXPECT_EQ(r.dump().find(password), std::string::npos);
+    }
+    // The guest's 400 coins and the bonus, paid once by the merge that proved the guest.
+    EXPECT_EQ(state(id)["userData"]["coins"], 900);
+    for (const auto& post : server.posts("/mergeGuestToFb"))
+        EXPECT_EQ(post.dump().find(password), std::string::npos) << post.dump();
 }
 
 TEST_F(DevServerTest, TheGatewayAnswersInitGameAndBooksBatches)
@@ -915,9 +959,9 @@ TEST_F(DevServerTest, ALifeSentToAFriendKeepsItsCooldownUntilTheCooldownHasPasse
 TEST_F(DevServerTest, AMergePaysTheBonusOnceAndNamesThePlayerAsTheSocialNetworkDoes)
 {
     const std::string id = "100000000000007", token = "tk";
-    auto merge = [&](const std::string& guest) {
-        return postJson("/mergeGuestToFb", {{"userId", id}, {"guestId", guest}, {"token", token},
-                                            {"hash", md5(id + token + kKey)}, {"platform", "OtherOS"}})["mergeStatus"];
+    auto merge = [&](const json& guest) {
+        return postJson("/mergeGuestToFb", {{"userId", id}, {"guestId", guest["userId"]}, {"password", guest["servicesHash"]},
+                                            {"token", token}, {"hash", md5(id + token + kKey)}, {"platform", "OtherOS"}})["mergeStatus"];
     };
     auto userOf = [&](const std::string& who) {
         return json::parse(server.request("GET", "/admin/state", {{"userId", who}}).body)["userData"];
@@ -926,7 +970,7 @@ TEST_F(DevServerTest, AMergePaysTheBonusOnceAndNamesThePlayerAsTheSocialNetworkD
     const std::string guest = login["userId"];
     call("CallsService.processCalls", batchOf({queued("UserService", "removeCoins", Value::array({Value(100)}))}), guest,
          login["servicesHash"]);
-    ASSERT_EQ(merge(guest), 700);
+    ASSERT_EQ(merge(login), 700);
     json user = userOf(id);
     // The guest's 400 coins and the packaged MERGE_GUEST_BONUS of 500.
     EXPECT_EQ(user["coins"], 900);
@@ -938,8 +982,8 @@ TEST_F(DevServerTest, AMergePaysTheBonusOnceAndNamesThePlayerAsTheSocialNetworkD
 
     // Merged again (its answer was lost), or another guest merged in: nothing more is paid and the
     // account keeps its progress.
-    ASSERT_EQ(merge(guest), 700);
-    ASSERT_EQ(merge(guestLogin()["userId"]), 700);
+    ASSERT_EQ(merge(login), 700);
+    ASSERT_EQ(merge(guestLogin()), 700);
     EXPECT_EQ(userOf(id)["coins"], 900);
 
     // A social player who never was a guest has the network's name and picture from the first start.

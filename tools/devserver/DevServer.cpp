@@ -225,6 +225,30 @@ UserRow DevServer::ensureUser(const std::string& id)
     return u;
 }
 
+DevServer::GuestProof DevServer::provenGuest(const std::string& id, const std::string& password)
+{
+    auto known = id.empty() ? std::nullopt : db_.user(id);
+    if (!known)
+        return {};
+    if (!db_.isGuest(id))
+        return {GuestProof::Outcome::NotAGuest, std::nullopt};
+    if (!sameSecret(password, known->servicesHash))
+        return {GuestProof::Outcome::NotItsPassword, std::nullopt};
+    return {GuestProof::Outcome::Proven, std::move(known)};
+}
+
+const char* DevServer::GuestProof::refusal() const
+{
+    switch (outcome) {
+    case Outcome::NotAGuest:
+        return "not a guest";
+    case Outcome::NotItsPassword:
+        return "not this guest's password";
+    default:
+        return "";
+    }
+}
+
 std::string DevServer::initReply(const UserRow& user, bool withUserId)
 {
     std::string b = base();
@@ -297,19 +321,14 @@ void DevServer::routes()
         // Only an id this server issued as a guest's logs in as one: any other id (a social
         // account's above all) would hand out that account's services password. An id the
         // server does not know gets a new guest, never an account under the name asked for.
-        // A known guest is answered only to a device that sends that guest's services password,
-        // the secret the device keeps from the guest's first login: ids are easy to guess.
         std::string id = param(req, "userId");
         std::optional<UserRow> u;
         std::string refusal;
         db_.transaction([&] {
-            if (auto known = id.empty() ? std::nullopt : db_.user(id)) {
-                if (!db_.isGuest(id))
-                    refusal = "not a guest";
-                else if (!sameSecret(param(req, "password"), known->servicesHash))
-                    refusal = "not this guest's password";
-                else
-                    u = known;
+            GuestProof proof = provenGuest(id, param(req, "password"));
+            if (proof.outcome != GuestProof::Outcome::Unknown) {
+                u = proof.guest;
+                refusal = proof.refusal();
                 return;
             }
             u = ensureUser(db_.newGuestId());
@@ -327,8 +346,13 @@ void DevServer::routes()
         db_.addPost(req.path, id, formOf(req));
         if (param(req, "hash") != md5Hex(id + token + config_.secretKey))
             return refuse(res);
-        auto g = db_.isGuest(guest) ? db_.user(guest) : std::nullopt;
-        if (id.empty() || !g)
+        if (id.empty())
+            return replyJson(res, {{"mergeStatus", 701}});
+        // Merging copies the guest's progress away, so it takes the same proof as the guest's login.
+        GuestProof proof = provenGuest(guest, param(req, "password"));
+        if (proof.outcome == GuestProof::Outcome::NotItsPassword)
+            return replyJson(res, {{"mergeStatus", 702}, {"error", proof.refusal()}});
+        if (!proof.guest)
             return replyJson(res, {{"mergeStatus", 701}});
         // A forced status below 0 is a network failure: the connection closes without a reply.
         if (int forced = social_->forcedMergeStatus(); forced < 0) {
@@ -339,7 +363,7 @@ void DevServer::routes()
         }
         db_.transaction([&] {
             UserRow u = ensureUser(id);
-            social_->merge(u.state, g->state, id, static_cast<int>(gateway_->tuning("MERGE_GUEST_BONUS", 500)));
+            social_->merge(u.state, proof.guest->state, id, static_cast<int>(gateway_->tuning("MERGE_GUEST_BONUS", 500)));
             db_.saveUser(u);
         });
         replyJson(res, {{"mergeStatus", 700}});

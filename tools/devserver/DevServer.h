@@ -88,6 +88,17 @@ private:
     bool injectFault(bool isGateway, httplib::Response& res, const std::function<void()>& apply);
     std::string initReply(const UserRow& user, bool withUserId);
     UserRow ensureUser(const std::string& id);
+
+    // What a client naming the guest `id` with `password` gets. Ids come in turn and are easy to
+    // guess, so a guest is its only to a client that sends its services password, the secret the
+    // guest's device keeps from its first login.
+    struct GuestProof {
+        enum class Outcome { Unknown, NotAGuest, NotItsPassword, Proven } outcome = Outcome::Unknown;
+        std::optional<UserRow> guest; // set when Proven
+        // Why a known id is not answered; empty otherwise.
+        const char* refusal() const;
+    };
+    GuestProof provenGuest(const std::string& id, const std::string& password);
 };
 
 } // namespace devserver

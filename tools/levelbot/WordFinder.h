@@ -6,6 +6,7 @@
 #include "platform/display/TouchProcessor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,15 +21,50 @@ using Path = std::vector<std::pair<int, int>>;
 // points times the word's length, as longer words score more. `better(a, b)` says whether a
 // word of measure a is preferred to one of measure b; `allowed`, when given, passes over paths.
 using PathFilter = std::function<bool(const Path&)>;
+// The main list's words in order: a walk goes on from a path only while some word begins with its
+// letters. Sorted again when another list (or none) has come in since.
+inline const std::vector<std::string>& sortedWords()
+{
+    static std::pair<uint64_t, size_t> madeFor{~uint64_t(0), 0};
+    static std::vector<std::string> words;
+    const game::WordSet& set = game::DictionaryModel::words();
+    const std::pair<uint64_t, size_t> now{game::DictionaryModel::loadGeneration(), set.size()};
+    if (now != madeFor) {
+        madeFor = now;
+        words.clear();
+        words.reserve(set.size());
+        set.forEach([](std::string_view w) { words.emplace_back(w); });
+        std::sort(words.begin(), words.end());
+    }
+    return words;
+}
+
 inline Path chosenWord(const game::Board& board, size_t maxLength, const std::function<bool(long, long)>& better,
                        const PathFilter& allowed = {})
 {
+    // The board read once: each cell's letter and points, unusable where no word may pass.
+    struct Cell {
+        std::string letter;
+        long points = 0;
+        bool usable = false, onPath = false;
+    };
     const int rows = static_cast<int>(board.itemsMatrix().size());
-    auto letterAt = [&](int r, int c) -> const game::LetterTile* {
-        auto* l = game::letterIn(board.itemAt(r, c));
-        if (!l || l->isBlank() || l->hasBat() || l->pairMate() || l->charRef().empty())
-            return nullptr;
-        return l;
+    const int columns = rows ? static_cast<int>(board.itemsMatrix()[0].size()) : 0;
+    std::vector<Cell> cells(static_cast<size_t>(rows) * columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const game::LetterTile* l = game::letterIn(board.itemAt(r, c));
+            if (!l || l->isBlank() || l->hasBat() || l->pairMate() || l->charRef().empty())
+                continue;
+            Cell& cell = cells[static_cast<size_t>(r) * columns + c];
+            cell.letter = l->charRef();
+            cell.points = std::max(1, l->points());
+            cell.usable = true;
+        }
+    const std::vector<std::string>& words = sortedWords();
+    auto wordsGoOn = [&](const std::string& start) {
+        const auto it = std::lower_bound(words.begin(), words.end(), start);
+        return it != words.end() && it->compare(0, start.size(), start) == 0;
     };
     Path best, path;
     long bestValue = 0;
@@ -36,13 +72,16 @@ inline Path chosenWord(const game::Board& board, size_t maxLength, const std::fu
     std::string word;
     long points = 0;
     std::function<void(int, int)> walk = [&](int r, int c) {
-        const game::LetterTile* l = letterAt(r, c);
-        if (!l || std::find(path.begin(), path.end(), std::pair{r, c}) != path.end())
+        if (r < 0 || c < 0 || r >= rows || c >= columns)
             return;
+        Cell& cell = cells[static_cast<size_t>(r) * columns + c];
+        if (!cell.usable || cell.onPath)
+            return;
+        cell.onPath = true;
         path.emplace_back(r, c);
         const size_t before = word.size();
-        word += l->charRef();
-        points += std::max(1, l->points());
+        word += cell.letter;
+        points += cell.points;
         const long value = points * static_cast<long>(path.size());
         if (path.size() >= 3 && (!found || better(value, bestValue)) && game::DictionaryModel::isWordExists(word) &&
             (!allowed || allowed(path))) {
@@ -50,17 +89,18 @@ inline Path chosenWord(const game::Board& board, size_t maxLength, const std::fu
             bestValue = value;
             found = true;
         }
-        if (path.size() < maxLength)
+        if (path.size() < maxLength && wordsGoOn(word))
             for (int dr = -1; dr <= 1; ++dr)
                 for (int dc = -1; dc <= 1; ++dc)
                     if (dr || dc)
                         walk(r + dr, c + dc);
-        points -= std::max(1, l->points());
+        points -= cell.points;
         word.resize(before);
         path.pop_back();
+        cell.onPath = false;
     };
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < static_cast<int>(board.itemsMatrix()[r].size()); ++c)
+        for (int c = 0; c < columns; ++c)
             walk(r, c);
     return best;
 }

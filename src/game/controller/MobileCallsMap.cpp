@@ -30,6 +30,16 @@ MobileCallsServices::Device MobileCallsMap::device() const
     return mobile_.deviceInfo ? mobile_.deviceInfo() : MobileCallsServices::Device{};
 }
 
+// A guest proves an id is its own with the services password kept in the protected store since
+// its first login: the server answers a known guest's login or merge only to that.
+std::string MobileCallsMap::passwordOf(const std::string& id) const
+{
+    if (id.empty() || !services_.storage)
+        return {};
+    const Value password = services_.storage->data().get("users").get(id).get("password");
+    return password.isString() ? password.toString() : std::string();
+}
+
 void MobileCallsMap::initMobi(core::ScriptCaller::Completion onReply, core::ScriptCaller::Failure onFail)
 {
     auto url = apiAddress("/initMobi");
@@ -66,13 +76,10 @@ void MobileCallsMap::initMobiGuest(core::ScriptCaller::Completion onReply, core:
     bool unidentified = services_.isUnidentified && services_.isUnidentified();
     std::string id = unidentified ? std::string() : userId().value_or("");
     std::string mac = s.skipMacSending || !mobile_.macAddress ? std::string() : mobile_.macAddress();
-    // A returning guest proves the id is its own with the services password kept in the
-    // protected store since its first login; the server answers a known guest only to that.
-    const Value password = id.empty() || !services_.storage ? Value() : services_.storage->getUserData().get("password");
     auto d = device();
     Value form = Value::object();
     form.set("userId", id);
-    form.set("password", password.isString() ? password.toString() : std::string());
+    form.set("password", passwordOf(id));
     form.set("platform", platformName());
     form.set("mac", mac);
     form.set("ver", s.version);
@@ -97,6 +104,7 @@ void MobileCallsMap::mergeGuestToFB(const std::string& guestId, core::ScriptCall
     Value form = Value::object();
     form.set("userId", textOrNull(id));
     form.set("guestId", guestId);
+    form.set("password", passwordOf(guestId));
     form.set("token", textOrNull(tok));
     form.set("hash", sign({id, tok, settings().secretKey}));
     form.set("platform", platformName());

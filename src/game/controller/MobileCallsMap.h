@@ -84,6 +84,8 @@ private:
     std::optional<std::vector<PendingOGCall>> pendingOGCalls_;
 
     MobileCallsServices::Device device() const;
+    // The services password stored for the account `id`; empty when none.
+    std::string passwordOf(const std::string& id) const;
     void queueStory(const std::string& action, platform::Value form);
     bool socialReady() const;
     std::string text(const std::string& key) const;

@@ -654,4 +654,8 @@ const std::string& DictionaryModel::currentLanguage()
 
 size_t DictionaryModel::wordsMemoryBytes() { return state().words.memoryBytes() + state().tutorialWords.memoryBytes(); }
 
+const WordSet& DictionaryModel::words() { return state().words; }
+
+uint64_t DictionaryModel::loadGeneration() { return state().generation; }
+
 } // namespace game

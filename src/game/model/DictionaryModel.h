@@ -114,6 +114,11 @@ public:
 
     // Size of the word sets' memory (text and table), for the benchmark.
     static size_t wordsMemoryBytes();
+    // The main list, whole (the level bot's player reads it).
+    static const WordSet& words();
+    // Changes with every load begun and every reset: with the list's size, tells a copy made of
+    // words() that it is out of date.
+    static uint64_t loadGeneration();
 
 private:
     static void takeAlphabet();

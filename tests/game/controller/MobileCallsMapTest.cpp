@@ -97,13 +97,22 @@ TEST_F(MobileCallsMapTest, AmazonIsSentAsAws)
 
 TEST_F(MobileCallsMapTest, MergeFormNamesBothAccounts)
 {
+    // By the merge the social account is the active one; the guest's proof is its own record's
+    // password, never the active account's.
+    storage->setActiveUser("g42");
+    storage->getUserData().set("password", "pw-of-g42");
     userId = "100000000000001";
+    storage->setActiveUser("100000000000001");
+    storage->getUserData().set("password", "pw-of-the-social-account");
     calls->mergeGuestToFB("g42", {}, {});
-    ASSERT_EQ(posts.size(), 1u);
+    calls->mergeGuestToFB("g43", {}, {});
+    ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts[0].url, "https://api.test/mergeGuestToFb");
     EXPECT_EQ(posts[0].field("userId"), "100000000000001");
     EXPECT_EQ(posts[0].field("guestId"), "g42");
-    EXPECT_EQ(posts[0].form.keys().size(), 5u);
+    EXPECT_EQ(posts[0].field("password"), "pw-of-g42");
+    EXPECT_EQ(posts[0].form.keys().size(), 6u);
+    EXPECT_EQ(posts[1].field("password"), "") << "a guest of no stored record has nothing to prove";
 }
 
 TEST_F(MobileCallsMapTest, LoginWithoutAnEndpointBaseFailsAtOnce)

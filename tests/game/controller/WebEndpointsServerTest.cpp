@@ -64,10 +64,14 @@ TEST_F(WebEndpointsServerTest, GuestThenUserLoginAndMergeAreAcceptedByTheServer)
     EXPECT_EQ(recorded[0]["userId"], "");
     EXPECT_EQ(recorded[0]["os"], "iOS 7.0.4");
     EXPECT_EQ(recorded[0]["model"], "iPhone5,2");
+    // The guest's record keeps its password from the reply, as the loader keeps it.
+    storage->setActiveUser(guest["userId"].get<std::string>());
+    storage->getUserData().set("password", guest["servicesHash"].get<std::string>());
 
     // A stored social player whose login lapsed: no token, signed over "null".
     unidentified = false;
     userId = game::BuildKeys::DEV_TEST_FBID;
+    storage->setActiveUser(game::BuildKeys::DEV_TEST_FBID);
     token.reset();
     json user = login(false);
     ASSERT_TRUE(user.is_object());
