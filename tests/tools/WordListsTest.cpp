@@ -163,8 +163,10 @@ const Forms kForms[] = {
       "MANGIANO", "MANGIATO", "MANGIAVO", "PARLARE", "PARLO", "PARLA", "PARLIAMO", "PARLATO", "BELLO", "BELLA",
       "BELLI", "BELLE", "RAGAZZO", "RAGAZZI", "RAGAZZA", "RAGAZZE", "ESSERE", "SONO", "SIAMO", "SIETE", "ERA",
       "ERANO", "STATO", "AVERE", "HAI", "ABBIAMO", "AVETE", "HANNO", "AVEVO", "ANDARE", "VADO", "VAI", "ANDIAMO",
-      "ANDATO", "FARE", "FACCIO", "FACCIAMO", "FATTO", "LIBRO", "LIBRI", "CITTA", "UOMO", "UOMINI", "UOVO", "UOVA"},
-     {"MILANO", "RAI", "MANGIAMMOZ", "LIBROS", "UOMOS", "QXZ"}},
+      "ANDATO", "FARE", "FACCIO", "FACCIAMO", "FATTO", "LIBRO", "LIBRI", "CITTA", "UOMO", "UOMINI", "UOVO", "UOVA",
+      // verb forms with a pronoun
+      "MANGIARLO", "PORTAMI", "MANGIATOLO"},
+     {"MILANO", "RAI", "MANGIAMMOZ", "LIBROS", "UOMOS", "TORTELLOS", "QXZ"}},
     {"pt",
      {"CASA", "CASAS", "AMIGO", "AMIGOS", "AMIGA", "AMIGAS", "COMER", "COMO", "COMES", "COME", "COMEMOS", "COMEM",
       "COMEU", "COMIDO", "FALAR", "FALO", "FALAS", "FALA", "FALAMOS", "FALAM", "FALOU", "FALANDO", "BONITO",
@@ -257,6 +259,20 @@ protected:
         platform::Value root = decodeFile(out.string());
         return {splitLines(root.get("WORDS").asString()), splitLines(root.get("TUTORIAL_WORDS").asString())};
     }
+
+    // The builder run on files written in `dir` ("hunspell:auto:'<dir>/x'", ...): its words, sorted.
+    std::vector<std::string> builtWords(const std::string& lang, const std::string& sources)
+    {
+        std::ofstream(dir / "tutorial.json") << "{}";
+        const auto out = dir / "out.bin";
+        const std::string cmd = "python3 '" + kSourceDir + "/tools/wordlists/build_wordlist.py' --lang " + lang +
+                                " --out '" + out.string() + "' --tutorial '" + (dir / "tutorial.json").string() + "' " +
+                                sources + " > /dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        auto words = splitLines(decodeFile(out.string()).get("WORDS").asString());
+        std::sort(words.begin(), words.end());
+        return words;
+    }
 };
 
 TEST_F(BuilderTest, KeepsOnlyWordsOfTheAlphabetInItsUpperCase)
@@ -293,16 +309,21 @@ TEST_F(BuilderTest, HunspellAffixesAreExpanded)
 {
     std::ofstream(dir / "fx.aff") << "SET UTF-8\nSFX A Y 2\nSFX A 0 uri .\nSFX A 0 ul .\nPFX N Y 1\nPFX N 0 ne .\n";
     std::ofstream(dir / "fx.dic") << "3\ntren/A\nbun/N\nIon/A\n";
-    std::ofstream(dir / "tutorial.json") << "{}";
-    const auto out = dir / "out.bin";
-    const std::string cmd = "python3 '" + kSourceDir + "/tools/wordlists/build_wordlist.py' --lang ro --out '" +
-                            out.string() + "' --tutorial '" + (dir / "tutorial.json").string() +
-                            "' --source hunspell:utf-8:'" + (dir / "fx").string() + "' > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    auto words = splitLines(decodeFile(out.string()).get("WORDS").asString());
-    std::sort(words.begin(), words.end());
+    const auto words = builtWords("ro", "--source hunspell:utf-8:'" + (dir / "fx").string() + "'");
     // the name and its forms are dropped
     EXPECT_EQ(words, (std::vector<std::string>{"BUN", "NEBUN", "TREN", "TRENUL", "TRENURI"}));
+}
+
+TEST_F(BuilderTest, AffixRulesOfUnspellableFormsGoAndTheOthersStillApply)
+{
+    // Elisions (L'AMICO) can never be spelled: their rules are dropped before the expansion, the
+    // rule counts rewritten, so the rules after them (and the kept one among them) still apply.
+    std::ofstream(dir / "el.aff") << "SET UTF-8\nPFX T Y 3\nPFX T 0 l' [aeiou]\nPFX T 0 bis .\nPFX T 0 dell' [aeiou]\n"
+                                     "SFX S Y 2\nSFX S o i o\nSFX S e i e\nPFX E Y 1\nPFX E 0 un' .\nPFX R Y 1\nPFX R 0 ri .\n";
+    std::ofstream(dir / "el.dic") << "4\namico/TS\nfunerale/S\nora/E\nfare/R\n";
+    const auto words = builtWords("it", "--source hunspell:auto:'" + (dir / "el").string() + "'");
+    EXPECT_EQ(words, (std::vector<std::string>{"AMICI", "AMICO", "BISAMICI", "BISAMICO", "FARE", "FUNERALE", "FUNERALI",
+                                               "ORA", "RIFARE"}));
 }
 
 TEST_F(BuilderTest, EachSourceIsReadInTheEncodingItDeclares)
@@ -313,15 +334,8 @@ TEST_F(BuilderTest, EachSourceIsReadInTheEncodingItDeclares)
     std::ofstream(dir / "l1.dic", std::ios::binary) << "2\ngr\xf8nn/A\nbl\xe5\n";
     // a UTF-8 list may start with a byte-order mark
     std::ofstream(dir / "bom.txt", std::ios::binary) << "\xef\xbb\xbf\xc3\xa6re\nhus\n";
-    std::ofstream(dir / "tutorial.json") << "{}";
-    const auto out = dir / "out.bin";
-    const std::string cmd = "python3 '" + kSourceDir + "/tools/wordlists/build_wordlist.py' --lang nb --out '" +
-                            out.string() + "' --tutorial '" + (dir / "tutorial.json").string() +
-                            "' --source hunspell:auto:'" + (dir / "l1").string() + "' --source list:utf-8:'" +
-                            (dir / "bom.txt").string() + "' > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    auto words = splitLines(decodeFile(out.string()).get("WORDS").asString());
-    std::sort(words.begin(), words.end());
+    const auto words = builtWords("nb", "--source hunspell:auto:'" + (dir / "l1").string() + "' --source list:utf-8:'" +
+                                            (dir / "bom.txt").string() + "'");
     EXPECT_EQ(words, (std::vector<std::string>{"BLÅ", "GRØNN", "GRØNNNE", "HUS", "ÆRE"}));
 }
 

@@ -10,6 +10,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 import unicodedata
 import zlib
 
@@ -49,7 +50,8 @@ SOURCES = {
     "fr": [("list", "/usr/share/dict/french", "utf-8")],
     "es": [("list", "/usr/share/dict/spanish", "utf-8"),
            ("hunspell", "/usr/share/hunspell/es_ES", None)],
-    "it": [("list", "/usr/share/dict/italian", "utf-8")],
+    "it": [("list", "/usr/share/dict/italian", "utf-8"),
+           ("hunspell", "/usr/share/hunspell/it_IT", None)],
     "pt": [("list", "/usr/share/dict/portuguese", "utf-8")],
     "sv": [("list", "/usr/share/dict/swedish", "iso-8859-1")],
     "nl": [("list", "/usr/share/dict/dutch", "utf-8")],
@@ -124,6 +126,10 @@ class Normaliser:
                 return base
         return None
 
+    def spells(self, ch):
+        """Whether a character is written with the alphabet's letters."""
+        return self.table[ord(ch)] != REFUSED
+
     def accepts_case(self, entry):
         if entry == entry.lower():
             return True
@@ -177,12 +183,51 @@ def hunspell_encoding(aff_path):
     return "iso8859-1"
 
 
-def read_hunspell(base, encoding, unmunch):
-    """Every form of a hunspell dictionary, its affix rules applied by unmunch."""
+def spellable_affixes(aff_text, spells):
+    """The .aff text without the affix rules whose added text holds a character no tile spells
+    (the Italian elisions L', DELL', UN'...): every form such a rule makes keeps that character
+    and would be dropped, and unmunch would write each of them for every word it fits (36 million
+    lines for Italian, against 3 million without them)."""
+    lines = aff_text.split("\n")
+    out = []
+    i = 0
+    while i < len(lines):
+        fields = lines[i].split()
+        header = (len(fields) == 4 and fields[0] in ("PFX", "SFX") and fields[2] in ("Y", "N")
+                  and fields[3].isdigit())
+        if not header:
+            out.append(lines[i])
+            i += 1
+            continue
+        rules = lines[i + 1:i + 1 + int(fields[3])]
+        kept = []
+        for rule in rules:
+            parts = rule.split()
+            added = parts[3].split("/", 1)[0] if len(parts) >= 4 else ""
+            if added == "0" or all(spells(ch) for ch in added):
+                kept.append(rule)
+        out.append(" ".join(fields[:3] + [str(len(kept))]))
+        out.extend(kept)
+        i += 1 + len(rules)
+    return "\n".join(out)
+
+
+def read_hunspell(base, encoding, unmunch, spells=None):
+    """Every form of a hunspell dictionary, its affix rules applied by unmunch. With `spells`
+    (character -> whether the tiles spell it), rules that can only make unspellable forms are
+    left out first."""
     if not encoding or encoding == "auto":
         encoding = hunspell_encoding(base + ".aff")
-    proc = subprocess.run([unmunch, base + ".dic", base + ".aff"], stdout=subprocess.PIPE,
-                          stderr=subprocess.DEVNULL, check=True)
+    with tempfile.TemporaryDirectory(prefix="build_wordlist_") as tmp:
+        aff = base + ".aff"
+        if spells:
+            with open(aff, encoding=encoding, errors="surrogateescape", newline="") as f:
+                text = f.read()
+            aff = os.path.join(tmp, "filtered.aff")
+            with open(aff, "w", encoding=encoding, errors="surrogateescape", newline="") as f:
+                f.write(spellable_affixes(text, spells))
+        proc = subprocess.run([unmunch, base + ".dic", aff], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, check=True)
     out = []
     for line in proc.stdout.decode(encoding, errors="replace").splitlines():
         # unmunch may print a morphological tail after a tab or a slash
@@ -221,7 +266,10 @@ def build(lang, sources, letters, tutorial, unmunch="unmunch", fold_accents=True
     norm = Normaliser(lang, letters, fold_accents)
     words = set()
     for kind, path, encoding in sources:
-        entries = read_hunspell(path, encoding, unmunch) if kind == "hunspell" else read_list(path, encoding)
+        if kind == "hunspell":
+            entries = read_hunspell(path, encoding, unmunch, norm.spells)
+        else:
+            entries = read_list(path, encoding)
         for entry in entries:
             w = norm.word(entry)
             if w:

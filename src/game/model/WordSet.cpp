@@ -15,11 +15,18 @@ using wordset::Pieces;
 
 namespace {
 
-// Copies n <= 32 bytes in at most four overlapping loads and stores: a call of memcpy (or a
-// string move) per word would cost the build more than the rest of placing it.
+// Copies n bytes in overlapping loads and stores (four at most up to 32 bytes): a call of memcpy
+// (or a string move) per word would cost the build more than the rest of placing it.
 __attribute__((always_inline)) inline void copyWord(unsigned char* to, const unsigned char* from, size_t n)
 {
-    if (n >= 16) {
+    if (n > 32) {
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            const uint64_t a = load8(from + i);
+            std::memcpy(to + i, &a, 8);
+        }
+        const uint64_t z = load8(from + n - 8);
+        std::memcpy(to + n - 8, &z, 8);
+    } else if (n >= 16) {
         uint64_t a = load8(from), b = load8(from + 8), c = load8(from + n - 16), d = load8(from + n - 8);
         std::memcpy(to, &a, 8);
         std::memcpy(to + 8, &b, 8);
@@ -51,14 +58,18 @@ __attribute__((always_inline)) inline bool WordSet::inBucket(const unsigned char
             found |= q.at(bucket + i * n, n);
         return found;
     };
-    static_assert(kMaxSlot <= 32);
+    static_assert(kMaxSlot <= 48);
     if (n <= 8)
         return scan(Pieces<1>(word, n));
     if (n <= 16)
         return scan(Pieces<2>(word, n));
     if (n <= 24)
         return scan(Pieces<3>(word, n));
-    return scan(Pieces<4>(word, n));
+    if (n <= 32)
+        return scan(Pieces<4>(word, n));
+    if (n <= 40)
+        return scan(Pieces<5>(word, n));
+    return scan(Pieces<6>(word, n));
 }
 
 bool WordSet::inOthers(std::string_view word) const

@@ -174,7 +174,9 @@ public:
     }
 
 private:
-    static constexpr size_t kMaxSlot = 32;
+    // Long enough for the Italian numerals (DUEMILATRECENTOQUARANTACINQUE...): words kept apart
+    // are sorted when the set is finished, all in one frame.
+    static constexpr size_t kMaxSlot = 48;
     static constexpr size_t kBucket = 2;
     static constexpr size_t kPage = 4096;
     // Words a slot at which placing them seldom runs out of moves.
@@ -303,8 +305,12 @@ __attribute__((always_inline)) inline bool WordSet::contains(std::string_view wo
         found = find<2>(first, second, w, n);
     else if (n <= 24)
         found = find<3>(first, second, w, n);
-    else
+    else if (n <= 32)
         found = find<4>(first, second, w, n);
+    else if (n <= 40)
+        found = find<5>(first, second, w, n);
+    else
+        found = find<6>(first, second, w, n);
     return found || (t.spilled && inSpilled(word, h));
 }
 

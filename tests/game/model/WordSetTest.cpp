@@ -163,7 +163,7 @@ TEST(WordSetTest, EveryLengthIsComparedInFullAtEachPieceOfTheWord)
     std::mt19937 rng(17);
     std::vector<std::string> words;
     std::string text;
-    for (size_t n = 1; n <= 40; ++n)
+    for (size_t n = 1; n <= 56; ++n)
         for (int k = 0; k < 30; ++k) {
             std::string w(n, 'A');
             for (auto& c : w)
@@ -185,7 +185,8 @@ TEST(WordSetTest, EveryLengthIsComparedInFullAtEachPieceOfTheWord)
     size_t wrong = 0;
     for (const auto& w : words) {
         ASSERT_TRUE(s.contains(w)) << w.size();
-        for (size_t at : {size_t(0), size_t(7), size_t(8), size_t(15), size_t(16), size_t(23), size_t(24), w.size() - 1}) {
+        for (size_t at : {size_t(0), size_t(7), size_t(8), size_t(15), size_t(16), size_t(23), size_t(24), size_t(31),
+                          size_t(32), size_t(39), size_t(40), size_t(47), w.size() - 1}) {
             if (at >= w.size())
                 continue;
             for (char c : {'\0', 'a', '\xC3'}) {
@@ -245,7 +246,7 @@ TEST(WordSetBuilderTest, ASetBuiltPieceByPieceHoldsWhatOneBuiltAtOnceHolds)
     std::mt19937 rng(23);
     std::string large;
     for (int i = 0; i < 60000; ++i) {
-        const size_t n = 1 + rng() % 40;
+        const size_t n = 1 + rng() % 56;
         for (size_t k = 0; k < n; ++k)
             large += static_cast<char>('A' + rng() % 6);
         large += i % 7 ? "\n" : "\n\n"; // empty entries too
@@ -257,7 +258,8 @@ TEST(WordSetBuilderTest, ASetBuiltPieceByPieceHoldsWhatOneBuiltAtOnceHolds)
             t += "W" + std::to_string(100000 + i) + "\n";
         return t;
     }();
-    const std::string cases[] = {"", "\n\n", "CAT", "CAT\nCAT\nDOG", std::string(40, 'L') + "\nCAT", oneLength, large};
+    const std::string cases[] = {"", "\n\n", "CAT", "CAT\nCAT\nDOG", std::string(40, 'L') + "\nCAT",
+                                 std::string(56, 'L') + "\nCAT", oneLength, large};
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 20));
         const WordSet whole(text);
@@ -290,7 +292,7 @@ TEST(WordSetTest, TheWordsOfOneLengthAreListedOnceEachWithNoOther)
         text += w + "\n" + w + "\n";
         all.insert(w);
     }
-    for (size_t n = 1; n <= 40; ++n) {
+    for (size_t n = 1; n <= 56; ++n) {
         const std::string w = std::string(n, 'A' + n % 26);
         text += w + "\n";
         all.insert(w);
@@ -299,7 +301,8 @@ TEST(WordSetTest, TheWordsOfOneLengthAreListedOnceEachWithNoOther)
     text += zeroFirst + "\n";
     all.insert(zeroFirst);
     const WordSet set(text);
-    for (size_t n : {size_t(1), size_t(3), size_t(8), size_t(32), size_t(33), size_t(40), size_t(41)}) {
+    for (size_t n : {size_t(1), size_t(3), size_t(8), size_t(32), size_t(33), size_t(40), size_t(41), size_t(48),
+                     size_t(49), size_t(56)}) {
         std::multiset<std::string> listed, expected;
         set.forEachOfLength(n, [&](std::string_view w) { listed.emplace(w); });
         for (const auto& w : all)
