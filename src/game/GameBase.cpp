@@ -286,7 +286,7 @@ void GameBase::errorsHandler(std::exception_ptr error)
     if (!SetupMap::LOG_ERRORS_REMOTELY)
         return;
     const platform::Value record = errorRecord(error);
-    if (record.isUndefined() || !core::LogUtil::REMOTE_LOGGING_ENDPOINT)
+    if (record.isUndefined() || !core::LogUtil::REMOTE_LOGGING_ENDPOINT())
         return;
     std::string userId;
     if (const UserModel* user = Context::userModel(); user && user->userId())

@@ -2,6 +2,7 @@
 #include "core/service/LogUtil.h"
 #include "platform/anim/Juggler.h"
 #include "core/service/ScriptCaller.h"
+#include "core/service/ServiceSettings.h"
 
 #include "support/DevServerProcess.h"
 
@@ -42,6 +43,7 @@ namespace {
 struct WebPostTest : ::testing::Test {
     testsupport::DevServerProcess server;
     platform::HttpClient client;
+    core::ServiceSettings::Installed service;
     std::vector<std::string> lines;
 
     WebPostTest()
@@ -53,7 +55,6 @@ struct WebPostTest : ::testing::Test {
     {
         platform::HttpClient::setShared(nullptr);
         LogUtil::setDebugSink({});
-        LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
     }
     void drain() { pumpUntil(client, [&] { return client.activeCount() == 0; }); }
 };
@@ -72,7 +73,7 @@ TEST_F(WebPostTest, RemoteLogsWaitForTheirEndpoint)
     LogUtil::logRemotely(record("Merge Error - Network failure"), "guest1", true);
     EXPECT_EQ(client.activeCount(), 0u);
 
-    LogUtil::REMOTE_LOGGING_ENDPOINT = server.base() + "/log";
+    service.value().remoteLoggingEndpoint = server.base() + "/log";
     Value r = record("Merge Error");
     r.set("status", 701);
     LogUtil::logRemotely(r, "guest1", true);
@@ -131,14 +132,14 @@ TEST_F(WebPostTest, TheBatchingLoggerPostsItsEntriesTogether)
     logger.log("ignored"); // no endpoint yet
     EXPECT_EQ(logger.pendingCount(), 0u);
 
-    core::LogManager::LOG_ENDPOINT = server.base() + "/log";
+    service.value().logEndpoint = server.base() + "/log";
     logger.log("a", Value(1));
     logger.log("b");
     EXPECT_EQ(client.activeCount(), 0u);
     juggler.advanceTime(0.011);
     logger.log("c", Value(), true);
     drain();
-    core::LogManager::LOG_ENDPOINT.reset();
+    service.value().logEndpoint.reset();
 
     auto posts = server.posts("/log");
     ASSERT_EQ(posts.size(), 2u);

@@ -35,7 +35,7 @@ struct RemoteServiceTest : ::testing::Test {
     {
         platform::HttpClient::setShared(&client);
         LogUtil::setDebugSink([this](const std::string& l) { lines.push_back(l); });
-        RemoteService::SERVICES_GATEWAY = server.gateway();
+        service.value().gateway = server.gateway();
         service.value().errorDispatcher = &dispatcher;
         dispatcher.on<core::ServiceErrorEvent>(core::ServiceErrorEvent::SERVICE_CALL_ERROR, this,
                                                [this](core::ServiceErrorEvent& e) { serviceErrors.push_back(e.error); });
@@ -44,9 +44,6 @@ struct RemoteServiceTest : ::testing::Test {
     {
         platform::HttpClient::setShared(nullptr);
         LogUtil::setDebugSink({});
-        RemoteService::SERVICES_GATEWAY.reset();
-        RemoteService::USERNAME.reset();
-        RemoteService::PASSWORD.reset();
         RemoteService::TIMEOUT_MS = 30000;
     }
 
@@ -169,7 +166,7 @@ TEST_F(RemoteServiceTest, AGarbageReplyIsAFault)
 
 TEST_F(RemoteServiceTest, WithoutAGatewayTheCallFailsAfterItReturns)
 {
-    RemoteService::SERVICES_GATEWAY.reset();
+    service.value().gateway.reset();
     RemoteService service("TestService");
     auto token = service.call("echo");
     auto o = watch(token); // attached after the call: the fault must not have happened yet
@@ -180,7 +177,7 @@ TEST_F(RemoteServiceTest, WithoutAGatewayTheCallFailsAfterItReturns)
 TEST_F(RemoteServiceTest, TheGatewayIsBoundWhenTheServiceIsMade)
 {
     RemoteService before("TestService");
-    RemoteService::SERVICES_GATEWAY = "http://127.0.0.1:1/gateway";
+    service.value().gateway = "http://127.0.0.1:1/gateway";
     RemoteService after("TestService");
     EXPECT_EQ(before.gateway(), server.gateway());
     auto o = watch(before.call("echo", {Value(5)}));
@@ -197,8 +194,8 @@ TEST_F(RemoteServiceTest, TheHeaderFollowsTheSettingsAndIsNeverLogged)
 
     bool guest = false;
     service.value().isGuest = [&] { return guest; };
-    RemoteService::USERNAME = "p1";
-    RemoteService::PASSWORD = "hunter2-secret";
+    service.value().username = "p1";
+    service.value().password = "hunter2-secret";
     server.createUser("p1", "hunter2-secret");
     EXPECT_EQ(RemoteService::buildHeader().get("isGuest"), Value(false));
     guest = true;
@@ -216,7 +213,7 @@ TEST_F(RemoteServiceTest, TheHeaderFollowsTheSettingsAndIsNeverLogged)
     for (const char* key : {"friends", "helpers", "lives", "dailyBonus", "profile"})
         EXPECT_TRUE(ok->value.has(key)) << key;
 
-    RemoteService::PASSWORD = "wrong";
+    this->service.value().password = "wrong";
     auto refused = watch(service.call("initGame", {Value::null()}));
     settle({refused});
     EXPECT_EQ(refused->faults, 1);
@@ -238,7 +235,7 @@ TEST_F(RemoteServiceTest, DisposingDropsWaitingCallsWithoutOutcome)
     EXPECT_EQ(client.activeCount(), 0u);
     EXPECT_EQ(o->results + o->faults, 0);
 
-    RemoteService::SERVICES_GATEWAY.reset();
+    this->service.value().gateway.reset();
     RemoteService unset("TestService");
     auto never = watch(unset.call("echo"));
     unset.dispose();

@@ -45,9 +45,9 @@ struct ServerQueueTest : ::testing::Test {
         platform::HttpClient::setShared(&client);
         core::LogUtil::setDebugSink([](const std::string&) {});
         server.createUser(kUser, "pw1");
-        RemoteService::SERVICES_GATEWAY = server.gateway();
-        RemoteService::USERNAME = kUser;
-        RemoteService::PASSWORD = "pw1";
+        service.value().gateway = server.gateway();
+        service.value().username = kUser;
+        service.value().password = "pw1";
         service.value().errorDispatcher = &dispatcher;
         service.value().maxRetries = 0; // the game's own value
         for (const char* type : {core::ServiceErrorEvent::SERVICE_CALL_ERROR, core::ServiceErrorEvent::SERVICE_CALL_RETRY_FAILURE})
@@ -59,9 +59,6 @@ struct ServerQueueTest : ::testing::Test {
         queue.reset();
         platform::HttpClient::setShared(nullptr);
         core::LogUtil::setDebugSink({});
-        RemoteService::SERVICES_GATEWAY.reset();
-        RemoteService::USERNAME.reset();
-        RemoteService::PASSWORD.reset();
         std::filesystem::remove_all(dir);
     }
 

@@ -2,6 +2,7 @@
 
 #include "game/GameModelFixture.h"
 #include "core/managers/LayoutManager.h"
+#include "core/ui/LayoutSettings.h"
 #include "core/ui/UiSettings.h"
 #include "game/view/bars/BarServices.h"
 #include "platform/anim/Juggler.h"
@@ -19,6 +20,7 @@ struct BarsFixture : GameModelFixture {
     platform::ManualClock clock;
     platform::Juggler juggler;
     core::UiSettings::Installed ui{core::UiSettings{.juggler = &juggler}};
+    core::LayoutSettings::Installed layout;
     game::BarServices services;
     std::vector<std::string> sounds;
     std::map<std::string, platform::Value> helperParams;
@@ -32,7 +34,7 @@ struct BarsFixture : GameModelFixture {
         std::ifstream in(std::string(WORDGAME_SOURCE_DIR) + "/data/gamedata/LAYOUT.json");
         std::stringstream s;
         s << in.rdbuf();
-        core::LayoutManager::LAYOUT_DATA = platform::parseJson(s.str());
+        layout.value().layoutData = platform::parseJson(s.str());
         juggler.purge();
         juggler.sync(clock);
         services.dispatcher = &dispatcher;
@@ -62,7 +64,6 @@ struct BarsFixture : GameModelFixture {
     ~BarsFixture() override
     {
         juggler.purge();
-        core::LayoutManager::LAYOUT_DATA = platform::Value();
     }
 
     // Frames of 1/30 s up to the time given.

@@ -67,6 +67,9 @@ struct CallsFixture : ::testing::Test {
     bool withRating = true;
     // Posts go out through the real transport instead of being held.
     bool realPosts = false;
+    // What the login reply names and the buffer's cap, given to each calls map made.
+    core::OptString statsEndpoint = std::string("https://stats.test/stats");
+    int maxStatsItems = 0;
     std::unique_ptr<game::MobileCallsMap> calls;
 
     CallsFixture()
@@ -83,7 +86,6 @@ struct CallsFixture : ::testing::Test {
         settings.detonatorObjectId = "902";
         settings.switchObjectId = "903";
         settings.facebookPageId = "1600000000000000";
-        game::CallsMap::STATS_ENDPOINT = "https://stats.test/stats";
         settings.fbDataSecretKey = "abcdefghijklmnopqrstuvwxyz01234";
         user.loadUserData(platform::parseJson(R"({"coins": 120, "levelStars": [3, 2, 1]})"));
         user.setCurrentLevel(4);
@@ -94,7 +96,6 @@ struct CallsFixture : ::testing::Test {
     {
         calls.reset();
         storage.reset();
-        game::CallsMap::STATS_ENDPOINT.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -137,7 +138,9 @@ struct CallsFixture : ::testing::Test {
         m.requestPublishPermissions = [this] { ++permissionRequests; };
         m.deviceInfo = [this] { return device; };
         m.macAddress = [this] { return mac; };
+        s.maxStatsItems = maxStatsItems;
         calls = std::make_unique<game::MobileCallsMap>(s, m);
+        calls->STATS_ENDPOINT = statsEndpoint;
     }
 
     // Authenticates the simulated social network (its login lands after the delay).

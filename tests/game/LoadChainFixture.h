@@ -3,6 +3,7 @@
 #include "core/managers/MobileStorageManager.h"
 #include "core/service/RemoteService.h"
 #include "core/service/ServerQueue.h"
+#include "core/service/ServiceSettings.h"
 #include "game/controller/CallsMap.h"
 #include "game/controller/Context.h"
 #include "game/controller/LoadServices.h"
@@ -86,6 +87,11 @@ struct ChainRun {
 
     platform::Juggler& juggler;
     platform::EventDispatcher dispatcher;
+    // What one run learns from its configuration file and login reply, as the app's locator
+    // would hold it.
+    game::RunSettings settings;
+    core::ServiceSettings::Installed service;
+    bool guestFlag = false;
     std::unique_ptr<core::MobileStorageManager> storage;
     std::unique_ptr<core::ServerQueue> queue;
     game::UserModel user;
@@ -128,9 +134,9 @@ struct ChainRun {
         cs.isFBConnected = [] { return false; };
         cs.isRegisteredGuest = [this] { return registeredGuest(); };
         cs.isUnidentified = [this] { return unidentified(); };
-        cs.settings = [] {
+        cs.settings = [this] {
             game::CallsSettings s;
-            s.apiPath = game::SetupMap::API_PATH;
+            s.apiPath = settings.API_PATH;
             s.secretKey = "5f2b8c0e9a1d4e7b3c6f8a0d2e4b6c8a";
             return s;
         };
@@ -150,6 +156,9 @@ struct ChainRun {
         s.mobileCalls = calls.get();
         s.dispatcher = &dispatcher;
         s.juggler = &juggler;
+        s.run = &settings;
+        s.service = &service.value();
+        s.setGuestFlag = [this](bool guest) { guestFlag = guest; };
         s.atlases = [](const std::string& group) {
             return game::LoadServices::Atlases{{group, group + ".atf", group + ".xml"}};
         };
@@ -217,7 +226,7 @@ struct ChainRun {
     bool unidentified() const { return !user.userId() || *user.userId() == game::Context::UNIDENTIFIED_ACCOUNT; }
     bool registeredGuest()
     {
-        if (game::Context::guestFlag)
+        if (guestFlag)
             return true;
         const platform::Value name = storage->getUserData().get("userData").get("username");
         return name.isString() && name.toString().rfind("guest_", 0) == 0;
@@ -226,7 +235,7 @@ struct ChainRun {
     bool reachedFirstScreen() const { return rec.showButtons + rec.moveToMap > 0; }
 };
 
-// The process-wide settings one run leaves behind, put back so each test starts as a new app.
+// Runs of the loading chain over one storage folder, each starting as a new app.
 struct LoadChainFixture : ::testing::Test {
     platform::Juggler juggler;
     std::filesystem::path dir = testsupport::makeTempDir("loadchain-");
@@ -238,25 +247,12 @@ struct LoadChainFixture : ::testing::Test {
         writeConfig("http://127.0.0.1:9");
         const platform::Bytes packaged = makeGameDataFile("packaged");
         writeFile(dir / "assets" / "mobileData.bin", std::string(packaged.begin(), packaged.end()));
-        resetStatics();
     }
     ~LoadChainFixture() override
     {
         run.reset();
-        resetStatics();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
-    }
-
-    static void resetStatics()
-    {
-        game::Context::guestFlag = false;
-        game::SetupMap::API_PATH.clear();
-        game::SetupMap::CROSS_PROMOTION_API.clear();
-        core::RemoteService::SERVICES_GATEWAY.reset();
-        core::RemoteService::USERNAME.reset();
-        core::RemoteService::PASSWORD.reset();
-        game::CallsMap::STATS_ENDPOINT.reset();
     }
 
     void writeConfig(const std::string& apiPath, int dataRev = 45)
@@ -270,7 +266,6 @@ struct LoadChainFixture : ::testing::Test {
     ChainRun& start(bool online = true)
     {
         run.reset();
-        resetStatics();
         run = std::make_unique<ChainRun>(juggler, dir / "store", secrets, dir / "assets");
         run->online = online;
         run->loader->initLoadingChain();

@@ -78,7 +78,7 @@ struct SettingsFixture : ::testing::Test {
         core::AlignUtil::STAGE_WIDTH = 1024;
         core::AlignUtil::STAGE_HEIGHT = 768;
         juggler.sync(clock);
-        core::LayoutManager::LAYOUT_DATA = platform::parseJson(readSource("data/gamedata/LAYOUT.json"));
+        layout.value().layoutData = platform::parseJson(readSource("data/gamedata/LAYOUT.json"));
         lang.loadLangObjects(platform::parseJson(readSource("data/gamedata/LOCALES.json")));
         stage->addChild(app);
         layers = std::make_unique<core::LayersManager>(app.get());
@@ -176,7 +176,6 @@ struct SettingsFixture : ::testing::Test {
         layers.reset();
         platform::DisplayObject::flushDisposals();
         game::SettingsServices::shared() = {};
-        core::LayoutManager::LAYOUT_DATA = platform::Value();
     }
 
     void step(double seconds)

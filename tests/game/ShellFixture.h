@@ -70,7 +70,6 @@ protected:
         core::AssetsManager::ASSETS_ROOT = std::string(WORDGAME_BINARY_DIR) + "/assets";
         core::AlignUtil::STAGE_WIDTH = w;
         core::AlignUtil::STAGE_HEIGHT = h;
-        game::EventsMap::debugLog = [this](const std::string& line) { logLines.push_back(line); };
         stage = makeStage ? makeStage(w, h) : std::make_shared<platform::Stage>(w, h);
         game::Context::Machine m;
         m.stage = stage.get();
@@ -88,6 +87,8 @@ protected:
             machineSetup(m);
         app = std::make_shared<game::GameApp>(m);
         stage->addChild(app);
+        if (game::EventsMap* router = game::Context::eventsMap())
+            router->debugLog = [this](const std::string& line) { logLines.push_back(line); };
     }
 
     void TearDown() override
@@ -101,8 +102,6 @@ protected:
         app->dispose();
         stage->removeChildren();
         app.reset();
-        game::Context::guestFlag = false;
-        game::EventsMap::debugLog = nullptr;
         platform::DisplayObject::flushDisposals();
         juggler.purge();
     }

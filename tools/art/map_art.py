@@ -6,7 +6,7 @@ import math
 import os
 import random
 
-import make_svgs as M
+import svg_shapes as M
 
 SECTION = 1024
 SECTIONS = 15

@@ -1,9 +1,9 @@
 """Art of the story, the promotion screens and the daily bonus, drawn with the shared shapes of
-make_svgs: the backdrop pieces, the story's paging buttons and pages, the promotion title, heart
+svg_shapes: the backdrop pieces, the story's paging buttons and pages, the promotion title, heart
 and banners (served by the dev server), and the slot machine's parts."""
 import math
 
-import make_svgs as m
+import svg_shapes as m
 
 
 def inner(s):

@@ -1,5 +1,5 @@
 """The tutorials' art: the text panel, the arrows, the close icon, the hint hand, the beaten boss,
-and the fairy mascot's idle frames. Drawn with the shapes of make_svgs (passed in as `m`)."""
+and the fairy mascot's idle frames. Drawn with the shapes of svg_shapes (passed in as `m`)."""
 import math
 
 

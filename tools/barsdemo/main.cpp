@@ -278,10 +278,10 @@ int main(int argc, char** argv)
     const std::string out = argc > 1 ? argv[1] : ".";
     platform::FontRegistry::registerTtf("Merge Pro", assetsDir + "fonts/MergePro.ttf");
     platform::FontRegistry::registerTtf("Merge Pro Bold", assetsDir + "fonts/MergePro-Bold.ttf");
-    LayoutManager::LAYOUT_DATA = readJson(sourceDir + "/data/gamedata/LAYOUT.json");
     platform::Juggler juggler;
     core::UiSettings::Installed ui(core::UiSettings{.juggler = &juggler, .progressDuration = 0.7});
     core::LayoutSettings::Installed layout;
+    layout.value().layoutData = readJson(sourceDir + "/data/gamedata/LAYOUT.json");
     layout.value().alignRounds = true;
     bool ok = portraitScore(out);
     ok = landscapeTime(out) && ok;

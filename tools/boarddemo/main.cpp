@@ -14,6 +14,7 @@
 #include "game/view/game/Board.h"
 #include "game/view/game/GameAssets.h"
 #include "core/managers/LayoutManager.h"
+#include "core/ui/LayoutSettings.h"
 #include "core/utils/Random.h"
 #include "platform/value/Json.h"
 #include "platform/app/NativeStage.h"
@@ -77,10 +78,11 @@ int main(int argc, char** argv)
         game::GameAssets::useAtlas(TextureAtlas::fromFile(assets + "/graphics/mobile/game.xml"));
         core::Random::seed(12);
         // The layout data's text styles for the flying scores.
+        core::LayoutSettings::Installed layoutTree;
         if (std::ifstream layout(BOARDDEMO_LAYOUT); layout) {
             std::string text((std::istreambuf_iterator<char>(layout)), {});
             try {
-                core::LayoutManager::LAYOUT_DATA = parseJson(text);
+                layoutTree.value().layoutData = parseJson(text);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "layout: %s\n", e.what());
             }

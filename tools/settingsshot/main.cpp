@@ -53,7 +53,7 @@ int main(int argc, char** argv)
 
         const std::string bin = WORDGAME_BINARY_DIR, src = WORDGAME_SOURCE_DIR;
         tools::registerGameFonts(bin + "/assets");
-        core::LayoutManager::LAYOUT_DATA = platform::parseJson(readFile(src + "/data/gamedata/LAYOUT.json"));
+        layout.value().layoutData = platform::parseJson(readFile(src + "/data/gamedata/LAYOUT.json"));
         auto atlas = std::make_shared<platform::TextureAtlas>(
             platform::Texture::fromFile(bin + "/assets/graphics/mobile/common.png"),
             readFile(bin + "/assets/graphics/mobile/common.xml"));

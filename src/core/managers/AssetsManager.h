@@ -29,14 +29,14 @@ namespace core {
 // photos and animation files. Loads finish on a later frame, on the main thread.
 class AssetsManager : public platform::EventDispatcher {
 public:
-    static inline std::string BASE_PATH = ".";
-    static inline int GRAPHICS_REV = 0;
+    static constexpr const char* BASE_PATH = ".";
+    static constexpr int GRAPHICS_REV = 0;
     static inline bool ALLOW_MISSING_TEXTURES = false;
     // The installed asset folder: "/assets/x" (after the base ".") is ASSETS_ROOT + "/x".
     static inline std::string ASSETS_ROOT = "assets";
     static inline size_t MAX_FILE_BYTES = 64u << 20;
-    static inline size_t MAX_PHOTO_BYTES = 8u << 20;
-    static inline long FETCH_TIMEOUT_MS = 30000;
+    static constexpr size_t MAX_PHOTO_BYTES = 8u << 20;
+    static constexpr long FETCH_TIMEOUT_MS = 30000;
     // How many pixels of the queued pictures one frame decodes (the loads running at once share
     // them).
     static inline size_t PIXELS_PER_FRAME = 1u << 19;

@@ -33,11 +33,14 @@ float roundHalfUp(float v) { return std::floor(v + 0.5f); }
 
 } // namespace
 
+const Value& LayoutManager::LAYOUT_DATA() { return LayoutSettings::current().layoutData; }
+
 Value LayoutManager::ask(std::string_view path)
 {
-    if (LAYOUT_DATA.isNullish())
+    const Value& tree = LAYOUT_DATA();
+    if (tree.isNullish())
         return Value();
-    Value current = LAYOUT_DATA;
+    Value current = tree;
     size_t pos = 0;
     while (pos <= path.size()) {
         size_t dot = path.find('.', pos);

@@ -19,8 +19,8 @@ namespace core {
 // and anything else is the entry itself.
 class LayoutManager {
 public:
-    static inline platform::Value LAYOUT_DATA;
-    // The installed layout settings' design size (LayoutSettings).
+    // The installed layout settings' tree and design size (LayoutSettings).
+    static const platform::Value& LAYOUT_DATA();
     static std::optional<platform::Point> DEFAULT_LAYOUT_SIZE();
 
     // The tree's own value at the path (undefined when missing); callers must not change it.

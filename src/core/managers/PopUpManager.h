@@ -34,7 +34,7 @@ public:
     static float BACKGROUND_SCREEN_ALPHA();
     static const std::string& PANEL_OPEN_SOUND();
     static const std::string& PANEL_CLOSE_SOUND();
-    static inline double SOUND_VOLUME = 0;
+    static constexpr double SOUND_VOLUME = 0;
     static inline const PanelTransition PANEL_SLIDE_TOP = PanelTransition::slide(PanelTransition::Preset::SlideTop);
     static inline const PanelTransition PANEL_SLIDE_BOTTOM =
         PanelTransition::slide(PanelTransition::Preset::SlideBottom);

@@ -20,7 +20,7 @@ class SoundsManager {
 public:
     using ChannelId = platform::AudioBackend::ChannelId;
 
-    static inline int SOUNDS_REV = 0;
+    static constexpr int SOUNDS_REV = 0;
     static inline const std::string SOUNDS_CATEGORY = "allSounds";
     static inline const std::string MUSIC_CATEGORY = "allMusic";
     static inline const std::string BUTTON_SOUND = "buttonSound";

@@ -1,6 +1,7 @@
 #include "core/service/LogManager.h"
 
 #include "core/service/ScriptCaller.h"
+#include "core/service/ServiceSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/value/Json.h"
 
@@ -8,8 +9,7 @@ namespace core {
 
 using platform::Value;
 
-std::optional<std::string> LogManager::LOG_ENDPOINT;
-double LogManager::LOG_DELAY = 10;
+const std::optional<std::string>& LogManager::LOG_ENDPOINT() { return ServiceSettings::current().logEndpoint; }
 
 LogManager::LogManager(std::function<std::string()> userId, platform::Juggler& juggler)
     : userId_(std::move(userId)), juggler_(&juggler), entries_(Value::array())
@@ -24,7 +24,7 @@ LogManager::~LogManager()
 
 void LogManager::log(const std::string& event, const Value& data, bool sendNow)
 {
-    if (!LOG_ENDPOINT)
+    if (!LOG_ENDPOINT())
         return;
     Value entry = Value::object();
     entry.set("userId", userId_ ? userId_() : std::string());
@@ -48,7 +48,8 @@ void LogManager::send()
         timer_->cancel();
         timer_.reset();
     }
-    if (entries_.length() == 0 || !LOG_ENDPOINT)
+    const std::optional<std::string>& endpoint = LOG_ENDPOINT();
+    if (entries_.length() == 0 || !endpoint)
         return;
     Value form = Value::object();
     try {
@@ -57,7 +58,7 @@ void LogManager::send()
         form.set("logs", "[]");
     }
     entries_ = Value::array();
-    ScriptCaller::call(*LOG_ENDPOINT, {}, {}, form);
+    ScriptCaller::call(*endpoint, {}, {}, form);
 }
 
 } // namespace core

@@ -17,8 +17,9 @@ namespace core {
 // Nothing posts while LOG_ENDPOINT is unset.
 class LogManager {
 public:
-    static std::optional<std::string> LOG_ENDPOINT;
-    static double LOG_DELAY; // milliseconds
+    // The installed service settings' address (ServiceSettings).
+    static const std::optional<std::string>& LOG_ENDPOINT();
+    static constexpr double LOG_DELAY = 10; // milliseconds
 
     // The batches wait on the juggler's clock.
     LogManager(std::function<std::string()> userId, platform::Juggler& juggler);

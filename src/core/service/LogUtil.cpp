@@ -3,6 +3,7 @@
 #include "core/utils/DisplayUtil.h"
 
 #include "core/service/ScriptCaller.h"
+#include "core/service/ServiceSettings.h"
 #include "platform/value/Json.h"
 
 #include <iostream>
@@ -11,9 +12,10 @@ namespace core {
 
 using platform::Value;
 
-std::optional<std::string> LogUtil::REMOTE_LOGGING_ENDPOINT;
-bool LogUtil::ENABLE_CONSOLE_LOGGING = true;
-std::function<std::string()> LogUtil::PLATFORM_GETTER;
+const std::optional<std::string>& LogUtil::REMOTE_LOGGING_ENDPOINT()
+{
+    return ServiceSettings::current().remoteLoggingEndpoint;
+}
 
 namespace {
 std::function<void(const std::string&)>& sink()
@@ -57,7 +59,8 @@ void LogUtil::log(const std::vector<Value>& values)
 
 void LogUtil::logRemotely(const Value& record, const std::string& userId, bool isMobile)
 {
-    if (!REMOTE_LOGGING_ENDPOINT)
+    const std::optional<std::string>& endpoint = REMOTE_LOGGING_ENDPOINT();
+    if (!endpoint)
         return;
     std::string json;
     try {
@@ -68,10 +71,10 @@ void LogUtil::logRemotely(const Value& record, const std::string& userId, bool i
     Value form = Value::object();
     form.set("log", json);
     form.set("userId", userId);
-    // The device's own answer unless the app set another source.
-    std::string platformName = PLATFORM_GETTER ? PLATFORM_GETTER() : DisplayUtil::getPlatform(isMobile);
+    // The device's platform name ("iOS", "Android", "OtherOS").
+    std::string platformName = DisplayUtil::getPlatform(isMobile);
     form.set("platform", platformName);
-    ScriptCaller::call(*REMOTE_LOGGING_ENDPOINT, {}, {}, form);
+    ScriptCaller::call(*endpoint, {}, {}, form);
 }
 
 void LogUtil::debugLine(const std::string& line)

@@ -11,11 +11,10 @@ namespace core {
 // Debug aids and the remote error log.
 class LogUtil {
 public:
-    // Address of the remote error log; nothing is posted while it is unset.
-    static std::optional<std::string> REMOTE_LOGGING_ENDPOINT;
-    static bool ENABLE_CONSOLE_LOGGING;
-    // The device's platform name for the log's `platform` value ("iOS", "Android", "OtherOS").
-    static std::function<std::string()> PLATFORM_GETTER;
+    // Address of the remote error log, the installed service settings' (ServiceSettings); nothing
+    // is posted while it is unset.
+    static const std::optional<std::string>& REMOTE_LOGGING_ENDPOINT();
+    static constexpr bool ENABLE_CONSOLE_LOGGING = true;
 
     // A readable, indented picture of a value.
     static std::string dump(const platform::Value& value, int indent = 0);

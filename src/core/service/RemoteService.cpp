@@ -14,16 +14,13 @@ namespace core {
 
 using platform::Value;
 
-std::optional<std::string> RemoteService::SERVICES_GATEWAY;
 const std::string RemoteService::HEADER_NAME = "userData";
-unsigned RemoteService::OBJECT_ENCODING = RemoteService::AMF3;
-std::optional<std::string> RemoteService::USERNAME;
-std::optional<std::string> RemoteService::PASSWORD;
+const std::optional<std::string>& RemoteService::SERVICES_GATEWAY() { return ServiceSettings::current().gateway; }
+const std::optional<std::string>& RemoteService::USERNAME() { return ServiceSettings::current().username; }
+const std::optional<std::string>& RemoteService::PASSWORD() { return ServiceSettings::current().password; }
 platform::EventDispatcher* RemoteService::GLOBAL_ERROR_DISPATCHER() { return ServiceSettings::current().errorDispatcher; }
 const std::function<bool()>& RemoteService::GUEST_GETTER() { return ServiceSettings::current().isGuest; }
-long RemoteService::CONNECT_TIMEOUT_MS = 10000;
 long RemoteService::TIMEOUT_MS = 30000;
-size_t RemoteService::MAX_REPLY_BYTES = 16u << 20;
 
 struct RemoteService::State {
     AsyncTokenPtr lastToken;
@@ -47,7 +44,7 @@ Value statusReport(const std::string& code, const std::string& description)
 } // namespace
 
 RemoteService::RemoteService(std::string service, std::optional<std::string> gateway, int encoding)
-    : service_(std::move(service)), gateway_(gateway ? std::move(gateway) : SERVICES_GATEWAY),
+    : service_(std::move(service)), gateway_(gateway ? std::move(gateway) : SERVICES_GATEWAY()),
       encoding_(encoding < 0 ? OBJECT_ENCODING : static_cast<unsigned>(encoding)),
       client_(&platform::HttpClient::shared()), state_(std::make_shared<State>())
 {
@@ -58,10 +55,12 @@ RemoteService::~RemoteService() = default;
 Value RemoteService::buildHeader()
 {
     Value h = Value::object();
-    if (USERNAME && !USERNAME->empty())
-        h.set("userId", *USERNAME);
-    if (PASSWORD && !PASSWORD->empty())
-        h.set("password", *PASSWORD);
+    const std::optional<std::string>& user = USERNAME();
+    const std::optional<std::string>& password = PASSWORD();
+    if (user && !user->empty())
+        h.set("userId", *user);
+    if (password && !password->empty())
+        h.set("password", *password);
     const std::function<bool()>& guest = GUEST_GETTER();
     h.set("isGuest", guest ? guest() == true : false);
     return h;

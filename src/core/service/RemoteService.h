@@ -22,27 +22,29 @@ namespace core {
 // result or fault, whatever happens to the connection.
 class RemoteService : public platform::EventDispatcher {
 public:
-    static std::optional<std::string> SERVICES_GATEWAY;
+    static constexpr unsigned AMF3 = 3;
     static const std::string HEADER_NAME;
-    static unsigned OBJECT_ENCODING;
-    static std::optional<std::string> USERNAME;
-    static std::optional<std::string> PASSWORD;
-    // The installed service settings' error dispatcher and guest test (ServiceSettings).
+    static constexpr unsigned OBJECT_ENCODING = AMF3;
+    // The installed service settings' gateway, identity, error dispatcher and guest test
+    // (ServiceSettings).
+    static const std::optional<std::string>& SERVICES_GATEWAY();
+    static const std::optional<std::string>& USERNAME();
+    static const std::optional<std::string>& PASSWORD();
     static platform::EventDispatcher* GLOBAL_ERROR_DISPATCHER();
     static const std::function<bool()>& GUEST_GETTER();
     // Transport limits of every call.
-    static long CONNECT_TIMEOUT_MS;
+    static constexpr long CONNECT_TIMEOUT_MS = 10000;
+    // Tests shorten it to see a slow reply fail.
     static long TIMEOUT_MS;
-    static size_t MAX_REPLY_BYTES;
+    static constexpr size_t MAX_REPLY_BYTES = 16u << 20;
     // Values one reply may decode into (a container counts four); a real reply makes a few thousand.
     static constexpr size_t MAX_REPLY_VALUES = 1'000'000;
 
-    static constexpr unsigned AMF3 = 3;
     // Fault infos of a failed exchange (the connection's status codes).
     static constexpr const char* CALL_FAILED = "NetConnection.Call.Failed";
     static constexpr const char* CALL_BAD_VERSION = "NetConnection.Call.BadVersion";
 
-    // The gateway is bound now: later changes of SERVICES_GATEWAY reach only services made later.
+    // The gateway is bound now: a later gateway reaches only services made later.
     explicit RemoteService(std::string service = "", std::optional<std::string> gateway = std::nullopt,
                            int encoding = -1);
     ~RemoteService() override;

@@ -6,9 +6,6 @@
 
 namespace core {
 
-long ScriptCaller::CONNECT_TIMEOUT_MS = 10000;
-long ScriptCaller::TIMEOUT_MS = 30000;
-size_t ScriptCaller::MAX_REPLY_BYTES = 16u << 20;
 
 void ScriptCaller::call(const std::string& url, Completion completion, Failure failure,
                         const platform::Value& values, const std::string& format, const std::string& method)

@@ -15,9 +15,9 @@ public:
     using Failure = std::function<void()>;
 
     // Platform defaults of every post.
-    static long CONNECT_TIMEOUT_MS;
-    static long TIMEOUT_MS;
-    static size_t MAX_REPLY_BYTES;
+    static constexpr long CONNECT_TIMEOUT_MS = 10000;
+    static constexpr long TIMEOUT_MS = 30000;
+    static constexpr size_t MAX_REPLY_BYTES = 16u << 20;
 
     // A reply with an HTTP error status counts as a failure. A post that cannot start (an address
     // that is not http or https) fails before call returns; any other outcome arrives from a later

@@ -12,7 +12,6 @@ namespace core {
 
 using platform::Value;
 
-std::vector<double> ServerQueue::RETRY_DELAYS = {0, 1, 1, 2, 3, 5, 10};
 int ServerQueue::MAX_RETRY_NO() { return ServiceSettings::current().maxRetries; }
 bool ServerQueue::SHOW_CALL_FAILED_ERROR() { return ServiceSettings::current().showCallFailedError; }
 
@@ -142,7 +141,7 @@ void ServerQueue::onFailure(uint64_t batch)
     if (maxRetries == -1 || retryCount_ <= maxRetries) {
         cancelRetry();
         size_t index = static_cast<size_t>(std::clamp(retryCount_, 0, 6));
-        double delay = index < RETRY_DELAYS.size() ? RETRY_DELAYS[index] : (RETRY_DELAYS.empty() ? 0 : RETRY_DELAYS.back());
+        double delay = index < RETRY_DELAYS.size() ? RETRY_DELAYS[index] : RETRY_DELAYS.back();
         std::weak_ptr<bool> alive = alive_;
         retryTimer_ = juggler_->delayCall(this, delay, [this, alive] {
             if (alive.expired())

@@ -4,6 +4,7 @@
 #include "platform/value/Value.h"
 
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,7 +25,7 @@ class RemoteService;
 // answers. Failures and restarts lose nothing.
 class ServerQueue {
 public:
-    static std::vector<double> RETRY_DELAYS;
+    static constexpr std::array<double, 7> RETRY_DELAYS = {0, 1, 1, 2, 3, 5, 10};
     // The installed service settings' retry limit and give-up alarm (ServiceSettings).
     static int MAX_RETRY_NO();
     static bool SHOW_CALL_FAILED_ERROR();

@@ -55,9 +55,9 @@ std::string plainTwin(const std::string& s)
 
 } // namespace
 
-Value Button::DEFAULT_STYLE = defaultStyle();
+const Value Button::DEFAULT_STYLE = defaultStyle();
 
-ButtonEffects Button::DEFAULT_EFFECT{
+const ButtonEffects Button::DEFAULT_EFFECT{
     makeEffect(DisplayValues{{"x", 0}, {"y", 0}, {"scaleX", 1}, {"scaleY", 1}, {"alpha", 1}}, 0),
     makeEffect(std::nullopt, 0.1),
     makeEffect(DisplayValues{{"y", 1}}, 0.1),

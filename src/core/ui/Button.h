@@ -73,9 +73,9 @@ public:
     static SoundsManager* DEFAULT_SOUNDS_MANAGER();
     // The installed settings' press sound, taken by each new button.
     static const std::string& DEFAULT_SOUND();
-    static platform::Value DEFAULT_STYLE;
-    static ButtonEffects DEFAULT_EFFECT;
-    static inline float MAX_DRAG_DIST = 50;
+    static const platform::Value DEFAULT_STYLE;
+    static const ButtonEffects DEFAULT_EFFECT;
+    static constexpr float MAX_DRAG_DIST = 50;
     static constexpr float MIN_ONE_LINE_SCALE = 0.65f;
 
     using Action = std::function<void(const std::vector<platform::Value>&)>;

@@ -2,16 +2,19 @@
 
 #include "core/utils/InstalledValue.h"
 #include "platform/display/Point.h"
+#include "platform/value/Value.h"
 
 #include <optional>
 
 namespace core {
 
-// The layout's start-up tunings: the design size the layout tree is drawn for, whether aligned
-// and scrolled objects land on whole pixels, and how a touch sheet tells a drag and a throw.
-// Owned and installed by the app's locator for its lifetime (tests install their own); with none
-// installed the defaults below hold.
+// The layout tree and its start-up tunings: the design size the tree is drawn for, whether
+// aligned and scrolled objects land on whole pixels, and how a touch sheet tells a drag and a
+// throw. Owned and installed by the app's locator for its lifetime (tests install their own);
+// with none installed there is no tree and the defaults below hold.
 struct LayoutSettings {
+    // The game data's LAYOUT section: positions, sizes, styles and settings of every view.
+    platform::Value layoutData;
     // The landscape design size; (0, 0) while unset.
     std::optional<platform::Point> designSize;
     // The portrait design size, made from the landscape one at its first use and kept.

@@ -15,8 +15,8 @@ class AssetsManager;
 // in show (after calling the base) and may release them in hide, guided by created.
 class Screen : public platform::Sprite {
 public:
-    static inline double SCREEN_FADE_TIME = 0.3;
-    static inline platform::Easing SCREEN_FADE_EASING = platform::ease::linear;
+    static constexpr double SCREEN_FADE_TIME = 0.3;
+    static constexpr platform::Easing SCREEN_FADE_EASING = platform::ease::linear;
 
     // Called every time the screen becomes current, after it is on display.
     virtual void show(const platform::Value& initObj = platform::Value());

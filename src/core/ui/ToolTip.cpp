@@ -20,7 +20,12 @@ Value defaultStyle()
 
 } // namespace
 
-Value ToolTip::DEFAULT_STYLE = defaultStyle();
+const Value& ToolTip::DEFAULT_STYLE()
+{
+    static const Value builtIn = defaultStyle();
+    const Value& installed = UiSettings::current().toolTipStyle;
+    return installed.isObject() ? installed : builtIn;
+}
 
 platform::DisplayObjectContainer* ToolTip::DEFAULT_PARENT() { return UiSettings::current().toolTipParent; }
 const std::optional<Scale9Texture>& ToolTip::DEFAULT_SCALE9_TEXTURE() { return UiSettings::current().toolTipBack; }
@@ -47,7 +52,7 @@ void ToolTip::setParameters(ToolTipText text, const Value& style, int fixedWidth
                             std::optional<Scale9Texture> texture)
 {
     text_ = std::move(text);
-    Value defaults = DEFAULT_STYLE.isObject() ? DEFAULT_STYLE.clone() : Value::object();
+    Value defaults = DEFAULT_STYLE().clone();
     defaults.set("autoScale", false);
     style_ = TextStyle(style, defaults);
     fixedWidth_ = fixedWidth;
@@ -84,7 +89,7 @@ void ToolTip::setText(ToolTipText text)
 
 void ToolTip::setTextStyle(const Value& style)
 {
-    Value defaults = DEFAULT_STYLE.isObject() ? DEFAULT_STYLE.clone() : Value::object();
+    Value defaults = DEFAULT_STYLE().clone();
     defaults.set("autoScale", false);
     style_ = TextStyle(style, defaults);
     update();

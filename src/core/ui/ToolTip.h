@@ -40,13 +40,14 @@ public:
     static platform::DisplayObjectContainer* DEFAULT_PARENT();
     static constexpr int DEFAULT_WIDTH = 100;
     static constexpr int DEFAULT_HEIGHT = 30;
-    static inline double TOOLTIP_FADE_TIME = 0.2;
-    static inline platform::Easing TOOLTIP_FADE_EASING = platform::ease::linear;
+    static constexpr double TOOLTIP_FADE_TIME = 0.2;
+    static constexpr platform::Easing TOOLTIP_FADE_EASING = platform::ease::linear;
     static double TOOLTIP_DELAY();
-    static platform::Value DEFAULT_STYLE;
+    // The installed settings' text style (UiSettings), else the built-in one.
+    static const platform::Value& DEFAULT_STYLE();
     static int DEFAULT_PADDING();
-    static inline std::string DEFAULT_ALIGN = "alignRight-alignBottom";
-    static inline platform::Point DEFAULT_OFFSET{10, 10};
+    static constexpr const char* DEFAULT_ALIGN = "alignRight-alignBottom";
+    static constexpr platform::Point DEFAULT_OFFSET{10, 10};
 
     // style: a plain object over DEFAULT_STYLE (TextStyle::toObject() gives a full one).
     explicit ToolTip(ToolTipText text = {}, const platform::Value& style = {}, int fixedWidth = 0, int padding = 0,

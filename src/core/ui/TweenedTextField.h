@@ -19,7 +19,7 @@ class TweenedTextField {
 public:
     static constexpr const char* FIXED_DELAY = "fixedDelay";
     static constexpr const char* VARIABLE_DELAY = "variableDelay";
-    static inline double VARIABLE_TWEEN_DURATION = 0.003;
+    static constexpr double VARIABLE_TWEEN_DURATION = 0.003;
     // The installed settings' duration (UiSettings).
     static double FIXED_TWEEN_DURATION();
 

@@ -2,6 +2,7 @@
 
 #include "core/ui/Scale9Texture.h"
 #include "core/utils/InstalledValue.h"
+#include "platform/value/Value.h"
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,9 @@ struct UiSettings {
     double toolTipDelay = 0.7;
     int toolTipPadding = 6;
     std::optional<Scale9Texture> toolTipBack;
+    // Their text style, a plain object (the layout's, once the game data is in); the built-in
+    // style while it is none.
+    platform::Value toolTipStyle;
     // Seconds a counting text (fixed delay) and a tweened bar take to reach a new value.
     double counterDuration = 1.5;
     double progressDuration = 1.5;

@@ -23,7 +23,7 @@ public:
     static inline int STAGE_HEIGHT = 700;
     // The installed layout settings' rounding (LayoutSettings).
     static bool ROUND_COORDINATES();
-    static inline double FLY_PATH_DURATION = 2;
+    static constexpr double FLY_PATH_DURATION = 2;
 
     static constexpr const char* ALIGN_NONE = "alignNone";
     static constexpr const char* ALIGN_LEFT = "alignLeft";

@@ -18,7 +18,7 @@ public:
     using Func = std::function<void()>;
 
     // Period of the shared timer in milliseconds, read when the timer is made (on first use).
-    static inline int CALL_LATER_DELAY = 33;
+    static constexpr int CALL_LATER_DELAY = 33;
 
     static uint32_t callLater(Func func, const void* owner = nullptr);
     // Drops the call of that id when it has not run yet.

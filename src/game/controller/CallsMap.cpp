@@ -13,12 +13,6 @@ namespace game {
 
 using platform::Value;
 
-core::OptString CallsMap::STATS_ENDPOINT;
-int CallsMap::MAX_FRIENDS = 50;
-bool CallsMap::isBuyer = false;
-int CallsMap::movesLeftAtEnding = 0;
-int CallsMap::MAX_STATS_ITEMS = 500;
-
 namespace {
 
 bool isSet(const core::OptString& s)
@@ -243,8 +237,9 @@ void CallsMap::addStatsEvent(const std::string& type, Value data, const std::str
     Value items = cat.get("items");
     items.push(item);
     // A statistics endpoint that keeps failing must not grow the stored record without bound.
-    if (MAX_STATS_ITEMS > 0 && items.length() > static_cast<size_t>(MAX_STATS_ITEMS)) {
-        const size_t drop = items.length() - static_cast<size_t>(MAX_STATS_ITEMS);
+    const size_t cap = static_cast<size_t>(services_.maxStatsItems > 0 ? services_.maxStatsItems : MAX_STATS_ITEMS);
+    if (items.length() > cap) {
+        const size_t drop = items.length() - cap;
         Value kept = Value::array();
         for (size_t i = drop; i < items.length(); ++i)
             kept.push(items.get(i));

@@ -38,6 +38,8 @@ struct CallsMapServices {
     std::function<void(const std::string& url, core::ScriptCaller::Completion, core::ScriptCaller::Failure,
                        const platform::Value& values)>
         post;
+    // Items kept per category while they cannot be sent (CallsMap::MAX_STATS_ITEMS when 0).
+    int maxStatsItems = 0;
 };
 
 // Client of the back end's web endpoints other than login (social data, request deletion,
@@ -45,16 +47,18 @@ struct CallsMapServices {
 // the statistics endpoint, the funnel steps, the booster-use log and the promotion statistics.
 class CallsMap {
 public:
-    // Where statistics go; while unset nothing is recorded or sent.
-    static core::OptString STATS_ENDPOINT;
     static constexpr const char* APP_STATS_CATEGORY = "appStats";
     static constexpr const char* USER_STATS_CATEGORY = "userStats";
-    static int MAX_FRIENDS;
-    // The player took boosters into the current level or bought one in it.
-    static bool isBuyer;
-    static int movesLeftAtEnding;
+    static constexpr int MAX_FRIENDS = 50;
     // Items kept per category while they cannot be sent; the oldest go first.
-    static int MAX_STATS_ITEMS;
+    static constexpr int MAX_STATS_ITEMS = 500;
+
+    // Where statistics go, named by this run's login reply; while unset nothing is recorded or sent.
+    core::OptString STATS_ENDPOINT;
+    // The player took boosters into the current level or bought one in it.
+    bool isBuyer = false;
+    // The moves left when the current level was won.
+    int movesLeftAtEnding = 0;
 
     explicit CallsMap(CallsMapServices services);
     virtual ~CallsMap();

@@ -87,17 +87,11 @@ Context::Context(GameApp& root, Machine machine, Injector injector) : root_(root
 
 Context::~Context()
 {
-    // The gateway, its credentials and the stats and log endpoints were named by this run's
-    // login reply: the next run logs in for its own.
-    core::RemoteService::SERVICES_GATEWAY.reset();
-    core::RemoteService::USERNAME.reset();
-    core::RemoteService::PASSWORD.reset();
-    CallsMap::STATS_ENDPOINT.reset();
-    core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
     if (machine_.networkSwitch && machine_.reachability)
         platform::HttpClient::shared().setReachability({});
     ui_.reset();
-    // The remote service outlives the locator: with its settings gone it announces nowhere.
+    // The remote service outlives the locator: with its settings gone it announces nowhere, and
+    // the gateway, the identity and the log address this run's login named go with them.
     service_.reset();
     layout_.reset();
     game_.reset();
@@ -205,7 +199,7 @@ bool Context::isOnline()
 
 bool Context::isRegisteredGuest()
 {
-    if (guestFlag)
+    if (instance_ && instance_->guestFlag)
         return true;
     core::StorageManager* storage = storageManager();
     if (!storage)

@@ -64,7 +64,6 @@ public:
     static constexpr const char* MOBILE_ENVIRONMENT = "mobileEnvironment";
     static constexpr const char* UNIDENTIFIED_ACCOUNT = "unidentified";
     static constexpr const char* REGISTERED_GUEST_PREFIX = "guest_";
-    static inline bool guestFlag = false;
 
     // One instance per type, handed back unchanged; it never makes one itself.
     class Registry {
@@ -133,6 +132,9 @@ public:
     ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
+
+    // Set when the loading chain logs in as a guest, cleared when it logs in as a user.
+    bool guestFlag = false;
 
     static bool hasInstance() { return instance_ != nullptr; }
     static Context& instance() { return *instance_; }

@@ -8,14 +8,14 @@ namespace game {
 // (SetupMap::KEYS, read by SetupMap::loadSettings); its values are never logged.
 class DebugData {
 public:
-    static inline bool OPTIMIZE_LOADING_TIME = true;
+    static constexpr bool OPTIMIZE_LOADING_TIME = true;
     static const std::string& FBID();
     static const std::string& TOKEN();
-    static inline bool DEBUG = false;
-    static inline bool RESET_CACHE = false;
-    static inline bool SHOW_STATS = false;
-    static inline bool MOBILE_TESTING = false;
-    static inline bool SEND_STATS = true;
+    static constexpr bool DEBUG = false;
+    static constexpr bool RESET_CACHE = false;
+    static constexpr bool SHOW_STATS = false;
+    static constexpr bool MOBILE_TESTING = false;
+    static constexpr bool SEND_STATS = true;
 };
 
 } // namespace game

@@ -10,12 +10,8 @@
 #include "game/controller/Context.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
-#include "game/view/alerts/LevelGoalAlert.h"
-#include "game/view/alerts/OfflineAlert.h"
 #include "game/view/alerts/ServerErrorAlert.h"
 #include "game/view/components/DialogCallback.h"
-#include "game/view/panels/ConnectingPanel.h"
-#include "game/view/panels/WelcomePanel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -69,24 +65,6 @@ const EventsMap::Route* EventsMap::findRoute(const std::string& type)
     return nullptr;
 }
 
-std::map<std::string, EventsMap::DialogClass>& EventsMap::dialogClasses()
-{
-    static std::map<std::string, DialogClass> classes = [] {
-        std::map<std::string, DialogClass> m;
-        auto add = [&m]<typename P>(const char* name) {
-            m[name] = {[] { return std::shared_ptr<core::Panel>(std::make_shared<P>()); },
-                       [](const core::Panel* p) { return dynamic_cast<const P*>(p) != nullptr; }};
-        };
-        add.operator()<ServerErrorAlert>("ServerErrorAlert");
-        add.operator()<OfflineAlert>("OfflineAlert");
-        add.operator()<LevelGoalAlert>("LevelGoalAlert");
-        add.operator()<WelcomePanel>("WelcomePanel");
-        add.operator()<ConnectingPanel>("ConnectingPanel");
-        return m;
-    }();
-    return classes;
-}
-
 EventsMap::EventsMap(platform::EventDispatcher* dispatcher, core::PopUpManager* popUps, core::ScreensManager* screens,
                      platform::Juggler* juggler)
     : dispatcher_(dispatcher), popUps_(popUps), screens_(screens), juggler_(juggler)
@@ -108,7 +86,7 @@ EventsMap::~EventsMap()
 core::PopUpManager* EventsMap::popUps() const { return popUps_ ? popUps_ : Context::popUpManager(); }
 core::ScreensManager* EventsMap::screens() const { return screens_ ? screens_ : Context::screensManager(); }
 
-void EventsMap::log(const std::string& line)
+void EventsMap::log(const std::string& line) const
 {
     if (debugLog)
         debugLog(line);
@@ -133,12 +111,7 @@ void EventsMap::setListeners(bool add)
     dispatcher_->addEventListener(
         core::ServiceErrorEvent::SERVICE_CALL_RETRY_FAILURE,
         [this](platform::Event&) {
-            Value init = Value::object();
-            init.set("type", ServerErrorAlert::SIMPLE_ERROR);
-            init.set("error", "alert_serverError_service");
-            Value data = Value::object();
-            data.set("initObj", init);
-            OpenAlertEvent request(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+            OpenAlertEvent request = OpenAlertEvent::serverError({"alert_serverError_service"});
             dispatcher_->dispatchEvent(request);
         },
         this);
@@ -179,7 +152,7 @@ std::shared_ptr<core::Panel> EventsMap::listed(const DialogClass& cls) const
 void EventsMap::onAlertRequest(OpenAlertEvent& e)
 {
     const Route* route = findRoute(e.type());
-    auto& classes = dialogClasses();
+    auto& classes = classes_;
     auto cls = route ? classes.find(route->className) : classes.end();
     if (cls == classes.end()) {
         log("EventsMap: no alert class for \"" + e.type() + "\"" +
@@ -214,7 +187,7 @@ bool EventsMap::deferServerError(const std::shared_ptr<core::Panel>& open, OpenA
     const auto* alert = dynamic_cast<const ServerErrorAlert*>(open.get());
     if (!alert)
         return false;
-    const bool fatal = e.initObj.get("type").toString() == ServerErrorAlert::FATAL_ERROR;
+    const bool fatal = ServerError::fromInit(e.initObj).fatal;
     const bool closing = open->isClosing();
     if (!closing && (!fatal || alert->isFatal()))
         return false;
@@ -260,7 +233,7 @@ void EventsMap::onPanelRequest(OpenPanelEvent& e)
     const Route* route = findRoute(e.type());
     if (!route || route->className.empty())
         return;
-    auto& classes = dialogClasses();
+    auto& classes = classes_;
     auto cls = classes.find(route->className);
     if (cls == classes.end()) {
         log("EventsMap: no panel class for \"" + e.type() + "\" (" + route->className + " is not built)");

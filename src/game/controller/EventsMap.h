@@ -46,17 +46,20 @@ public:
 
     static const std::vector<Route>& routes();
     static const Route* findRoute(const std::string& type);
-    // Class name -> how to make and recognise it. A route whose class is missing here opens
-    // nothing and says so on the debug output.
-    static std::map<std::string, DialogClass>& dialogClasses();
+
+    // Class name -> how to make and recognise it; the composition root registers every dialog
+    // (ViewsMap::registerDialogs). A route whose class is missing here opens nothing and says so
+    // on the debug output.
+    std::map<std::string, DialogClass>& dialogClasses() { return classes_; }
     template <typename P>
         requires std::derived_from<P, core::Panel>
-    static void registerDialogClass(const std::string& name)
+    void registerDialogClass(const std::string& name, std::function<std::shared_ptr<P>()> make)
     {
-        dialogClasses()[name] = {[] { return std::shared_ptr<core::Panel>(std::make_shared<P>()); },
-                                 [](const core::Panel* p) { return dynamic_cast<const P*>(p) != nullptr; }};
+        classes_[name] = {[make = std::move(make)] { return std::shared_ptr<core::Panel>(make()); },
+                          [](const core::Panel* p) { return dynamic_cast<const P*>(p) != nullptr; }};
     }
-    static inline std::function<void(const std::string&)> debugLog;
+    // Where the router's lines go; the framework's debug output when empty.
+    std::function<void(const std::string&)> debugLog;
 
     // The managers default to the locator's. Throws std::invalid_argument without a dispatcher.
     explicit EventsMap(platform::EventDispatcher* dispatcher, core::PopUpManager* popUps = nullptr,
@@ -77,6 +80,7 @@ private:
     core::PopUpManager* popUps_;
     core::ScreensManager* screens_;
     platform::Juggler* juggler_;
+    std::map<std::string, DialogClass> classes_;
     std::optional<Pending> pending_;
     std::weak_ptr<core::Panel> waitingFor_;
     platform::DelayedCallPtr pendingCall_;
@@ -91,7 +95,7 @@ private:
     std::shared_ptr<core::Panel> listed(const DialogClass& cls) const;
     bool deferServerError(const std::shared_ptr<core::Panel>& open, OpenAlertEvent& e);
     void raisePending();
-    static void log(const std::string& line);
+    void log(const std::string& line) const;
 };
 
 } // namespace game

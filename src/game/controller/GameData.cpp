@@ -22,7 +22,7 @@ std::optional<GameData> GameData::decode(const platform::Bytes& bytes)
 
 bool GameData::hasShape(const platform::Value& sections)
 {
-    static const std::pair<const char*, bool> kSections[] = {
+    static constexpr std::pair<const char*, bool> kSections[] = {
         {"LOCALES", false}, {"ANIMATIONS", false}, {"LAYOUT", true},  {"CONFIG", true},
         {"LEVELS", false},  {"LOCKS", false},      {"CHESTS", false}, {"HELPERS", false},
         {"TUTORIALS", false}, {"DAILY_BONUS", true}, {"SOUNDS", true}, {"ALPHABETS", true},

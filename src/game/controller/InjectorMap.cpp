@@ -17,6 +17,7 @@
 #include "game/controller/MobileLoadController.h"
 #include "game/controller/SetupMap.h"
 #include "game/controller/SoundsMap.h"
+#include "game/controller/ViewsMap.h"
 #include "game/controller/CallsMap.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
@@ -30,14 +31,11 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
+#include "game/model/ServerCalls.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/screens/StartScreen.h"
-#include "game/view/alerts/LevelDialogs.h"
-#include "game/view/alerts/NoCurrencyAlert.h"
-#include "game/view/alerts/NoLivesAlert.h"
-#include "game/view/panels/ConfirmBuyPanel.h"
 #include "game/view/panels/LevelStartPanel.h"
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/HelpersBar.h"
@@ -47,9 +45,7 @@
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/TouchEvent.h"
 #include "game/view/game/SelectionOutline.h"
-#include "game/view/panels/BeatBossPanel.h"
 #include "game/view/panels/TutorialPanel.h"
-#include "game/view/panels/UnlockBoosterPanel.h"
 #include "platform/value/Value.h"
 
 namespace game {
@@ -99,7 +95,7 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
         // an account switched to is not sent with the former account's header.
         [] {
             const UserModel* u = Context::userModel();
-            const bool stale = u && u->userId() && core::RemoteService::USERNAME != u->userId();
+            const bool stale = u && u->userId() && core::RemoteService::USERNAME() != u->userId();
             return Context::isUnidentified() || !Context::isOnline() || stale;
         },
         juggler));
@@ -114,10 +110,8 @@ void InjectorMap::wireActivePlay(UserModel& user)
     play.dispatcher = Context::dispatcher();
     auto service = std::make_shared<std::unique_ptr<core::RemoteService>>();
     play.award = [service](ActivePlayServices::Handler onResult, ActivePlayServices::Handler onFault) {
-        // Made at the first call, once the game servers are known.
-        if (!*service)
-            *service = std::make_unique<core::RemoteService>(UserModel::SERVICE);
-        core::AsyncToken::multiWatch((*service)->call("awardActiveTimeBonus"), {std::move(onResult)}, {std::move(onFault)});
+        core::AsyncToken::multiWatch(ServerCalls::awardActiveTimeBonus(*service), {std::move(onResult)},
+                                     {std::move(onFault)});
     };
     play.requestAlert = [] {
         if (auto* d = Context::dispatcher()) {
@@ -253,7 +247,10 @@ void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& s
         if (auto* calls = Context::callsMap())
             calls->sendLog(booster, balance);
     };
-    links.markBuyer = [] { CallsMap::isBuyer = true; };
+    links.markBuyer = [] {
+        if (CallsMap* calls = Context::callsMap())
+            calls->isBuyer = true;
+    };
     links.deleteRequests = [](const std::vector<std::string>& ids) {
         if (auto* calls = Context::callsMap())
             calls->deleteApprequests(ids);
@@ -287,10 +284,6 @@ void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& s
     };
     helpers->setLinks(std::move(links));
     registry.add(helpers);
-    EventsMap::registerDialogClass<LevelStartPanel>("LevelStartPanel");
-    EventsMap::registerDialogClass<ConfirmBuyPanel>("ConfirmBuyPanel");
-    EventsMap::registerDialogClass<NoCurrencyAlert>("NoCurrencyAlert");
-    EventsMap::registerDialogClass<NoLivesAlert>("NoLivesAlert");
 }
 
 // The game model's statistics and the end of a level reach the web client, the lives, the sound
@@ -306,10 +299,16 @@ void InjectorMap::wireLevelEnd(GameModel& gameModel)
         if (CallsMap* calls = Context::callsMap())
             calls->sendStatsEvents();
     };
-    stats.setIsBuyer = [](bool buyer) { CallsMap::isBuyer = buyer; };
-    stats.setMovesLeftAtEnding = [](int moves) { CallsMap::movesLeftAtEnding = moves; };
-    stats.isBuyer = [] { return CallsMap::isBuyer; };
-    stats.movesLeftAtEnding = [] { return CallsMap::movesLeftAtEnding; };
+    stats.setIsBuyer = [](bool buyer) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->isBuyer = buyer;
+    };
+    stats.setMovesLeftAtEnding = [](int moves) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->movesLeftAtEnding = moves;
+    };
+    stats.isBuyer = [] { return Context::callsMap() && Context::callsMap()->isBuyer; };
+    stats.movesLeftAtEnding = [] { return Context::callsMap() ? Context::callsMap()->movesLeftAtEnding : 0; };
     stats.starsAchieved = [](int stars) { return CallsMap::starsAchieved(stars); };
     gameModel.setStatistics(std::move(stats));
 
@@ -349,8 +348,9 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
         });
     if (core::AssetsManager* assets = Context::assetsManager())
         GameAssets::useManagers(*assets, Context::animationsManager(), Context::soundsManager());
-    // The dialogs that close a level; the level-end animations draw on the top layer.
-    LevelDialogs::install();
+    if (EventsMap* router = Context::eventsMap())
+        ViewsMap::registerDialogs(*router);
+    // The level-end animations draw on the top layer.
     if (core::LayersManager* layers = Context::layersManager())
         ExternalAnimation::setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
     if (TutorialsModel* tutorials = Context::tutorialsModel())
@@ -361,8 +361,6 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
         const TutorialsModel* t = Context::tutorialsModel();
         return t ? t->tutorialPanel() : nullptr;
     });
-    EventsMap::registerDialogClass<BeatBossPanel>("BeatBossPanel");
-    EventsMap::registerDialogClass<UnlockBoosterPanel>("UnlockBoosterPanel");
 }
 
 // The tutorial engine's collaborators: its overlay panel, the level's pause, the boosters' prices,

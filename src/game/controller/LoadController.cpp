@@ -22,8 +22,8 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
+#include "game/model/ServerCalls.h"
 #include "game/model/UserModel.h"
-#include "game/view/alerts/ServerErrorAlert.h"
 #include "platform/anim/Juggler.h"
 #include "platform/value/Json.h"
 
@@ -175,22 +175,17 @@ void LoadController::loadPackagedGameData()
         fail);
 }
 
-void LoadController::raiseAlert(const char* type, const std::string& textKey, std::function<void()> onClose)
+void LoadController::raiseAlert(const ServerError& error, std::function<void()> onClose)
 {
     if (!s_.dispatcher)
         return;
-    Value init = Value::object();
-    init.set("type", type);
-    init.set("error", textKey);
-    Value data = Value::object();
-    data.set("initObj", init);
-    OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data, std::move(onClose));
+    OpenAlertEvent e = OpenAlertEvent::serverError(error, std::move(onClose));
     s_.dispatcher->dispatchEvent(e);
 }
 
 void LoadController::raiseFatal(const std::string& textKey)
 {
-    raiseAlert(ServerErrorAlert::FATAL_ERROR, textKey);
+    raiseAlert({textKey, true});
 }
 
 Value LoadController::decodeGameData(const platform::Bytes& bytes)
@@ -215,7 +210,7 @@ void LoadController::applyGameData(const Value& decoded)
         s_.user && !s_.user->locale().empty() ? s_.user->locale() : SetupMap::DEFAULT_LOCALE;
     run(s_.setLanguage, locale);
     run(s_.addAnimations, data.get("ANIMATIONS"));
-    core::LayoutManager::LAYOUT_DATA = data.get("LAYOUT");
+    run(s_.setLayout, data.get("LAYOUT"));
     config_ = data.get("CONFIG");
     run(s_.registerConfig, config_);
     if (s_.levels) {
@@ -252,7 +247,7 @@ void LoadController::watchStorage()
         const char* text = problem == core::MobileStorageManager::PROBLEM_SAVE_FAILING ? STORAGE_SAVE_ERROR
                            : problem == core::MobileStorageManager::PROBLEM_KEPT_ASIDE  ? STORAGE_RESET_ERROR
                                                                                        : STORAGE_READ_ERROR;
-        raiseAlert(ServerErrorAlert::SIMPLE_ERROR, text);
+        raiseAlert({text});
     }));
 }
 
@@ -277,8 +272,9 @@ void LoadController::initUser()
 
 void LoadController::loadUserData()
 {
-    initService_ = std::make_unique<core::RemoteService>(INIT_SERVICE);
-    auto token = initService_->call("initGame", {userRecord(s_.user)});
+    // A service anew for each load: it goes to the gateway of this run's login reply.
+    initService_.reset();
+    auto token = ServerCalls::initGame(initService_, userRecord(s_.user));
     core::AsyncToken::watch(
         token, guarded([this](const Value& reply) { onUserData(reply); }),
         guarded([this](const Value& fault) { onUserDataDisk(fault); }));
@@ -341,7 +337,8 @@ void LoadController::giveControls()
     const bool isNew = !s_.user || s_.user->maxCompletedLevel() == 0;
     if (s_.user)
         s_.user->setIsNew(isNew);
-    SetupMap::FIRST_RUN = isNew;
+    if (s_.run)
+        s_.run->FIRST_RUN = isNew;
     const bool connected = s_.isFBConnected && s_.isFBConnected();
     const bool online = !s_.isOnline || s_.isOnline();
     const bool launch = !choiceMade_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/controller/LoadServices.h"
+#include "game/events/ServerError.h"
 #include "platform/anim/Timer.h"
 #include "platform/value/Value.h"
 
@@ -27,7 +28,6 @@ public:
     static constexpr const char* LAZY_LOADING = "lazyLoading";
     // The installed game settings' switches and currencies (GameSettings).
     static const std::string& LOADING_POLICY();
-    static constexpr const char* INIT_SERVICE = "InitService";
     static constexpr const char* ONLINE_USERS_STAT = "log_online_users";
     // Texts of the storage problems told to the player.
     static constexpr const char* STORAGE_READ_ERROR = "alert_storage_read";
@@ -100,9 +100,8 @@ protected:
     platform::Juggler* juggler() const;
     // Takes the locator's services once, for a controller made without its own.
     void ensureServices();
-    // The server-error alert of a type (ServerErrorAlert's) with the text key; onClose runs when
-    // the player closes it.
-    void raiseAlert(const char* type, const std::string& textKey, std::function<void()> onClose = {});
+    // The server-error alert of the error; onClose runs when the player closes it.
+    void raiseAlert(const ServerError& error, std::function<void()> onClose = {});
     // A fatal alert with the text key (the packaged data cannot be read).
     void raiseFatal(const std::string& textKey);
     // Once texts exist: a storage problem is told to the player (once each) and to the remote log.

@@ -44,6 +44,12 @@ LoadServices LoadServices::fromContext()
     s.mobileCalls = Context::mobileCallsMap();
     s.dispatcher = Context::dispatcher();
     s.juggler = &Context::juggler();
+    s.run = Context::setupMap() ? &Context::setupMap()->run : nullptr;
+    s.service = Context::serviceSettings();
+    s.setGuestFlag = [](bool guest) {
+        if (Context::hasInstance())
+            Context::instance().guestFlag = guest;
+    };
 
     s.atlases = [](const std::string& group) {
         SetupMap* setup = Context::setupMap();
@@ -119,8 +125,13 @@ LoadServices LoadServices::fromContext()
                 anims->addSkeletonData(list.get(i));
     };
     s.registerConfig = [](const Value& v) { Context::registerConfig(v); };
+    s.setLayout = [](const Value& tree) {
+        if (core::LayoutSettings* layout = Context::layoutSettings())
+            layout->layoutData = tree;
+    };
     s.setTooltipStyle = [](const Value&) {
-        core::ToolTip::DEFAULT_STYLE = core::LayoutManager::askStyle("ToolTip.txtBody").toObject();
+        if (core::UiSettings* ui = Context::uiSettings())
+            ui->toolTipStyle = core::LayoutManager::askStyle("ToolTip.txtBody").toObject();
     };
     s.setSoundsCatalog = [](const Value& catalog) {
         if (auto* sounds = Context::soundsMap())
@@ -131,7 +142,10 @@ LoadServices LoadServices::fromContext()
             sounds->loadSounds();
     };
     s.loadDictionary = [](const std::string& lang) { DictionaryModel::loadData(lang); };
-    s.setDailyBonusTables = [](const Value& section) { DailyBonusModel::setTables(section); };
+    s.setDailyBonusTables = [](const Value& section) {
+        if (DailyBonusModel* bonus = Context::dailyBonusModel())
+            bonus->setTables(section);
+    };
     s.loadDailyBonus = [](const Value& state) {
         if (auto* bonus = Context::dailyBonusModel())
             bonus->loadDailyBonus(state);

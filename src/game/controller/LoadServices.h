@@ -15,6 +15,7 @@ class Juggler;
 namespace core {
 class ServerQueue;
 class StorageManager;
+struct ServiceSettings;
 } // namespace core
 
 namespace game {
@@ -26,6 +27,7 @@ class LivesModel;
 class MobileCallsMap;
 class ProfileModel;
 class UserModel;
+struct RunSettings;
 
 // What the loading chain reaches. fromContext() fills it from the locator; tests hand in the
 // models they want and stand-ins for the views. A hook left empty is a part that is not there:
@@ -46,6 +48,10 @@ struct LoadServices {
     MobileCallsMap* mobileCalls = nullptr;
     platform::EventDispatcher* dispatcher = nullptr;
     platform::Juggler* juggler = nullptr;
+    // Where the configuration file's and the login reply's values go: the run's settings, and
+    // the game server, the identity and the log address of the server calls.
+    RunSettings* run = nullptr;
+    core::ServiceSettings* service = nullptr;
 
     // Asset phases: the atlases of a catalogue group, and their loading with the queue's ratio.
     std::function<Atlases(const std::string& group)> atlases;
@@ -73,7 +79,8 @@ struct LoadServices {
     Sections registerConfig;
     Sections loadHelpers;
     Sections loadTutorials;
-    // The layout tree, for the tooltip's default style.
+    // The layout tree of every view, then the tooltip's default style from it.
+    Sections setLayout;
     Sections setTooltipStyle;
     Sections setDailyBonusTables;
     Done loadSounds;
@@ -93,7 +100,8 @@ struct LoadServices {
     Sections registerNoLivesPromotion;
     std::function<void(bool)> setLifeGift;
 
-    // Identity and environment.
+    // Identity and environment. The guest flag is set at each login: as a guest or as a user.
+    std::function<void(bool)> setGuestFlag;
     std::function<bool()> isUnidentified;
     std::function<bool()> isOnline;
     std::function<bool()> isFBConnected;

@@ -204,7 +204,7 @@ std::string MobileCallsMap::text(const std::string& key) const
 
 std::vector<std::string> MobileCallsMap::firstFriends(const std::vector<std::string>& ids)
 {
-    size_t n = std::min(ids.size(), static_cast<size_t>(std::max(0, MAX_FRIENDS)));
+    size_t n = std::min(ids.size(), static_cast<size_t>(MAX_FRIENDS));
     return std::vector<std::string>(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(n));
 }
 

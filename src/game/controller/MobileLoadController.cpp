@@ -3,7 +3,7 @@
 #include "core/managers/AssetsManager.h"
 #include "core/managers/MobileStorageManager.h"
 #include "core/service/LogUtil.h"
-#include "core/service/RemoteService.h"
+#include "core/service/ServiceSettings.h"
 #include "core/utils/ArrayUtil.h"
 #include "game/controller/CallsMap.h"
 #include "game/controller/Context.h"
@@ -11,7 +11,6 @@
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/SetupMap.h"
 #include "game/model/UserModel.h"
-#include "game/view/alerts/ServerErrorAlert.h"
 #include "platform/anim/Juggler.h"
 #include "platform/value/Json.h"
 
@@ -66,16 +65,18 @@ void MobileLoadController::onConfig(const std::string& text)
         raiseFatalWithTexts("alert_serverError_gameData");
         return;
     }
-    SetupMap::API_PATH = textOf(cfg.get("apiPath"), SetupMap::API_PATH);
-    // Every endpoint path starts with its own slash.
-    while (!SetupMap::API_PATH.empty() && SetupMap::API_PATH.back() == '/')
-        SetupMap::API_PATH.pop_back();
-    SetupMap::FACEBOOK_PERMISSIONS = textOf(cfg.get("facebookPermissions"), SetupMap::FACEBOOK_PERMISSIONS);
-    SetupMap::FACEBOOK_APP_URL = textOf(cfg.get("facebookAppURL"), SetupMap::FACEBOOK_APP_URL);
-    SetupMap::VIRAL_IMAGE_URL = textOf(cfg.get("viralImageURL"), SetupMap::VIRAL_IMAGE_URL);
-    SetupMap::CONTACT_US_MAIL = textOf(cfg.get("contactUsMail"), SetupMap::CONTACT_US_MAIL);
-    if (cfg.has("selectAllFriends"))
-        SetupMap::SELECT_ALL_FRIENDS = cfg.get("selectAllFriends").toBoolean();
+    if (RunSettings* run = s_.run) {
+        run->API_PATH = textOf(cfg.get("apiPath"), run->API_PATH);
+        // Every endpoint path starts with its own slash.
+        while (!run->API_PATH.empty() && run->API_PATH.back() == '/')
+            run->API_PATH.pop_back();
+        run->FACEBOOK_PERMISSIONS = textOf(cfg.get("facebookPermissions"), run->FACEBOOK_PERMISSIONS);
+        run->FACEBOOK_APP_URL = textOf(cfg.get("facebookAppURL"), run->FACEBOOK_APP_URL);
+        run->VIRAL_IMAGE_URL = textOf(cfg.get("viralImageURL"), run->VIRAL_IMAGE_URL);
+        run->CONTACT_US_MAIL = textOf(cfg.get("contactUsMail"), run->CONTACT_US_MAIL);
+        if (cfg.has("selectAllFriends"))
+            run->SELECT_ALL_FRIENDS = cfg.get("selectAllFriends").toBoolean();
+    }
     if (s_.storage && s_.storage->soDataRev() == 0) {
         const Value rev = cfg.get("dataRev");
         if (rev.isInt() || rev.isDouble())
@@ -112,7 +113,8 @@ void MobileLoadController::initMobileGame()
 
 void MobileLoadController::loadInitEndpoint()
 {
-    Context::guestFlag = false;
+    if (s_.setGuestFlag)
+        s_.setGuestFlag(false);
     // Without a network the call could only fail.
     if (!s_.mobileCalls || (s_.isOnline && !s_.isOnline())) {
         onInitEndpointDisk();
@@ -124,7 +126,8 @@ void MobileLoadController::loadInitEndpoint()
 
 void MobileLoadController::loadInitEndpointGuest()
 {
-    Context::guestFlag = true;
+    if (s_.setGuestFlag)
+        s_.setGuestFlag(true);
     if (!s_.mobileCalls || (s_.isOnline && !s_.isOnline())) {
         onInitEndpointDisk();
         return;
@@ -173,22 +176,24 @@ void MobileLoadController::applyReply(const InitReply& r, bool guest)
     if (s_.storage)
         s_.storage->setSoGateways(r.gameServers.clone());
     const Value server = core::ArrayUtil::getRandomElement(r.gameServers);
-    if (server.isString())
-        core::RemoteService::SERVICES_GATEWAY = server.toString();
+    if (server.isString() && s_.service)
+        s_.service->gateway = server.toString();
     setCredentials();
     if (r.mobileStatsEndpoint)
-        CallsMap::STATS_ENDPOINT = r.mobileStatsEndpoint;
-    if (r.loggingEndpoint)
-        core::LogUtil::REMOTE_LOGGING_ENDPOINT = r.loggingEndpoint;
+        if (s_.calls)
+            s_.calls->STATS_ENDPOINT = r.mobileStatsEndpoint;
+    if (r.loggingEndpoint && s_.service)
+        s_.service->remoteLoggingEndpoint = r.loggingEndpoint;
     if (r.xpromoUrl && core::AssetsManager::isRemote(*r.xpromoUrl))
         crossPromotionEndpoint_ = r.xpromoUrl;
-    if (r.xPromoAPI && core::AssetsManager::isRemote(*r.xPromoAPI))
-        SetupMap::CROSS_PROMOTION_API = *r.xPromoAPI;
-    if (r.xPromoStatEp)
-        SetupMap::CROSS_PROMOTION_STATS_ENDPOINT = *r.xPromoStatEp;
+    if (r.xPromoAPI && core::AssetsManager::isRemote(*r.xPromoAPI) && s_.run)
+        s_.run->CROSS_PROMOTION_API = *r.xPromoAPI;
+    if (r.xPromoStatEp && s_.run)
+        s_.run->CROSS_PROMOTION_STATS_ENDPOINT = *r.xPromoStatEp;
     if (s_.setLifeGift)
         s_.setLifeGift(SetupMap::PLATFORM != "iOS" || r.sendLife);
-    SetupMap::ENABLE_LOCAL_NOTIFICATIONS = r.localNotifications;
+    if (s_.run)
+        s_.run->ENABLE_LOCAL_NOTIFICATIONS = r.localNotifications;
 
     const int stored = s_.storage ? s_.storage->soDataRev() : 0;
     // Only a web address is fetched: a reply never points the download at a local file.
@@ -204,11 +209,13 @@ void MobileLoadController::applyReply(const InitReply& r, bool guest)
 
 void MobileLoadController::setCredentials()
 {
+    if (!s_.service)
+        return;
     if (s_.user && s_.user->userId())
-        core::RemoteService::USERNAME = *s_.user->userId();
+        s_.service->username = *s_.user->userId();
     const Value password = s_.storage ? s_.storage->getUserData().get("password") : Value();
     if (password.isString())
-        core::RemoteService::PASSWORD = password.toString();
+        s_.service->password = password.toString();
 }
 
 void MobileLoadController::onInitEndpointDisk()
@@ -222,8 +229,8 @@ void MobileLoadController::onInitEndpointDisk()
     const Value gateways = s_.storage ? s_.storage->soGateways() : Value();
     if (gateways.isArray() && gateways.length() > 0) {
         const Value server = core::ArrayUtil::getRandomElement(gateways);
-        if (server.isString())
-            core::RemoteService::SERVICES_GATEWAY = server.toString();
+        if (server.isString() && s_.service)
+            s_.service->gateway = server.toString();
     }
     setCredentials();
     loadGameData();
@@ -297,7 +304,7 @@ void MobileLoadController::onUserDataDisk(const Value& fault)
 
 void MobileLoadController::raiseRetry(const char* textKey)
 {
-    raiseAlert(ServerErrorAlert::SIMPLE_ERROR, textKey, guarded([this] { retryLater(); }));
+    raiseAlert({textKey}, guarded([this] { retryLater(); }));
 }
 
 void MobileLoadController::retryLater()
@@ -329,11 +336,11 @@ void MobileLoadController::loadCrossPromotion()
 
 void MobileLoadController::loadNoLivesPromotion()
 {
-    if (SetupMap::CROSS_PROMOTION_API.empty() || !s_.loadFile || !s_.registerNoLivesPromotion)
+    if (!s_.run || s_.run->CROSS_PROMOTION_API.empty() || !s_.loadFile || !s_.registerNoLivesPromotion)
         return;
     if (s_.noLivesPromotionHasData && s_.noLivesPromotionHasData())
         return;
-    const std::string url = SetupMap::CROSS_PROMOTION_API + (SetupMap::PLATFORM == "iOS" ? "/ios" : "/android");
+    const std::string url = s_.run->CROSS_PROMOTION_API + (SetupMap::PLATFORM == "iOS" ? "/ios" : "/android");
     s_.loadFile(url, false, guarded([this](const std::string& text) {
                     try {
                         Value v = platform::parseJson(text);

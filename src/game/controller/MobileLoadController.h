@@ -15,7 +15,7 @@ class MobileLoadController : public LoadController {
 public:
     // Wait after the retry alert's OK, past the alert's closing, before trying again; so a retry
     // that fails at once still gets its alert shown.
-    static inline double RETRY_DELAY_S = 0.5;
+    static constexpr double RETRY_DELAY_S = 0.5;
     // Not shown on the start screen; the player's state goes on from what is stored.
     static constexpr const char* OFFLINE_ERROR = "alert_serverError_offline";
     // A device that never logged in: the first start needs the network once; the alert's OK
@@ -42,10 +42,7 @@ public:
     void loadNoLivesPromotion() override;
 
     bool refreshGameData() const { return refreshGameData_; }
-    const std::string& remoteAssetsPath() const { return remoteAssetsPath_; }
     int serverRev() const { return serverRev_; }
-    // Set from the login reply; read by the promotion downloads.
-    const core::OptString& crossPromotionEndpoint() const { return crossPromotionEndpoint_; }
     // The address the newer game data is downloaded from.
     std::string downloadAddress() const;
 
@@ -53,6 +50,7 @@ private:
     bool refreshGameData_ = false;
     std::string remoteAssetsPath_;
     int serverRev_ = 0;
+    // Set from the login reply; read by the promotion downloads.
     core::OptString crossPromotionEndpoint_;
 
     void applyReply(const InitReply& reply, bool guest);

@@ -45,6 +45,17 @@ bool ScreenReadiness::screenReady(const std::string& name)
 }
 
 namespace {
+
+// The router's dialog class of that name, or none (also without an app).
+const EventsMap::DialogClass* dialogClass(const std::string& className)
+{
+    EventsMap* router = Context::eventsMap();
+    if (!router)
+        return nullptr;
+    auto it = router->dialogClasses().find(className);
+    return it == router->dialogClasses().end() ? nullptr : &it->second;
+}
+
 bool doneOpening(const core::Panel& p)
 {
     return p.ready && !p.isClosing() && !p.isDisposed() && (!p.openTransition || p.openTransition->isComplete());
@@ -53,11 +64,11 @@ bool doneOpening(const core::Panel& p)
 
 bool ScreenReadiness::panelOpen(const std::string& className)
 {
-    const auto known = EventsMap::dialogClasses().find(className);
-    if (known == EventsMap::dialogClasses().end() || !Context::hasInstance() || !Context::popUpManager())
+    const EventsMap::DialogClass* known = dialogClass(className);
+    if (!known || !Context::popUpManager())
         return false;
     for (const auto& p : Context::popUpManager()->panels())
-        if (known->second.isInstance(p.get()) && doneOpening(*p))
+        if (known->isInstance(p.get()) && doneOpening(*p))
             return true;
     return false;
 }
@@ -85,10 +96,11 @@ std::optional<bool> ScreenReadiness::condition(const std::string& text)
     if (auto name = after("screen "))
         return screenReady(*name);
     if (auto name = after("no panel ")) {
-        if (!EventsMap::dialogClasses().count(*name))
+        const EventsMap::DialogClass* known = dialogClass(*name);
+        if (!known)
             return std::nullopt;
-        const auto& isInstance = EventsMap::dialogClasses().at(*name).isInstance;
-        if (!Context::hasInstance() || !Context::popUpManager())
+        const auto& isInstance = known->isInstance;
+        if (!Context::popUpManager())
             return true;
         for (const auto& p : Context::popUpManager()->panels())
             if (isInstance(p.get()))
@@ -96,7 +108,7 @@ std::optional<bool> ScreenReadiness::condition(const std::string& text)
         return true;
     }
     if (auto name = after("panel ")) {
-        if (!EventsMap::dialogClasses().count(*name))
+        if (!dialogClass(*name))
             return std::nullopt;
         return panelOpen(*name);
     }

@@ -101,7 +101,7 @@ SetupMap::SetupMap()
 
     Context::registerCallsMap(makeCallsMap());
     if (platform::SocialBridge* social = Context::machine().social) {
-        socialLogin_ = std::make_unique<SocialLogin>(*social);
+        socialLogin_ = std::make_unique<SocialLogin>(*social, run);
         if (UserModel* user = Context::userModel()) {
             user->socialLogin = [this] { socialLogin_->login(); };
             user->socialLogout = [this] { socialLogin_->logout(); };
@@ -181,12 +181,6 @@ SetupMap::SetupMap()
         switches->mapLocks = true;
         switches->lifeGift = true;
     }
-    EventsMap::registerDialogClass<DailyBonusPanel>("DailyBonusPanel");
-    // The social dialogs.
-    EventsMap::registerDialogClass<GiftsPanel>("GiftsPanel");
-    EventsMap::registerDialogClass<InviteFriendsPanel>("InviteFriendsPanel");
-    EventsMap::registerDialogClass<RatePanel>("RatePanel");
-    EventsMap::registerDialogClass<PassedFriendPanel>("PassedFriendPanel");
     wireDictionary();
 
     ATLASES = {{"startup", {"startup"}}, {"common", {"common"}}, {"character", {"fairyAnim"}},
@@ -218,18 +212,13 @@ void SetupMap::wireDictionary()
     });
     // The list comes in a slice a frame, on the app's frames.
     DictionaryModel::setScheduler([](std::function<void()> fn) {
-        static const char owner = 0;
+        static constexpr char owner = 0;
         Context::juggler().delayCall(&owner, 0, std::move(fn));
     });
     DictionaryModel::setFailureHandler([](const std::string& textKey, const std::string& alertType) {
         if (!Context::hasInstance())
             return;
-        platform::Value init = platform::Value::object();
-        init.set("type", alertType);
-        init.set("error", textKey);
-        platform::Value data = platform::Value::object();
-        data.set("initObj", init);
-        OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+        OpenAlertEvent e = OpenAlertEvent::serverError({textKey, alertType == ServerError::FATAL_TYPE});
         Context::dispatcher()->dispatchEvent(e);
     });
 }
@@ -252,19 +241,22 @@ std::shared_ptr<MobileCallsMap> SetupMap::makeCallsMap()
     calls.isUnidentified = [] { return Context::isUnidentified(); };
     calls.settings = [] {
         auto opt = [](const std::string& v) { return v.empty() ? core::OptString() : core::OptString(v); };
+        static const RunSettings none;
+        const SetupMap* setup = Context::setupMap();
+        const RunSettings& run = setup ? setup->run : none;
         CallsSettings s;
-        s.apiPath = opt(API_PATH);
+        s.apiPath = opt(run.API_PATH);
         s.sendStats = SEND_STATS;
         s.gameName = GAME_NAME;
         s.platform = PLATFORM;
         s.funnelEndpoint = opt(FUNNEL_ENDPOINT);
-        s.crossPromotionStatsEndpoint = opt(CROSS_PROMOTION_STATS_ENDPOINT);
+        s.crossPromotionStatsEndpoint = opt(run.CROSS_PROMOTION_STATS_ENDPOINT);
         s.secretKey = SECRET_KEY;
         s.fbDataSecretKey = KEYS.fbDataSecretKey;
         s.boosterLogEndpoint = KEYS.boosterLogEndpoint;
         s.version = VERSION;
         s.skipMacSending = SKIP_MAC_SENDING();
-        s.contactUsMail = opt(CONTACT_US_MAIL);
+        s.contactUsMail = opt(run.CONTACT_US_MAIL);
         s.facebookPageId = FACEBOOK_PAGE_ID;
         s.lifeObjectId = KEYS.lifeObjectId;
         s.detonatorObjectId = KEYS.detonatorObjectId;

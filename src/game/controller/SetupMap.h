@@ -2,6 +2,7 @@
 
 #include "core/managers/AssetsManager.h"
 #include "game/controller/BuildKeys.h"
+#include "game/controller/RunSettings.h"
 #include "platform/display/Texture.h"
 #include "platform/value/Value.h"
 
@@ -23,40 +24,31 @@ class SetupMap {
 public:
     using AtlasDescriptor = core::AssetsManager::AtlasDescriptor;
 
-    static inline std::string VERSION = "v1.2.4";
-    static inline std::string GAME_NAME = "tallowind";
-    static inline std::string STORAGE_NAME = "com.ferrow.TallowSO";
+    static constexpr const char* VERSION = "v1.2.4";
+    static constexpr const char* GAME_NAME = "tallowind";
+    static constexpr const char* STORAGE_NAME = "com.ferrow.TallowSO";
     static inline std::string SECRET_KEY;
     static inline std::string FACEBOOK_APP_ID;
     static inline std::string FACEBOOK_PAGE_ID;
-    static inline std::string FACEBOOK_PERMISSIONS = "public_profile, basic_info, email, user_friends";
     static inline std::string APPLE_APP_ID;
-    static inline int MAX_APP_SUSPENDED_TIME = 600;
+    static constexpr int MAX_APP_SUSPENDED_TIME = 600;
     // The picture shown from the first resize until the start screen is up.
-    static inline std::string SplashScreen = "/assets/graphics/mobile/SplashScreen.png";
+    static constexpr const char* SplashScreen = "/assets/graphics/mobile/SplashScreen.png";
     static inline std::string PLATFORM = "OtherOS";
-    static inline int STAGE_WIDTH_MOBILE_PORTRAIT = 768;
-    static inline int STAGE_HEIGHT_MOBILE_LANDSCAPE = 768;
-    static inline int FPS = 30;
-    static inline std::string DEFAULT_LOCALE = "en";
-    static inline bool SHOW_FPS = false;
+    static constexpr int STAGE_WIDTH_MOBILE_PORTRAIT = 768;
+    static constexpr int STAGE_HEIGHT_MOBILE_LANDSCAPE = 768;
+    static constexpr int FPS = 30;
+    static constexpr const char* DEFAULT_LOCALE = "en";
+    static constexpr bool SHOW_FPS = false;
     // The installed game settings' simulator and address switches (GameSettings).
     static bool MOBILE_SIMULATOR_TESTING();
-    static inline bool OPTIMIZE_LOADING_TIME = true;
-    static inline bool SEND_STATS = true;
+    static constexpr bool OPTIMIZE_LOADING_TIME = true;
+    static constexpr bool SEND_STATS = true;
     static bool SKIP_MAC_SENDING();
-    static inline bool LOG_ERRORS_REMOTELY = true;
-    static inline std::string API_PATH;
-    static inline std::string CONTACT_US_MAIL;
-    static inline std::string CROSS_PROMOTION_API;
-    static inline std::string CROSS_PROMOTION_STATS_ENDPOINT;
-    static inline std::string FUNNEL_ENDPOINT;
-    static inline bool FIRST_RUN = false;
-    static inline std::string FACEBOOK_APP_URL;
-    static inline std::string VIRAL_IMAGE_URL;
-    static inline bool SELECT_ALL_FRIENDS = false;
-    static inline bool ENABLE_LOCAL_NOTIFICATIONS = true;
-    static inline std::string configFile = "/assets/config.json";
+    static constexpr bool LOG_ERRORS_REMOTELY = true;
+    // Nothing sets it on a device, so no funnel statistic is sent.
+    static constexpr const char* FUNNEL_ENDPOINT = "";
+    static constexpr const char* configFile = "/assets/config.json";
     static const std::map<std::string, std::string> dictionaryFiles;
     struct MapEntry {
         std::vector<std::string> atlases;
@@ -80,6 +72,9 @@ public:
 
     // Null where the device has no social bridge.
     SocialLogin* socialLogin() const { return socialLogin_.get(); }
+
+    // What the configuration file and the login replies of this run filled in.
+    RunSettings run;
 
     std::string graphicsRoot() const { return "/assets/graphics/mobile/"; }
     std::vector<AtlasDescriptor> prepareAtlases(const std::vector<std::string>& names,
@@ -110,7 +105,7 @@ public:
     static void wireDictionary();
 
 private:
-    static std::shared_ptr<MobileCallsMap> makeCallsMap();
+    std::shared_ptr<MobileCallsMap> makeCallsMap();
     std::vector<AtlasDescriptor> group(const std::string& key) const;
 
     // The atlas catalogue, this configuration's own (filled in by the constructor).

@@ -63,7 +63,7 @@ int mergeStatusOf(const std::string& text)
 
 } // namespace
 
-SocialLogin::SocialLogin(platform::SocialBridge& bridge) : bridge_(bridge)
+SocialLogin::SocialLogin(platform::SocialBridge& bridge, const RunSettings& run) : bridge_(bridge), run_(run)
 {
     platform::SocialBridge::Reports reports;
     reports.login = [this] { onLoggedIn(); };
@@ -130,7 +130,7 @@ void SocialLogin::login()
     if (bridge_.isAuthenticated())
         onLoggedIn();
     else
-        bridge_.login(SetupMap::FACEBOOK_PERMISSIONS);
+        bridge_.login(run_.FACEBOOK_PERMISSIONS);
 }
 
 void SocialLogin::logout()

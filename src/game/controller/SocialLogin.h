@@ -9,6 +9,8 @@ struct SocialProfile;
 
 namespace game {
 
+struct RunSettings;
+
 // The social-network login of the player model, driven by the bridge's reports: a login asks for
 // the profile; the profile's id and the access token become the player's, a registered guest is
 // merged into that account first, and the user login runs again. Every failure ends in
@@ -25,7 +27,8 @@ public:
     // The account record's key of the kept social login (a protected key of the storage).
     static constexpr const char* KEPT_TOKEN = "token";
 
-    explicit SocialLogin(platform::SocialBridge& bridge);
+    // The run's settings give the permissions a login asks for.
+    SocialLogin(platform::SocialBridge& bridge, const RunSettings& run);
     ~SocialLogin();
     SocialLogin(const SocialLogin&) = delete;
     SocialLogin& operator=(const SocialLogin&) = delete;
@@ -39,11 +42,11 @@ public:
     // The network is back: a login the bridge still holds is completed.
     void completeLogin();
 
-    bool explicitLogin() const { return explicitLogin_; }
     bool busy() const { return profileRequest_ != 0 || merging_; }
 
 private:
     platform::SocialBridge& bridge_;
+    const RunSettings& run_;
     bool explicitLogin_ = false;
     bool merging_ = false;
     // The profile request whose answer is awaited; 0: none.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/GenericEvent.h"
+#include "game/events/ServerError.h"
 #include "platform/value/Value.h"
 
 #include <functional>
@@ -27,6 +28,21 @@ public:
         : GenericEvent(std::move(type)), callback(std::move(callback))
     {
         fill(data);
+    }
+
+    // The requests with what their alert shows.
+    static OpenAlertEvent serverError(const ServerError& error, std::function<void()> callback = {})
+    {
+        OpenAlertEvent e(SERVER_ERROR_ALERT, {}, std::move(callback));
+        e.initObj = error.toInit();
+        return e;
+    }
+    // The currency the player is short of (UserModel::COINS_CURRENCY or CASH_CURRENCY).
+    static OpenAlertEvent noCurrency(const std::string& currency)
+    {
+        OpenAlertEvent e(NO_CURRENCY_ALERT);
+        e.initObj = platform::Value(currency);
+        return e;
     }
 
     platform::Value initObj;

@@ -37,6 +37,14 @@ public:
         fill(data);
     }
 
+    // The level-start panel of a level.
+    static OpenPanelEvent levelStart(int levelNo)
+    {
+        OpenPanelEvent e(LEVEL_START_PANEL);
+        e.initObj = platform::Value(levelNo);
+        return e;
+    }
+
     platform::Value initObj;
     // {x, y}; the routing ignores it.
     platform::Value pos;

@@ -42,7 +42,7 @@ public:
     static constexpr int ALERT_LEVELS = 15;
     static constexpr double CREDIT_DELAY = 1.5;
     // A failed or refused award is asked for again after this many seconds.
-    static inline double RETRY_DELAY = 30;
+    static constexpr double RETRY_DELAY = 30;
 
     ActivePlayTimer(platform::Juggler& juggler, ActivePlayServices services);
     ~ActivePlayTimer();

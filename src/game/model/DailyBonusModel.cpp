@@ -6,6 +6,7 @@
 #include "core/service/RemoteService.h"
 #include "game/events/SlotsEvent.h"
 #include "game/model/FriendsModel.h"
+#include "game/model/ServerCalls.h"
 #include "game/model/UserModel.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -70,7 +71,7 @@ void DailyBonusModel::setTables(const Value& section)
     wholeNumber(section.get("spinCost"), SPIN_COST);
 }
 
-const PayTableRow* DailyBonusModel::rowOfPrize(int prize)
+const PayTableRow* DailyBonusModel::rowOfPrize(int prize) const
 {
     for (const auto& row : PAY_TABLE)
         if (row.prize == prize)
@@ -122,9 +123,7 @@ void DailyBonusModel::spinSlots(core::Responder::Handler onResult, core::Respond
     if (s_.callSpin) {
         token = s_.callSpin(paid);
     } else {
-        if (!service_)
-            service_ = std::make_unique<core::RemoteService>(SERVICE);
-        token = service_->call("spin", {Value(paid)});
+        token = ServerCalls::spin(service_, paid);
     }
     if (!token)
         return;

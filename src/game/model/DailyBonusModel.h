@@ -28,21 +28,22 @@ class UserModel;
 // state lives in memory only.
 class DailyBonusModel {
 public:
-    static constexpr const char* SERVICE = "DailyBonusService";
     static constexpr int REELS = 3;
 
-    static inline std::vector<PayTableRow> PAY_TABLE;
-    static inline std::vector<int> RETURN_DAYS;
-    static inline int FRIEND_BONUS = 0;
-    static inline int SPIN_COST = 0;
     // The installed game settings' switches and currencies (GameSettings).
     static const std::string& SPIN_COST_CURRENCY();
 
+    // The tables of the game data's DAILY_BONUS section.
+    std::vector<PayTableRow> PAY_TABLE;
+    std::vector<int> RETURN_DAYS;
+    int FRIEND_BONUS = 0;
+    int SPIN_COST = 0;
+
     // Copies the DAILY_BONUS section; a missing section empties the tables. Rows whose prize is
     // not a whole number or whose combination has fewer than three symbols are left out.
-    static void setTables(const platform::Value& section);
+    void setTables(const platform::Value& section);
     // The first row of that prize, or null.
-    static const PayTableRow* rowOfPrize(int prize);
+    const PayTableRow* rowOfPrize(int prize) const;
     // A spin's reply as coins: a decimal text (or a number); anything else is 0.
     static int parsePrize(const platform::Value& reply);
 

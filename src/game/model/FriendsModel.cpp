@@ -1,7 +1,7 @@
 #include "game/model/FriendsModel.h"
 
-#include "core/service/ServerQueue.h"
 #include "game/events/UserEvent.h"
+#include "game/model/ServerCalls.h"
 #include "game/model/UserModel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Timer.h"
@@ -221,12 +221,7 @@ void FriendsModel::sendLife(std::vector<std::string>& ids)
         }
     }
     if (!ids.empty()) {
-        if (s_.queue) {
-            Value list = Value::array();
-            for (const auto& id : ids)
-                list.push(id);
-            s_.queue->enqueueCall(SERVICE, "sendLives", Value::array({list}));
-        }
+        ServerCalls(s_.queue).sendLives(ids);
         if (s_.sendGifts)
             s_.sendGifts(LIFE_GIFT, ids);
     }

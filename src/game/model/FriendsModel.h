@@ -47,7 +47,6 @@ using spFriendVO = std::shared_ptr<FriendVO>;
 // play, and lives sent with a per-friend cooldown counted down once a second.
 class FriendsModel {
 public:
-    static constexpr const char* SERVICE = "FriendsService";
     static constexpr const char* LIFE_GIFT = "life";
     static constexpr double TICK_MS = 1000;
 

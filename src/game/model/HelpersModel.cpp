@@ -1,12 +1,12 @@
 #include "game/model/HelpersModel.h"
 
 #include "core/managers/StorageManager.h"
-#include "core/service/ServerQueue.h"
 #include "game/events/GiftEvent.h"
 #include "game/events/HelperEvent.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
+#include "game/model/ServerCalls.h"
 #include "game/model/UserModel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
@@ -48,8 +48,8 @@ void HelpersModel::loadHelpers(const Value& rows)
     helpers_.clear();
     if (!rows.isArray())
         return;
-    static const char* const columns[] = {"name",   "type",   "cost",  "currency", "allowAsGift",
-                                          "minLevel", "params", "modes", "unlockLevel"};
+    static constexpr const char* columns[] = {"name",     "type",   "cost",  "currency",   "allowAsGift",
+                                              "minLevel", "params", "modes", "unlockLevel"};
     for (size_t i = 0; i < rows.length(); ++i) {
         const Value row = rows.get(i);
         if (!row.isArray() || !row.get(size_t{0}).isString()) {
@@ -113,8 +113,7 @@ bool HelpersModel::useHelper(const std::string& name, int qnt)
         --h->amount;
         send(HelperEvent::HELPERS_DATA_CHANGE, name);
         updateSO();
-        if (services_.queue)
-            services_.queue->enqueueCall(SERVICE, "removeHelper", Value::array({name}));
+        ServerCalls(services_.queue).removeHelper(name);
         carryOut(name, balanceBefore);
         return true;
     }
@@ -165,8 +164,7 @@ void HelpersModel::acceptGift(const std::string& gift, const std::string& reques
             h->cooldown = cooldownFor(gift);
             send(HelperEvent::HELPERS_DATA_CHANGE, gift);
             updateSO();
-            if (services_.queue)
-                services_.queue->enqueueCall(SERVICE, "addHelper", Value::array({gift}));
+            ServerCalls(services_.queue).addHelper(gift);
         }
     }
     send(GiftEvent::ACCEPT_GIFT);
@@ -259,8 +257,8 @@ bool HelpersModel::maxReached(const std::string& gift) const
 HelpersModel::HelperList HelpersModel::filterByMode(const HelperList& helpers, int levelNo) const
 {
     const LevelMode mode = services_.levels ? services_.levels->getMode(levelNo) : LevelMode::None;
-    static const char* const always[] = {"bonusTile", "wildcardTile", "addVowel", "shuffle",
-                                         "smash",     "detonator",    "switch",   "removeLocker"};
+    static constexpr const char* always[] = {"bonusTile", "wildcardTile", "addVowel", "shuffle",
+                                             "smash",     "detonator",    "switch",   "removeLocker"};
     HelperList out;
     for (const auto& h : helpers) {
         if (!h)

@@ -32,7 +32,6 @@ public:
     static constexpr const char* EXTRA_MOVES = "extraMoves";
     static constexpr const char* EXTRA_TIME = "extraTime";
     static constexpr const char* NEUTRALIZE_BOMB = "neutralizeBomb";
-    static constexpr const char* SERVICE = "HelpersService";
     // Keys of the active account record.
     static constexpr const char* STORAGE_KEY = "helpers";
     static constexpr const char* ACCEPTED_GIFTS_KEY = "acceptedGifts";

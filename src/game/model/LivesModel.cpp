@@ -1,10 +1,10 @@
 #include "game/model/LivesModel.h"
 
 #include "core/managers/StorageManager.h"
-#include "core/service/ServerQueue.h"
 #include "core/utils/StringUtil.h"
 #include "game/events/LifeEvent.h"
 #include "game/model/LivesRecord.h"
+#include "game/model/ServerCalls.h"
 #include "platform/anim/Juggler.h"
 #include "platform/device/Notifications.h"
 #include "platform/event/EventDispatcher.h"
@@ -119,8 +119,7 @@ void LivesModel::removeLife()
     send(LifeEvent::LIVES_CHANGE);
     onTick();
     updateSO();
-    if (services_.queue)
-        services_.queue->enqueueCall(SERVICE, "removeLife", Value::array());
+    ServerCalls(services_.queue).removeLife();
     updateLivesNotification();
 }
 
@@ -132,8 +131,7 @@ void LivesModel::addLife()
     send(LifeEvent::LIVES_CHANGE);
     onTick();
     updateSO();
-    if (services_.queue)
-        services_.queue->enqueueCall(SERVICE, "addLife", Value::array());
+    ServerCalls(services_.queue).addLife();
     updateLivesNotification();
 }
 

@@ -20,7 +20,6 @@ namespace game {
 class LivesModel {
 public:
     static constexpr int FULL_LIVES_NOTIFICATION = 111;
-    static constexpr const char* SERVICE = "LivesService";
 
     // The refill timer runs on the juggler, whose time is the run-time clock of the ticks.
     explicit LivesModel(platform::Juggler& juggler);

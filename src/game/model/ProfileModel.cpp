@@ -1,7 +1,7 @@
 #include "game/model/ProfileModel.h"
 
 #include "core/managers/StorageManager.h"
-#include "core/service/ServerQueue.h"
+#include "game/model/ServerCalls.h"
 
 namespace game {
 
@@ -17,20 +17,20 @@ void ProfileModel::loadProfile(const Value& data)
 
 void ProfileModel::setHighestWordScore(int score)
 {
-    raise(&ProfileVO::highestWordScore, score, "setHighestWordScore");
+    raise(&ProfileVO::highestWordScore, score, &ServerCalls::setHighestWordScore);
 }
 
 void ProfileModel::setTotalWordsSpelled(int total)
 {
-    raise(&ProfileVO::totalSpelledWords, total, "setTotalWordsSpelled");
+    raise(&ProfileVO::totalSpelledWords, total, &ServerCalls::setTotalWordsSpelled);
 }
 
 void ProfileModel::setTotalTilesCleared(int total)
 {
-    raise(&ProfileVO::totalClearedTiles, total, "setTotalTilesCleared");
+    raise(&ProfileVO::totalClearedTiles, total, &ServerCalls::setTotalTilesCleared);
 }
 
-void ProfileModel::raise(int32_t ProfileVO::*field, int value, const char* method)
+void ProfileModel::raise(int32_t ProfileVO::*field, int value, void (ServerCalls::*call)(int))
 {
     if (!profile_)
         profile_ = std::make_shared<ProfileVO>();
@@ -38,8 +38,7 @@ void ProfileModel::raise(int32_t ProfileVO::*field, int value, const char* metho
         return;
     (*profile_).*field = value;
     updateSO();
-    if (services_.queue)
-        services_.queue->enqueueCall(SERVICE, method, Value::array({value}));
+    (ServerCalls(services_.queue).*call)(value);
 }
 
 void ProfileModel::updateSO()

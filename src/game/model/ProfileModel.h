@@ -8,12 +8,13 @@
 
 namespace game {
 
+class ServerCalls;
+
 // The player's lifelong statistics: the best score of one word, the words spelled and the tiles
 // cleared. Each only grows; every value taken is mirrored under `profile` of the active account
 // record and queued as a "ProfileService" call with the new absolute value.
 class ProfileModel {
 public:
-    static constexpr const char* SERVICE = "ProfileService";
 
     ProfileModel() = default;
     explicit ProfileModel(ModelServices services) : services_(std::move(services)) {}
@@ -36,7 +37,7 @@ private:
     ModelServices services_;
     std::shared_ptr<ProfileVO> profile_;
 
-    void raise(int32_t ProfileVO::*field, int value, const char* method);
+    void raise(int32_t ProfileVO::*field, int value, void (ServerCalls::*call)(int));
     void updateSO();
 };
 

@@ -8,6 +8,7 @@
 #include "core/service/ServerQueue.h"
 #include "game/events/UserEvent.h"
 #include "game/model/LevelsModel.h"
+#include "game/model/ServerCalls.h"
 #include "platform/event/EventDispatcher.h"
 
 #include <algorithm>
@@ -204,10 +205,10 @@ void UserModel::saveUserScore(int score, int stars, int prize)
         user_->cash = sum(user_->cash, prize);
     changed();
     updateSO();
-    enqueue("saveUserData", {level, score, stars});
+    ServerCalls(services_.queue).saveUserData(level, score, stars);
 }
 
-bool UserModel::spend(int32_t UserVO::*balance, int n, const char* method)
+bool UserModel::spend(int32_t UserVO::*balance, int n, void (ServerCalls::*call)(int))
 {
     if (n == 0)
         return true;
@@ -216,13 +217,13 @@ bool UserModel::spend(int32_t UserVO::*balance, int n, const char* method)
     (*user_).*balance -= n;
     changed();
     updateSO();
-    enqueue(method, {n});
+    (ServerCalls(services_.queue).*call)(n);
     return true;
 }
 
-bool UserModel::removeCoins(int n) { return spend(&UserVO::coins, n, "removeCoins"); }
+bool UserModel::removeCoins(int n) { return spend(&UserVO::coins, n, &ServerCalls::removeCoins); }
 
-bool UserModel::removeCash(int n) { return spend(&UserVO::cash, n, "removeCash"); }
+bool UserModel::removeCash(int n) { return spend(&UserVO::cash, n, &ServerCalls::removeCash); }
 
 void UserModel::alterCoins(int delta)
 {
@@ -259,7 +260,7 @@ bool UserModel::buyValue(int n)
     user_->value = static_cast<int32_t>(std::clamp<double>(value, INT32_MIN, INT32_MAX));
     changed();
     updateSO();
-    enqueue("buyValue", {n});
+    ServerCalls(services_.queue).buyValue(n);
     return true;
 }
 
@@ -273,7 +274,7 @@ void UserModel::unlockArea(int area)
     user_->areas.push(area);
     changed();
     updateSO();
-    enqueue("unlockArea", {area});
+    ServerCalls(services_.queue).unlockArea(area);
 }
 
 bool UserModel::rateGame()
@@ -289,7 +290,7 @@ bool UserModel::rateGame()
     }
     changed();
     updateSO();
-    enqueue("rateGame", {platformName});
+    ServerCalls(services_.queue).rateGame(platformName);
     return true;
 }
 
@@ -327,12 +328,6 @@ void UserModel::updateSO()
     services_.storage->flushData();
 }
 
-void UserModel::enqueue(const char* method, std::vector<Value> params)
-{
-    if (services_.queue)
-        services_.queue->enqueueCall(SERVICE, method, Value::array(std::move(params)));
-}
-
 void UserModel::setFacebookId(const std::string& id)
 {
     userId_ = id;
@@ -351,7 +346,6 @@ void UserModel::loginUser()
         OpenPanelEvent e(OpenPanelEvent::CONNECTING_PANEL);
         services_.dispatcher->dispatchEvent(e);
     }
-    loginRequested_ = true;
     if (socialLogin)
         socialLogin();
 }

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class ServerCalls;
+
 // The player record: coins and cash, best scores and stars per level, opened map zones and the
 // platforms the game was rated on. Every lasting change is mirrored into the active account
 // record under `userData` and, where the server books it, queued as a "UserService" call.
@@ -26,7 +28,6 @@ public:
     static const std::string& RATE_GAME_CURRENCY();
     // Currency of the bonus for joining a guest to a social account (read by the login views).
     static const std::string& MERGE_GUEST_CURRENCY();
-    static constexpr const char* SERVICE = "UserService";
 
     // A fresh copy of the record every new account starts with.
     static platform::Value ACCOUNT_DEFAULT_DATA();
@@ -80,7 +81,6 @@ public:
     void setToken(core::OptString token) { token_ = std::move(token); }
     // A social login the player asked for: the connecting panel opens, then socialLogin runs.
     void loginUser();
-    bool loginRequested() const { return loginRequested_; }
     // The social login itself; the login chain sets it.
     std::function<void()> socialLogin;
     // A social logout the player asked for (the settings panel).
@@ -124,12 +124,10 @@ private:
     std::string locale_;
     core::OptString userId_;
     core::OptString token_;
-    bool loginRequested_ = false;
 
-    bool spend(int32_t UserVO::*balance, int n, const char* method);
+    bool spend(int32_t UserVO::*balance, int n, void (ServerCalls::*call)(int));
     void changed();
     void updateSO();
-    void enqueue(const char* method, std::vector<platform::Value> params);
 };
 
 } // namespace game

@@ -1,15 +1,12 @@
 #include "game/view/GameApp.h"
 
 #include "core/managers/ScreensManager.h"
-#include "game/controller/EventsMap.h"
 #include "game/controller/SetupMap.h"
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/SettingsBar.h"
 #include "game/view/components/NotificationBubble.h"
 #include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
-#include "game/view/alerts/TimeBonusAlert.h"
-#include "game/view/panels/UnlockZonePanel.h"
 #include "game/view/screens/GameScreen.h"
 #include "game/view/screens/NoLivesPromotionScreen.h"
 #include "game/view/screens/PromotionScreen.h"
@@ -66,8 +63,6 @@ void GameApp::createScreens()
     mapScreen_ = std::make_shared<MapScreen>();
     if (screens)
         screens->registerScreen(MAP_SCREEN, mapScreen_);
-    EventsMap::registerDialogClass<UnlockZonePanel>("UnlockZonePanel");
-    EventsMap::registerDialogClass<TimeBonusAlert>("TimeBonusAlert");
 }
 
 void GameApp::showLoading() { loading_->show(); }

@@ -8,8 +8,8 @@ struct Point {
     float x = 0;
     float y = 0;
 
-    Point() = default;
-    Point(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Point() = default;
+    constexpr Point(float x_, float y_) : x(x_), y(y_) {}
 
     Point operator+(Point o) const { return {x + o.x, y + o.y}; }
     Point operator-(Point o) const { return {x - o.x, y - o.y}; }

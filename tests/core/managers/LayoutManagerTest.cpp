@@ -19,9 +19,11 @@ using platform::Value;
 namespace {
 
 struct LayoutFixture : ::testing::Test {
+    LayoutSettings::Installed tree;
+
     void SetUp() override
     {
-        LayoutManager::LAYOUT_DATA = obj({
+        tree.value().layoutData = obj({
             {"ToolTip", obj({{"txtBody", obj({{"x", 4}, {"y", 6}, {"width", 200}, {"height", 50}, {"size", 18},
                                               {"color", 0xFF0000}, {"font", "Arial"}})}})},
             {"MapScreen", obj({{"coinsBar", obj({{"x", 900}, {"y", 10}})}})},
@@ -29,10 +31,6 @@ struct LayoutFixture : ::testing::Test {
             {"TutorialPanel", obj({{"skipButton", obj({{"buttonOffset", obj({{"x", 3}, {"y", -2}})}})}})},
             {"PayTableItem", obj({{"symbolsGroup", obj({{"gap", 12}})}})},
         });
-    }
-    void TearDown() override
-    {
-        LayoutManager::LAYOUT_DATA = Value();
     }
 };
 
@@ -135,11 +133,11 @@ TEST_F(LayoutFixture, AsksByDottedPaths)
     };
     for (const auto& c : cases)
         EXPECT_EQ(LayoutManager::ask(c.path), c.expected) << c.path;
-    EXPECT_TRUE(LayoutManager::ask("").identical(LayoutManager::LAYOUT_DATA));
+    EXPECT_TRUE(LayoutManager::ask("").identical(LayoutManager::LAYOUT_DATA()));
     EXPECT_TRUE(LayoutManager::ask("ToolTip.").identical(LayoutManager::ask("ToolTip")));
     EXPECT_TRUE(LayoutManager::ask("ToolTip..txtBody").identical(LayoutManager::ask("ToolTip")));
 
-    LayoutManager::LAYOUT_DATA = Value();
+    tree.value().layoutData = Value();
     EXPECT_TRUE(LayoutManager::ask("ToolTip").isUndefined());
     EXPECT_FALSE(LayoutManager::askPoint("ToolTip.txtBody"));
 }

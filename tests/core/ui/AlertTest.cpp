@@ -4,6 +4,7 @@
 #include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/LayoutManager.h"
+#include "core/ui/LayoutSettings.h"
 #include "core/managers/PopUpManager.h"
 #include "core/ui/Alert.h"
 #include "core/ui/UiSettings.h"
@@ -226,7 +227,8 @@ TEST(AlertPicture, LeaveLevelAlertWithTwoButtons)
     AlignUtil::STAGE_HEIGHT = H;
     platform::FontRegistry::registerTtf("Merge Pro", assetsDir + "fonts/MergePro.ttf");
     platform::FontRegistry::registerTtf("Merge Pro Bold", assetsDir + "fonts/MergePro-Bold.ttf");
-    LayoutManager::LAYOUT_DATA = readJson(sourceDir + "/data/gamedata/LAYOUT.json");
+    core::LayoutSettings::Installed layout;
+    layout.value().layoutData = readJson(sourceDir + "/data/gamedata/LAYOUT.json");
     core::LangManager lang("en");
     lang.loadLangObjects(readJson(sourceDir + "/data/gamedata/LOCALES.json"));
     auto atlas = platform::TextureAtlas::fromFile(assetsDir + "graphics/mobile/common.xml");
@@ -258,7 +260,6 @@ TEST(AlertPicture, LeaveLevelAlertWithTwoButtons)
 
     popUps.closeAllPanels();
     native.juggler().purge();
-    LayoutManager::LAYOUT_DATA = platform::Value();
     AlignUtil::STAGE_WIDTH = static_cast<int>(savedStage.x);
     AlignUtil::STAGE_HEIGHT = static_cast<int>(savedStage.y);
     platform::FontRegistry::unregister("Merge Pro");

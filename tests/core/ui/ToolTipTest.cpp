@@ -66,7 +66,7 @@ struct ToolTipFixture : ::testing::Test {
                                     .toolTipDelay = 0,
                                     .toolTipBack = core::Scale9Texture{blank(38, 38), {6, 6, 26, 26}}});
         popUps = std::make_unique<PopUpManager>(layers.get());
-        ToolTip::DEFAULT_STYLE = fixedStyle();
+        ui->value().toolTipStyle = fixedStyle();
         target->setPosition(100, 100);
         layers->addChild(target, LayersManager::SCREENS_LAYER);
     }
@@ -78,7 +78,6 @@ struct ToolTipFixture : ::testing::Test {
         popUps.reset();
         layers.reset();
         ui.reset();
-        ToolTip::DEFAULT_STYLE = Value();
         platform::FontRegistry::unregister("fixed");
     }
     platform::TouchProcessor& tp() { return stage->touchProcessor(); }

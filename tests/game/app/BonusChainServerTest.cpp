@@ -124,8 +124,8 @@ TEST_F(BonusChainServerTest, TheStartLoadsTheDailyBonusTablesAndThePromotionData
     DailyBonusModel& bonus = *game::Context::dailyBonusModel();
     EXPECT_TRUE(bonus.freeSpin());
     EXPECT_EQ(bonus.returnDays(), 1);
-    EXPECT_EQ(bonus.returnBonus(), DailyBonusModel::RETURN_DAYS.at(0));
-    EXPECT_FALSE(DailyBonusModel::PAY_TABLE.empty());
+    EXPECT_EQ(bonus.returnBonus(), bonus.RETURN_DAYS.at(0));
+    EXPECT_FALSE(bonus.PAY_TABLE.empty());
     EXPECT_EQ(DailyBonusModel::SPIN_COST_CURRENCY(), "coins");
     // The banners of the list are addresses on the server.
     const auto games = game::PromotionScreen::orderedGames();
@@ -186,7 +186,7 @@ TEST_F(BonusChainServerTest, TheSpinsSuccessFailureAndLostReply)
     EXPECT_EQ(calls[0]["service"], "DailyBonusService");
     EXPECT_EQ(calls[0]["method"], "spin");
     const auto state = nlohmann::json::parse(server.request("GET", "/admin/state", {{"userId", id}}).body);
-    EXPECT_EQ(state["userData"]["coins"], 500 + 150 + DailyBonusModel::RETURN_DAYS.at(0));
+    EXPECT_EQ(state["userData"]["coins"], 500 + 150 + game::Context::dailyBonusModel()->RETURN_DAYS.at(0));
 }
 
 // The game ships the daily bonus off: the map offers it only where the settings switch it on.

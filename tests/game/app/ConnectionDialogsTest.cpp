@@ -139,7 +139,7 @@ TEST_F(ConnectionDialogsTest, WelcomePanelOfflineShowsTheOfflineErrorAboveAndSta
 
 TEST_F(ConnectionDialogsTest, WelcomePanelOnlineStartsTheLoginAndCloses)
 {
-    Context::guestFlag = true;
+    Context::instance().guestFlag = true;
     Value config = Value::object();
     config.set("MERGE_GUEST_BONUS", 500);
     Context::registerConfig(config);

@@ -88,6 +88,24 @@ TEST_F(DialogRoutingTest, EveryRequestTypeNamesItsDialogClass)
     EXPECT_STREQ(OpenPanelEvent::LEVEL_START_PANEL, "levelStarPanel");
 }
 
+// The app's router knows a class for every route that names one, but the tutorial overlay, which
+// the tutorial engine opens itself.
+TEST_F(DialogRoutingTest, EveryRoutedClassIsRegisteredWithTheAppsRouter)
+{
+    const auto& classes = game::Context::eventsMap()->dialogClasses();
+    for (const auto& route : EventsMap::routes()) {
+        if (route.className.empty() || route.className == "TutorialPanel")
+            continue;
+        auto cls = classes.find(route.className);
+        ASSERT_NE(cls, classes.end()) << route.className;
+        auto panel = cls->second.make();
+        ASSERT_NE(panel, nullptr) << route.className;
+        EXPECT_TRUE(cls->second.isInstance(panel.get())) << route.className;
+        panel->dispose();
+    }
+    EXPECT_EQ(classes.count("TutorialPanel"), 0u);
+}
+
 TEST_F(DialogRoutingTest, BuiltDialogsOpenAsTheirClassSlidingFromTheBottomAndCentred)
 {
     raiseAlert(OpenAlertEvent::OFFLINE_ALERT);
@@ -135,14 +153,11 @@ TEST_F(DialogRoutingTest, PanelsAreNeverDroppedAndProfileOpensNothing)
 TEST_F(DialogRoutingTest, ARouteWhoseClassIsNotBuiltOpensNothingAndSaysSo)
 {
     // Taken out for the test, whether or not its class is built by now.
-    auto gifts = EventsMap::dialogClasses().extract("GiftsPanel");
-    auto noLives = EventsMap::dialogClasses().extract("NoLivesAlert");
+    auto& classes = game::Context::eventsMap()->dialogClasses();
+    auto gifts = classes.extract("GiftsPanel");
+    auto noLives = classes.extract("NoLivesAlert");
     raisePanel(OpenPanelEvent::GIFTS_PANEL);
     raiseAlert(OpenAlertEvent::NO_LIVES_ALERT);
-    if (!gifts.empty())
-        EventsMap::dialogClasses().insert(std::move(gifts));
-    if (!noLives.empty())
-        EventsMap::dialogClasses().insert(std::move(noLives));
     EXPECT_EQ(listed(), 0);
     ASSERT_EQ(logLines.size(), 2u);
     EXPECT_NE(logLines[0].find("GiftsPanel"), std::string::npos);
@@ -151,13 +166,13 @@ TEST_F(DialogRoutingTest, ARouteWhoseClassIsNotBuiltOpensNothingAndSaysSo)
 
 TEST_F(DialogRoutingTest, TheLevelEndPanelShowsWithoutTransitionWhereItPlacesItself)
 {
-    EventsMap::registerDialogClass<FakeLevelEndPanel>("LevelEndPanel");
+    game::Context::eventsMap()->registerDialogClass<FakeLevelEndPanel>(
+        "LevelEndPanel", [] { return std::make_shared<FakeLevelEndPanel>(); });
     raisePanel(OpenPanelEvent::LEVEL_END_PANEL, [] {
         Value d = Value::object();
         d.set("initObj", 7);
         return d;
     }());
-    EventsMap::dialogClasses().erase("LevelEndPanel");
     auto panel = popUps().getPanel<FakeLevelEndPanel>();
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->transition.has_value());

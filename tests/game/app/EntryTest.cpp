@@ -88,7 +88,6 @@ protected:
     void TearDown() override
     {
         base.reset();
-        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
         ShellFixture::TearDown();
     }
     void advance(double seconds) { juggler.advanceTime(seconds); }
@@ -152,7 +151,7 @@ TEST_F(EntryTest, RegainedNetworkSendsTheStoredQueueOfAnIdentifiedPlayerOnly)
     // Another identity: the former one's call stays in its own record, not in this queue.
     user->setFacebookId("1001");
     EXPECT_FALSE(queue->hasCallsInQueue());
-    core::RemoteService::USERNAME = "1001";
+    game::Context::serviceSettings()->username = "1001";
     online = false;
     queue->enqueueCall("UserService", "saveScore", platform::Value::array({1}));
     online = true;
@@ -160,7 +159,6 @@ TEST_F(EntryTest, RegainedNetworkSendsTheStoredQueueOfAnIdentifiedPlayerOnly)
     EXPECT_FALSE(pending()) << "losing the network sends nothing";
     device.setReachable(true);
     EXPECT_TRUE(pending()) << "the stored queue went out";
-    core::RemoteService::USERNAME.reset();
 }
 
 TEST_F(EntryTest, UncaughtErrorsArePostedOnlyOnceTheLogEndpointIsKnown)
@@ -279,10 +277,7 @@ protected:
 
     void SetUp() override
     {
-        // Another test's login reply may have named its own server's endpoint.
-        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
         platform::HttpClient::setShared(&client);
-        core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset(); // another run's login reply may have named one
         EntryTest::SetUp();
     }
     void TearDown() override
@@ -294,11 +289,10 @@ protected:
 
 TEST_F(EntryLogTest, AnEscapedErrorIsPostedWithTheCurrentPlayerOnceTheEndpointIsKnown)
 {
-    core::LogUtil::REMOTE_LOGGING_ENDPOINT.reset(); // an earlier login in this process may have set it
     base->errorsHandler(std::make_exception_ptr(std::runtime_error("before the login reply")));
     EXPECT_EQ(client.activeCount(), 0u) << "swallowed while the endpoint is unknown";
 
-    core::LogUtil::REMOTE_LOGGING_ENDPOINT = server.base() + "/log";
+    Context::serviceSettings()->remoteLoggingEndpoint = server.base() + "/log";
     Context::userModel()->setFacebookId("4242");
     base->errorsHandler(std::make_exception_ptr(std::logic_error("bad state")));
     testsupport::pumpUntil(client, [&] { return client.activeCount() == 0; });

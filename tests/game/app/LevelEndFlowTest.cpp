@@ -101,7 +101,7 @@ TEST_F(LevelEndFlow, AWonLevelPlaysItsFinaleThenTheWinAnimationThenTheResult)
     spellCat();
     // The goal is met with four moves left: they become bombs that go off.
     EXPECT_TRUE(model().complete());
-    EXPECT_EQ(game::CallsMap::movesLeftAtEnding, 4);
+    EXPECT_EQ(game::Context::callsMap()->movesLeftAtEnding, 4);
     step(1.5);
     EXPECT_LT(model().movesLeft(), 4);
     step(10);
@@ -415,23 +415,30 @@ TEST_F(LevelEndFlow, TheAntidoteLetsTheEndTestSpeakAgain)
 // The start of a level resets the web client's statistics and marks a buyer of pre-level boosters.
 TEST_F(LevelEndFlow, StartingALevelResetsTheLevelStatisticsOfTheWebClient)
 {
-    game::CallsMap::isBuyer = true;
-    game::CallsMap::movesLeftAtEnding = 9;
     openWith("score", obj({{"moves", 5}}));
-    EXPECT_FALSE(game::CallsMap::isBuyer);
-    EXPECT_EQ(game::CallsMap::movesLeftAtEnding, 0);
-    model().endGame(GameModel::END_EXIT);
-    Value init = Value::object();
-    init.set("level", 1);
-    init.set("boosters", arr({"moves"}));
-    Value data = Value::object();
-    data.set("screenName", game::GameApp::GAME_SCREEN);
-    data.set("initObj", init);
-    core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
-    app->dispatchEvent(e);
-    step(0.5); // the game atlas loads again after the screen let it go
-    EXPECT_TRUE(model().started());
-    EXPECT_TRUE(game::CallsMap::isBuyer);
+    game::CallsMap& calls = *game::Context::callsMap();
+    auto playAgain = [&](Value boosters) {
+        model().endGame(GameModel::END_EXIT);
+        // What the level before left behind.
+        calls.isBuyer = true;
+        calls.movesLeftAtEnding = 9;
+        Value init = Value::object();
+        init.set("level", 1);
+        init.set("boosters", boosters);
+        Value data = Value::object();
+        data.set("screenName", game::GameApp::GAME_SCREEN);
+        data.set("initObj", init);
+        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+        app->dispatchEvent(e);
+        step(0.5); // the game atlas loads again after the screen let it go
+        EXPECT_TRUE(model().started());
+    };
+    playAgain(arr({}));
+    EXPECT_FALSE(calls.isBuyer);
+    EXPECT_EQ(calls.movesLeftAtEnding, 0);
+    playAgain(arr({"moves"}));
+    EXPECT_TRUE(calls.isBuyer);
+    EXPECT_EQ(calls.movesLeftAtEnding, 0);
 }
 
 TEST_F(LevelEndFlow, ATimeLevelOfNoSecondsEndsAtOnceInsteadOfRunningForever)

@@ -286,7 +286,7 @@ TEST_F(ReturningPlayerAppTest, AReturningGuestProvesItsIdAndAnotherDeviceNamingI
     logins = server.posts("/initMobiGuest");
     EXPECT_EQ(logins[2]["userId"], id);
     EXPECT_NE(storage->getUserData().get("password").toString(), password);
-    EXPECT_NE(core::RemoteService::PASSWORD.value_or(""), password);
+    EXPECT_NE(core::RemoteService::PASSWORD().value_or(""), password);
     EXPECT_NE(game::Context::userModel()->locale(), "de");
     EXPECT_EQ(server.request("GET", "/admin/state", {{"userId", id}}).body, coinsBefore);
 }

@@ -225,11 +225,11 @@ TEST_F(CallsMapTest, EmptyBufferWritesStorageAndPostsNothing)
 
 TEST_F(CallsMapTest, StatisticsAreDroppedWhileOffOrWithoutEndpoint)
 {
-    CallsMap::STATS_ENDPOINT.reset();
+    calls->STATS_ENDPOINT.reset();
     calls->addStatsEvent("attempts", Value::object());
     calls->sendStatsEvents();
     EXPECT_EQ(storedItems(), 0u);
-    CallsMap::STATS_ENDPOINT = "https://stats.test/stats";
+    calls->STATS_ENDPOINT = "https://stats.test/stats";
     settings.sendStats = false;
     calls->addStatsEvent("attempts", Value::object());
     calls->sendStatsEvents();
@@ -265,16 +265,15 @@ TEST_F(CallsMapTest, LevelStartAndEndSendsOverlapWithoutLosingOrRepeatingItems)
     calls->addStatsEvent("helper_pre", pre);
     calls->addStatsEvent("attempts", Value::object());
     calls->sendStatsEvents();
-    CallsMap::isBuyer = true;
+    calls->isBuyer = true;
     Value stars = Value::object();
     stars.set("stars_ach", CallsMap::starsAchieved(2));
     calls->addStatsEvent("stars_num", stars);
     calls->addStatsEvent("score", Value::object());
     Value bubbles = Value::object();
-    bubbles.set("is_buyer", CallsMap::isBuyer);
+    bubbles.set("is_buyer", calls->isBuyer);
     calls->addStatsEvent("bubble_delta", bubbles);
     calls->sendStatsEvents();
-    CallsMap::isBuyer = false;
     ASSERT_EQ(posts.size(), 2u);
 
     auto types = [](const Post& p) {
@@ -304,15 +303,14 @@ TEST_F(CallsMapTest, LevelStartAndEndSendsOverlapWithoutLosingOrRepeatingItems)
 // An endpoint that keeps failing must not grow the stored record without bound.
 TEST_F(CallsMapTest, TheStatisticsBufferKeepsTheNewestItemsUpToItsCap)
 {
-    const int saved = CallsMap::MAX_STATS_ITEMS;
-    CallsMap::MAX_STATS_ITEMS = 3;
+    maxStatsItems = 3;
+    make();
     for (int i = 1; i <= 5; ++i) {
         Value data = Value::object();
         data.set("level_id", i);
         calls->addStatsEvent("attempts", data);
     }
     calls->addStatsEvent("log_online_users", Value::object(), CallsMap::USER_STATS_CATEGORY);
-    CallsMap::MAX_STATS_ITEMS = saved;
     Value items = storedStats().get(size_t(0)).get("items");
     ASSERT_EQ(items.length(), 3u);
     for (size_t i = 0; i < 3; ++i)

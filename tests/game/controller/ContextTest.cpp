@@ -38,7 +38,7 @@ TEST_F(ContextTest, PredicatesFollowIdentityStorageAndNetwork)
     };
     auto* user = Context::userModel();
     for (const Case& c : cases) {
-        Context::guestFlag = c.guestFlag;
+        Context::instance().guestFlag = c.guestFlag;
         game::Context::gameSettings()->mobileSimulator = c.simulator;
         reachable = [r = c.reachable] { return r; };
         // The id first: it picks the account whose record is read.

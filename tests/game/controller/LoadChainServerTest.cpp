@@ -41,7 +41,7 @@ TEST_F(LoadChainFixture, FirstStartAsGuestReachesTheFirstScreenWithThePackagedDa
     EXPECT_EQ(r.rec.screens, std::vector<std::string>{"startScreen"});
     ASSERT_FALSE(r.rec.progress.empty());
     EXPECT_EQ(r.rec.progress.back(), 1.0);
-    EXPECT_EQ(game::SetupMap::CONTACT_US_MAIL, "help@example.com");
+    EXPECT_EQ(r.settings.CONTACT_US_MAIL, "help@example.com");
 
     // The guest login went out with an empty id, and the new id is the active account.
     auto logins = server.posts("/initMobiGuest");
@@ -52,7 +52,7 @@ TEST_F(LoadChainFixture, FirstStartAsGuestReachesTheFirstScreenWithThePackagedDa
     EXPECT_NE(id, "unidentified");
     EXPECT_EQ(r.storage->activeUser(), id);
     EXPECT_FALSE(r.storage->getUserData().get("password").toString().empty());
-    EXPECT_EQ(core::RemoteService::SERVICES_GATEWAY.value_or(""), server.gateway());
+    EXPECT_EQ(core::RemoteService::SERVICES_GATEWAY().value_or(""), server.gateway());
 
     // Equal revisions: the packaged copy, nothing stored.
     EXPECT_EQ(r.mark(), "packaged");
@@ -199,9 +199,9 @@ TEST_F(LoadChainFixture, ServerDownAtStartGoesOnFromStoredValuesThenFromLocalSto
     ASSERT_TRUE(pumpToFirstScreen());
     EXPECT_TRUE(r.rec.alerts.empty());
     EXPECT_EQ(*r.user.userId(), id);
-    EXPECT_EQ(core::RemoteService::PASSWORD.value_or(""), password);
-    EXPECT_EQ(core::RemoteService::USERNAME.value_or(""), id);
-    EXPECT_EQ(core::RemoteService::SERVICES_GATEWAY.value_or(""), gateway);
+    EXPECT_EQ(core::RemoteService::PASSWORD().value_or(""), password);
+    EXPECT_EQ(core::RemoteService::USERNAME().value_or(""), id);
+    EXPECT_EQ(core::RemoteService::SERVICES_GATEWAY().value_or(""), gateway);
     EXPECT_EQ(r.user.locale(), "de");
     EXPECT_EQ(r.mark(), "server") << "the stored copy";
     EXPECT_EQ(r.storage->soDataRev(), 50);
@@ -243,7 +243,7 @@ TEST_F(LoadChainFixture, FirstStartWithoutNetworkAsksToRetryAndTheRetryReachesTh
 
     // The network is back: OK logs in as a guest and the chain goes on without the data again.
     testsupport::DevServerProcess server;
-    game::SetupMap::API_PATH = server.base();
+    r.settings.API_PATH = server.base();
     r.online = true;
     r.rec.alertCallbacks[1]();
     EXPECT_TRUE(server.posts("/initMobiGuest").empty()) << "waits until the alert has closed";
@@ -280,7 +280,6 @@ TEST_F(LoadChainFixture, StoredSocialPlayerLogsInAsAUserOnlyWhenTheSocialLoginHa
             seed.storage->flushData();
         }
         run.reset();
-        resetStatics();
         run = std::make_unique<ChainRun>(juggler, dir / "store", secrets, dir / "assets");
         int started = 0;
         run->loader->services().startSocialSdk = [&] { ++started; };
@@ -293,7 +292,7 @@ TEST_F(LoadChainFixture, StoredSocialPlayerLogsInAsAUserOnlyWhenTheSocialLoginHa
             pump([] { return false; });
         }
         EXPECT_EQ(started, 1);
-        EXPECT_FALSE(game::Context::guestFlag);
+        EXPECT_FALSE(run->guestFlag);
         auto posts = server.posts("/initMobi");
         ASSERT_EQ(posts.size() - before, c.userLogins);
         if (c.userLogins)

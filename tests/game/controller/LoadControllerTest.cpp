@@ -94,9 +94,9 @@ TEST_F(LoadChainFixture, LoginReplyWithoutPasswordOrServersKeepsWhatIsStored)
         run->loader->onInitEndpointGuest(reply);
         EXPECT_EQ(*run->user.userId(), "4242");
         EXPECT_EQ(run->storage->getUserData().get("password").toString(), "stored-secret");
-        EXPECT_EQ(core::RemoteService::PASSWORD.value_or(""), "stored-secret");
+        EXPECT_EQ(core::RemoteService::PASSWORD().value_or(""), "stored-secret");
         EXPECT_EQ(run->storage->soGateways().get(size_t(0)).toString(), oldGateway);
-        EXPECT_EQ(core::RemoteService::SERVICES_GATEWAY.value_or(""), oldGateway);
+        EXPECT_EQ(core::RemoteService::SERVICES_GATEWAY().value_or(""), oldGateway);
         EXPECT_EQ(run->user.locale(), "fr");
         EXPECT_FALSE(run->loader->refreshGameData());
         // initGame against the stored server fails too: the state comes from local storage.
@@ -180,7 +180,7 @@ TEST_F(LoadChainFixture, FirstScreenChoice)
         EXPECT_EQ(run->rec.offlineAlerts, c.offlineAlerts);
         if (std::string(c.screen) != "gameScreen") {
             EXPECT_EQ(run->user.isNew(), c.isNew);
-            EXPECT_EQ(game::SetupMap::FIRST_RUN, c.isNew);
+            EXPECT_EQ(run->settings.FIRST_RUN, c.isNew);
         }
         run.reset();
     }

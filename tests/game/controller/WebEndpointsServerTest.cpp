@@ -19,7 +19,7 @@ struct WebEndpointsServerTest : CallsFixture {
         settings.apiPath = server.base();
         settings.secretKey = game::BuildKeys::DEV_SECRET_KEY;
         settings.fbDataSecretKey = game::BuildKeys::DEV_FB_DATA_KEY;
-        CallsMap::STATS_ENDPOINT = server.base() + "/stats";
+        statsEndpoint = server.base() + "/stats";
         make();
     }
 

@@ -37,7 +37,7 @@ struct DailyBonusModelTest : ::testing::Test {
 
     DailyBonusModelTest()
     {
-        DailyBonusModel::setTables(json(kSection));
+        model.setTables(json(kSection));
         user.loadUserData(json(R"({"userId": "p1", "coins": 120})"));
         DailyBonusModel::Services s;
         s.dispatcher = &dispatcher;
@@ -56,29 +56,28 @@ struct DailyBonusModelTest : ::testing::Test {
         model.setServices(s);
         dispatcher.addEventListener(game::SlotsEvent::FREE_SPIN_USED, [this](platform::Event&) { ++freeSpinUsed; }, this);
     }
-    ~DailyBonusModelTest() override { DailyBonusModel::setTables(Value()); }
 };
 
 } // namespace
 
 TEST_F(DailyBonusModelTest, TablesKeepOnlyRowsWithAPrizeAndThreeSymbols)
 {
-    DailyBonusModel::setTables(json(R"({"payTable": [{"prize": 100, "combination": [2, 2, 2]}, {"prize": 20, "combination": [1, 1]},
+    model.setTables(json(R"({"payTable": [{"prize": 100, "combination": [2, 2, 2]}, {"prize": 20, "combination": [1, 1]},
         {"prize": 30}, {"prize": "x", "combination": [1, 1, 1]}, {"prize": 40, "combination": [1, -1, 1]},
         {"prize": 60, "combination": [3, 3, 3, 3]}], "returnDays": [1, 2], "friendBonus": 7, "spinCost": 9})"));
-    ASSERT_EQ(DailyBonusModel::PAY_TABLE.size(), 2u);
-    EXPECT_EQ(DailyBonusModel::PAY_TABLE[0].prize, 100);
-    EXPECT_EQ(DailyBonusModel::PAY_TABLE[1].prize, 60);
-    EXPECT_EQ(DailyBonusModel::PAY_TABLE[1].combination, (std::vector<int>{3, 3, 3}));
-    EXPECT_EQ(DailyBonusModel::RETURN_DAYS, (std::vector<int>{1, 2}));
-    EXPECT_EQ(DailyBonusModel::FRIEND_BONUS, 7);
-    EXPECT_EQ(DailyBonusModel::SPIN_COST, 9);
+    ASSERT_EQ(model.PAY_TABLE.size(), 2u);
+    EXPECT_EQ(model.PAY_TABLE[0].prize, 100);
+    EXPECT_EQ(model.PAY_TABLE[1].prize, 60);
+    EXPECT_EQ(model.PAY_TABLE[1].combination, (std::vector<int>{3, 3, 3}));
+    EXPECT_EQ(model.RETURN_DAYS, (std::vector<int>{1, 2}));
+    EXPECT_EQ(model.FRIEND_BONUS, 7);
+    EXPECT_EQ(model.SPIN_COST, 9);
 
-    DailyBonusModel::setTables(Value());
-    EXPECT_TRUE(DailyBonusModel::PAY_TABLE.empty());
-    EXPECT_TRUE(DailyBonusModel::RETURN_DAYS.empty());
-    EXPECT_EQ(DailyBonusModel::FRIEND_BONUS, 0);
-    EXPECT_EQ(DailyBonusModel::SPIN_COST, 0);
+    model.setTables(Value());
+    EXPECT_TRUE(model.PAY_TABLE.empty());
+    EXPECT_TRUE(model.RETURN_DAYS.empty());
+    EXPECT_EQ(model.FRIEND_BONUS, 0);
+    EXPECT_EQ(model.SPIN_COST, 0);
 }
 
 TEST_F(DailyBonusModelTest, ReturnBonusFollowsTheServersReturnDay)

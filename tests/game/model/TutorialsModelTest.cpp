@@ -22,7 +22,7 @@ protected:
     {
         ShellFixture::SetUp();
         game::Context::gameSettings()->tutorialsEnabled = true;
-        core::LayoutManager::LAYOUT_DATA = platform::parseJson(R"({
+        game::Context::layoutSettings()->layoutData = platform::parseJson(R"({
             "TutorialObjects": {"bar": {"type": "ellipse", "x": 10, "y": 20, "width": 100, "height": 50}},
             "TutorialObjects_Portrait": {"bar": {"type": "ellipse", "x": 30, "y": 40, "width": 100, "height": 50}},
             "TutorialPanel": {"defaultPanelSize": {"width": 400, "height": 120}, "overlay": {"alpha": 0.7}}})");
@@ -36,7 +36,6 @@ protected:
     }
     void TearDown() override
     {
-        core::LayoutManager::LAYOUT_DATA = Value();
         ShellFixture::TearDown();
     }
 

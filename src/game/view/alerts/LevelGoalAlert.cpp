@@ -2,6 +2,7 @@
 
 #include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
+#include "game/events/DialogRequests.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
 #include "platform/anim/Juggler.h"
@@ -22,7 +23,7 @@ LevelGoalAlert::~LevelGoalAlert()
 
 void LevelGoalAlert::createChildren()
 {
-    const int levelNo = initObj.get("levelNo").toInt32();
+    const int levelNo = LevelGoalRequest::fromInit(initObj).levelNo;
     support = std::make_shared<platform::Image>(services_.texture("goalAlertBack"));
     LayoutManager::apply(support.get(), "LevelGoalAlert.support");
     addChild(support);

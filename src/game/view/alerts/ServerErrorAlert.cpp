@@ -19,19 +19,18 @@ void exitApplication()
 
 bool ServerErrorAlert::isFatal() const
 {
-    return built_ ? fatal_ : initObj.get("type").toString() == FATAL_ERROR;
+    return built_ ? fatal_ : ServerError::fromInit(initObj).fatal;
 }
 
 void ServerErrorAlert::createChildren()
 {
-    fatal_ = initObj.get("type").toString() == FATAL_ERROR;
+    const ServerError error = ServerError::fromInit(initObj);
+    fatal_ = error.fatal;
     built_ = true;
     support = DialogParts::image(*this, "panels/alertBack", "ServerErrorAlert.support");
     title = Context::getLang("alert_serverError_title");
     titleStyle = core::LayoutManager::askStyle("ServerErrorAlert.titleStyle");
-    const platform::Value error = initObj.get("error");
-    message = Context::getLang(error.isString() ? error.toString() : std::string(),
-                               DialogParts::params(initObj.get("errorParams")));
+    message = Context::getLang(error.error, DialogParts::params(error.errorParams));
     messageStyle = core::LayoutManager::askStyle("ServerErrorAlert.messageStyle");
     boy_ = DialogParts::image(*this, "panels/boyIdle", "ServerErrorAlert.characterBoy");
     girl_ = DialogParts::image(*this, "panels/girlSad2", "ServerErrorAlert.characterGirl");

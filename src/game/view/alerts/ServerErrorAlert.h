@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Alert.h"
+#include "game/events/ServerError.h"
 #include "game/view/components/DialogCallback.h"
 #include "platform/display/Image.h"
 
@@ -12,8 +13,9 @@ namespace game {
 // the app when it is closed; the request's function runs as soon as OK is pressed.
 class ServerErrorAlert : public core::Alert, public DialogCallback {
 public:
-    static constexpr const char* FATAL_ERROR = "fatalError";
-    static constexpr const char* SIMPLE_ERROR = "simpleError";
+    // Its init object is a ServerError's.
+    static constexpr const char* FATAL_ERROR = ServerError::FATAL_TYPE;
+    static constexpr const char* SIMPLE_ERROR = ServerError::SIMPLE_TYPE;
 
     void close(std::function<void()> onClose = {}) override;
     bool isFatal() const;

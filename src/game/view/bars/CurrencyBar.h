@@ -24,7 +24,6 @@ public:
     const platform::spTextField& coinsText() const { return txtCoins_; }
     const platform::spTextField& countdownText() const { return txtTime_; }
     const std::shared_ptr<core::LinearProgress>& meter() const { return meter_; }
-    const platform::spArmature& dropAnimation() const { return drop_; }
     const platform::spImage& support() const { return support_; }
 
     void updateCoins();

@@ -9,6 +9,7 @@
 #include "core/utils/Random.h"
 #include "game/controller/Context.h"
 #include "game/controller/SetupMap.h"
+#include "game/events/DialogRequests.h"
 #include "game/events/GameEvent.h"
 #include "game/events/HelperEvent.h"
 #include "game/events/OpenPanelEvent.h"
@@ -317,12 +318,8 @@ void HelpersBar::useBooster(core::Button& b)
             it->second->setText(qnt - 1 > 0 ? std::to_string(qnt - 1) : "");
         s_.helpers->useHelper(id, 1);
     } else if (h->cost > 0) {
-        Value init = Value::object();
-        init.set("cost", h->cost);
-        init.set("currency", h->currency ? Value(*h->currency) : Value::null());
-        init.set("helperId", id);
         Value data = Value::object();
-        data.set("initObj", init);
+        data.set("initObj", ConfirmBuyRequest{id, h->cost, h->currency}.toInit());
         OpenPanelEvent request(OpenPanelEvent::CONFIRM_BUY_PANEL, data, [id] {
             if (HelpersModel* helpers = Context::helpersModel())
                 helpers->useHelper(id);

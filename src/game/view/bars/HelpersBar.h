@@ -58,7 +58,6 @@ public:
     std::string counterText(const std::string& id) const;
     const std::shared_ptr<core::ToolTip>& tooltip() const { return tooltip_; }
     bool tooltipShown() const { return tooltip_ && tooltip_->parent(); }
-    bool boosterRunning() const { return running_; }
     const std::vector<platform::spArmature>& armatures() const { return armatures_; }
     int levelNo() const { return levelNo_; }
 

@@ -15,8 +15,6 @@ using core::AlignUtil;
 SettingsBar::SettingsBar()
 {
     auto& s = SettingsServices::shared();
-    // From here on the language panel can be asked for, from the settings or the first Play.
-    SettingsServices::install();
     button_ = core::Button::createToggleButton(s.texture("bars/settingsButton"), s.texture("bars/settingsButtonOpen"),
                                                [this](const std::vector<platform::Value>&) { onButton(); });
     addChild(button_);

@@ -32,7 +32,6 @@ public:
     static double fillFor(int s, int t1, int t2, int t3, double p1, double p2);
 
     int currentStars() const { return currentStars_; }
-    bool waitingForTrigger() const { return waiting_; }
     std::array<int, 3> thresholds() const { return {t1_, t2_, t3_}; }
 
     platform::spImage shape;

@@ -4,15 +4,13 @@
 #include "core/managers/LayoutManager.h"
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/StringUtil.h"
-#include "game/controller/Context.h"
 #include "game/view/components/DialogParts.h"
-#include "game/model/DailyBonusModel.h"
 
 #include <cmath>
 
 namespace game {
 
-DayBonusItem::DayBonusItem(int dayIndex, bool active) : dayIndex_(dayIndex), active_(active)
+DayBonusItem::DayBonusItem(int dayIndex, bool active, int coins) : dayIndex_(dayIndex), active_(active)
 {
     setTouchable(false);
     auto back = std::make_shared<platform::Image>(DialogParts::texture(active ? "panels/dayBonusItemActive" : "panels/dayBonusItem"));
@@ -23,8 +21,6 @@ DayBonusItem::DayBonusItem(int dayIndex, bool active) : dayIndex_(dayIndex), act
     coinIcon_ = std::make_shared<platform::Image>(DialogParts::texture("bars/coin"));
     core::LayoutManager::apply(coinIcon_.get(), "DayBonusItem.coinIcon");
     addChild(coinIcon_);
-    const auto& days = DailyBonusModel::RETURN_DAYS;
-    const int coins = dayIndex >= 0 && dayIndex < static_cast<int>(days.size()) ? days[static_cast<size_t>(dayIndex)] : 0;
     auto txt = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("DayBonusItem.txtCoins"));
     txt->setText(core::StringUtil::addDigitSeparators(coins));
     addChild(txt);

@@ -11,7 +11,8 @@ namespace game {
 // return day has the active skin.
 class DayBonusItem : public platform::Sprite {
 public:
-    DayBonusItem(int dayIndex, bool active);
+    // The coins of that day's return bonus.
+    DayBonusItem(int dayIndex, bool active, int coins);
 
     int dayIndex() const { return dayIndex_; }
     bool active() const { return active_; }

@@ -3,6 +3,7 @@
 #include "core/managers/LayoutManager.h"
 #include "core/utils/AlignUtil.h"
 #include "game/controller/Context.h"
+#include "game/events/DialogRequests.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/display/DisplayEvents.h"
@@ -36,10 +37,8 @@ void GiftItem::onRelease()
     auto* d = Context::dispatcher();
     if (!d)
         return;
-    platform::Value init = platform::Value::object();
-    init.set("gift", gift_->name.value_or(""));
     platform::Value data = platform::Value::object();
-    data.set("initObj", init);
+    data.set("initObj", InviteFriendsRequest{gift_->name.value_or("")}.toInit());
     OpenPanelEvent e(OpenPanelEvent::INVITE_FRIENDS_PANEL, data);
     d->dispatchEvent(e);
 }

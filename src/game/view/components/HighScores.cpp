@@ -10,7 +10,6 @@
 #include "game/events/UserEvent.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/alerts/ServerErrorAlert.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/display/Scale9Image.h"
 #include "platform/event/EventDispatcher.h"
@@ -104,12 +103,7 @@ void HighScores::buildItems()
 void HighScores::onConnect()
 {
     if (!Context::isOnline()) {
-        Value init = Value::object();
-        init.set("type", ServerErrorAlert::SIMPLE_ERROR);
-        init.set("error", "alert_serverError_offline");
-        Value data = Value::object();
-        data.set("initObj", init);
-        OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+        OpenAlertEvent e = OpenAlertEvent::serverError({"alert_serverError_offline"});
         if (auto* d = Context::dispatcher())
             d->dispatchEvent(e);
         return;

@@ -1,7 +1,6 @@
 #include "game/view/components/PayTable.h"
 
 #include "core/managers/LayoutManager.h"
-#include "game/controller/Context.h"
 #include "game/view/components/DialogParts.h"
 #include "game/model/DailyBonusModel.h"
 
@@ -11,7 +10,7 @@ namespace game {
 
 using platform::Value;
 
-PayTable::PayTable()
+PayTable::PayTable(const DailyBonusModel* model) : model_(model)
 {
     setTouchable(false);
     const int columns = std::max(1, static_cast<int>(DialogParts::number("PayTable.itemsGroup.requestedColumns", 2)));
@@ -19,7 +18,9 @@ PayTable::PayTable()
     const float vGap = DialogParts::number("PayTable.itemsGroup.verticalGap", 4);
     const float w = DialogParts::number("PayTableItem.width", 300);
     const float h = DialogParts::number("PayTableItem.height", 48);
-    for (const auto& row : DailyBonusModel::PAY_TABLE) {
+    if (!model_)
+        return;
+    for (const auto& row : model_->PAY_TABLE) {
         auto item = std::make_shared<PayTableItem>(row);
         const int i = static_cast<int>(items_.size());
         item->setPosition(static_cast<float>(i % columns) * (w + hGap), static_cast<float>(i / columns) * (h + vGap));
@@ -30,8 +31,7 @@ PayTable::PayTable()
 
 spPayTableItem PayTable::getWinningSlot() const
 {
-    const DailyBonusModel* model = Context::dailyBonusModel();
-    const int slot = model ? model->winningSlot() : -1;
+    const int slot = model_ ? model_->winningSlot() : -1;
     return slot >= 0 && slot < static_cast<int>(items_.size()) ? items_[static_cast<size_t>(slot)] : nullptr;
 }
 

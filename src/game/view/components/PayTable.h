@@ -8,16 +8,20 @@
 
 namespace game {
 
+class DailyBonusModel;
+
 // The prizes a spin can give, as a grid filled left to right, then downwards, in table order.
 class PayTable : public platform::Sprite {
 public:
-    PayTable();
+    // The tables and the last spin of the model; an empty grid without one.
+    explicit PayTable(const DailyBonusModel* model);
 
     const std::vector<spPayTableItem>& items() const { return items_; }
     // The row of the last spin's prize, or null.
     spPayTableItem getWinningSlot() const;
 
 private:
+    const DailyBonusModel* model_;
     std::vector<spPayTableItem> items_;
 };
 

@@ -18,7 +18,6 @@ public:
     int prize() const { return prize_; }
     const std::vector<int>& combination() const { return combination_; }
     const platform::spImage& coinIcon() const { return coinIcon_; }
-    const platform::spTextField& prizeText() const { return txtPrize_; }
     // Above 9999 in the short form (12.5k), else with thousands separators (9,999).
     static std::string prizeLabel(int prize);
 

@@ -59,12 +59,10 @@ public:
     float positionOf(int index) const;
     float pitch() const { return settings_.pictureWidth + settings_.gap; }
     const platform::Value& recordAt(int position) const;
-    const std::vector<std::string>& requestedPictures() const { return requested_; }
     const platform::spSprite& banner(int position) const { return banners_[static_cast<size_t>(position)].view; }
     bool pictureArrived(int position) const { return banners_[static_cast<size_t>(position)].arrived; }
     // The picture could not be had (the download failed or the file was refused).
     bool pictureRefused(int position) const { return banners_[static_cast<size_t>(position)].refused; }
-    bool following() const { return following_; }
 
 private:
     struct Banner {

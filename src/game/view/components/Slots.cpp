@@ -10,7 +10,6 @@
 #include "game/events/SlotsEvent.h"
 #include "game/model/DailyBonusModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/alerts/ServerErrorAlert.h"
 #include "game/view/panels/DailyBonusPanel.h"
 #include "platform/anim/Juggler.h"
 
@@ -67,10 +66,8 @@ void Slots::onSpin()
     const UserModel* user = Context::userModel();
     if (!model)
         return;
-    if (!model->freeSpin() && !(user && user->coins() >= DailyBonusModel::SPIN_COST)) {
-        Value data = Value::object();
-        data.set("initObj", UserModel::COINS_CURRENCY);
-        OpenAlertEvent e(OpenAlertEvent::NO_CURRENCY_ALERT, data);
+    if (!model->freeSpin() && !(user && user->coins() >= model->SPIN_COST)) {
+        OpenAlertEvent e = OpenAlertEvent::noCurrency(UserModel::COINS_CURRENCY);
         if (auto* d = Context::dispatcher())
             d->dispatchEvent(e);
         return;
@@ -102,7 +99,8 @@ void Slots::onSpin()
 
 void Slots::onResult(const Value& reply)
 {
-    const PayTableRow* row = DailyBonusModel::rowOfPrize(DailyBonusModel::parsePrize(reply));
+    const DailyBonusModel* model = Context::dailyBonusModel();
+    const PayTableRow* row = model ? model->rowOfPrize(DailyBonusModel::parsePrize(reply)) : nullptr;
     if (!row || row->combination.size() < static_cast<size_t>(REELS_NO)) {
         onFault();
         return;
@@ -135,11 +133,7 @@ void Slots::stopLoop()
 void Slots::onFault()
 {
     stopLoop();
-    Value init = Value::object();
-    init.set("type", ServerErrorAlert::SIMPLE_ERROR);
-    Value data = Value::object();
-    data.set("initObj", init);
-    OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+    OpenAlertEvent e = OpenAlertEvent::serverError({});
     if (auto* d = Context::dispatcher())
         d->dispatchEvent(e);
     if (auto* panel = dynamic_cast<DailyBonusPanel*>(parent()))

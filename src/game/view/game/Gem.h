@@ -9,7 +9,7 @@ namespace game {
 // so the two never disagree) and the type of a plain letter tile.
 class Gem {
 public:
-    static inline const platform::Point GEM_SLOT_SIZE{Item::SLOT_SIZE, Item::SLOT_SIZE};
+    static constexpr platform::Point GEM_SLOT_SIZE{Item::SLOT_SIZE, Item::SLOT_SIZE};
     static constexpr const char* NORMAL_TYPE = Item::NORMAL_TYPE;
 };
 

@@ -93,9 +93,7 @@ void MapLevel::onTap()
         return;
     const LivesModel* lives = Context::livesModel();
     if (lives && lives->fullLives() > 0) {
-        platform::Value data = platform::Value::object();
-        data.set("initObj", number());
-        OpenPanelEvent e(OpenPanelEvent::LEVEL_START_PANEL, data);
+        OpenPanelEvent e = OpenPanelEvent::levelStart(number());
         d->dispatchEvent(e);
     } else {
         OpenAlertEvent e(OpenAlertEvent::NO_LIVES_ALERT);

@@ -19,7 +19,7 @@ namespace game {
 // locked look, the player's marker while it is the current level and friends stopped on it.
 class MapLevel : public platform::Sprite {
 public:
-    static inline int MAX_LEVEL_FRIENDS = 1;
+    static constexpr int MAX_LEVEL_FRIENDS = 1;
     // Levels from this number on stand 8 sections further right than their record says.
     static constexpr int FAR_LEVELS_FROM = 81;
     static constexpr float FAR_LEVELS_SHIFT = 8192;

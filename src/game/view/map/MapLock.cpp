@@ -122,9 +122,7 @@ void MapLock::openZone()
         return;
     const int value = lockVO_ ? lockVO_->value : 0;
     if (value <= 0 && !user->buyValue(priceOf(value))) {
-        platform::Value data = platform::Value::object();
-        data.set("initObj", UserModel::COINS_CURRENCY);
-        OpenAlertEvent e(OpenAlertEvent::NO_CURRENCY_ALERT, data);
+        OpenAlertEvent e = OpenAlertEvent::noCurrency(UserModel::COINS_CURRENCY);
         d->dispatchEvent(e);
         return;
     }

@@ -8,7 +8,7 @@ namespace game {
 // finger, so a button under a dragging finger would otherwise take the release as a tap.
 class TapGuard {
 public:
-    static inline float MAX_TAP_DISTANCE = 10;
+    static constexpr float MAX_TAP_DISTANCE = 10;
 
     // Follows the touches of the object for as long as it lives.
     void watch(platform::DisplayObject& object);

@@ -2,6 +2,7 @@
 
 #include "game/controller/CallsMap.h"
 #include "game/controller/Context.h"
+#include "game/events/DialogRequests.h"
 #include "game/view/components/DialogParts.h"
 
 namespace game {
@@ -14,7 +15,7 @@ void BeatBossPanel::createChildren()
     picture_ = DialogParts::image(*this, "defeatBully", "BeatBossPanel.picture");
     // The text names the level beaten.
     txtBody_ = DialogParts::text(*this, "BeatBossPanel.txtBody",
-                                 Context::getLang("panel_beat_boss_body", {initObj.get("level")}));
+                                 Context::getLang("panel_beat_boss_body", {BeatBossRequest::fromInit(initObj).level}));
     shareButton_ = DialogParts::button(*this, "panels/shareBonusButton", "BeatBossPanel.shareButton", "button_share",
                                        [this] { onShare(); });
     closeButton_ = DialogParts::button(*this, "panels/closeButton", "BeatBossPanel.closeButton", "", [this] { close(); });
@@ -24,7 +25,7 @@ void BeatBossPanel::createChildren()
 void BeatBossPanel::onShare()
 {
     if (CallsMap* calls = Context::callsMap())
-        calls->shareBeatABoss(initObj.get("level").toInt32());
+        calls->shareBeatABoss(BeatBossRequest::fromInit(initObj).level);
     close();
 }
 

@@ -5,6 +5,7 @@
 #include "core/utils/AlignUtil.h"
 #include "core/utils/StringUtil.h"
 #include "game/controller/Context.h"
+#include "game/events/DialogRequests.h"
 #include "game/events/GameEvent.h"
 #include "game/model/HelpersModel.h"
 #include "game/model/UserModel.h"
@@ -16,7 +17,7 @@ namespace game {
 
 void ConfirmBuyPanel::createChildren()
 {
-    helperId_ = initObj.get("helperId").isString() ? initObj.get("helperId").asString() : std::string();
+    helperId_ = ConfirmBuyRequest::fromInit(initObj).helperId;
     const HelpersModel* helpers = Context::helpersModel();
     helper_ = helpers ? helpers->getHelper(helperId_) : nullptr;
     const std::string name = Context::getLang("helper_" + helperId_);

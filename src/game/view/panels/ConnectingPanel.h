@@ -26,7 +26,6 @@ public:
     const core::spButton& okButton() const { return okButton_; }
     const platform::spTextField& titleField() const { return txtTitle_; }
     const platform::spTextField& body() const { return txtBody_; }
-    const std::string& errorBody() const { return errorBody_; }
 
 protected:
     void createChildren() override;

@@ -58,7 +58,7 @@ void DailyBonusPanel::createChildren()
     slots_->addEventListener(SlotsEvent::SPIN_STARTED, [this](platform::Event&) { onSpinStarted(); }, this);
     slots_->addEventListener(SlotsEvent::SPIN_ENDED, [this](platform::Event&) { onSpinEnded(); }, this);
 
-    payTable_ = std::make_shared<PayTable>();
+    payTable_ = std::make_shared<PayTable>(model);
     core::LayoutManager::apply(payTable_.get(), r + ".payTable");
     addChild(payTable_);
 
@@ -76,7 +76,8 @@ void DailyBonusPanel::createChildren()
     const float dy = days.get("y").isNumber() ? static_cast<float>(days.get("y").toNumber()) : 0;
     const float gap = days.get("gap").isNumber() ? static_cast<float>(days.get("gap").toNumber()) : 8;
     for (int i = 0; i < 5; ++i) {
-        auto cell = std::make_shared<DayBonusItem>(i, i == active);
+        const auto& coins = model ? model->RETURN_DAYS : std::vector<int>{};
+        auto cell = std::make_shared<DayBonusItem>(i, i == active, i < static_cast<int>(coins.size()) ? coins[static_cast<size_t>(i)] : 0);
         cell->setPosition(dx + static_cast<float>(i) * (cell->width() + gap), dy);
         addChild(cell);
         dayItems_.push_back(cell);

@@ -33,7 +33,6 @@ public:
     core::spButton tabButton(int index) const { return tabs_ ? tabs_->getButtonAt(index) : nullptr; }
     const std::vector<std::shared_ptr<GiftItem>>& gifts() const { return gifts_; }
     const std::vector<spMessageItem>& rows() const { return rows_; }
-    const platform::spTextField& noMessages() const { return noMessages_; }
     // The number on the badge; 0 without one.
     int badgeCount() const { return badgeCount_; }
 

@@ -7,6 +7,7 @@
 #include "game/controller/CallsMap.h"
 #include "game/controller/Context.h"
 #include "game/controller/LoadController.h"
+#include "game/events/DialogRequests.h"
 #include "game/events/UserEvent.h"
 #include "game/model/FriendsModel.h"
 #include "game/view/components/DialogParts.h"
@@ -45,8 +46,7 @@ InviteFriendsPanel::~InviteFriendsPanel()
 
 void InviteFriendsPanel::createChildren()
 {
-    if (initObj.isObject() && initObj.get("gift").isString())
-        gift_ = initObj.get("gift").toString();
+    gift_ = InviteFriendsRequest::fromInit(initObj).gift;
     DialogParts::sizedImage(*this, "panels/alertBack", "InviteFriendsPanel.support");
     const auto back = core::LayoutManager::askRectangle("InviteFriendsPanel.listBack").value_or(platform::Rectangle{30, 200, 520, 460});
     auto shade = std::make_shared<platform::Quad>(back.width, back.height, 0x000000);

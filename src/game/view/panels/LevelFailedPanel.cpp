@@ -1,5 +1,6 @@
 #include "game/view/panels/LevelFailedPanel.h"
 
+#include "game/events/DialogRequests.h"
 #include "game/view/components/HighScores.h"
 
 #include "core/managers/AssetsManager.h"
@@ -70,9 +71,7 @@ std::vector<LevelFailedPanel::Request> LevelFailedPanel::winChain(const LevelRes
     std::vector<Request> out;
     const int level = result.levelNo;
     if (facts.mode == GameModel::BOSS_MODE) {
-        Value init = Value::object();
-        init.set("level", level);
-        out.emplace_back(OpenPanelEvent::DEFEAT_BOSS_PANEL, init);
+        out.emplace_back(OpenPanelEvent::DEFEAT_BOSS_PANEL, BeatBossRequest{level}.toInit());
     }
     if (level != facts.lastCompletedLevel)
         return out;
@@ -82,15 +81,8 @@ std::vector<LevelFailedPanel::Request> LevelFailedPanel::winChain(const LevelRes
         out.emplace_back(OpenPanelEvent::RATE_PANEL, Value());
     } else if (facts.fbConnected && !facts.levelFriends.empty()) {
         const LevelFriend& f = facts.levelFriends.front();
-        Value init = Value::object();
-        init.set("friendName", f.name);
-        init.set("friendId", f.id);
-        init.set("level", level);
-        init.set("myPicturePath", facts.myPhotoPath);
-        init.set("myScore", result.score);
-        init.set("opponentPicturePath", f.photoPath);
-        init.set("opponentScore", f.score);
-        out.emplace_back(OpenPanelEvent::PASSED_FRIEND_PANEL, init);
+        const PassedFriendRequest passed{f.name, f.id, level, facts.myPhotoPath, result.score, f.photoPath, f.score};
+        out.emplace_back(OpenPanelEvent::PASSED_FRIEND_PANEL, passed.toInit());
     } else if (facts.fbConnected && isInviteLevel(level, facts.inviteStart, facts.invitePeriod) && !facts.inviteShown) {
         facts.inviteShown = true;
         out.emplace_back(OpenPanelEvent::INVITE_FRIENDS_PANEL, Value());
@@ -99,9 +91,8 @@ std::vector<LevelFailedPanel::Request> LevelFailedPanel::winChain(const LevelRes
     }
     if (facts.fbConnected && !facts.unlockedBoosters.empty()) {
         const size_t pick = static_cast<size_t>(std::floor(core::Random::next() * facts.unlockedBoosters.size()));
-        Value init = Value::object();
-        init.set("helperId", facts.unlockedBoosters[std::min(pick, facts.unlockedBoosters.size() - 1)]);
-        out.emplace_back(OpenPanelEvent::UNLOCK_BOOSTER_PANEL, init);
+        const UnlockBoosterRequest unlocked{facts.unlockedBoosters[std::min(pick, facts.unlockedBoosters.size() - 1)]};
+        out.emplace_back(OpenPanelEvent::UNLOCK_BOOSTER_PANEL, unlocked.toInit());
     }
     return out;
 }

@@ -40,12 +40,15 @@ void closeTutorial()
     send(e);
 }
 
-void alert(const char* type, const Value& initObj = {})
+void alert(const char* type)
 {
-    Value data = Value::object();
-    if (!initObj.isUndefined())
-        data.set("initObj", initObj);
-    OpenAlertEvent e(type, data);
+    OpenAlertEvent e(type);
+    send(e);
+}
+
+void noCoins()
+{
+    OpenAlertEvent e = OpenAlertEvent::noCurrency(UserModel::COINS_CURRENCY);
     send(e);
 }
 
@@ -157,7 +160,7 @@ void LevelStartPanel::onPlay()
     closeTutorial();
     const UserModel* user = Context::userModel();
     if (user && user->coins() < 0) {
-        alert(OpenAlertEvent::NO_CURRENCY_ALERT, Value(UserModel::COINS_CURRENCY));
+        noCoins();
         return;
     }
     LivesModel* lives = Context::livesModel();
@@ -216,7 +219,7 @@ void LevelStartPanel::startGame(int levelNo, int cost, std::vector<std::string> 
     }
     if (LivesModel* lives = Context::livesModel())
         lives->addLife();
-    alert(OpenAlertEvent::NO_CURRENCY_ALERT, Value(UserModel::COINS_CURRENCY));
+    noCoins();
 }
 
 void LevelStartPanel::refund(int cost)

@@ -4,6 +4,7 @@
 #include "core/utils/StringUtil.h"
 #include "game/controller/CallsMap.h"
 #include "game/controller/Context.h"
+#include "game/events/DialogRequests.h"
 #include "game/model/UserModel.h"
 #include "game/view/components/DialogParts.h"
 #include "game/view/components/FriendPicture.h"
@@ -35,19 +36,18 @@ void PassedFriendPanel::createChildren()
     DialogParts::sizedImage(*this, "panels/alertBack", "PassedFriendPanel.support");
     DialogParts::sizedButton(*this, "panels/closeButton", "PassedFriendPanel.closeButton", "", [this] { close(); });
     DialogParts::text(*this, "PassedFriendPanel.txtTitle", Context::getLang("panel_info_passFriend_title"));
-    const std::string friendName = initObj.get("friendName").isString() ? initObj.get("friendName").toString() : "";
-    const int level = initObj.get("level").toInt32();
-    DialogParts::text(*this, "PassedFriendPanel.txtBody", Context::getLang("panel_info_passFriend_body", {friendName, level}));
+    const PassedFriendRequest passed = PassedFriendRequest::fromInit(initObj);
+    DialogParts::text(*this, "PassedFriendPanel.txtBody",
+                      Context::getLang("panel_info_passFriend_body", {passed.friendName, passed.level}));
     const UserModel* user = Context::userModel();
-    auto text = [this](const char* key) { return initObj.get(key).isString() ? initObj.get(key).toString() : std::string(); };
-    opponentCard_ = card("PassedFriendPanel.opponentPictureBg", text("opponentPicturePath"), "PassedFriendPanel.opponentPicture",
-                         friendName, "PassedFriendPanel.txtOpponentName", initObj.get("opponentScore").toInt32(),
+    opponentCard_ = card("PassedFriendPanel.opponentPictureBg", passed.opponentPicturePath, "PassedFriendPanel.opponentPicture",
+                         passed.friendName, "PassedFriendPanel.txtOpponentName", passed.opponentScore,
                          "PassedFriendPanel.txtOpponentScore");
     addChild(opponentCard_);
     DialogParts::sizedImage(*this, "panels/passArrow", "PassedFriendPanel.passArrow")->setTouchable(false);
-    myCard_ = card("PassedFriendPanel.myPictureBg", text("myPicturePath"), "PassedFriendPanel.myPicture",
-                   user ? user->username().value_or("") : std::string(), "PassedFriendPanel.txtMyName",
-                   initObj.get("myScore").toInt32(), "PassedFriendPanel.txtMyScore");
+    myCard_ = card("PassedFriendPanel.myPictureBg", passed.myPicturePath, "PassedFriendPanel.myPicture",
+                   user ? user->username().value_or("") : std::string(), "PassedFriendPanel.txtMyName", passed.myScore,
+                   "PassedFriendPanel.txtMyScore");
     DialogParts::sizedImage(*myCard_, "panels/winnerStars", "PassedFriendPanel.winnerStars");
     addChild(myCard_);
     DialogParts::sizedButton(*this, "panels/shareBonusButton", "PassedFriendPanel.shareButton", "button_share", [this] { onShare(); });
@@ -76,9 +76,10 @@ void PassedFriendPanel::swap(const platform::spSprite& c, float midX, float midY
 
 void PassedFriendPanel::onShare()
 {
-    if (CallsMap* calls = Context::callsMap())
-        calls->sharePassFriend(initObj.get("friendId").isString() ? initObj.get("friendId").toString() : "",
-                               initObj.get("level").toInt32());
+    if (CallsMap* calls = Context::callsMap()) {
+        const PassedFriendRequest passed = PassedFriendRequest::fromInit(initObj);
+        calls->sharePassFriend(passed.friendId, passed.level);
+    }
     close();
 }
 

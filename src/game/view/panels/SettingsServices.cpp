@@ -27,11 +27,6 @@ SettingsServices& SettingsServices::shared()
     return *services;
 }
 
-void SettingsServices::install()
-{
-    EventsMap::registerDialogClass<LocalesPanel>("LocalesPanel");
-}
-
 platform::EventDispatcher* SettingsServices::events() const
 {
     return dispatcher ? dispatcher : Context::dispatcher();

@@ -51,8 +51,6 @@ struct SettingsServices {
     std::function<std::string()> dictionaryLanguage;
 
     static SettingsServices& shared();
-    // Lets the dialog router build the language panel.
-    static void install();
 
     platform::EventDispatcher* events() const;
     core::PopUpManager* popUps() const;

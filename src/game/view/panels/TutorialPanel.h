@@ -25,7 +25,7 @@ class TutorialsModel;
 class TutorialPanel : public core::Panel, public TutorialOverlay {
 public:
     static constexpr float DEFAULT_RECT_RADIUS = 8;
-    static inline const platform::Point DEFAULT_PANEL_OFFSETS{10, 10};
+    static constexpr platform::Point DEFAULT_PANEL_OFFSETS{10, 10};
     static constexpr int DEFAULT_CLOSE_ICON_FPS = 2;
     static constexpr int MARK_FIRST_FRAME = 24;
     static constexpr int MARK_FRAME_STEP = 11;

@@ -4,6 +4,7 @@
 #include "core/utils/AlignUtil.h"
 #include "game/controller/CallsMap.h"
 #include "game/controller/Context.h"
+#include "game/events/DialogRequests.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/DisplayEvents.h"
@@ -14,7 +15,7 @@ namespace game {
 
 void UnlockBoosterPanel::createChildren()
 {
-    const std::string helper = initObj.get("helperId").toString();
+    const std::string helper = UnlockBoosterRequest::fromInit(initObj).helperId;
     const std::string name = Context::getLang("helper_" + helper);
     support_ = DialogParts::image(*this, "panels/alertBack", "UnlockBoosterPanel.support");
     txtTitle_ = DialogParts::text(*this, "UnlockBoosterPanel.txtTitle", Context::getLang("panel_unlock_booster_title"));
@@ -82,7 +83,7 @@ void UnlockBoosterPanel::close(std::function<void()> onClose)
 void UnlockBoosterPanel::onShare()
 {
     if (CallsMap* calls = Context::callsMap())
-        calls->shareUnlockBooster(initObj.get("helperId").toString());
+        calls->shareUnlockBooster(UnlockBoosterRequest::fromInit(initObj).helperId);
     close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/controller/CallsMap.h"
 #include "game/controller/Context.h"
+#include "game/events/DialogRequests.h"
 #include "game/view/components/DialogParts.h"
 
 namespace game {
@@ -12,9 +13,9 @@ void UnlockZonePanel::createChildren()
     girl_ = DialogParts::image(*this, "panels/girlHappy", "LikePanel.characterGirl");
     boy_ = DialogParts::image(*this, "panels/boyHappy", "LikePanel.characterBoy");
     txtTitle_ = DialogParts::text(*this, "UnlockZonePanel.txtTitle", Context::getLang("panel_unlock_zone_title"));
-    const platform::Value zone = initObj.isObject() ? initObj.get("zoneId") : platform::Value();
+    const std::optional<int> zone = UnlockZoneRequest::fromInit(initObj).zoneId;
     txtBody_ = DialogParts::text(*this, "UnlockZonePanel.txtBody",
-                                 Context::getLang("panel_unlock_zone_body", {zone.isNumber() ? zone : platform::Value("")}));
+                                 Context::getLang("panel_unlock_zone_body", {zone ? platform::Value(*zone) : platform::Value("")}));
     shareButton_ = DialogParts::button(*this, "panels/okButton", "UnlockZonePanel.shareButton", "button_share",
                                        [this] { onShare(); });
     closeButton_ = DialogParts::button(*this, "panels/closeButton", "UnlockZonePanel.closeButton", "", [this] { close(); });
@@ -23,9 +24,9 @@ void UnlockZonePanel::createChildren()
 
 void UnlockZonePanel::onShare()
 {
-    if (initObj.isObject() && initObj.get("zoneId").isNumber())
+    if (const std::optional<int> zone = UnlockZoneRequest::fromInit(initObj).zoneId)
         if (CallsMap* calls = Context::callsMap())
-            calls->shareUnlockZone(initObj.get("zoneId").toInt32());
+            calls->shareUnlockZone(*zone);
     close();
 }
 

@@ -3,7 +3,6 @@
 #include "game/controller/Context.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/model/UserModel.h"
-#include "game/view/alerts/ServerErrorAlert.h"
 #include "game/view/components/DialogParts.h"
 
 namespace game {
@@ -32,12 +31,7 @@ void WelcomePanel::createChildren()
 void WelcomePanel::onFacebook()
 {
     if (!Context::isOnline()) {
-        platform::Value init = platform::Value::object();
-        init.set("type", ServerErrorAlert::SIMPLE_ERROR);
-        init.set("error", "alert_serverError_offline");
-        platform::Value data = platform::Value::object();
-        data.set("initObj", init);
-        OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+        OpenAlertEvent e = OpenAlertEvent::serverError({"alert_serverError_offline"});
         Context::dispatcher()->dispatchEvent(e);
         return;
     }

@@ -15,6 +15,7 @@
 #include "game/controller/EventsMap.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/SetupMap.h"
+#include "game/events/DialogRequests.h"
 #include "game/events/GameEvent.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/TutorialEvent.h"
@@ -248,8 +249,7 @@ void GameScreen::showGoal()
     platform::EventDispatcher* d = Context::dispatcher();
     if (!d)
         return;
-    Value init = Value::object();
-    init.set("levelNo", levelNo_);
+    const Value init = LevelGoalRequest{levelNo_}.toInit();
     Value offset = Value::object();
     offset.set("x", 0);
     offset.set("y", -20);

@@ -37,8 +37,6 @@ public:
     // Seconds after the last booster flight lands before the board starts: the tile's old letter
     // falls away first.
     static constexpr double BOOSTER_LANDING_SETTLE = 0.5;
-    // A booster's catalogue parameters (`tilesNo`, `types`, ...); none when it is not in the catalogue.
-    using BoosterParams = std::function<platform::Value(const std::string& boosterId)>;
     static constexpr double SPIDER_MIN_MS = 25000;
     static constexpr double SPIDER_SPREAD_MS = 10000;
     // The word bar keeps this far from the stage's sides.
@@ -72,9 +70,6 @@ public:
     void distributeBoosters(const std::vector<std::string>& boosters);
     // The last step of the start sequence: the shared atlases for a new player, in the background.
     void loadAdditionalAssets();
-    void setBoosterParams(BoosterParams params) { boosterParams_ = std::move(params); }
-    // The finale is waiting for the board to settle.
-    bool waitsForStableBoard() const { return waitingForStable_; }
     // The finale's bomb kinds for n bonus bombs.
     static std::vector<std::string> finaleKinds(int n);
 
@@ -106,7 +101,7 @@ private:
     // Steps scheduled for one run of the sequence do nothing once another run has begun.
     unsigned sequence_ = 0;
 
-    BoosterParams boosterParams_;
+    // The finale is waiting for the board to settle.
     bool waitingForStable_ = false;
     // The "game" atlas failed to load for this show; the screen has gone back once.
     bool atlasFailed_ = false;

@@ -143,10 +143,9 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
         flyIcon(texture, {0, 0}, to, duration, delay, std::move(landing));
     };
     for (const auto& id : boosters) {
+        // The booster's catalogue parameters (`tilesNo`, `types`, ...); none outside the catalogue.
         Value params;
-        if (boosterParams_) {
-            params = boosterParams_(id);
-        } else if (const HelpersModel* helpers = Context::helpersModel()) {
+        if (const HelpersModel* helpers = Context::helpersModel()) {
             if (auto helper = helpers->getHelper(id))
                 params = helper->params;
         }
@@ -252,7 +251,8 @@ void GameScreen::startFinale(unsigned run)
     if (run != sequence_ || !model || !levelCompleteQueue_)
         return;
     const int m = model->movesLeft();
-    CallsMap::movesLeftAtEnding = m;
+    if (CallsMap* calls = Context::callsMap())
+        calls->movesLeftAtEnding = m;
     if (m > 0)
         levelCompleteQueue_->pushAction([this, run] { launchBonusBombs(run); });
     else

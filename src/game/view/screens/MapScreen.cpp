@@ -1,5 +1,6 @@
 #include "game/view/screens/MapScreen.h"
 
+#include "game/events/DialogRequests.h"
 #include "game/model/GameSettings.h"
 
 #include "core/events/ScreenEvent.h"
@@ -23,7 +24,6 @@
 #include "game/model/GameModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
-#include "game/view/alerts/ServerErrorAlert.h"
 #include "game/view/components/NotificationBubble.h"
 #include "game/view/components/DialogParts.h"
 #include "game/view/screens/PromotionScreen.h"
@@ -49,7 +49,11 @@ using platform::Value;
 
 namespace {
 
-bool dialogBuilt(const std::string& className) { return EventsMap::dialogClasses().count(className) > 0; }
+bool dialogBuilt(const std::string& className)
+{
+    EventsMap* router = Context::eventsMap();
+    return router && router->dialogClasses().count(className) > 0;
+}
 
 bool screenRegistered(const std::string& name)
 {
@@ -373,10 +377,7 @@ void MapScreen::changeScreen(const std::string& name)
 void MapScreen::onSocialLogin()
 {
     if (!Context::isOnline()) {
-        Value init = Value::object();
-        init.set("type", ServerErrorAlert::SIMPLE_ERROR);
-        init.set("error", "alert_serverError_offline");
-        request(OpenAlertEvent::SERVER_ERROR_ALERT, true, init);
+        request(OpenAlertEvent::SERVER_ERROR_ALERT, true, ServerError{"alert_serverError_offline"}.toInit());
         return;
     }
     if (UserModel* user = Context::userModel())
@@ -400,9 +401,7 @@ void MapScreen::onZoneUnlocked()
     if (auto* sounds = Context::soundsManager())
         sounds->playSound("zoneUnlock");
     const UserModel* user = Context::userModel();
-    Value init = Value::object();
-    init.set("zoneId", user ? user->lastUnlockedArea() : 0);
-    request(OpenPanelEvent::UNLOCK_ZONE_PANEL, false, init);
+    request(OpenPanelEvent::UNLOCK_ZONE_PANEL, false, UnlockZoneRequest{user ? user->lastUnlockedArea() : 0}.toInit());
     onPlayerReload();
 }
 

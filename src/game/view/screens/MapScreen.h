@@ -61,7 +61,6 @@ public:
     const core::spButton& offlineIcon() const { return offlineIcon_; }
     const core::spButton& fbButton() const { return fbButton_; }
     const core::spButton& fbEarnButton() const { return fbEarnButton_; }
-    const core::spButton& contactButton() const { return contactButton_; }
 
 private:
     spMap map_;

@@ -20,8 +20,8 @@ class NoLivesPromotionScreen : public core::Screen {
 public:
     // The installed game settings' switches and currencies (GameSettings).
     static bool ENABLE_NO_LIVES_PROMOTION();
-    static inline int SWIPE_THRESHOLD = 16;
-    static inline int SWIPE_OFFSET = 130;
+    static constexpr int SWIPE_THRESHOLD = 16;
+    static constexpr int SWIPE_OFFSET = 130;
     static constexpr double PRESELECT_DELAY = 0.1;
 
     static void registerData(const platform::Value& record) { promotionsData_ = record.isObject() ? record.clone() : platform::Value(nullptr); }

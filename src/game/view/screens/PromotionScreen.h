@@ -20,8 +20,8 @@ class PromotionScreen : public core::Screen {
 public:
     // The installed game settings' switches and currencies (GameSettings).
     static bool ENABLE_CROSS_PROMOTION();
-    static inline int SWIPE_THRESHOLD = 16;
-    static inline int SWIPE_OFFSET = 130;
+    static constexpr int SWIPE_THRESHOLD = 16;
+    static constexpr int SWIPE_OFFSET = 130;
 
     // Keys of gamesOrder without an entry in gamesList are dropped here, so the banners, the
     // order and the taps always line up.

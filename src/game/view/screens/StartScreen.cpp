@@ -16,7 +16,6 @@
 #include "game/model/FriendsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
-#include "game/view/alerts/ServerErrorAlert.h"
 #include "game/view/bars/SettingsBar.h"
 
 #include <algorithm>
@@ -47,12 +46,7 @@ void StartScreen::show(const Value& init)
     SetupMap* setup = Context::setupMap();
     if (assets && setup && !assets->hasAtlases(setup->startupAtlases())) {
         if (loadingAttempts_ > 2) {
-            Value request = Value::object();
-            request.set("type", ServerErrorAlert::FATAL_ERROR);
-            request.set("error", "alert_serverError_assets");
-            Value data = Value::object();
-            data.set("initObj", request);
-            OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data);
+            OpenAlertEvent e = OpenAlertEvent::serverError({"alert_serverError_assets", true});
             Context::dispatcher()->dispatchEvent(e);
             return;
         }

@@ -16,7 +16,7 @@ class SettingsBar;
 // the social-login button. Also the step from here into the game (moveToMap).
 class StartScreen : public core::Screen {
 public:
-    static inline std::string LOADING_FONT = "Merge Pro Bold";
+    static constexpr const char* LOADING_FONT = "Merge Pro Bold";
 
     void show(const platform::Value& initObj = platform::Value()) override;
     void hide() override;

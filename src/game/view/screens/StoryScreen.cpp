@@ -12,7 +12,6 @@
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/UserEvent.h"
 #include "game/view/GameApp.h"
-#include "game/view/alerts/ServerErrorAlert.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Property.h"
@@ -61,13 +60,8 @@ void StoryScreen::show(const Value& init)
             if (auto* root = Context::root())
                 root->hideLoading();
             requestMap();
-            Value request = Value::object();
-            request.set("type", ServerErrorAlert::SIMPLE_ERROR);
-            request.set("error", "alert_serverError_assets");
-            Value data = Value::object();
-            data.set("initObj", request);
             std::weak_ptr<DisplayObject> weak = weak_from_this();
-            OpenAlertEvent e(OpenAlertEvent::SERVER_ERROR_ALERT, data, [weak] {
+            OpenAlertEvent e = OpenAlertEvent::serverError({"alert_serverError_assets"}, [weak] {
                 if (auto self = weak.lock())
                     static_cast<StoryScreen*>(self.get())->forceBackToMap();
             });

@@ -38,7 +38,7 @@ protected:
 
     void SetUp() override
     {
-        core::LayoutManager::LAYOUT_DATA = json(R"({
+        layout.value().layoutData = json(R"({
             "TutorialObjects": {"bar": {"type": "ellipse", "x": 10, "y": 20, "width": 100, "height": 50},
                                 "up": {"x": 1, "y": 2, "rotation": 3}},
             "TutorialObjects_Portrait": {"bar": {"type": "ellipse", "x": 30, "y": 40, "width": 100, "height": 50}}})");
@@ -53,7 +53,6 @@ protected:
     {
         core::AlignUtil::STAGE_WIDTH = savedW;
         core::AlignUtil::STAGE_HEIGHT = savedH;
-        core::LayoutManager::LAYOUT_DATA = Value();
     }
     static void expectBox(const Value& b, double x, double y, double w, double h)
     {

@@ -33,8 +33,8 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        core::LayoutManager::LAYOUT_DATA = gameDataJson("LAYOUT.json");
-        DailyBonusModel::setTables(gameDataJson("DAILY_BONUS.json"));
+        game::Context::layoutSettings()->layoutData = gameDataJson("LAYOUT.json");
+        model().setTables(gameDataJson("DAILY_BONUS.json"));
         loadAtlases(game::Context::setupMap()->commonAtlases());
         model().services().callSpin = [this](bool) {
             tokens.push_back(core::AsyncToken::create());
@@ -50,8 +50,6 @@ protected:
 
     void TearDown() override
     {
-        DailyBonusModel::setTables(Value());
-        core::LayoutManager::LAYOUT_DATA = Value();
         ShellFixture::TearDown();
     }
 
@@ -75,8 +73,8 @@ protected:
 
 TEST_F(DailyBonusPanelTest, TheReelsStopLeftToRightOnEveryPrizesSymbols)
 {
-    ASSERT_FALSE(DailyBonusModel::PAY_TABLE.empty());
-    for (const auto& row : DailyBonusModel::PAY_TABLE) {
+    ASSERT_FALSE(model().PAY_TABLE.empty());
+    for (const auto& row : model().PAY_TABLE) {
         auto panel = open(R"({"freeSpin": true, "returnDays": 0})");
         ASSERT_TRUE(panel);
         ASSERT_TRUE(panel->slots()->spinButton());

@@ -250,6 +250,7 @@ namespace {
 TEST_F(LocalesFixture, RouterBuildsThePanelFromTheRequestsOfTheSettingsPanelAndTheStartScreen)
 {
     game::EventsMap router(&dispatcher, popUps.get(), nullptr, &juggler);
+    router.registerDialogClass<LocalesPanel>("LocalesPanel", [] { return std::make_shared<LocalesPanel>(); });
     game::SettingsServices::shared().openPanel = nullptr;
 
     // The settings panel's language button.

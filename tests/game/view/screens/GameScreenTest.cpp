@@ -411,7 +411,7 @@ TEST_F(GameScreenFixture, AViewBuiltAfterStartUpFindsItsServices)
     EXPECT_EQ(s.text("movesLeft_label"), game::Context::getLang("movesLeft_label", {}));
     EXPECT_NE(s.texture("gameSideBar"), nullptr);
     EXPECT_NE(game::GameAssets::getTexture("gameSideBar"), nullptr);
-    EXPECT_EQ(game::EventsMap::dialogClasses().count("LevelGoalAlert"), 1u);
+    EXPECT_EQ(game::Context::eventsMap()->dialogClasses().count("LevelGoalAlert"), 1u);
     // The level table's goal texts come through the language lookup, not as bare keys.
     const std::string goal = game::Context::levelsModel()->getGoalDescription(1);
     EXPECT_FALSE(goal.empty());

@@ -672,7 +672,7 @@ TEST_F(MapBonusTest, TheMoreGamesButtonNeedsThePromotionList)
 TEST_F(MapBonusTest, TheWelcomePanelTakesTheFirstShowingOfARegisteredGuest)
 {
     openWithSpin();
-    game::Context::guestFlag = true;
+    game::Context::instance().guestFlag = true;
     int welcome = 0;
     app->addEventListener(game::OpenPanelEvent::WELCOME_PANEL, [&welcome](platform::Event&) { ++welcome; }, this);
     showMap();

@@ -62,7 +62,7 @@ protected:
 
     void start2()
     {
-        core::LayoutManager::LAYOUT_DATA = testsupport::gameDataJson("LAYOUT.json");
+        game::Context::layoutSettings()->layoutData = testsupport::gameDataJson("LAYOUT.json");
         loadAtlases(game::Context::setupMap()->commonAtlases());
         app->createScreens();
         game::Context::registerConfig(json(R"({"PROMO_LEVELS": {"showFirstAfter": 10, "showAfterGames": 3, "showChance": 1}})"));
@@ -75,7 +75,6 @@ protected:
     void TearDown() override
     {
         game::SetupMap::PLATFORM = "OtherOS";
-        core::LayoutManager::LAYOUT_DATA = Value();
         ShellFixture::TearDown();
     }
 

@@ -102,7 +102,7 @@ TEST_F(StartScreenTest, ButtonsReplaceTheProgressAndTheSocialButtonHidesWhenConn
 
 TEST_F(StartScreenTest, ARegisteredGuestSeesTheCoinOnTheSocialButton)
 {
-    Context::guestFlag = true;
+    Context::instance().guestFlag = true;
     screen->showButtons();
     ASSERT_TRUE(screen->currencySymbol());
     EXPECT_EQ(screen->currencySymbol()->parent(), screen->facebookButton().get());

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        core::LayoutManager::LAYOUT_DATA = gameDataJson("LAYOUT.json");
+        game::Context::layoutSettings()->layoutData = gameDataJson("LAYOUT.json");
         game::Context::langManager()->loadLangObjects(gameDataJson("LOCALES.json"));
         game::Context::langManager()->setLocale("en");
         loadAtlases(game::Context::setupMap()->commonAtlases());
@@ -41,7 +41,6 @@ protected:
 
     void TearDown() override
     {
-        core::LayoutManager::LAYOUT_DATA = Value();
         ShellFixture::TearDown();
     }
 

@@ -1,0 +1,106 @@
+#include "game/controller/ViewsMap.h"
+
+#include "game/controller/Context.h"
+#include "game/controller/EventsMap.h"
+#include "game/view/GameApp.h"
+#include "game/view/alerts/ExitGameAlert.h"
+#include "game/view/alerts/LevelGoalAlert.h"
+#include "game/view/alerts/MovesBombAlert.h"
+#include "game/view/alerts/NoCurrencyAlert.h"
+#include "game/view/alerts/NoLivesAlert.h"
+#include "game/view/alerts/OfflineAlert.h"
+#include "game/view/alerts/OutOfMovesAlert.h"
+#include "game/view/alerts/OutOfTimeAlert.h"
+#include "game/view/alerts/PausedGameAlert.h"
+#include "game/view/alerts/ServerErrorAlert.h"
+#include "game/view/alerts/TimeBonusAlert.h"
+#include "game/view/panels/BeatBossPanel.h"
+#include "game/view/panels/ConfirmBuyPanel.h"
+#include "game/view/panels/ConnectingPanel.h"
+#include "game/view/panels/DailyBonusPanel.h"
+#include "game/view/panels/GiftsPanel.h"
+#include "game/view/panels/InviteFriendsPanel.h"
+#include "game/view/panels/LevelEndPanel.h"
+#include "game/view/panels/LevelFailedPanel.h"
+#include "game/view/panels/LevelStartPanel.h"
+#include "game/view/panels/LocalesPanel.h"
+#include "game/view/panels/PassedFriendPanel.h"
+#include "game/view/panels/RatePanel.h"
+#include "game/view/panels/UnlockBoosterPanel.h"
+#include "game/view/panels/UnlockZonePanel.h"
+#include "game/view/panels/WelcomePanel.h"
+
+namespace game {
+
+namespace {
+
+template <typename P>
+void plain(EventsMap& router, const char* name)
+{
+    router.registerDialogClass<P>(name, [] { return std::make_shared<P>(); });
+}
+
+} // namespace
+
+// The tutorial route has no class here: the tutorial engine opens its overlay itself.
+void ViewsMap::registerDialogs(EventsMap& router)
+{
+    plain<ServerErrorAlert>(router, "ServerErrorAlert");
+    plain<OfflineAlert>(router, "OfflineAlert");
+    plain<LevelGoalAlert>(router, "LevelGoalAlert");
+    plain<WelcomePanel>(router, "WelcomePanel");
+    plain<ConnectingPanel>(router, "ConnectingPanel");
+    plain<LocalesPanel>(router, "LocalesPanel");
+    plain<OutOfMovesAlert>(router, "OutOfMovesAlert");
+    plain<OutOfTimeAlert>(router, "OutOfTimeAlert");
+    plain<MovesBombAlert>(router, "MovesBombAlert");
+    plain<ExitGameAlert>(router, "ExitGameAlert");
+    plain<PausedGameAlert>(router, "PausedGameAlert");
+    plain<LevelEndPanel>(router, "LevelEndPanel");
+    plain<LevelFailedPanel>(router, "LevelFailedPanel");
+    plain<LevelStartPanel>(router, "LevelStartPanel");
+    plain<ConfirmBuyPanel>(router, "ConfirmBuyPanel");
+    plain<NoCurrencyAlert>(router, "NoCurrencyAlert");
+    plain<NoLivesAlert>(router, "NoLivesAlert");
+    plain<BeatBossPanel>(router, "BeatBossPanel");
+    plain<UnlockBoosterPanel>(router, "UnlockBoosterPanel");
+    plain<DailyBonusPanel>(router, "DailyBonusPanel");
+    plain<GiftsPanel>(router, "GiftsPanel");
+    plain<InviteFriendsPanel>(router, "InviteFriendsPanel");
+    plain<RatePanel>(router, "RatePanel");
+    plain<PassedFriendPanel>(router, "PassedFriendPanel");
+    plain<UnlockZonePanel>(router, "UnlockZonePanel");
+    plain<TimeBonusAlert>(router, "TimeBonusAlert");
+}
+
+ViewServices ViewsMap::view()
+{
+    ViewServices s;
+    s.dispatcher = Context::dispatcher();
+    s.juggler = &Context::juggler();
+    s.assets = Context::assetsManager();
+    s.animations = Context::animationsManager();
+    s.sounds = Context::soundsManager();
+    s.lang = Context::langManager();
+    s.layers = Context::layersManager();
+    s.popUps = Context::popUpManager();
+    s.screens = Context::screensManager();
+    s.stage = Context::stage();
+    s.config = &Context::config();
+    s.settings = Context::gameSettings();
+    s.showLoading = [] {
+        if (GameApp* root = Context::root())
+            root->showLoading();
+    };
+    s.hideLoading = [] {
+        if (GameApp* root = Context::root())
+            root->hideLoading();
+    };
+    s.isOnline = [] { return Context::isOnline(); };
+    s.isFBConnected = [] { return Context::isFBConnected(); };
+    s.isRegisteredGuest = [] { return Context::isRegisteredGuest(); };
+    s.isUnidentified = [] { return Context::isUnidentified(); };
+    return s;
+}
+
+} // namespace game

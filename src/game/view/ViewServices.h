@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/display/Texture.h"
+#include "platform/value/Value.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Event;
+class EventDispatcher;
+class Juggler;
+class Stage;
+} // namespace platform
+
+namespace core {
+class AnimationsManager;
+class AssetsManager;
+class LangManager;
+class LayersManager;
+class PopUpManager;
+class ScreensManager;
+class SoundsManager;
+} // namespace core
+
+namespace game {
+
+struct GameSettings;
+
+// What every screen, panel and part of one reaches of the app: the shared dispatcher, the frame
+// juggler, pictures and armatures, sounds, texts, the layers and the stage, the loading
+// indicator, the CONFIG values, the game's switches and the environment questions. The
+// composition root fills one from the locator (ViewsMap::view); a test fills its own. A part left
+// empty finds nothing: no picture, no sound, the key as its text, no event sent.
+struct ViewServices {
+    platform::EventDispatcher* dispatcher = nullptr;
+    platform::Juggler* juggler = nullptr;
+    core::AssetsManager* assets = nullptr;
+    core::AnimationsManager* animations = nullptr;
+    core::SoundsManager* sounds = nullptr;
+    core::LangManager* lang = nullptr;
+    core::LayersManager* layers = nullptr;
+    core::PopUpManager* popUps = nullptr;
+    core::ScreensManager* screens = nullptr;
+    platform::Stage* stage = nullptr;
+    // The CONFIG section (null until the game data is read) and the game's switches.
+    const platform::Value* config = nullptr;
+    const GameSettings* settings = nullptr;
+
+    std::function<void()> showLoading;
+    std::function<void()> hideLoading;
+    std::function<bool()> isOnline;
+    std::function<bool()> isFBConnected;
+    std::function<bool()> isRegisteredGuest;
+    std::function<bool()> isUnidentified;
+
+    // The juggler given, else the widgets' one.
+    platform::Juggler& jug() const;
+    platform::spTexture texture(const std::string& name) const;
+    std::string text(const std::string& key, const std::vector<platform::Value>& args = {}) const;
+    void sound(const std::string& id) const;
+    // The stage is at least as wide as high; false without a stage.
+    bool landscape() const;
+    // A value of CONFIG; undefined before the game data.
+    platform::Value configValue(const std::string& key) const;
+    void send(platform::Event& e) const;
+    void loading(bool show) const;
+    bool online() const { return !isOnline || isOnline(); }
+    bool fbConnected() const { return isFBConnected && isFBConnected(); }
+    bool registeredGuest() const { return isRegisteredGuest && isRegisteredGuest(); }
+    bool unidentified() const { return isUnidentified && isUnidentified(); }
+};
+
+} // namespace game
