@@ -20,6 +20,7 @@
 #include "platform/value/Amf3.h"
 #include "platform/value/Zlib.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -102,8 +103,12 @@ Value otherValue(const Value& v, std::mt19937& rng)
         return Value::object();
     default:
         // A number off by a little: the edges of the ranges the readers check.
-        return v.isNumber() ? Value(static_cast<int32_t>(v.toNumber()) + static_cast<int32_t>(rng() % 5) - 2)
-                            : Value(static_cast<int32_t>(rng() % 100));
+        // Worked in double and kept inside int32: an infinite or huge number has no int to step from.
+        if (!v.isNumber() || !std::isfinite(v.toNumber()))
+            return Value(static_cast<int32_t>(rng() % 100));
+        return Value(static_cast<int32_t>(std::clamp(std::trunc(v.toNumber()) + static_cast<double>(rng() % 5) - 2,
+                                                     double(std::numeric_limits<int32_t>::min()),
+                                                     double(std::numeric_limits<int32_t>::max()))));
     }
 }
 
