@@ -23,7 +23,11 @@ SoftRenderer::SoftRenderer(int width, int height)
         throw std::bad_alloc();
 }
 
-SoftRenderer::~SoftRenderer() = default;
+SoftRenderer::~SoftRenderer()
+{
+    for (Texture* t : live_)
+        delete t;
+}
 
 // Zeroed pages from the system: a big texture that is never drawn into costs no time.
 SoftRenderer::Buffer SoftRenderer::allocate(int width, int height)
@@ -74,12 +78,13 @@ void* SoftRenderer::createTexture(int width, int height, const uint32_t* pixels,
     const bool given = pixels && width > 0 && height > 0;
     if (given && !renderTarget) {
         t->pixels = pixels;
-        return t.release();
+    } else {
+        if (!t->writable())
+            return nullptr;
+        if (given)
+            std::memcpy(t->own.get(), pixels, static_cast<size_t>(width) * height * sizeof(uint32_t));
     }
-    if (!t->writable())
-        return nullptr;
-    if (given)
-        std::memcpy(t->own.get(), pixels, static_cast<size_t>(width) * height * sizeof(uint32_t));
+    live_.insert(t.get());
     return t.release();
 }
 
@@ -107,7 +112,12 @@ void SoftRenderer::updateTextureRows(void* handle, int width, int firstRow, int 
     ++t->version;
 }
 
-void SoftRenderer::destroyTexture(void* handle) { delete static_cast<Texture*>(handle); }
+void SoftRenderer::destroyTexture(void* handle)
+{
+    auto* t = static_cast<Texture*>(handle);
+    if (live_.erase(t))
+        delete t;
+}
 
 SoftRenderer::Texture* SoftRenderer::textureOf(const NativeTexture* texture) const
 {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 
 namespace platform {
 
@@ -61,6 +62,9 @@ private:
         uint64_t id, version = 0;
         uint32_t* writable();
     };
+    // Every texture handed out and not yet destroyed: a texture that outlives its renderer
+    // (it can no longer reach it to be destroyed) is freed with the renderer, as a GPU's would be.
+    std::unordered_set<Texture*> live_;
 
     int width_ = 0, height_ = 0;
     Buffer screen_;
