@@ -7,7 +7,7 @@
 #include "game/controller/BuildKeys.h"
 #include "game/controller/LoadServices.h"
 #include "game/controller/MobileLoadController.h"
-#include "game/controller/SetupMap.h"
+#include "game/controller/RunSettings.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,14 +23,15 @@ std::filesystem::path scratch()
 
 void readConfig(const std::string& text)
 {
-    game::SetupMap::API_PATH.clear();
     core::StorageManager storage;
+    game::RunSettings run;
     game::LoadServices services;
     services.storage = &storage;
+    services.run = &run;
     game::MobileLoadController loader(services);
     loader.onConfig(text);
     // Every endpoint path is appended to it with its own slash.
-    if (!game::SetupMap::API_PATH.empty() && game::SetupMap::API_PATH.back() == '/')
+    if (!run.API_PATH.empty() && run.API_PATH.back() == '/')
         std::abort();
 }
 
