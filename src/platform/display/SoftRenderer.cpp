@@ -23,11 +23,7 @@ SoftRenderer::SoftRenderer(int width, int height)
         throw std::bad_alloc();
 }
 
-SoftRenderer::~SoftRenderer()
-{
-    for (Texture* t : live_)
-        delete t;
-}
+SoftRenderer::~SoftRenderer() = default;
 
 // Zeroed pages from the system: a big texture that is never drawn into costs no time.
 SoftRenderer::Buffer SoftRenderer::allocate(int width, int height)
@@ -84,8 +80,9 @@ void* SoftRenderer::createTexture(int width, int height, const uint32_t* pixels,
         if (given)
             std::memcpy(t->own.get(), pixels, static_cast<size_t>(width) * height * sizeof(uint32_t));
     }
-    live_.insert(t.get());
-    return t.release();
+    void* handle = t.get();
+    live_.emplace(handle, std::move(t));
+    return handle;
 }
 
 void SoftRenderer::updateTexture(void* handle, int width, int height, const uint32_t* pixels)
@@ -112,12 +109,7 @@ void SoftRenderer::updateTextureRows(void* handle, int width, int firstRow, int 
     ++t->version;
 }
 
-void SoftRenderer::destroyTexture(void* handle)
-{
-    auto* t = static_cast<Texture*>(handle);
-    if (live_.erase(t))
-        delete t;
-}
+void SoftRenderer::destroyTexture(void* handle) { live_.erase(handle); }
 
 SoftRenderer::Texture* SoftRenderer::textureOf(const NativeTexture* texture) const
 {

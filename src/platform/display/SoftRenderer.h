@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace platform {
 
@@ -64,7 +64,7 @@ private:
     };
     // Every texture handed out and not yet destroyed: a texture that outlives its renderer
     // (it can no longer reach it to be destroyed) is freed with the renderer, as a GPU's would be.
-    std::unordered_set<Texture*> live_;
+    std::unordered_map<void*, std::unique_ptr<Texture>> live_;
 
     int width_ = 0, height_ = 0;
     Buffer screen_;
