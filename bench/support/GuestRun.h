@@ -21,11 +21,11 @@
 #include "game/view/screens/MapScreen.h"
 #include "game/view/screens/StartScreen.h"
 #include "levelbot/WordFinder.h"
+#include "platform/anim/ThreadClock.h"
 #include "platform/display/Renderer.h"
 #include "platform/net/HttpClient.h"
 #include "support/BenchApp.h"
 #include "support/DevServerProcess.h"
-#include "support/ThreadClock.h"
 
 #include <chrono>
 #include <filesystem>
@@ -126,7 +126,7 @@ struct GuestRun {
     // A frame as a window's loop runs it: replies, clock, enter-frame, drawing, disposals.
     void frame()
     {
-        const auto t0 = testsupport::ThreadClock::now();
+        const auto t0 = platform::ThreadClock::now();
         auto& renderer = *platform::Renderer::current();
         platform::HttpClient::shared().poll();
         bench->juggler.advanceTime(1.0 / 30);
@@ -135,7 +135,7 @@ struct GuestRun {
         renderer.present();
         platform::DisplayObject::flushDisposals();
         if (afterFrame)
-            afterFrame(std::chrono::duration<double, std::milli>(testsupport::ThreadClock::now() - t0).count());
+            afterFrame(std::chrono::duration<double, std::milli>(platform::ThreadClock::now() - t0).count());
     }
     template <typename Pred>
     bool until(Pred done, int frames = 3000)
