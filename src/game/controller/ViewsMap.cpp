@@ -30,14 +30,20 @@
 #include "game/view/panels/UnlockZonePanel.h"
 #include "game/view/panels/WelcomePanel.h"
 
+#include <type_traits>
+
 namespace game {
 
 namespace {
 
+// A dialog that says what it uses is handed the views' services; the others still find them.
 template <typename P>
 void plain(EventsMap& router, const char* name)
 {
-    router.registerDialogClass<P>(name, [] { return std::make_shared<P>(); });
+    if constexpr (std::is_constructible_v<P, const ViewServices&>)
+        router.registerDialogClass<P>(name, [] { return std::make_shared<P>(ViewsMap::view()); });
+    else
+        router.registerDialogClass<P>(name, [] { return std::make_shared<P>(); });
 }
 
 } // namespace
@@ -88,6 +94,15 @@ ViewServices ViewsMap::view()
     s.stage = Context::stage();
     s.config = &Context::config();
     s.settings = Context::gameSettings();
+    s.models.user = Context::userModel();
+    s.models.game = Context::gameModel();
+    s.models.levels = Context::levelsModel();
+    s.models.lives = Context::livesModel();
+    s.models.helpers = Context::helpersModel();
+    s.models.friends = Context::friendsModel();
+    s.models.profile = Context::profileModel();
+    s.models.dailyBonus = Context::dailyBonusModel();
+    s.models.tutorials = Context::tutorialsModel();
     s.showLoading = [] {
         if (GameApp* root = Context::root())
             root->showLoading();

@@ -26,12 +26,35 @@ class SoundsManager;
 
 namespace game {
 
+class DailyBonusModel;
+class FriendsModel;
+class GameModel;
+class HelpersModel;
+class LevelsModel;
+class LivesModel;
+class ProfileModel;
+class TutorialsModel;
+class UserModel;
 struct GameSettings;
+
+// The player's models a view reads and asks; the locator owns them. Null where a test has none.
+struct ViewModels {
+    UserModel* user = nullptr;
+    GameModel* game = nullptr;
+    LevelsModel* levels = nullptr;
+    LivesModel* lives = nullptr;
+    HelpersModel* helpers = nullptr;
+    FriendsModel* friends = nullptr;
+    ProfileModel* profile = nullptr;
+    DailyBonusModel* dailyBonus = nullptr;
+    TutorialsModel* tutorials = nullptr;
+};
 
 // What every screen, panel and part of one reaches of the app: the shared dispatcher, the frame
 // juggler, pictures and armatures, sounds, texts, the layers and the stage, the loading
-// indicator, the CONFIG values, the game's switches and the environment questions. The
-// composition root fills one from the locator (ViewsMap::view); a test fills its own. A part left
+// indicator, the CONFIG values, the game's switches, the player's models and the environment
+// questions. The composition root fills one from the locator (ViewsMap::view) and hands it to
+// each view it makes; a view hands it on to the parts it makes. A test fills its own. A part left
 // empty finds nothing: no picture, no sound, the key as its text, no event sent.
 struct ViewServices {
     platform::EventDispatcher* dispatcher = nullptr;
@@ -47,6 +70,7 @@ struct ViewServices {
     // The CONFIG section (null until the game data is read) and the game's switches.
     const platform::Value* config = nullptr;
     const GameSettings* settings = nullptr;
+    ViewModels models;
 
     std::function<void()> showLoading;
     std::function<void()> hideLoading;
