@@ -104,7 +104,6 @@ void screenParts(ViewServices& s)
         return router && router->dialogClasses().count(className) > 0;
     };
     s.links = Context::hasInstance() ? Context::machine().links : nullptr;
-    s.platformName = [] { return SetupMap::PLATFORM; };
     s.isMobile = [] { return Context::isMobile(); };
     s.funnelStat = [](const std::string& step) {
         if (CallsMap* calls = Context::callsMap())

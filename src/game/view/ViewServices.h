@@ -99,8 +99,6 @@ struct ViewServices {
     std::function<bool(const std::string& className)> hasDialog;
     // The device's store and web links; null where it has none.
     platform::LinkOpener* links = nullptr;
-    // The platform name the stores are chosen by ("iOS", "Android", "Amazon", ...).
-    std::function<std::string()> platformName;
     std::function<bool()> isMobile;
     // The statistics and calls of the web endpoints the views trigger.
     std::function<void(const std::string& step)> funnelStat;

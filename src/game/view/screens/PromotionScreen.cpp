@@ -190,7 +190,7 @@ void PromotionScreen::layout()
 void PromotionScreen::onTap(const Value& record)
 {
     std::string url;
-    const std::string p = services_.platformName ? services_.platformName() : std::string();
+    const std::string& p = services_.switches().platform;
     if (p == "iOS" || services_.switches().mobileSimulator)
         url = record.get("iosUrl").isString() ? record.get("iosUrl").toString() : "";
     else if (p == "Android")

@@ -77,12 +77,6 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
-        game::SetupMap::PLATFORM = "OtherOS";
-        ShellFixture::TearDown();
-    }
-
     void show(const std::string& name, const Value& init = Value())
     {
         Value d = Value::object();
@@ -225,11 +219,11 @@ TEST_F(PromotionScreensTest, DragsStepOneBannerAtATimeAndAShortTouchOnTheFrontOp
     drag(mid + 100, y, mid - 600);
     step(0.6);
     game::Context::gameSettings()->mobileSimulator = false;
-    game::SetupMap::PLATFORM = "Amazon";
+    game::Context::gameSettings()->platform = "Amazon";
     stage->touchProcessor().down(1, mid, y);
     stage->touchProcessor().up(1, mid, y);
     EXPECT_EQ(links.opened.size(), 1u) << "C has no Amazon page";
-    game::SetupMap::PLATFORM = "Android";
+    game::Context::gameSettings()->platform = "Android";
     stage->touchProcessor().down(1, mid, y);
     stage->touchProcessor().up(1, mid, y);
     EXPECT_EQ(links.opened.back(), "market://details?id=c");
@@ -383,6 +377,7 @@ protected:
     {
         ASSERT_FALSE(game::Context::hasInstance());
         settings.crossPromotion = settings.noLivesPromotion = true;
+        settings.platform = "Android";
         promotions.setCrossPromotion(json(kList));
         dispatcher.on<core::ScreenEvent>(core::ScreenEvent::CHANGE_SCREEN, this, [this](core::ScreenEvent& e) {
             if (e.screenName.value_or("") == game::ScreenNames::MAP)
@@ -402,7 +397,6 @@ protected:
         s.settings = &settings;
         s.models.promotions = &promotions;
         s.models.lives = &lives;
-        s.platformName = [] { return std::string("Android"); };
         return s;
     }
 };
