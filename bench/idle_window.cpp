@@ -176,7 +176,6 @@ public:
     {
         game::DictionaryModel::reset();
         core::AssetsManager::ASSETS_ROOT = assets_.string();
-        game::SetupMap::loadSettings("");
         const std::string fonts = std::string(WORDGAME_BINARY_DIR) + "/assets/fonts/";
         platform::FontRegistry::registerTtf("Merge Pro", fonts + "MergePro.ttf", fonts + "MergePro-Bold.ttf");
         platform::FontRegistry::registerTtf("Merge Pro Bold", fonts + "MergePro-Bold.ttf");
@@ -218,8 +217,6 @@ public:
         root_.reset();
         audio_.reset();
         native_.reset();
-        game::Map::_maxLevelNo = 0;
-        game::Map::_currentLevelNo = 0;
         platform::FontRegistry::unregister("Merge Pro");
         platform::FontRegistry::unregister("Merge Pro Bold");
         std::error_code ec;

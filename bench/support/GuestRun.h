@@ -108,7 +108,6 @@ struct GuestRun {
     GuestRun(const platform::Value& tree, const std::string& base)
     {
         assets = assetsFor(base);
-        game::SetupMap::loadSettings("");
         bench = std::make_unique<BenchApp>(W, H, assets.string(),
                                            [tree] { return std::make_unique<KeptStorage>(tree.clone()); });
         stage = bench->stage.get();
