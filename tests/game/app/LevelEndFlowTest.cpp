@@ -144,7 +144,7 @@ TEST_F(LevelEndFlow, TilesGoneDuringTheFinaleAreLeftAloneAndTheLevelStillEnds)
                 gone.push_back(t);
             }
     ASSERT_FALSE(letters.empty());
-    board()->removeItems(letters);
+    board()->clearing().remove(letters);
     board()->dropItems();
     step(2);
     int freed = 0;

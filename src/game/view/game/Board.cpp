@@ -9,6 +9,7 @@
 #include "game/model/TileKinds.h"
 #include "game/model/TilePlacement.h"
 #include "game/view/game/Amulet.h"
+#include "game/view/game/BoardClearingView.h"
 #include "game/view/game/BoardPassengers.h"
 #include "game/view/game/Boss.h"
 #include "game/view/game/DoubleLetter.h"
@@ -83,11 +84,11 @@ public:
     void setItemAt(int row, int column, const spBoardTile& tile) override { board_.grid_->setItemAt(row, column, tile); }
     bool placeLayoutBat(LetterTile* letter) override { return board_.passengers_->placeLayoutBat(letter); }
     spBoardTile makeVial(int row, int column) override { return board_.makeRefillVial(row, column); }
-    void addLocksLeft(int n) override { board_.addLocksLeft(n); }
-    void addBombsLeft(int n) override { board_.addBombsLeft(n); }
-    void addBossLeft(int n) override { board_.addBossLeft(n); }
-    void vialPlaced() override { board_.hasMovesBombs_ = true; }
-    void webPlaced() override { board_.hasVirus_ = true; }
+    void addLocksLeft(int n) override { board_.clearing_->addLocksLeft(n); }
+    void addBombsLeft(int n) override { board_.clearing_->addBombsLeft(n); }
+    void addBossLeft(int n) override { board_.clearing_->addBossLeft(n); }
+    void vialPlaced() override { board_.clearing_->setVialOnBoard(true); }
+    void webPlaced() override { board_.clearing_->setWebsOnBoard(true); }
 
 private:
     Board& board_;
@@ -150,11 +151,14 @@ void Board::build()
     hs.hintInterval = [this] { return services_.hintInterval ? services_.hintInterval() : 5.0; };
     hs.random = [] { return core::Random::next(); };
     boardModel_ = std::make_unique<BoardModel>(grid_.get(), std::move(hs));
+    clearingView_ = std::make_unique<ClearingView>(*this);
+    clearing_ = std::make_unique<BoardClearing>(*grid_, *levelVO_, services_.gameModel, services_.dispatcher,
+                                                *clearingView_);
     BoardPassengers::Host ph;
     ph.live = [this] { return !disposed_; };
     ph.playing = [this] { return modelPlaying(); };
     ph.candidates = [this](int count, const std::vector<Value>& selectors) { return getCandidates(count, selectors); };
-    ph.addLocksLeft = [this](int n) { addLocksLeft(n); };
+    ph.addLocksLeft = [this](int n) { clearing_->addLocksLeft(n); };
     ph.drawLetter = [this](std::vector<spLetterModel>& pool) { return drawLetter(pool); };
     ph.dispatcher = services_.dispatcher;
     ph.juggler = services_.juggler;
@@ -196,7 +200,7 @@ spLetterModel Board::drawLetter(std::vector<spLetterModel>& pool) const
 spLetterTile Board::makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks)
 {
     auto l = LetterTile::create(type, row, column, std::move(letter), locks);
-    l->setLayerTakenHandler([this] { addLocksLeft(-1); });
+    l->setLayerTakenHandler([this] { clearing_->addLocksLeft(-1); });
     show(l);
     return l;
 }
@@ -338,7 +342,7 @@ DisplayObjectContainer* Board::layer(const std::string& name) const
     return it == layers_.end() ? nullptr : it->second.get();
 }
 
-Point Board::posOf(BoardTile* tile)
+Point Board::posOf(const BoardTile* tile)
 {
     Item* v = viewOf(tile);
     return v ? v->pos() : Point{0, 0};
@@ -359,24 +363,6 @@ void Board::send(const std::string& type, const Value& data)
 }
 
 bool Board::modelPlaying() const { return services_.gameModel && services_.gameModel->playing(); }
-
-void Board::addLocksLeft(int n)
-{
-    if (services_.gameModel)
-        model().setLocksLeft(model().locksLeft() + n);
-}
-
-void Board::addBombsLeft(int n)
-{
-    if (services_.gameModel)
-        model().setBombsLeft(model().bombsLeft() + n);
-}
-
-void Board::addBossLeft(int n)
-{
-    if (services_.gameModel)
-        model().setBossLeft(model().bossLeft() + n);
-}
 
 Point Board::toEffects(Point stage) const
 {

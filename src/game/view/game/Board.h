@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/model/BoardClearing.h"
 #include "game/model/BoardGrid.h"
 #include "game/model/BoardModel.h"
 #include "game/model/DictionaryModel.h"
@@ -46,18 +47,10 @@ struct BoardServices {
     std::function<void(const std::string& trigger, const platform::Value& value)> triggerTutorial;
 };
 
-// How tiles leave the board: spelled in a word, blown up by a bomb, and whether bosses next to
-// them take a hit.
-struct TileRemoval {
-    bool hitBosses = false;
-    bool spelled = false;
-    bool exploded = false;
-};
-
 // One level's grid of tiles and the owner of its state: the first fill from the layout, the
 // chain the player traces and its word check, the spelling of a word and the removal of tiles,
 // gravity, refill and the settle.
-class Board : public platform::Sprite, private TileHost {
+class Board : public platform::Sprite {
 public:
     static constexpr double INITIAL_DELAY = 0;
     static constexpr double DROP_DELAY = 0.3;
@@ -118,14 +111,14 @@ public:
     // The picture of a tile of the board, or none.
     static Item* viewOf(const BoardTile* tile) { return tile ? dynamic_cast<Item*>(tile->view()) : nullptr; }
     // Where a tile is on the stage, and whether it is moving (a tween runs on it): its picture's.
-    static platform::Point posOf(BoardTile* tile);
+    static platform::Point posOf(const BoardTile* tile);
     static bool isTweening(const BoardTile* tile);
     const std::vector<LetterTile*>& selectedItems() const { return chain_.tiles(); }
     const std::vector<BoardTile*>& toDestroyItems() const { return toDestroyItems_; }
     SelectionOutline* outline() const { return outline_.get(); }
     platform::DisplayObjectContainer* layer(const std::string& name) const;
     BoardModel* boardModel() const { return boardModel_.get(); }
-    bool hasMovesBombs() const { return hasMovesBombs_; }
+    bool hasMovesBombs() const { return clearing_->vialOnBoard(); }
     bool isBoardDisposed() const { return disposed_; }
 
     // Touch phases over a tile.
@@ -135,8 +128,8 @@ public:
     void addSelectedItem(LetterTile* tile);
     void checkSelection(bool commit = false);
     void clearSelection();
-    void removeItems(const std::vector<BoardTile*>& tiles, TileRemoval how = {});
-    void destroyItem(BoardTile* tile, TileRemoval how = {});
+    // What taking tiles off the board does: the tiles' reactions, the blasts, the counts.
+    BoardClearing& clearing() const { return *clearing_; }
     std::vector<spBoardTile> makeBonusItem(const std::vector<LetterTile*>& chain);
     void dropItems(std::vector<spBoardTile> bonusTiles = {});
     void fillItems(int column);
@@ -153,7 +146,7 @@ public:
     void onRemoveLockers(int count);
     void swapItems(BoardTile* first, BoardTile* second);
     const std::map<std::string, std::shared_ptr<class Ink>>& cleaningItems() const { return cleaningItems_; }
-    bool hasVirus() const { return hasVirus_; }
+    bool hasVirus() const { return clearing_->websOnBoard(); }
 
 private:
     Board(std::shared_ptr<LevelVO> level, BoardServices services);
@@ -163,9 +156,6 @@ private:
     // A tile displaced at fill by a multi-cell tile: its count is undone.
     void undoPlacement(BoardTile* tile);
     void layInk();
-    void applyBlast(LetterTile* bomb, const std::string& kind);
-    void hitAdjacentBoss(BoardTile* tile);
-    void destroyAdjacentVirus(BoardTile* tile);
     bool hasInkAt(const std::string& key) const;
     void expandVirus();
     bool checkCollectables();
@@ -178,7 +168,6 @@ private:
 
     void removeDisplaced(int row, int column);
     spLetterModel drawLetter(std::vector<spLetterModel>& pool) const;
-    void processSpecialItems(const std::vector<BoardTile*>& tiles);
     void startHint();
     platform::DelayedCallPtr later(double seconds, std::function<void()> fn);
     static spBoardTile shared(BoardTile* tile) { return BoardGrid::shared(tile); }
@@ -186,14 +175,6 @@ private:
     platform::Juggler& juggler() const { return *services_.juggler; }
     GameModel& model() const { return *services_.gameModel; }
     bool modelPlaying() const;
-    void addLocksLeft(int n) override;
-    void addBombsLeft(int n);
-    void addBossLeft(int n) override;
-    // What the tiles do to the board as they go.
-    void takeTile(BoardTile* tile, bool exploded, bool aboveTiles = false) override;
-    void addLetterBudget(int n) override { grid_->addLetterBudget(n); }
-    void vialGone() override { hasMovesBombs_ = false; }
-    void webCleared() override { moveDestroyedVirus_ = true; }
     platform::Point toEffects(platform::Point stage) const;
 
     std::shared_ptr<LevelVO> levelVO_;
@@ -205,7 +186,6 @@ private:
     bool moving_ = false, locked_ = false, playing_ = false;
     TouchMode mode_ = NORMAL_MODE;
     platform::DelayedCallPtr dropItemsTimeout_, dropCompleteTimeout_;
-    bool hasVirus_ = false, hasMovesBombs_ = false, moveDestroyedVirus_ = false;
     spSelectionOutline outline_;
     BoardServices services_;
     bool disposed_ = false;
@@ -214,8 +194,6 @@ private:
     std::map<std::string, std::shared_ptr<class Ink>> cleaningItems_;
     std::unique_ptr<class BoardPassengers> passengers_;
 
-    void unlockItems(std::vector<BoardTile*>& tiles);
-    void hitBoss(std::vector<BoardTile*>& tiles);
     void infectItem(BoardTile* tile);
     void completeInfect(BoardTile* tile);
     void onSmashComplete(BoardTile* tile);
@@ -226,6 +204,10 @@ private:
     void scheduleDrop(double seconds);
 
     class Fill;
+    // What the clearing shows on the board.
+    class ClearingView;
+    std::unique_ptr<ClearingView> clearingView_;
+    std::unique_ptr<BoardClearing> clearing_;
     std::map<uint64_t, platform::DelayedCallPtr> hintTimers_;
     uint64_t nextHintTimer_ = 1;
 

@@ -2,8 +2,6 @@
 
 #include "game/events/HelperEvent.h"
 #include "game/model/GameModel.h"
-#include "game/view/effects/AnimatedEffect.h"
-#include "game/view/effects/InlineExplosion.h"
 #include "game/view/game/GameAssets.h"
 #include "platform/anim/Juggler.h"
 
@@ -12,68 +10,6 @@
 namespace game {
 
 using namespace platform;
-
-void Board::applyBlast(LetterTile* bomb, const std::string& kind)
-{
-    // The bomb has just turned plain, so the count of bombs on the board falls whatever it finds.
-    addBombsLeft(-1);
-    std::vector<BoardTile*> set = grid_->blastSet(bomb, BoardRules::bombKindOf(kind));
-    if (set.empty() || disposed_)
-        return;
-    auto* fx = layer(EFFECTS_LAYER);
-    const int r = bomb->row(), c = bomb->column();
-    const BombKind k = BoardRules::bombKindOf(kind);
-    if (k == BombKind::Wrapped) {
-        AnimatedEffect::create(fx, r, c, "wrappedExplosion", nullptr, "wrappedBombExploding")->play();
-    } else if (k == BombKind::Cross) {
-        AnimatedEffect::create(fx, r, c, "crossExplosion", nullptr, "crossBombExploding")->play();
-    } else {
-        const int line = k == BombKind::Row      ? InlineExplosion::ROW_EXPLOSION
-                         : k == BombKind::Column ? InlineExplosion::COLUMN_EXPLOSION
-                                                 : InlineExplosion::CROSS_EXPLOSION;
-        InlineExplosion::create(juggler(), line, fx, r, c)->play();
-        GameAssets::playSound(k == BombKind::CrossLine ? "crossLineBombExploing" : "rowBombExploing");
-    }
-    std::vector<spBoardTile> keep;
-    for (BoardTile* t : set)
-        keep.push_back(shared(t));
-    unlockItems(set);
-    hitBoss(set);
-    removeItems(set, {.exploded = true});
-}
-
-void Board::unlockItems(std::vector<BoardTile*>& tiles)
-{
-    tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
-                               [](BoardTile* t) {
-                                   auto* l = letterIn(t);
-                                   if (!l)
-                                       return false;
-                                   if (l->locks() > 0) {
-                                       l->unlock();
-                                       return true;
-                                   }
-                                   if (l->ice() > 0) {
-                                       l->unfreeze();
-                                       return true;
-                                   }
-                                   return false;
-                               }),
-                tiles.end());
-}
-
-void Board::hitBoss(std::vector<BoardTile*>& tiles)
-{
-    tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
-                               [](BoardTile* t) {
-                                   if (!t->takesHits())
-                                       return false;
-                                   if (!t->removed())
-                                       t->takeHit();
-                                   return true;
-                               }),
-                tiles.end());
-}
 
 int Board::explodeBombs(std::optional<std::vector<BoardTile*>> given, double interval)
 {
@@ -100,8 +36,8 @@ int Board::explodeBombs(std::optional<std::vector<BoardTile*>> given, double int
                 later(i * interval, [this, keep] {
                     if (keep->isDisposed() || keep->removed())
                         return;
-                    processSpecialItems({keep.get()});
-                    removeItems({keep.get()});
+                    clearing_->setOffBombs({keep.get()});
+                    clearing_->remove({keep.get()});
                 });
             }
             scheduleDrop(n * interval + DROP_DELAY);
@@ -110,8 +46,8 @@ int Board::explodeBombs(std::optional<std::vector<BoardTile*>> given, double int
             for (BoardTile* b : bombs)
                 if (b)
                     keep.push_back(shared(b));
-            processSpecialItems(bombs);
-            removeItems(bombs, {.hitBosses = true});
+            clearing_->setOffBombs(bombs);
+            clearing_->remove(bombs, {.hitBosses = true});
             scheduleDrop(LONG_DROP_DELAY);
         }
     }

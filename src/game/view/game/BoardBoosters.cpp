@@ -98,7 +98,7 @@ void Board::transformItem(BoardTile* tile, const std::string& type, spLetterMode
             l->setLetter(nullptr);
         tile->setType(type);
         // The count follows the bombs on the board, also when a bomb turns into something else.
-        addBombsLeft((tile->isExplosive() ? 1 : 0) - (wasBomb ? 1 : 0));
+        clearing_->addBombsLeft((tile->isExplosive() ? 1 : 0) - (wasBomb ? 1 : 0));
     }
     if (letter && l) {
         DroppedLetter::create(juggler(), layer(EFFECTS_LAYER), tile->row(), tile->column(), l->letter())->play();
@@ -163,9 +163,9 @@ void Board::onSmashComplete(BoardTile* tile)
             }
         }
         std::vector<BoardTile*> list{tile};
-        moveDestroyedVirus_ = true;
+        clearing_->webCleared();
         if (tile->crackLock())
-            addLocksLeft(-1);
+            clearing_->addLocksLeft(-1);
         if (mate)
             list.push_back(mate);
         if (auto* l = letterIn(tile)) {
@@ -174,7 +174,7 @@ void Board::onSmashComplete(BoardTile* tile)
             while (l->ice() > 0)
                 l->unfreeze();
         }
-        removeItems(list, {.hitBosses = true});
+        clearing_->remove(list, {.hitBosses = true});
     }
     if (disposed_)
         return;
@@ -316,11 +316,11 @@ void Board::removeLocker(std::vector<BoardTile*> tiles, size_t index, bool dropN
                                        drop = true;
                                    } else if (half) {
                                        if (DoubleLetterTile* m = half->mate())
-                                           destroyItem(m);
-                                       destroyItem(half);
+                                           clearing_->destroy(m);
+                                       clearing_->destroy(half);
                                        drop = true;
                                    } else if (t->clearedByUnlocker()) {
-                                       destroyItem(t);
+                                       clearing_->destroy(t);
                                        drop = true;
                                    }
                                }

@@ -6,7 +6,6 @@
 #include "game/events/ScoreEvent.h"
 #include "game/model/GameModel.h"
 #include "game/view/effects/FlyingScore.h"
-#include "game/view/effects/MatchLetterEffect.h"
 #include "game/view/game/BoardPassengers.h"
 #include "game/view/game/GameAssets.h"
 #include "platform/anim/Juggler.h"
@@ -232,7 +231,7 @@ void Board::spellWord(const std::string& word, int score, const std::vector<Boar
         spBoardTile o = shared(obstacles[j]);
         later((j + 1) * SPELL_LETTER_DELAY, [this, o] {
             if (!o->isDisposed())
-                removeItems({o.get()});
+                clearing_->remove({o.get()});
         });
     }
     const Point first = posOf(chain.front());
@@ -258,7 +257,7 @@ void Board::spellLetter(const spBoardTile& tile)
 {
     if (disposed_ || !tile)
         return;
-    removeItems({tile.get()}, {.hitBosses = true, .spelled = true});
+    clearing_->remove({tile.get()}, {.hitBosses = true, .spelled = true});
     GameAssets::playSound("spellLetter");
 }
 
@@ -275,7 +274,7 @@ std::vector<spBoardTile> Board::makeBonusItem(const std::vector<LetterTile*>& ch
         auto bomb = makeLetter(type, at->row(), at->column(), record);
         pendingBonus_.push_back(bomb);
         out.push_back(bomb);
-        addBombsLeft(1);
+        clearing_->addBombsLeft(1);
     };
     const BoardRules::BonusBombs kinds = BoardRules::bonusBombs(n, core::Random::next);
     make(chain.front(), BoardRules::bombTypeName(kinds.first));
@@ -296,152 +295,6 @@ void Board::clearSelection()
     toDestroyItems_.clear();
 }
 
-void Board::processSpecialItems(const std::vector<BoardTile*>& tiles)
-{
-    for (BoardTile* t : tiles) {
-        auto* l = letterIn(t);
-        if (!l || !l->isExplosive() || l->removed() || l->isDisposed())
-            continue;
-        const std::string kind = l->type();
-        l->setType(Item::NORMAL_TYPE);
-        applyBlast(l, kind);
-    }
-}
-
-void Board::removeItems(const std::vector<BoardTile*>& tiles, TileRemoval how)
-{
-    const bool spelled = how.spelled;
-    if (tiles.empty() || disposed_)
-        return;
-    std::vector<spBoardTile> keep;
-    for (BoardTile* t : tiles)
-        if (t)
-            keep.push_back(shared(t));
-    if (modelPlaying())
-        processSpecialItems(tiles);
-    for (BoardTile* t : tiles) {
-        if (!t || disposed_)
-            continue;
-        auto* letter = letterIn(t);
-        if (spelled && letter) {
-            const int p = letter->letter()->getPoints();
-            if (letter->locks() > 0 || letter->ice() > 0) {
-                const Point pos = posOf(letter);
-                letter->setSelected(false);
-                if (letter->locks() > 0)
-                    letter->unlock();
-                else
-                    letter->unfreeze();
-                Value data = Value::object();
-                data.set("score", p);
-                data.set("pos", ScoreEvent::point(pos.x, pos.y));
-                send(ScoreEvent::SCORE_THREE_GEMS, data);
-                continue;
-            }
-            MatchLetterEffect::create(juggler(), layer(EFFECTS_LAYER), t->row(), t->column())->play();
-        }
-        if (!t->removed() && !t->isDisposed()) {
-            destroyItem(t, how);
-            if (auto* d = pairHalfIn(t)) {
-                DoubleLetterTile* m = d->mate();
-                if (m && !m->removed() && !m->isDisposed() && !listHas(tiles, m))
-                    destroyItem(m, how);
-            }
-            if (how.hitBosses && services_.gameModel && model().bossLeft() > 0)
-                hitAdjacentBoss(t);
-        }
-    }
-}
-
-void Board::destroyItem(BoardTile* tile, TileRemoval how)
-{
-    const bool spelled = how.spelled, exploded = how.exploded;
-    if (disposed_ || !tile || tile->isDisposed())
-        return;
-    spBoardTile keep = shared(tile);
-    Point P = posOf(tile);
-    auto* half = pairHalfIn(tile);
-    if (half && !half->isOrigin())
-        if (DoubleLetterTile* m = half->mate())
-            P = posOf(m);
-    const Value pos = ScoreEvent::point(P.x, P.y);
-    const std::string& type = tile->type();
-    if (levelVO_->levelMode() == GameModel::JELLY_MODE && hasInkAt(tile->key()) && tile->cleansInk()) {
-        Value data = Value::object();
-        data.set("key", tile->key());
-        data.set("gemsNo", 1);
-        data.set("pos", pos);
-        data.set("collectable", Serializer::SINGLE_INK);
-        send(ScoreEvent::REMOVE_JELLY, data);
-    }
-    auto* letter = letterIn(tile);
-    if (letter && letter->hasBat())
-        passengers_->batDestroyed();
-    if (letter) {
-        const int p = letter->letter()->getPoints();
-        int m = 1;
-        if (!spelled) {
-            m = BoardRules::letterScoreMultiplier(spelled, modelPlaying());
-            FlyingScore::create(juggler(), layer(EFFECTS_LAYER), toEffects(P), p,
-                                {.isLetterScore = true, .duration = 1.2, .scale = m == 2 ? 1.2 : 1, .multiplier = m})
-                ->play();
-        }
-        Value data = Value::object();
-        data.set("score", m * p);
-        data.set("pos", pos);
-        send(ScoreEvent::SCORE_THREE_GEMS, data);
-    }
-    auto useLetter = [&] {
-        Value data = Value::object();
-        data.set("char", letter->letter()->getChar());
-        data.set("pos", pos);
-        send(ScoreEvent::USE_LETTER, data);
-    };
-    auto destroyGem = [&] {
-        Value data = Value::object();
-        data.set("pos", pos);
-        send(ScoreEvent::DESTROY_GEM, data);
-    };
-    if (type == Item::NORMAL_TYPE && letter && !half) {
-        hideHint();
-        if (hasVirus_)
-            destroyAdjacentVirus(tile);
-        grid_->clearCellsOf(tile);
-        if (!playing_ || (spelled && levelVO_->levelMode() == GameModel::ITEMS_MODE))
-            tile->dispose();
-        else
-            tile->remove(exploded);
-        useLetter();
-        destroyGem();
-    } else if (half) {
-        if (hasVirus_)
-            destroyAdjacentVirus(tile);
-        takeTile(tile, exploded);
-        useLetter();
-        if (half->isOrigin())
-            destroyGem();
-    } else if (letter) {
-        // A wildcard goes without a letter; a bomb letter that has not gone off stays.
-        if (letter->isWildcard())
-            takeTile(tile, exploded);
-    } else {
-        tile->destroyOn(*this, exploded);
-    }
-}
-
-void Board::takeTile(BoardTile* tile, bool exploded, bool aboveTiles)
-{
-    grid_->clearCellsOf(tile);
-    if (!playing_) {
-        tile->dispose();
-        return;
-    }
-    if (aboveTiles)
-        if (Item* v = viewOf(tile))
-            v->setContainer(layer(EFFECTS_LAYER));
-    tile->remove(exploded);
-}
-
 void Board::onCompleteSpelling(const std::string& word, int, Point pos, std::vector<spBoardTile> bonusTiles,
                                Value explodedBonuses)
 {
@@ -459,11 +312,8 @@ void Board::onCompleteSpelling(const std::string& word, int, Point pos, std::vec
     if (dropItemsTimeout_)
         dropItemsTimeout_->cancel();
     later(DROP_DELAY, [this, bonusTiles = std::move(bonusTiles)]() mutable { dropItems(std::move(bonusTiles)); });
-    if (hasVirus_) {
-        if (!moveDestroyedVirus_)
-            later(VIRUS_SPREAD_DELAY, [this] { expandVirus(); });
-        moveDestroyedVirus_ = false;
-    }
+    if (clearing_->websOnBoard() && !clearing_->takeWebCleared())
+        later(VIRUS_SPREAD_DELAY, [this] { expandVirus(); });
     later(FLYING_LETTERS_ARRIVE_DELAY, [this] { passengers_->addFlyingLetters(); });
     later(FLYING_LETTERS_MOVE_DELAY, [this] { passengers_->moveFlyingLetters(); });
     later(BATS_ARRIVE_DELAY, [this] { passengers_->addBats(); });

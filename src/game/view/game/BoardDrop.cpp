@@ -71,7 +71,7 @@ void Board::dropItems(std::vector<spBoardTile> bonusTiles)
             bomb->placeAt(e - 1, c);
         if (e < 0 || !grid_->dropItem(bomb.get())) {
             bomb->dispose();
-            addBombsLeft(-1);
+            clearing_->addBombsLeft(-1);
             continue;
         }
         const Point p = posOf(bomb.get());
@@ -111,7 +111,7 @@ void Board::fillItems(int column)
         state.doubleLettersRate = levelVO_->doubleLettersRate;
         state.vialRate = levelVO_->vialRate;
         state.vialMoves = levelVO_->vialMoves;
-        state.vialOnBoard = hasMovesBombs_;
+        state.vialOnBoard = clearing_->vialOnBoard();
         const auto [quill, pair, vial] = BoardRules::refillChoice(state, core::Random::next);
         const int row = e - k;
         if (pair) {
@@ -137,7 +137,7 @@ void Board::fillItems(int column)
             ++q;
             grid_->addLetterBudget(-1);
         } else if (vial && (tile = makeRefillVial(row, column))) {
-            hasMovesBombs_ = true;
+            clearing_->setVialOnBoard(true);
             grid_->addLetterBudget(-1);
         } else {
             tile = makeLetter(Item::NORMAL_TYPE, row, column, drawLetter(pool));
@@ -206,7 +206,7 @@ void Board::checkMovesBombs()
             }
     if (!any)
         return;
-    hasMovesBombs_ = false;
+    clearing_->setVialOnBoard(false);
     if (services_.gameModel && !model().movesBombExploded()) {
         model().setMovesBombExploded(true);
         const Point at = localToGlobal({Item::SLOT_SIZE * 4.5f - 250, Item::SLOT_SIZE * 4.5f - 150});

@@ -4,7 +4,6 @@
 #include "core/utils/Random.h"
 #include "game/events/ScoreEvent.h"
 #include "game/model/GameModel.h"
-#include "game/view/effects/FlyingScore.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/game/Ink.h"
 #include "game/model/MovesBombTile.h"
@@ -32,9 +31,9 @@ void Board::undoPlacement(BoardTile* tile)
 {
     if (!tile)
         return;
-    tile->uncount(*this);
+    tile->uncount(*clearing_);
     if (tile->isExplosive())
-        addBombsLeft(-1);
+        clearing_->addBombsLeft(-1);
 }
 
 spBoardTile Board::makeRefillVial(int row, int column)
@@ -89,20 +88,6 @@ void Board::onJellyRemoved(Event& ev)
     }
 }
 
-void Board::destroyAdjacentVirus(BoardTile* tile)
-{
-    if (!modelPlaying() || !hasVirus_)
-        return;
-    for (BoardTile* n : grid_->getNeighbors(tile)) {
-        if (n->clearedByNeighbourLetter()) {
-            if (!n->removed())
-                destroyItem(n);
-        } else if (n->spreadsWeb()) {
-            moveDestroyedVirus_ = true;
-        }
-    }
-}
-
 void Board::expandVirus()
 {
     if (disposed_ || !modelPlaying())
@@ -113,7 +98,7 @@ void Board::expandVirus()
             if (BoardTile* t = grid_->itemsMatrix()[r][c].get(); t && !t->removed() && t->spreadsWeb())
                 sources.push_back(t);
     if (sources.empty()) {
-        hasVirus_ = false;
+        clearing_->setWebsOnBoard(false);
         return;
     }
     while (!sources.empty()) {
@@ -165,51 +150,16 @@ void Board::completeInfect(BoardTile* tile)
     const int r = tile->row(), c = tile->column();
     // An infected bomb is discarded without going off; it leaves the count.
     if (tile->isExplosive())
-        addBombsLeft(-1);
+        clearing_->addBombsLeft(-1);
     grid_->clearCellsOf(tile);
     auto virus = show(VirusTile::create(r, c));
     grid_->setItemAt(r, c, virus);
-    addLocksLeft(1);
+    clearing_->addLocksLeft(1);
     grid_->addLetterBudget(-1);
     if (auto* l = letterIn(tile))
         if (l->flyingLetter())
             l->flyingLetter()->dispose();
     tile->dispose();
-}
-
-void Board::hitAdjacentBoss(BoardTile* tile)
-{
-    if (!playing_ || disposed_)
-        return;
-    std::vector<BoardTile*> hit;
-    for (BoardTile* n : grid_->getNeighbors(tile))
-        if (n->takesHits() && !n->removed() && std::find(hit.begin(), hit.end(), n) == hit.end())
-            hit.push_back(n);
-    for (BoardTile* b : hit)
-        b->takeHit();
-    int badlyHurt = 0;
-    for (BoardTile* b : hit) {
-        if (const BoardTile::Hits h = b->hits(); h.taken < h.max) {
-            if (BoardRules::isBadlyHurt(h.taken, h.max))
-                ++badlyHurt;
-            continue;
-        }
-        spBoardTile keep = shared(b);
-        const Point p = posOf(b);
-        Value data = Value::object();
-        data.set("score", BoardRules::BOSS_KILL_SCORE);
-        data.set("pos", ScoreEvent::point(p.x, p.y));
-        send(ScoreEvent::SCORE_THREE_GEMS, data);
-        // The boss covers 2 x 2 cells: its points rise from its middle.
-        const Point corner = toEffects(p);
-        FlyingScore::create(juggler(), layer(EFFECTS_LAYER),
-                            {corner.x + Item::SLOT_SIZE, corner.y + Item::SLOT_SIZE}, BoardRules::BOSS_KILL_SCORE)
-            ->play();
-        destroyItem(b);
-        ++badlyHurt; // a kill is the nearest of misses
-    }
-    if (services_.gameModel && badlyHurt > model().badlyHurtBosses())
-        model().setBadlyHurtBosses(badlyHurt);
 }
 
 bool Board::checkCollectables()

@@ -51,7 +51,7 @@ TEST_F(BoardBatsTest, BatWhoseTargetGoesDiesAndTakesItsLockBack)
     // The bat is on its way: clear every letter under it.
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
-            board->destroyItem(board->itemAt(r, c));
+            board->clearing().destroy(board->itemAt(r, c));
     run(2.1);
     EXPECT_EQ(model.locksLeft(), 0);
 }

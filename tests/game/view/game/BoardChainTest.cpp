@@ -205,7 +205,7 @@ TEST_F(BoardChainTest, RefillPairComesDownWhole)
     params.set("doubleLettersMax", 1);
     params.set("doubleLettersRate", 100);
     start("n:C n:A,n:T n:S", params);
-    board->removeItems({board->itemAt(0, 0), board->itemAt(1, 0)});
+    board->clearing().remove({board->itemAt(0, 0), board->itemAt(1, 0)});
     board->dropItems();
     run(1.05);
     auto* bottom = dynamic_cast<DoubleLetterTile*>(board->itemAt(1, 0));

@@ -29,7 +29,7 @@ protected:
         std::vector<BoardTile*> tiles;
         for (const auto& [r, c] : cells)
             tiles.push_back(board->itemAt(r, c));
-        board->removeItems(tiles);
+        board->clearing().remove(tiles);
         board->dropItems();
         run(seconds);
     }
@@ -44,7 +44,7 @@ TEST_F(BoardGravityTest, TileFallsStraightThroughAHole)
 {
     start("n:C,-,n:A");
     BoardTile* c = board->itemAt(0, 0);
-    board->removeItems({board->itemAt(2, 0)});
+    board->clearing().remove({board->itemAt(2, 0)});
     board->dropItems();
     // The grid records the new cell at once; the tile gets there at 0.12 s a cell.
     EXPECT_EQ(board->itemAt(2, 0), c);
@@ -79,7 +79,7 @@ TEST_F(BoardGravityTest, SlideRefusedWhenTheTileAboveTheTargetCanFall)
     start("n:C n:A,i1:T .,n:S n:E");
     BoardTile* a = board->itemAt(0, 1);
     BoardTile* c = board->itemAt(0, 0);
-    board->removeItems({board->itemAt(1, 1)});
+    board->clearing().remove({board->itemAt(1, 1)});
     board->dropItems();
     EXPECT_EQ(board->itemAt(0, 0), c);
     EXPECT_EQ(board->itemAt(1, 1), a);
@@ -132,7 +132,7 @@ TEST_F(BoardGravityTest, PairStopsWhenEitherCellBelowIsTaken)
 TEST_F(BoardGravityTest, EmptiedColumnGetsOneTileARowStaggered)
 {
     start("n:C,n:A,n:T");
-    board->removeItems({board->itemAt(0, 0), board->itemAt(1, 0), board->itemAt(2, 0)});
+    board->clearing().remove({board->itemAt(0, 0), board->itemAt(1, 0), board->itemAt(2, 0)});
     board->dropItems();
     run(0.08);
     // Three tiles made one above the other above the board (the refill came at 0.07 s); the
@@ -188,7 +188,7 @@ TEST_F(BoardGravityTest, SeededBagReplaysTheSameBoard)
     auto build = [this](uint64_t seed) {
         core::Random::seed(seed);
         start(". . . .,. . . .,. . . .");
-        board->removeItems({board->itemAt(1, 1), board->itemAt(2, 2)});
+        board->clearing().remove({board->itemAt(1, 1), board->itemAt(2, 2)});
         board->dropItems();
         run(1.05);
         std::string g = grid();

@@ -187,7 +187,7 @@ TEST_F(BoardTimelineTest, SettleOutsidePlayOnlyAnnouncesTheStableBoard)
 {
     start(kFive);
     model.setPlaying(false);
-    board->removeItems({board->itemAt(1, 1)});
+    board->clearing().remove({board->itemAt(1, 1)});
     board->dropItems();
     run(1.01);
     EXPECT_EQ(eventsOf("stableBoard").size(), 1u);
@@ -216,7 +216,7 @@ TEST_F(BoardTimelineTest, TileWithoutRemovalClipIsStillDisposed)
     Item* a = Board::viewOf(tile);
     ASSERT_TRUE(a->hasBackground());
     spItem keep = std::static_pointer_cast<Item>(a->shared_from_this());
-    board->removeItems({tile});
+    board->clearing().remove({tile});
     EXPECT_FALSE(a->isDisposed());
     EXPECT_TRUE(a->isTweening());
     run(Item::REMOVE_TIME + 0.04);
@@ -232,7 +232,7 @@ TEST_F(BoardTimelineTest, TileWithRemovalClipGoesWhenTheClipEnds)
     LetterTile* tile = letterAt(1, 1);
     Item* a = Board::viewOf(tile);
     spItem keep = std::static_pointer_cast<Item>(a->shared_from_this());
-    board->removeItems({tile});
+    board->clearing().remove({tile});
     run(2.0 / 18);
     EXPECT_FALSE(a->isDisposed());
     run(1.5 / 18);

@@ -1,0 +1,290 @@
+#include "game/model/BoardClearing.h"
+
+#include "game/events/ScoreEvent.h"
+#include "game/model/DoubleLetterTile.h"
+#include "game/model/GameModel.h"
+#include "game/model/vos/LevelVO.h"
+#include "platform/event/EventDispatcher.h"
+
+#include <algorithm>
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+bool listHas(const std::vector<BoardTile*>& list, const BoardTile* t)
+{
+    return std::find(list.begin(), list.end(), t) != list.end();
+}
+
+// A blast takes a layer off the ribbons and ice it reaches; those letters stay.
+void unlockAll(std::vector<BoardTile*>& tiles)
+{
+    std::erase_if(tiles, [](BoardTile* t) {
+        auto* l = letterIn(t);
+        if (!l)
+            return false;
+        if (l->locks() > 0) {
+            l->unlock();
+            return true;
+        }
+        if (l->ice() > 0) {
+            l->unfreeze();
+            return true;
+        }
+        return false;
+    });
+}
+
+// A blast hits the bosses it reaches once; they stay unless the hit kills them later.
+void hitAll(std::vector<BoardTile*>& tiles)
+{
+    std::erase_if(tiles, [](BoardTile* t) {
+        if (!t->takesHits())
+            return false;
+        if (!t->removed())
+            t->takeHit();
+        return true;
+    });
+}
+
+} // namespace
+
+BoardClearing::BoardClearing(BoardGrid& grid, const LevelVO& level, GameModel* model, EventDispatcher* dispatcher,
+                             Host& host)
+    : grid_(grid), level_(level), model_(model), dispatcher_(dispatcher), host_(host)
+{
+}
+
+bool BoardClearing::playing() const { return model_ && model_->playing(); }
+
+void BoardClearing::send(const std::string& type, const Value& data)
+{
+    if (!dispatcher_ || !host_.live())
+        return;
+    ScoreEvent e(type, data);
+    dispatcher_->dispatchEvent(e);
+}
+
+void BoardClearing::addLocksLeft(int n)
+{
+    if (model_)
+        model_->setLocksLeft(model_->locksLeft() + n);
+}
+
+void BoardClearing::addBombsLeft(int n)
+{
+    if (model_)
+        model_->setBombsLeft(model_->bombsLeft() + n);
+}
+
+void BoardClearing::addBossLeft(int n)
+{
+    if (model_)
+        model_->setBossLeft(model_->bossLeft() + n);
+}
+
+void BoardClearing::setOffBombs(const std::vector<BoardTile*>& tiles)
+{
+    for (BoardTile* t : tiles) {
+        auto* l = letterIn(t);
+        if (!l || !l->isExplosive() || l->removed() || l->isDisposed())
+            continue;
+        const BombKind kind = BoardRules::bombKindOf(l->type());
+        l->setType(BoardTile::NORMAL_TYPE);
+        blast(l, kind);
+    }
+}
+
+void BoardClearing::blast(LetterTile* bomb, BombKind kind)
+{
+    // The bomb has just turned plain, so the count of bombs on the board falls whatever it finds.
+    addBombsLeft(-1);
+    std::vector<BoardTile*> set = grid_.blastSet(bomb, kind);
+    if (set.empty() || !host_.live())
+        return;
+    host_.bombWentOff(*bomb, kind);
+    std::vector<spBoardTile> keep;
+    for (BoardTile* t : set)
+        keep.push_back(BoardGrid::shared(t));
+    unlockAll(set);
+    hitAll(set);
+    remove(set, {.exploded = true});
+}
+
+void BoardClearing::remove(const std::vector<BoardTile*>& tiles, TileRemoval how)
+{
+    if (tiles.empty() || !host_.live())
+        return;
+    std::vector<spBoardTile> keep;
+    for (BoardTile* t : tiles)
+        if (t)
+            keep.push_back(BoardGrid::shared(t));
+    if (playing())
+        setOffBombs(tiles);
+    for (BoardTile* t : tiles) {
+        if (!t || !host_.live())
+            continue;
+        auto* letter = letterIn(t);
+        if (how.spelled && letter) {
+            const int p = letter->letter()->getPoints();
+            if (letter->locks() > 0 || letter->ice() > 0) {
+                const Point pos = host_.placeOf(letter);
+                letter->setSelected(false);
+                if (letter->locks() > 0)
+                    letter->unlock();
+                else
+                    letter->unfreeze();
+                Value data = Value::object();
+                data.set("score", p);
+                data.set("pos", ScoreEvent::point(pos.x, pos.y));
+                send(ScoreEvent::SCORE_THREE_GEMS, data);
+                continue;
+            }
+            host_.letterSpelled(*t);
+        }
+        if (!t->removed() && !t->isDisposed()) {
+            destroy(t, how);
+            if (auto* d = pairHalfIn(t)) {
+                DoubleLetterTile* m = d->mate();
+                if (m && !m->removed() && !m->isDisposed() && !listHas(tiles, m))
+                    destroy(m, how);
+            }
+            if (how.hitBosses && model_ && model_->bossLeft() > 0)
+                hitAdjacentBoss(t);
+        }
+    }
+}
+
+void BoardClearing::destroy(BoardTile* tile, TileRemoval how)
+{
+    if (!host_.live() || !tile || tile->isDisposed())
+        return;
+    spBoardTile keep = BoardGrid::shared(tile);
+    // A pair scores from its first half.
+    Point P = host_.placeOf(tile);
+    auto* half = pairHalfIn(tile);
+    if (half && !half->isOrigin())
+        if (DoubleLetterTile* m = half->mate())
+            P = host_.placeOf(m);
+    const Value pos = ScoreEvent::point(P.x, P.y);
+    const std::string& type = tile->type();
+    if (level_.levelMode() == GameModel::JELLY_MODE && host_.hasInkAt(tile->key()) && tile->cleansInk()) {
+        Value data = Value::object();
+        data.set("key", tile->key());
+        data.set("gemsNo", 1);
+        data.set("pos", pos);
+        data.set("collectable", Serializer::SINGLE_INK);
+        send(ScoreEvent::REMOVE_JELLY, data);
+    }
+    auto* letter = letterIn(tile);
+    if (letter && letter->hasBat())
+        host_.batDestroyed();
+    if (letter) {
+        const int p = letter->letter()->getPoints();
+        int m = 1;
+        if (!how.spelled) {
+            m = BoardRules::letterScoreMultiplier(how.spelled, playing());
+            host_.letterScored(P, p, m);
+        }
+        Value data = Value::object();
+        data.set("score", m * p);
+        data.set("pos", pos);
+        send(ScoreEvent::SCORE_THREE_GEMS, data);
+    }
+    auto useLetter = [&] {
+        Value data = Value::object();
+        data.set("char", letter->letter()->getChar());
+        data.set("pos", pos);
+        send(ScoreEvent::USE_LETTER, data);
+    };
+    auto destroyGem = [&] {
+        Value data = Value::object();
+        data.set("pos", pos);
+        send(ScoreEvent::DESTROY_GEM, data);
+    };
+    if (type == BoardTile::NORMAL_TYPE && letter && !half) {
+        host_.hideHint();
+        destroyAdjacentWebs(tile);
+        grid_.clearCellsOf(tile);
+        if (!host_.animating() || (how.spelled && level_.levelMode() == GameModel::ITEMS_MODE))
+            tile->dispose();
+        else
+            tile->remove(how.exploded);
+        useLetter();
+        destroyGem();
+    } else if (half) {
+        destroyAdjacentWebs(tile);
+        takeTile(tile, how.exploded);
+        useLetter();
+        if (half->isOrigin())
+            destroyGem();
+    } else if (letter) {
+        // A wildcard goes without a letter; a bomb letter that has not gone off stays.
+        if (letter->isWildcard())
+            takeTile(tile, how.exploded);
+    } else {
+        tile->destroyOn(*this, how.exploded);
+    }
+}
+
+void BoardClearing::destroyAdjacentWebs(BoardTile* tile)
+{
+    if (!webs_ || !playing())
+        return;
+    for (BoardTile* n : grid_.getNeighbors(tile)) {
+        if (n->clearedByNeighbourLetter()) {
+            if (!n->removed())
+                destroy(n);
+        } else if (n->spreadsWeb()) {
+            webCleared_ = true;
+        }
+    }
+}
+
+void BoardClearing::hitAdjacentBoss(BoardTile* tile)
+{
+    if (!host_.animating() || !host_.live())
+        return;
+    std::vector<BoardTile*> hit;
+    for (BoardTile* n : grid_.getNeighbors(tile))
+        if (n->takesHits() && !n->removed() && !listHas(hit, n))
+            hit.push_back(n);
+    for (BoardTile* b : hit)
+        b->takeHit();
+    int badlyHurt = 0;
+    for (BoardTile* b : hit) {
+        if (const BoardTile::Hits h = b->hits(); h.taken < h.max) {
+            if (BoardRules::isBadlyHurt(h.taken, h.max))
+                ++badlyHurt;
+            continue;
+        }
+        spBoardTile keep = BoardGrid::shared(b);
+        const Point p = host_.placeOf(b);
+        Value data = Value::object();
+        data.set("score", BoardRules::BOSS_KILL_SCORE);
+        data.set("pos", ScoreEvent::point(p.x, p.y));
+        send(ScoreEvent::SCORE_THREE_GEMS, data);
+        host_.bossKilled(p, BoardRules::BOSS_KILL_SCORE);
+        destroy(b);
+        ++badlyHurt; // a kill is the nearest of misses
+    }
+    if (model_ && badlyHurt > model_->badlyHurtBosses())
+        model_->setBadlyHurtBosses(badlyHurt);
+}
+
+void BoardClearing::takeTile(BoardTile* tile, bool exploded, bool aboveTiles)
+{
+    grid_.clearCellsOf(tile);
+    if (!host_.animating()) {
+        tile->dispose();
+        return;
+    }
+    if (aboveTiles)
+        host_.raise(*tile);
+    tile->remove(exploded);
+}
+
+} // namespace game

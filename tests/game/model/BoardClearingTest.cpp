@@ -1,0 +1,289 @@
+// What taking tiles off the board does, without a display: boards written as text, a removal,
+// the board after it, the level's counts and the score the game model adds up.
+#include "game/model/AmuletTile.h"
+#include "game/model/BoardClearing.h"
+#include "game/model/BossTile.h"
+#include "game/model/DoubleLetterTile.h"
+#include "game/model/VirusTile.h"
+#include "game/GameModelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+using Cell = std::pair<int, int>;
+
+// Records what the board's view would show.
+struct View : BoardClearing::Host {
+    bool animating_ = true;
+    std::set<std::string> ink;
+    std::vector<std::string> shown;
+    bool live() const override { return true; }
+    bool animating() const override { return animating_; }
+    platform::Point placeOf(const BoardTile* t) const override
+    {
+        return {static_cast<float>(t->column() * 10), static_cast<float>(t->row() * 10)};
+    }
+    bool hasInkAt(const std::string& key) const override { return ink.count(key) > 0; }
+    void batDestroyed() override { shown.push_back("bat"); }
+    void hideHint() override {}
+    void letterSpelled(const BoardTile& t) override { shown.push_back("spelled " + t.key()); }
+    void letterScored(platform::Point, int points, int m) override
+    {
+        shown.push_back("scored " + std::to_string(points) + "x" + std::to_string(m));
+    }
+    void bossKilled(platform::Point, int points) override { shown.push_back("boss " + std::to_string(points)); }
+    void bombWentOff(const BoardTile& bomb, BombKind) override { shown.push_back("blast " + bomb.key()); }
+    void raise(BoardTile&) override { shown.push_back("raised"); }
+};
+
+// A picture that holds a leaving tile, as the board's do while its going plays: it stays removed
+// but not yet gone.
+struct Still : TileView {};
+
+// A board written as rows of cells: A-Z a letter (1 point), r/c a row/column bomb, L and I a
+// letter under a ribbon or ice, W a web, G a web source, S a stone, K a locked stone, h h a
+// pair's halves side by side, B a 2 x 2 boss (two hits kill it) by its four cells, . an empty
+// cell.
+struct Board {
+    Still picture; // outlives the tiles
+    BoardGrid grid;
+    LevelVO level;
+    View view;
+    BoardClearing clearing;
+
+    Board(const std::string& rows, GameModel& model, platform::EventDispatcher& dispatcher, LevelMode mode)
+        : grid(Serializer::deserializeLayout(layoutOf(rows)).layout, {}, 0),
+          clearing(grid, level, &model, &dispatcher, view)
+    {
+        level.mode = levelModeName(mode);
+        std::istringstream lines(rows);
+        std::string line;
+        spBoardTile boss, pair;
+        for (int r = 0; std::getline(lines, line, ','); ++r) {
+            std::istringstream cells(line);
+            std::string cell;
+            for (int c = 0; cells >> cell; ++c)
+                place(cell[0], r, c, boss, pair);
+        }
+    }
+
+    static std::string layoutOf(const std::string& rows)
+    {
+        std::string out;
+        for (char ch : rows)
+            out += ch == ',' || ch == ' ' ? ch : 'n';
+        return out;
+    }
+
+    spLetterTile letter(const char* type, int r, int c, const std::string& ch = "A", int locks = 0)
+    {
+        auto t = LetterTile::create(type, r, c, std::make_shared<LetterModel>(ch, 1), locks);
+        t->setLayerTakenHandler([this] { clearing.addLocksLeft(-1); });
+        return t;
+    }
+
+    void place(char ch, int r, int c, spBoardTile& boss, spBoardTile& pair)
+    {
+        spBoardTile t;
+        if (ch >= 'A' && ch <= 'Z' && std::string("LIWGSKB").find(ch) == std::string::npos)
+            t = letter(BoardTile::NORMAL_TYPE, r, c, std::string(1, ch));
+        else if (ch == 'r')
+            t = letter(BoardTile::ROW_BOMB_TYPE, r, c);
+        else if (ch == 'c')
+            t = letter(BoardTile::COLUMN_BOMB_TYPE, r, c);
+        else if (ch == 'L')
+            t = letter(BoardTile::NORMAL_TYPE, r, c, "A", 1);
+        else if (ch == 'I') {
+            auto l = letter(BoardTile::NORMAL_TYPE, r, c);
+            l->setIce(1);
+            t = l;
+        } else if (ch == 'W')
+            t = VirusTile::create(r, c);
+        else if (ch == 'G')
+            t = VirusGeneratorTile::create(r, c);
+        else if (ch == 'S')
+            t = AmuletTile::create(BoardTile::AMULET_OBSTACLE_TYPE, r, c);
+        else if (ch == 'K')
+            t = AmuletTile::create(BoardTile::LOCKED_AMULET_OBSTACLE_TYPE, r, c);
+        else if (ch == 'B')
+            t = boss ? boss : (boss = BossTile::create(r, c, 2));
+        else if (ch == 'h' && !pair)
+            t = pair = DoubleLetterTile::create(BoardTile::HORIZONTAL_DBL_LETTER_TYPE, r, c,
+                                                std::make_shared<LetterModel>("A", 1), true);
+        else if (ch == 'h') {
+            auto origin = std::static_pointer_cast<DoubleLetterTile>(pair);
+            auto other = DoubleLetterTile::create(BoardTile::HORIZONTAL_DBL_LETTER_TYPE, r, c,
+                                                  std::make_shared<LetterModel>("A", 1), false, origin);
+            origin->setMate(other);
+            t = other;
+        }
+        if (t)
+            t->setView(&picture);
+        grid.setItemAt(r, c, t);
+    }
+
+    // The board written back the same way (a letter by its own letter).
+    std::string text() const
+    {
+        std::string out;
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            if (r > 0)
+                out += ',';
+            for (int c = 0; c < grid.columnCount(r); ++c) {
+                if (c > 0)
+                    out += ' ';
+                out += symbol(grid.itemAt(r, c));
+            }
+        }
+        return out;
+    }
+
+    static char symbol(const BoardTile* t)
+    {
+        if (!t)
+            return '.';
+        const std::string& type = t->type();
+        if (const LetterTile* l = letterIn(t)) {
+            if (l->isDoubleLetter())
+                return 'h';
+            if (l->locks() > 0)
+                return 'L';
+            if (l->ice() > 0)
+                return 'I';
+            if (type == BoardTile::ROW_BOMB_TYPE)
+                return 'r';
+            if (type == BoardTile::COLUMN_BOMB_TYPE)
+                return 'c';
+            return l->charRef().empty() ? '?' : l->charRef()[0];
+        }
+        return type == BoardTile::VIRUS_TYPE             ? 'W'
+               : type == BoardTile::VIRUS_GENERATOR_TYPE ? 'G'
+               : type == BoardTile::AMULET_OBSTACLE_TYPE ? 'S'
+               : type == BoardTile::BOSS_TYPE            ? 'B'
+                                                         : 'K';
+    }
+};
+
+struct BoardClearingTest : GameModelFixture {
+    // Every ink cleaning sent, by the cell it was sent for.
+    std::vector<std::string> inkCleaned;
+
+    BoardClearingTest()
+    {
+        dispatcher.on<ScoreEvent>(ScoreEvent::REMOVE_JELLY, this, [this](ScoreEvent& e) {
+            inkCleaned.push_back(e.key ? *e.key : "?");
+        });
+    }
+};
+
+TEST_F(BoardClearingTest, TilesTakenOffTheBoardTakeWhatTheyReachAndTheCountsFollow)
+{
+    struct Case {
+        const char* name;
+        const char* board;
+        std::vector<Cell> taken;
+        TileRemoval how;
+        const char* after;
+        int score;     // what the game model adds up
+        int destroyed; // letter tiles gone
+        int locks, bombs, boss; // the counts' changes
+        std::vector<std::string> shown;
+        bool webs = false;  // webs are on the board
+        int bossHurt = 0;   // the hits the boss has taken before
+    };
+    const TileRemoval spelled{.hitBosses = true, .spelled = true};
+    const TileRemoval exploded{.exploded = true};
+    const Case cases[] = {
+        {"spelled letters go, scoring their points once", "C A T", {{0, 0}, {0, 1}}, spelled, ". . T", 2, 2, 0, 0, 0,
+         {"spelled 0:0", "spelled 0:1"}},
+        {"a spelled letter under a ribbon or ice sheds it, scores, and stays", "L I A", {{0, 0}, {0, 1}, {0, 2}},
+         spelled, "A A .", 3, 1, -2, 0, 0, {"spelled 0:2"}},
+        {"a bomb goes off along its row, and a bomb its blast reaches goes off in turn",
+         "A A A,r A c,A A A", {{1, 0}}, {}, "A A .,. . .,A A .", 5, 5, 0, -2, 0,
+         {"blast 1:0", "blast 1:2", "scored 1x1", "scored 1x1", "scored 1x1", "scored 1x1", "scored 1x1"}},
+        {"a blast takes a layer off ribbons and ice and hits a boss once, and they stay",
+         "r L I B B,. . . B B", {{0, 0}}, {}, ". A A B B,. . . B B", 1, 1, -2, -1, 0, {"blast 0:0", "scored 1x1"}},
+        {"a blast breaks a stone and takes the lock off a locked one", "r S K", {{0, 0}}, {}, ". . S", 1, 1, -2, -1, 0,
+         {"blast 0:0", "scored 1x1"}},
+        {"a letter going takes the web next to it", "W A", {{0, 1}}, exploded, ". .", 1, 1, -1, 0, 0, {"scored 1x1"},
+         true},
+        {"without webs on the board, a web next to a letter stays", "W A", {{0, 1}}, exploded, "W .", 1, 1, 0, 0, 0,
+         {"scored 1x1"}},
+        {"a pair's half takes its mate along, the pair counting once", "h h A", {{0, 1}}, {}, ". . A", 2, 1, 0, 0, 0,
+         {"scored 1x1", "scored 1x1"}},
+        {"a word next to a boss hits it, and the last hit kills it", "A B B,. B B", {{0, 0}}, spelled,
+         ". . .,. . .", 1 + BoardRules::BOSS_KILL_SCORE, 1, 0, 0, -1, {"spelled 0:0", "boss 5000", "raised"}, false,
+         1},
+        {"a word next to a boss hits it, and so does a blast in the word", "A r B B,. . B B", {{0, 0}, {0, 1}},
+         spelled, ". . . .,. . . .", 2 + BoardRules::BOSS_KILL_SCORE, 2, 0, -1, -1,
+         {"blast 0:1", "scored 1x1", "spelled 0:0", "spelled 0:1", "boss 5000", "raised"}},
+        {"a word away from the boss leaves it", "A . B B,. . B B", {{0, 0}}, spelled, ". . B B,. . B B", 1, 1, 0, 0, 0,
+         {"spelled 0:0"}, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        play("score", levelrows::obj({{"moves", 9}}));
+        model.setBossLeft(1);
+        Board board(c.board, model, dispatcher, LevelMode::Score);
+        board.clearing.setWebsOnBoard(c.webs);
+        for (int hit = 0; hit < c.bossHurt; ++hit)
+            for (auto& row : board.grid.itemsMatrix())
+                if (auto boss = std::find_if(row.begin(), row.end(), [](auto& t) { return t && t->takesHits(); });
+                    boss != row.end()) {
+                    (*boss)->takeHit();
+                    break;
+                }
+        const int locks = model.locksLeft(), bombs = model.bombsLeft(), boss = model.bossLeft();
+        std::vector<BoardTile*> taken;
+        for (auto [r, col] : c.taken)
+            taken.push_back(board.grid.itemAt(r, col));
+        board.clearing.remove(taken, c.how);
+        EXPECT_EQ(board.text(), c.after);
+        EXPECT_EQ(model.score(), c.score);
+        EXPECT_EQ(model.destroyedGems(), c.destroyed);
+        EXPECT_EQ(model.locksLeft() - locks, c.locks);
+        EXPECT_EQ(model.bombsLeft() - bombs, c.bombs);
+        EXPECT_EQ(model.bossLeft() - boss, c.boss);
+        EXPECT_EQ(board.view.shown, c.shown);
+        model.endGame(GameModel::END_EXIT);
+    }
+}
+
+TEST_F(BoardClearingTest, OutOfPlayBombsStayAndLettersScoreTheFinaleMultiplier)
+{
+    play("score", levelrows::obj({{"moves", 9}}));
+    model.setPlaying(false);
+    Board board("r A", model, dispatcher, LevelMode::Score);
+    board.view.animating_ = false;
+    board.clearing.remove({board.grid.itemAt(0, 0), board.grid.itemAt(0, 1)});
+    EXPECT_EQ(board.text(), "r .") << "a bomb letter that has not gone off stays";
+    // Both score, the bomb letter too, at the finale's multiplier.
+    const std::string scored = "scored 1x" + std::to_string(BoardRules::letterScoreMultiplier(false, false));
+    EXPECT_EQ(board.view.shown, (std::vector<std::string>{scored, scored}));
+}
+
+TEST_F(BoardClearingTest, InAnInkLevelATileGoingCleansTheInkUnderItButAWebOrAStoneDoesNot)
+{
+    play("jelly", levelrows::obj({{"moves", 9}}));
+    Board board("A h h W,K A A S", model, dispatcher, LevelMode::Jelly);
+    board.view.ink = {"0:0", "0:1", "0:2", "0:3", "1:0", "1:1", "1:3"};
+    std::vector<BoardTile*> taken;
+    for (auto [r, c] : {Cell{0, 0}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {1, 3}})
+        taken.push_back(board.grid.itemAt(r, c));
+    board.clearing.remove(taken, {.exploded = true});
+    EXPECT_EQ(board.text(), ". . . .,S A . .");
+    // The pair's other half goes along; a locked stone cleans as it loses its lock; a cell
+    // without ink sends nothing.
+    EXPECT_EQ(inkCleaned, (std::vector<std::string>{"0:0", "0:2", "0:1", "1:0"}));
+}
+
+} // namespace
+} // namespace game
