@@ -6,14 +6,14 @@
 // there; WORDGAME_JOURNEY_LANDSCAPE=1 plays on a landscape stage, WORDGAME_JOURNEY_SIZE=720x1560 on
 // the stage of a window of that shape; WORDGAME_JOURNEY_TEXTS=de shows
 // the texts in that language (the words played stay the chosen language's). Every frame's own
-// work (replies handed out, clock, enter-frame, the draw list on the null backend) is timed in
-// the thread's processor time, so a busy machine does not count; WORDGAME_JOURNEY_DRAW=software
-// (and the pictures) draws every frame with SDL's software renderer instead, as a player's
-// window does. The slowest frame of each step is printed at the end of each journey with its
-// parts (the picture decode inside the clock's share named), and the frames in which the word
-// list grew apart.
+// work (the touches handled since the last one, replies handed out, clock, enter-frame, the draw
+// list on the null backend) is timed in the thread's processor time, so a busy machine does not
+// count; WORDGAME_JOURNEY_DRAW=software (and the pictures) draws every frame with the game's own
+// CPU renderer instead, as a window without a graphics card does. The slowest frame of each step
+// is printed at the end of each journey with its parts (the picture decode inside the clock's
+// share named), and the frames in which the word list grew apart.
 #include "game/SocialAppFixture.h"
-#include "support/ThreadClock.h"
+#include "platform/anim/ThreadClock.h"
 
 #include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
@@ -75,8 +75,11 @@ protected:
     // The frame meter: the slowest frame of each step with its parts, the slowest after the
     // start-up, and the frames that loaded the word list (counted apart).
     struct FrameParts {
-        double total = 0, poll = 0, juggler = 0, decode = 0, enter = 0, draw = 0, disposals = 0;
+        double total = 0, touches = 0, poll = 0, juggler = 0, decode = 0, enter = 0, draw = 0, disposals = 0;
     };
+    // The touches handled since the last frame: a window's loop handles them at the next frame's
+    // start, so their time counts in that frame.
+    double touchesMs = 0;
     std::string phase = "start-up";
     std::map<std::string, FrameParts> slowestOf;
     double slowestPlayMs = 0;
@@ -142,7 +145,7 @@ protected:
         // A word list an earlier test loaded under the same language would be kept.
         game::DictionaryModel::reset();
         if (width != 768 || height != 1024) {
-            ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+            ASSERT_EQ(readSettings(""), "");
             start(width, height);
         } else {
             LoadChainAppTest::SetUp();
@@ -159,11 +162,11 @@ protected:
         std::printf("[ journey  ] %ld frames; the slowest after the start-up %.1f ms; per step (ms):%s\n",
                     frameCount, slowestPlayMs, steps.c_str());
         auto parts = [](const FrameParts& f) {
-            char line[200];
+            char line[240];
             std::snprintf(line, sizeof line,
-                          "%.1f ms: replies %.1f, juggler %.1f (picture decode %.1f), enter-frame %.1f, draw %.1f, "
-                          "disposals %.1f",
-                          f.total, f.poll, f.juggler, f.decode, f.enter, f.draw, f.disposals);
+                          "%.1f ms: touches %.1f, replies %.1f, juggler %.1f (picture decode %.1f), enter-frame %.1f, "
+                          "draw %.1f, disposals %.1f",
+                          f.total, f.touches, f.poll, f.juggler, f.decode, f.enter, f.draw, f.disposals);
             return std::string(line);
         };
         for (const auto& [name, f] : slowestOf)
@@ -186,7 +189,7 @@ protected:
         platform::HttpClient::shared().wait(2);
         tools::keepTextsLanguage(textsLocale);
         const size_t wordBytes = game::DictionaryModel::wordsMemoryBytes();
-        using Clock = testsupport::ThreadClock;
+        using Clock = platform::ThreadClock;
         auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
         FrameParts f;
         auto t = Clock::now();
@@ -210,7 +213,9 @@ protected:
         t = Clock::now();
         platform::DisplayObject::flushDisposals();
         f.disposals = since(t);
-        f.total = since(t0);
+        f.touches = touchesMs;
+        touchesMs = 0;
+        f.total = since(t0) + f.touches;
         ++frameCount;
         if (game::DictionaryModel::wordsMemoryBytes() != wordBytes) {
             ++wordListFrames;
@@ -254,16 +259,28 @@ protected:
         EXPECT_TRUE(native->saveScreenshot((shotsDir / (journey + number + name + ".png")).string()));
     }
 
+    // Runs a touch, its time counted into the next frame.
+    template <typename Touch>
+    void touching(Touch touch)
+    {
+        const auto t = platform::ThreadClock::now();
+        touch();
+        touchesMs += std::chrono::duration<double, std::milli>(platform::ThreadClock::now() - t).count();
+    }
     void press(const platform::DisplayObject& o)
     {
         const auto b = const_cast<platform::DisplayObject&>(o).getBounds(stage.get());
-        stage->touchProcessor().down(1, b.x + b.width / 2, b.y + b.height / 2);
-        stage->touchProcessor().up(1, b.x + b.width / 2, b.y + b.height / 2);
+        touching([&] {
+            stage->touchProcessor().down(1, b.x + b.width / 2, b.y + b.height / 2);
+            stage->touchProcessor().up(1, b.x + b.width / 2, b.y + b.height / 2);
+        });
     }
     void tapAway(int id)
     {
-        stage->touchProcessor().down(id, 10, 500);
-        stage->touchProcessor().up(id, 10, 500);
+        touching([&] {
+            stage->touchProcessor().down(id, 10, 500);
+            stage->touchProcessor().up(id, 10, 500);
+        });
     }
     static std::string shownTutorial()
     {
@@ -294,11 +311,19 @@ protected:
                     (game::Context::tutorialsModel()->allowsTouch(levelbot::cellPoint(*board(), cells[0].first, cells[0].second))
                          ? ""
                          : "first-held ");
-        levelbot::trace(*board(), stage->touchProcessor(), cells, [this] {
+        // Each move's handling (the first with the touch down, the last lift after the trace)
+        // counts into the frame after it.
+        using Clock = platform::ThreadClock;
+        auto moved = Clock::now();
+        auto handled = [&] { touchesMs += std::chrono::duration<double, std::milli>(Clock::now() - moved).count(); };
+        levelbot::trace(*board(), stage->touchProcessor(), cells, [&] {
+            handled();
             lastTrace += std::to_string(board()->selectedItems().size()) + (board()->locked() ? "L" : "") +
                          (board()->moving() ? "M" : "") + (game::Context::tutorialsModel()->tutorialPanel() ? "T" : "") + " ";
             step(0.1);
+            moved = Clock::now();
         });
+        handled();
     }
     // What a touch on each cell of the path meets first (the tile, or what covers it).
     std::string touchedAt(const Path& cells)
@@ -374,8 +399,10 @@ protected:
                 {static_cast<float>(hole.get("x").toNumber() + hole.get("width").toNumber() / 2),
                  static_cast<float>(hole.get("y").toNumber() + hole.get("height").toNumber() / 2)});
             EXPECT_TRUE(game::Context::tutorialsModel()->allowsTouch(at) || !forced) << id;
-            stage->touchProcessor().down(7, at.x, at.y);
-            stage->touchProcessor().up(7, at.x, at.y);
+            touching([&] {
+                stage->touchProcessor().down(7, at.x, at.y);
+                stage->touchProcessor().up(7, at.x, at.y);
+            });
         } else {
             EXPECT_FALSE(forced) << id << " asks for a touch it shows nowhere";
             tapAway(7);
@@ -463,7 +490,7 @@ protected:
         ASSERT_NE(storage, nullptr);
         assets = assetsFor(base);
         core::AssetsManager::ASSETS_ROOT = assets.string();
-        ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+        ASSERT_EQ(readSettings(""), "");
         loader.initLoadingChain();
         auto user = [] { return game::Context::userModel()->user(); };
         auto start = [] { return game::Context::root()->startScreen(); };

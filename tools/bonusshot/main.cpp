@@ -8,7 +8,7 @@
 #include "core/utils/AlignUtil.h"
 #include "devserver/DevServer.h"
 #include "game/controller/Context.h"
-#include "game/controller/SetupMap.h"
+#include "game/controller/BuildKeys.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/DailyBonusModel.h"
 #include "game/model/UserModel.h"
@@ -74,7 +74,6 @@ int main(int argc, char** argv)
             fs::create_symlink(e.path(), assets / e.path().filename());
     std::ofstream(assets / "config.json") << "{\"apiPath\": \"" << base << "/\", \"dataRev\": 45}";
     core::AssetsManager::ASSETS_ROOT = assets.string();
-    game::SetupMap::loadSettings("");
     tools::registerGameFonts(bin + "/assets");
 
     platform::NativeStage native(opts);
@@ -84,6 +83,8 @@ int main(int argc, char** argv)
     platform::FakeAudioBackend audio(native.clock());
     PrintingLinks links;
     game::Context::Machine machine;
+    // The settings of the environment (the daily bonus switched on among them).
+    machine.keys = game::BuildKeys::load("");
     machine.nativeStage = &native;
     machine.audio = &audio;
     machine.links = &links;

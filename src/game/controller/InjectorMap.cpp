@@ -171,7 +171,7 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
         if (auto* lang = Context::langManager())
             lang->setLocale(code);
     };
-    services.platformName = SetupMap::PLATFORM;
+    services.platformName = GameSettings::current().platform;
     // CONFIG arrives with the game data, after the models are made.
     services.configSource = [] { return Context::config(); };
 

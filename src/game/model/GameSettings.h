@@ -13,6 +13,9 @@ namespace game {
 // locator for its lifetime, written by the build configuration at start-up (and by the game
 // data where it turns a part on or off); with none installed the defaults below hold.
 struct GameSettings {
+    // The platform named to the servers ("iOS", "Android", "Amazon", or "OtherOS" on the
+    // desktop); the store links follow it.
+    std::string platform = "OtherOS";
     // The desktop stands in for a device under test (always online, the device's roads skipped).
     bool mobileSimulator = false;
     // The device's network address is left out of the calls.

@@ -291,21 +291,6 @@ void fillRows(const PixelBuffer& target, const ClipBox& box, uint32_t colour)
     }
 }
 
-// One texel of a triangle's texture at (u, v) in texels.
-template <bool Smooth>
-inline uint32_t sample(const PixelBuffer& tex, double u, double v, int uLo, int uHi, int vLo, int vHi)
-{
-    if (!Smooth)
-        return tex.pixels[static_cast<size_t>(nearest(v, vLo, vHi)) * tex.width + nearest(u, uLo, uHi)];
-    int x0, x1, y0, y1;
-    uint32_t fx, fy;
-    bilinear(u, uLo, uHi, x0, x1, fx);
-    bilinear(v, vLo, vHi, y0, y1, fy);
-    const uint32_t* r0 = tex.pixels + static_cast<size_t>(y0) * tex.width;
-    const uint32_t* r1 = tex.pixels + static_cast<size_t>(y1) * tex.width;
-    return mix4(r0[x0], r0[x1], r1[x0], r1[x1], fx, fy);
-}
-
 struct Edge {
     int64_t a, b, c; // a*x + b*y + c at fixed-point positions
     int64_t bias;    // 0 on a top or left edge (its own pixels), 1 elsewhere
@@ -328,16 +313,56 @@ inline int64_t floorDiv(int64_t a, int64_t b)
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-// Each row's run of pixels inside all three edges, with the vertices' weights stepped along it.
+// A texel position in 32.32 fixed point (the half texel already taken off for bilinear sampling):
+// the two texels and the weight of the second, kept within lo..hi.
+inline void bilinearFixed(int64_t s, int lo, int hi, int& i0, int& i1, uint32_t& w)
+{
+    const int64_t r = s + (int64_t{1} << 23); // the weight rounded to 1/256
+    const int64_t i = r >> 32;
+    w = static_cast<uint32_t>((r >> 24) & 255);
+    i0 = static_cast<int>(std::clamp<int64_t>(i, lo, hi));
+    i1 = static_cast<int>(std::clamp<int64_t>(i + 1, lo, hi));
+    if (i0 == i1)
+        w = 0;
+}
+
+// A texture coordinate across the triangle: in 32.32 fixed point at pixel column 0 of a row and
+// per column, so its value at a pixel is the same whichever pixel of the row a run starts at.
+struct Plane {
+    double perX = 0, perY = 0, at0 = 0; // texels per pixel column, per row, at pixel (0, 0)
+    int64_t step = 0;
+
+    // t0..t2 (shares of size) at the vertices, weighted by the edges opposite them.
+    Plane(const Edge (&e)[3], double area, float t0, float t1, float t2, int size, double offset)
+    {
+        const double k = static_cast<double>(size) / area;
+        const double a = (t0 * e[0].a + t1 * e[1].a + t2 * e[2].a) * k;
+        const double b = (t0 * e[0].b + t1 * e[1].b + t2 * e[2].b) * k;
+        const double c = (t0 * e[0].c + t1 * e[1].c + t2 * e[2].c) * k;
+        perX = a * SUB;
+        perY = b * SUB;
+        at0 = a * (SUB / 2) + b * (SUB / 2) + c - offset;
+        step = static_cast<int64_t>(std::llrint(perX * 4294967296.0));
+    }
+    int64_t rowStart(int y) const { return static_cast<int64_t>(std::llrint((at0 + perY * y) * 4294967296.0)); }
+    // Past these a picture is shrunk to nothing anyway, and the fixed point would overflow.
+    bool sane() const { return std::fabs(perX) < (1 << 15) && std::fabs(perY) < (1 << 15) && std::fabs(at0) < (1 << 27); }
+};
+
+// Each row's run of pixels inside all three edges; texture coordinates stepped along it in fixed
+// point and colours weighed from the exact edge values, so a pixel comes out the same through any
+// clip.
 template <class B, bool Smooth, bool Textured>
 void triangleRows(const PixelBuffer& target, const ClipBox& box, const Edge (&e)[3], double area, const Vertex* v[3],
                   const PixelBuffer* tex, int uLo, int uHi, int vLo, int vHi)
 {
-    const double tw = Textured ? tex->width : 0, th = Textured ? tex->height : 0;
     const uint32_t c0 = packed(*v[0]);
     const bool flat = c0 == packed(*v[1]) && c0 == packed(*v[2]);
-    // Weights per pixel step of vertices 0 and 1 (vertex 2 takes the rest).
-    const double d0 = static_cast<double>(e[0].a) * SUB / area, d1 = static_cast<double>(e[1].a) * SUB / area;
+    const double offset = Smooth ? 0.5 : 0.0;
+    const Plane u = Textured ? Plane(e, area, v[0]->u, v[1]->u, v[2]->u, tex->width, offset) : Plane(e, area, 0, 0, 0, 1, 0);
+    const Plane t = Textured ? Plane(e, area, v[0]->v, v[1]->v, v[2]->v, tex->height, offset) : Plane(e, area, 0, 0, 0, 1, 0);
+    if (Textured && (!u.sane() || !t.sane()))
+        return;
     for (int y = box.y; y < box.y + box.h; ++y) {
         const int64_t py = static_cast<int64_t>(y) * SUB + SUB / 2;
         int from = box.x, to = box.x + box.w - 1;
@@ -355,14 +380,16 @@ void triangleRows(const PixelBuffer& target, const ClipBox& box, const Edge (&e)
         }
         if (from > to)
             continue;
-        const int64_t px = static_cast<int64_t>(from) * SUB + SUB / 2;
-        double l0 = static_cast<double>(e[0].at(px, py) + e[0].bias) / area;
-        double l1 = static_cast<double>(e[1].at(px, py) + e[1].bias) / area;
+        int64_t su = u.rowStart(y) + u.step * from, sv = t.rowStart(y) + t.step * from;
+        int64_t w0 = e[0].at(static_cast<int64_t>(from) * SUB + SUB / 2, py) + e[0].bias;
+        int64_t w1 = e[1].at(static_cast<int64_t>(from) * SUB + SUB / 2, py) + e[1].bias;
+        const int64_t dw0 = e[0].a * SUB, dw1 = e[1].a * SUB;
         uint32_t* d = target.pixels + static_cast<size_t>(y) * target.width;
-        for (int x = from; x <= to; ++x, l0 += d0, l1 += d1) {
-            const double l2 = 1.0 - l0 - l1;
+        for (int x = from; x <= to; ++x, su += u.step, sv += t.step, w0 += dw0, w1 += dw1) {
             uint32_t col = c0;
             if (!flat) {
+                const double l0 = static_cast<double>(w0) / area, l1 = static_cast<double>(w1) / area;
+                const double l2 = 1.0 - l0 - l1;
                 auto mix = [&](uint8_t a, uint8_t b, uint8_t c) {
                     return static_cast<uint32_t>(std::clamp(a * l0 + b * l1 + c * l2 + 0.5, 0.0, 255.0));
                 };
@@ -371,9 +398,19 @@ void triangleRows(const PixelBuffer& target, const ClipBox& box, const Edge (&e)
             }
             uint32_t s = col;
             if (Textured) {
-                const double u = (v[0]->u * l0 + v[1]->u * l1 + v[2]->u * l2) * tw;
-                const double t = (v[0]->v * l0 + v[1]->v * l1 + v[2]->v * l2) * th;
-                s = sample<Smooth>(*tex, u, t, uLo, uHi, vLo, vHi);
+                if (Smooth) {
+                    int x0, x1, y0, y1;
+                    uint32_t fx, fy;
+                    bilinearFixed(su, uLo, uHi, x0, x1, fx);
+                    bilinearFixed(sv, vLo, vHi, y0, y1, fy);
+                    const uint32_t* r0 = tex->pixels + static_cast<size_t>(y0) * tex->width;
+                    const uint32_t* r1 = tex->pixels + static_cast<size_t>(y1) * tex->width;
+                    s = mix4(r0[x0], r0[x1], r1[x0], r1[x1], fx, fy);
+                } else {
+                    const int tx = static_cast<int>(std::clamp<int64_t>(su >> 32, uLo, uHi));
+                    const int ty = static_cast<int>(std::clamp<int64_t>(sv >> 32, vLo, vHi));
+                    s = tex->pixels[static_cast<size_t>(ty) * tex->width + tx];
+                }
                 if (B::SKIPS_CLEAR && (s >> 24) == 0)
                     continue;
                 if (col != 0xFFFFFFFFu)
@@ -410,10 +447,10 @@ namespace {
 
 bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 
-bool uprightQuad(const Vertex* v, const int* a, const int* b, bool textured, float& x0, float& y0, float& x1, float& y1,
-                 float& u0, float& u1, float& v0, float& v1, uint32_t& colour)
+// The four distinct corners of a pair of triangles; false when they are not four.
+bool fourCorners(const int* a, const int* b, int (&ids)[4])
 {
-    int ids[4], n = 0;
+    int n = 0;
     for (const int* t : {a, b})
         for (int k = 0; k < 3; ++k) {
             if (std::find(ids, ids + n, t[k]) != ids + n)
@@ -422,7 +459,20 @@ bool uprightQuad(const Vertex* v, const int* a, const int* b, bool textured, flo
                 return false;
             ids[n++] = t[k];
         }
-    if (n != 4)
+    return n == 4;
+}
+
+bool sharesFourCorners(const int* a, const int* b)
+{
+    int ids[4];
+    return fourCorners(a, b, ids);
+}
+
+bool uprightQuad(const Vertex* v, const int* a, const int* b, bool textured, float& x0, float& y0, float& x1, float& y1,
+                 float& u0, float& u1, float& v0, float& v1, uint32_t& colour)
+{
+    int ids[4];
+    if (!fourCorners(a, b, ids))
         return false;
     const Vertex& f = v[ids[0]];
     colour = packed(f);
@@ -499,18 +549,40 @@ void SoftRaster::triangles(const PixelBuffer& target, const ClipBox& clip, const
         return;
     if (texture && (!texture->pixels || texture->width <= 0 || texture->height <= 0))
         return;
-    for (int i = 0; i + 3 <= count; i += 3) {
+    const float left = static_cast<float>(box.x) - 1, top = static_cast<float>(box.y) - 1;
+    const float right = static_cast<float>(box.x + box.w) + 1, bottom = static_cast<float>(box.y + box.h) + 1;
+    // Whether the vertices of these indices all lie beyond one side of the clip.
+    auto outside = [&](const int* t, int n) {
+        bool l = true, r = true, u = true, d = true;
+        for (int k = 0; k < n; ++k) {
+            const Vertex& p = vertices[t[k]];
+            l = l && p.x < left;
+            r = r && p.x > right;
+            u = u && p.y < top;
+            d = d && p.y > bottom;
+        }
+        return l || r || u || d;
+    };
+    for (int i = 0; i + 3 <= count;) {
         const int* t = indices + i;
-        if (i + 6 <= count) {
+        // Two triangles over the same four corners go together, whatever the clip.
+        if (i + 6 <= count && sharesFourCorners(t, t + 3)) {
+            i += 6;
+            if (outside(t, 6))
+                continue;
             Quad q;
             if (uprightQuad(vertices, t, t + 3, texture != nullptr, q.x0, q.y0, q.x1, q.y1, q.u0, q.u1, q.v0, q.v1,
                             q.colour)) {
                 quad(target, box, q, texture, smoothing, blend);
-                i += 3;
-                continue;
+            } else {
+                triangle(target, box, vertices[t[0]], vertices[t[1]], vertices[t[2]], texture, smoothing, blend);
+                triangle(target, box, vertices[t[3]], vertices[t[4]], vertices[t[5]], texture, smoothing, blend);
             }
+            continue;
         }
-        triangle(target, box, vertices[t[0]], vertices[t[1]], vertices[t[2]], texture, smoothing, blend);
+        i += 3;
+        if (!outside(t, 3))
+            triangle(target, box, vertices[t[0]], vertices[t[1]], vertices[t[2]], texture, smoothing, blend);
     }
 }
 

@@ -139,8 +139,9 @@ TEST_F(BonusChainServerTest, TheStartLoadsTheDailyBonusTablesAndThePromotionData
     for (const std::string l : {"en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"}) {
         const std::string title = game::NoLivesPromotionScreen::titleText(record, l);
         EXPECT_FALSE(title.empty()) << l;
-        if (l != "en")
+        if (l != "en") {
             EXPECT_NE(title, english) << l << " reads the English title";
+        }
     }
     game::Context::userModel()->setLocale("de");
     Value data = Value::object();
@@ -206,7 +207,7 @@ TEST_F(BonusChainServerTest, TheMapOffersTheDailyBonusOnlyWhenTheSettingsSwitchI
         LoadChainAppTest::TearDown();
         machineSetup = nullptr;
         bonusRequests = 0;
-        ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+        ASSERT_EQ(readSettings(""), "");
         start(768, 1024);
         const auto map = nextDayOnTheMap();
         ASSERT_TRUE(map);

@@ -65,8 +65,9 @@ protected:
             tutorials->breakTutorial();
         step(0.1);
         ASSERT_NE(board(), nullptr);
-        if (playable)
+        if (playable) {
             ASSERT_FALSE(board()->locked());
+        }
     }
 
     void spellCat()

@@ -168,7 +168,7 @@ TEST(SoftRenderer, ATexturesNewPixelsAreDrawnAndANewSizeRedrawsAll)
 }
 
 // Textured quads, turned and upright, scaled and not, smoothed and not: drawn through four
-// tiles of clip they make the same pixels as drawn at once.
+// tiles of clip, or a column at a time, they make the same pixels as drawn at once.
 TEST(SoftRaster, APictureIsTheSameThroughAnyClip)
 {
     const spTexture tex = pattern(13, 11);
@@ -195,6 +195,11 @@ TEST(SoftRaster, APictureIsTheSameThroughAnyClip)
             const std::vector<uint32_t> whole = draw({{0, 0, 64, 64}});
             EXPECT_EQ(draw({{0, 0, 31, 27}, {31, 0, 33, 27}, {0, 27, 31, 37}, {31, 27, 33, 37}}), whole)
                 << "turn " << turn << " smooth " << smooth;
+            // Every pixel the start of its own run.
+            std::vector<ClipBox> columns;
+            for (int x = 0; x < 64; ++x)
+                columns.push_back({x, 0, 1, 64});
+            EXPECT_EQ(draw(columns), whole) << "turn " << turn << " smooth " << smooth << ", a column at a time";
             EXPECT_NE(whole, std::vector<uint32_t>(64 * 64, 0xFF102030u));
         }
 }

@@ -225,7 +225,7 @@ void PromotionScreen::layout()
 void PromotionScreen::onTap(const Value& record)
 {
     std::string url;
-    const std::string& p = SetupMap::PLATFORM;
+    const std::string& p = GameSettings::current().platform;
     if (p == "iOS" || SetupMap::MOBILE_SIMULATOR_TESTING())
         url = record.get("iosUrl").isString() ? record.get("iosUrl").toString() : "";
     else if (p == "Android")

@@ -603,8 +603,9 @@ TEST_F(MapBonusTest, TheBonusButtonAndItsBadgeFollowTheServersRecord)
         EXPECT_EQ(button->visible(), c.shown);
         game::NotificationBubble* badge = badgeOf(*button);
         EXPECT_EQ(badge != nullptr, c.badge != nullptr);
-        if (badge && c.badge)
+        if (badge && c.badge) {
             EXPECT_EQ(badge->label()->text(), c.badge);
+        }
         if (c.shown) {
             // In from 200 px below after a second, in place 1.5 s later; a turn meanwhile keeps it going.
             const float at = button->container()->y();
@@ -702,8 +703,9 @@ TEST_F(MapBonusTest, EachSideButtonOpensItsScreenOrPanel)
         ASSERT_TRUE(b);
         b->action({});
         step(0.5);
-        if (c.screen)
+        if (c.screen) {
             EXPECT_EQ(game::Context::screensManager()->currentScreenName(), std::optional<std::string>(c.screen));
+        }
         if (c.panel) {
             ASSERT_EQ(popUps().panelsNo(), 1);
             const auto& p = *popUps().panels().front();

@@ -72,12 +72,6 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
-        game::SetupMap::PLATFORM = "OtherOS";
-        ShellFixture::TearDown();
-    }
-
     void show(const std::string& name, const Value& init = Value())
     {
         Value d = Value::object();
@@ -218,11 +212,11 @@ TEST_F(PromotionScreensTest, DragsStepOneBannerAtATimeAndAShortTouchOnTheFrontOp
     drag(mid + 100, y, mid - 600);
     step(0.6);
     game::Context::gameSettings()->mobileSimulator = false;
-    game::SetupMap::PLATFORM = "Amazon";
+    game::Context::gameSettings()->platform = "Amazon";
     stage->touchProcessor().down(1, mid, y);
     stage->touchProcessor().up(1, mid, y);
     EXPECT_EQ(links.opened.size(), 1u) << "C has no Amazon page";
-    game::SetupMap::PLATFORM = "Android";
+    game::Context::gameSettings()->platform = "Android";
     stage->touchProcessor().down(1, mid, y);
     stage->touchProcessor().up(1, mid, y);
     EXPECT_EQ(links.opened.back(), "market://details?id=c");

@@ -1,11 +1,11 @@
 #pragma once
-// The calling thread's processor time as a std::chrono clock: what a frame cost this thread,
-// whatever else the machine runs meanwhile (a shared machine stretches wall time, not this).
+// The calling thread's processor time as a std::chrono clock: what a piece of work cost this
+// thread, whatever else the machine runs meanwhile (a busy machine stretches wall time, not this).
 
 #include <chrono>
 #include <ctime>
 
-namespace testsupport {
+namespace platform {
 
 struct ThreadClock {
     using duration = std::chrono::nanoseconds;
@@ -22,4 +22,4 @@ struct ThreadClock {
     }
 };
 
-} // namespace testsupport
+} // namespace platform
