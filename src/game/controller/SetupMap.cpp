@@ -33,6 +33,7 @@
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/TutorialsModel.h"
+#include "game/controller/ViewsMap.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/panels/GiftsPanel.h"
@@ -47,7 +48,6 @@
 #include "game/view/panels/DailyBonusPanel.h"
 #include "game/view/panels/SettingsPanel.h"
 #include "game/view/screens/NoLivesPromotionScreen.h"
-#include "game/view/screens/PromotionScreen.h"
 #include "platform/device/SocialBridge.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/FontRegistry.h"
@@ -154,7 +154,7 @@ SetupMap::SetupMap() : keys(Context::machine().keys)
         switches->crossPromotion = true;
         switches->noLivesPromotion = true;
         switches->spinCostCurrency = UserModel::COINS_CURRENCY;
-        switches->noLivesAlertPromotion = [] { return NoLivesPromotionScreen::shouldDisplay(); };
+        switches->noLivesAlertPromotion = [] { return NoLivesPromotionScreen::shouldDisplay(ViewsMap::view()); };
         // The map screen's parts.
         switches->map = {.coins = true,
                      .gifts = true,
