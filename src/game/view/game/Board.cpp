@@ -169,6 +169,7 @@ void Board::build()
     else
         generateItems();
     outline_ = std::make_shared<SelectionOutline>(layers_[SELECTOR_LAYER].get());
+    outline_->prepare(grid_->widestRow(), static_cast<int>(grid_->levelData().size()));
     layers_[SELECTOR_LAYER]->addChild(outline_);
     setupListeners(true);
 }
