@@ -103,7 +103,6 @@ struct Run {
     Run(const platform::Value& tree, const std::string& base)
     {
         assets = assetsFor(base);
-        game::SetupMap::loadSettings("");
         bench = std::make_unique<bench::BenchApp>(kW, kH, assets.string(), [tree] {
             return std::make_unique<KeptStorage>(tree.clone());
         });

@@ -6,7 +6,7 @@ namespace {
 
 game::GameBase::Host registered(game::GameBase::Host host)
 {
-    game::Context::registerEnvironment(game::Context::MOBILE_ENVIRONMENT);
+    host.environment = game::Context::MOBILE_ENVIRONMENT;
     return host;
 }
 

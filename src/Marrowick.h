@@ -2,7 +2,7 @@
 
 #include "game/GameBase.h"
 
-// The app's entry: the device environment is registered before anything else runs.
+// The app's entry: it roots the app in the device environment.
 class Marrowick : public game::GameBase {
 public:
     explicit Marrowick(Host host);

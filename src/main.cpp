@@ -2,14 +2,13 @@
 #include "core/managers/AssetsManager.h"
 #include "core/utils/Random.h"
 #include "game/controller/Context.h"
-#include "game/controller/SetupMap.h"
+#include "game/controller/BuildKeys.h"
 #include "game/controller/ScreenReadiness.h"
 #include "game/view/GameApp.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/NativeStage.h"
 #include "platform/audio/FakeAudioBackend.h"
 #include "platform/audio/SdlMixerBackend.h"
-#include "game/controller/DebugData.h"
 #include "platform/anim/Juggler.h"
 #include "platform/device/DesktopLinkOpener.h"
 #include "platform/device/RecordingRatingPrompt.h"
@@ -60,8 +59,11 @@ int main(int argc, char** argv)
         settings = settingsEnv;
     else if (std::filesystem::exists(exeDir / "settings.json"))
         settings = (exeDir / "settings.json").string();
-    if (std::string error = game::SetupMap::loadSettings(settings); !error.empty())
-        std::cerr << error << '\n';
+    // The settings file (JSON), then the environment over it; a refused setting is named, never
+    // its value.
+    const game::BuildKeys keys = game::BuildKeys::load(settings);
+    for (const std::string& line : keys.errors)
+        std::cerr << line << '\n';
     platform::FontRegistry::registerTtf("Merge Pro", assets + "/fonts/MergePro.ttf", assets + "/fonts/MergePro-Bold.ttf");
     platform::FontRegistry::registerTtf("Merge Pro Bold", assets + "/fonts/MergePro-Bold.ttf");
 
@@ -95,13 +97,13 @@ int main(int argc, char** argv)
     machine.networkSwitch = true;
     // The desktop's social network logs in with the settings' test login; it holds a login kept
     // from an earlier run when the stored account is the test id's and has not logged out since.
-    platform::SimulatedSocialBridge social(game::DebugData::FBID(), game::DebugData::TOKEN(), native->juggler());
+    platform::SimulatedSocialBridge social(keys.testFbId, keys.testToken, native->juggler());
     social.configureFromEnvironment();
     machine.social = &social;
     machine.restoreSocialSession = [&social](const std::string& activeUser, bool loginKept) {
         social.restoreSession(activeUser, loginKept);
     };
-    platform::RecordingRatingPrompt rating(game::SetupMap::KEYS.appleAppId);
+    platform::RecordingRatingPrompt rating(keys.appleAppId);
     machine.rating = &rating;
     platform::DesktopLinkOpener links;
     machine.links = &links;
@@ -111,6 +113,9 @@ int main(int argc, char** argv)
     host.social = &social;
     host.closeApp = [nativePtr] { nativePtr->quit(); };
     Marrowick entry(host);
+    machine.keys = keys;
+    machine.platform = entry.platform();
+    machine.environment = entry.environment();
     auto root = std::make_shared<game::GameApp>(machine);
 
     // Remote loads and posts complete on the main thread, once a frame. A headless frame takes

@@ -97,9 +97,9 @@ void GameBase::init()
     if (host_.device) {
         host_.device->addReachabilityListener(this, [this](bool reachable) { onNetworkChanged(reachable); });
         if (host_.deviceNamesPlatform)
-            SetupMap::PLATFORM = host_.device->manufacturer() == core::DisplayUtil::AMAZON_SYSTEM
-                                     ? core::DisplayUtil::AMAZON_SYSTEM
-                                     : core::DisplayUtil::getPlatform();
+            platform_ = host_.device->manufacturer() == core::DisplayUtil::AMAZON_SYSTEM
+                            ? core::DisplayUtil::AMAZON_SYSTEM
+                            : core::DisplayUtil::getPlatform();
     }
     if (auto* native = host_.nativeStage) {
         native->addEventListener(platform::NativeStage::ACTIVATE, [this](platform::Event&) { onActivate(); }, this);
@@ -291,7 +291,7 @@ void GameBase::errorsHandler(std::exception_ptr error)
     std::string userId;
     if (const UserModel* user = Context::userModel(); user && user->userId())
         userId = *user->userId();
-    core::LogUtil::logRemotely(record, userId, Context::isMobile());
+    core::LogUtil::logRemotely(record, userId, host_.environment == Context::MOBILE_ENVIRONMENT);
 }
 
 } // namespace game

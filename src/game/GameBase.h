@@ -47,6 +47,8 @@ public:
         platform::SocialBridge* social = nullptr;
         // Closes the app; the native stage's quit when empty.
         std::function<void()> closeApp;
+        // The environment the entry registers (Context::MOBILE_ENVIRONMENT for the app's own).
+        std::string environment;
     };
 
     explicit GameBase(Host host);
@@ -69,12 +71,17 @@ public:
     // The remote log record of an escaped error; undefined for anything that is no exception.
     static platform::Value errorRecord(std::exception_ptr error);
 
+    // What the root decided at its start, for the app it roots: the platform named to the servers
+    // ("OtherOS" unless the device names it) and the entry's environment.
+    const std::string& platform() const { return platform_; }
+    const std::string& environment() const { return host_.environment; }
     bool hasExitTimer() const { return exitTimerSet_; }
     const platform::spImage& preloading() const { return preloading_; }
     const platform::Rectangle& viewPort() const { return viewPort_; }
 
 private:
     Host host_;
+    std::string platform_ = "OtherOS";
     std::shared_ptr<GameApp> root_;
     platform::Rectangle viewPort_{0, 0, 0, 0};
     bool exitTimerSet_ = false;

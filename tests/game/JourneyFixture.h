@@ -145,7 +145,7 @@ protected:
         // A word list an earlier test loaded under the same language would be kept.
         game::DictionaryModel::reset();
         if (width != 768 || height != 1024) {
-            ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+            ASSERT_EQ(readSettings(""), "");
             start(width, height);
         } else {
             LoadChainAppTest::SetUp();
@@ -179,8 +179,6 @@ protected:
             platform::FontRegistry::unregister("Merge Pro");
             platform::FontRegistry::unregister("Merge Pro Bold");
         }
-        game::Map::_maxLevelNo = 0;
-        game::Map::_currentLevelNo = 0;
     }
 
     // One frame as the game's loop runs it, timed.
@@ -490,7 +488,7 @@ protected:
         ASSERT_NE(storage, nullptr);
         assets = assetsFor(base);
         core::AssetsManager::ASSETS_ROOT = assets.string();
-        ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+        ASSERT_EQ(readSettings(""), "");
         loader.initLoadingChain();
         auto user = [] { return game::Context::userModel()->user(); };
         auto start = [] { return game::Context::root()->startScreen(); };

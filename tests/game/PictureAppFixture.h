@@ -31,7 +31,6 @@ protected:
     // The app in a window of w x h (the stage follows the window's shape as on a device).
     void open(int w, int h)
     {
-        wasMobile_ = game::Context::isMobile();
         // The pictures are taken at fixed times after a request: a picture loads in one frame,
         // as when they were drawn, not a slice a frame.
         core::AssetsManager::PIXELS_PER_FRAME = std::numeric_limits<size_t>::max();
@@ -49,8 +48,6 @@ protected:
         core::AssetsManager::PIXELS_PER_FRAME = savedPixelsPerFrame_;
         platform::DisplayObject::flushDisposals();
         core::Random::reset();
-        if (!wasMobile_)
-            game::Context::registerEnvironment("");
     }
 
     void frames(double seconds) { demo->frames(seconds); }
@@ -87,5 +84,4 @@ protected:
     }
 
 private:
-    bool wasMobile_ = false;
 };

@@ -5,6 +5,7 @@
 #include "core/managers/StorageManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/TimerUtil.h"
+#include "game/controller/BuildKeys.h"
 #include "game/controller/Context.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/LoadController.h"
@@ -60,6 +61,8 @@ protected:
     std::function<bool()> reachable;
     // Fills in what a test adds to the device (bridges), before the app is made.
     std::function<void(game::Context::Machine&)> machineSetup;
+    // The settings' keys the next app starts with (the development keys unless a test reads its own).
+    game::BuildKeys keys;
     // The stage the app stands on (a headless window's, to take pictures); empty: the null drawing.
     std::function<platform::spStage(int w, int h)> makeStage;
 
@@ -83,6 +86,7 @@ protected:
         m.exitApp = [this] { ++exits; };
         m.reachability = [this] { return reachable ? reachable() : true; };
         m.startLoading = false;
+        m.keys = keys;
         if (machineSetup)
             machineSetup(m);
         app = std::make_shared<game::GameApp>(m);

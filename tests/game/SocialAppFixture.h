@@ -57,8 +57,21 @@ protected:
     // The settings the program reads before it makes the app (here: the environment's).
     void SetUp() override
     {
-        ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+        ASSERT_EQ(readSettings(""), "");
         ShellFixture::SetUp();
+    }
+
+    // Reads the settings file, then the environment over it, as main does: the next app starts
+    // with these keys and the running one takes them too. Returns the refused settings by name.
+    std::string readSettings(const std::string& file)
+    {
+        keys = game::BuildKeys::load(file);
+        if (game::SetupMap* setup = game::Context::setupMap())
+            setup->keys = keys;
+        std::string refused;
+        for (const std::string& line : keys.errors)
+            refused += line + "\n";
+        return refused;
     }
 
     void TearDown() override
@@ -79,7 +92,7 @@ protected:
         ASSERT_TRUE(server.running());
         assets = assetsFor(server.base());
         core::AssetsManager::ASSETS_ROOT = assets.string();
-        ASSERT_EQ(game::SetupMap::loadSettings(settingsFile), "");
+        ASSERT_EQ(readSettings(settingsFile), "");
     }
 
     // The start screen shows its buttons and a player is logged in.

@@ -213,7 +213,7 @@ TEST_F(Content, ArmaturesDrawFromTheirAtlas)
         for (auto& arm : skeleton["armatures"]) own.insert(arm["name"]);
         for (auto& arm : skeleton["armatures"])
             for (auto& bone : arm["bones"])
-                if (bone.contains("childArmature")) EXPECT_TRUE(own.count(bone["childArmature"])) << arm["name"];
+                if (bone.contains("childArmature")) { EXPECT_TRUE(own.count(bone["childArmature"])) << arm["name"]; }
         for (auto& arm : skeleton["armatures"])
             for (auto& slot : arm["slots"])
                 EXPECT_TRUE(atlases()[atlas].count(slot["texture"].get<std::string>())) << arm["name"] << " " << slot["texture"];
@@ -342,7 +342,7 @@ TEST_F(Content, TutorialsPointAtLayoutAndTexts)
     for (auto& t : section("TUTORIALS")) {
         std::string id = t["id"];
         EXPECT_TRUE(hasText("tutorial_" + id)) << id;
-        if (t.contains("panel") && t["panel"].is_string()) EXPECT_TRUE(hasLayout(t["panel"])) << id;
+        if (t.contains("panel") && t["panel"].is_string()) { EXPECT_TRUE(hasLayout(t["panel"])) << id; }
         if (t.contains("bubbles"))
             for (auto& b : t["bubbles"])
                 if (b.is_string()) {

@@ -264,10 +264,12 @@ TEST_F(DevServerTest, AGuestIsMergedOnlyByAClientWithItsPassword)
             form.push_back({"password", *c.password});
         json r = postJson("/mergeGuestToFb", form);
         EXPECT_EQ(r["mergeStatus"], c.status);
-        if (c.status == 702)
+        if (c.status == 702) {
             EXPECT_EQ(r["error"], "not this guest's password");
-        if (c.status != 700)
+        }
+        if (c.status != 700) {
             EXPECT_EQ(server.request("GET", "/admin/state", {{"userId", id}}).body, "null") << "nothing copied, no bonus";
+        }
         EXPECT_EQ(state(guest), guestBefore);
         EXPECT_EQ(r.dump().find(password), std::string::npos);
     }
@@ -736,8 +738,9 @@ TEST_F(DevServerTest, AKnownGuestIsAnsweredOnlyToTheDeviceWithItsPassword)
         auto r = server.request("POST", "/initMobiGuest", {{"userId", c.id}, {"password", c.password}, {"hash", md5(kKey)}});
         EXPECT_EQ(r.status, c.status) << r.body;
         for (const json& guest : {mine, other})
-            if (c.status != 200 || c.id != guest["userId"])
+            if (c.status != 200 || c.id != guest["userId"]) {
                 EXPECT_EQ(r.body.find(guest["servicesHash"].get<std::string>()), std::string::npos);
+            }
     }
     // An id never issued is a new guest, not the next one's account; a new guest needs no password.
     EXPECT_NE(guestLogin("")["userId"], id);

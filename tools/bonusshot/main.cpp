@@ -7,8 +7,9 @@
 #include "core/managers/PopUpManager.h"
 #include "core/utils/AlignUtil.h"
 #include "devserver/DevServer.h"
+#include "game/model/PromotionsModel.h"
 #include "game/controller/Context.h"
-#include "game/controller/SetupMap.h"
+#include "game/controller/BuildKeys.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/DailyBonusModel.h"
 #include "game/model/UserModel.h"
@@ -74,7 +75,6 @@ int main(int argc, char** argv)
             fs::create_symlink(e.path(), assets / e.path().filename());
     std::ofstream(assets / "config.json") << "{\"apiPath\": \"" << base << "/\", \"dataRev\": 45}";
     core::AssetsManager::ASSETS_ROOT = assets.string();
-    game::SetupMap::loadSettings("");
     tools::registerGameFonts(bin + "/assets");
 
     platform::NativeStage native(opts);
@@ -84,6 +84,8 @@ int main(int argc, char** argv)
     platform::FakeAudioBackend audio(native.clock());
     PrintingLinks links;
     game::Context::Machine machine;
+    // The settings of the environment (the daily bonus switched on among them).
+    machine.keys = game::BuildKeys::load("");
     machine.nativeStage = &native;
     machine.audio = &audio;
     machine.links = &links;
@@ -114,8 +116,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 600; ++i) {
         frames(1.0 / 30);
         auto start = app->startScreen();
-        if (start && start->playButton() && game::Context::userModel()->user() && game::PromotionScreen::hasData() &&
-            game::NoLivesPromotionScreen::hasData())
+        if (start && start->playButton() && game::Context::userModel()->user() && game::Context::get<game::PromotionsModel>()->hasCrossPromotion() &&
+            game::Context::get<game::PromotionsModel>()->hasNoLivesPromotion())
             break;
     }
     frames(0.5);

@@ -63,7 +63,6 @@ void loadWordList(const std::string& assets, const std::string& lang)
 const platform::LaunchOptions& HeadlessGame::prepare(const platform::LaunchOptions& opts, const std::string& assets,
                                                      uint32_t seed)
 {
-    game::Context::registerEnvironment(game::Context::MOBILE_ENVIRONMENT);
     core::AssetsManager::ASSETS_ROOT = assets;
     registerGameFonts(assets);
     core::Random::seed(seed);
@@ -76,6 +75,7 @@ HeadlessGame::HeadlessGame(const platform::LaunchOptions& opts, const std::strin
     core::AlignUtil::STAGE_WIDTH = native.stage().stageWidth();
     core::AlignUtil::STAGE_HEIGHT = native.stage().stageHeight();
     game::Context::Machine machine;
+    machine.environment = game::Context::MOBILE_ENVIRONMENT;
     machine.nativeStage = &native;
     machine.audio = &audio;
     machine.startLoading = false;

@@ -10,9 +10,8 @@
 #include "core/managers/StorageManager.h"
 #include "core/utils/AlignUtil.h"
 #include "game/controller/Context.h"
-#include "game/controller/DebugData.h"
 #include "game/controller/LoadController.h"
-#include "game/controller/SetupMap.h"
+#include "game/controller/BuildKeys.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/GameModel.h"
@@ -49,7 +48,7 @@ int main(int argc, char** argv)
         }
         const std::string assets = assetsEnv;
         core::AssetsManager::ASSETS_ROOT = assets;
-        game::SetupMap::loadSettings("");
+        const game::BuildKeys keys = game::BuildKeys::load("");
         tools::registerGameFonts(assets);
         platform::NativeStage native(opts);
         platform::FakeAudioBackend audio(native.clock());
@@ -57,7 +56,8 @@ int main(int argc, char** argv)
         machine.nativeStage = &native;
         machine.audio = &audio;
         machine.makeStorage = [] { return std::make_unique<core::StorageManager>(); };
-        platform::SimulatedSocialBridge social(game::DebugData::FBID(), game::DebugData::TOKEN(), native.juggler());
+        machine.keys = keys;
+        platform::SimulatedSocialBridge social(keys.testFbId, keys.testToken, native.juggler());
         machine.social = &social;
         machine.restoreSocialSession = [&social](const std::string&, bool) { social.setSessionValid(true); };
         game::GameBase::Host host;
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         native.addFrameHandler([locale = opts.parameter("locale", "")](double) { tools::keepTextsLanguage(locale); });
         entry.setRoot(root);
         // The kept login makes the stored account the test player's.
-        game::Context::storageManager()->setActiveUser(game::DebugData::FBID());
+        game::Context::storageManager()->setActiveUser(keys.testFbId);
 
         // A headless frame takes no time of its own: one with a request on its way waits for the
         // answer up to the frame's length, as the game's does, so a photo comes when it would.

@@ -31,7 +31,7 @@ struct UiSettings {
     // The app's frame juggler (the owner's); with none, tweens never move.
     platform::Juggler* juggler = nullptr;
     // Shows (true) or hides the system pointer; empty where there is none.
-    std::function<void(bool visible)> setSystemPointerVisible;
+    std::function<void(bool visible)> setSystemPointerVisible{};
 
     // The press sound new buttons take.
     std::string buttonSound = "buttonSound";
@@ -39,14 +39,14 @@ struct UiSettings {
     uint32_t panelDimColor = 0;
     float panelDimAlpha = 0.5f;
     // The panels' opening and closing sounds; none unless both are named.
-    std::string panelOpenSound, panelCloseSound;
+    std::string panelOpenSound{}, panelCloseSound{};
     // Hover tooltips: the wait before one shows, the padding round its text, its back.
     double toolTipDelay = 0.7;
     int toolTipPadding = 6;
-    std::optional<Scale9Texture> toolTipBack;
+    std::optional<Scale9Texture> toolTipBack{};
     // Their text style, a plain object (the layout's, once the game data is in); the built-in
     // style while it is none.
-    platform::Value toolTipStyle;
+    platform::Value toolTipStyle{};
     // Seconds a counting text (fixed delay) and a tweened bar take to reach a new value.
     double counterDuration = 1.5;
     double progressDuration = 1.5;

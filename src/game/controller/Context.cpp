@@ -56,16 +56,14 @@ void Context::Registry::clear()
 Context::Context(GameApp& root, Machine machine, Injector injector) : root_(root), machine_(std::move(machine))
 {
     instance_ = this;
-    if (machine_.reachability)
-        reachability_ = machine_.reachability;
     // The desktop's network switched off leaves the game without a network, as a device's does:
     // nothing it asks of a server gets through.
     if (machine_.networkSwitch && machine_.reachability)
         platform::HttpClient::shared().setReachability(machine_.reachability);
     if (!machine_.audio) {
         // A silent stand-in keeps its own clock: nothing it plays is ever heard.
-        static platform::ManualClock silentClock;
-        ownAudio_ = std::make_unique<platform::FakeAudioBackend>(silentClock);
+        silentClock_ = std::make_unique<platform::ManualClock>();
+        ownAudio_ = std::make_unique<platform::FakeAudioBackend>(*silentClock_);
         machine_.audio = ownAudio_.get();
     }
     if (!machine_.juggler)
@@ -77,7 +75,9 @@ Context::Context(GameApp& root, Machine machine, Injector injector) : root_(root
     ui_ = std::make_unique<core::UiSettings::Installed>(std::move(ui));
     service_ = std::make_unique<core::ServiceSettings::Installed>();
     layout_ = std::make_unique<core::LayoutSettings::Installed>();
-    game_ = std::make_unique<GameSettings::Installed>();
+    GameSettings switches;
+    switches.platform = machine_.platform;
+    game_ = std::make_unique<GameSettings::Installed>(std::move(switches));
     (injector ? injector : Injector(&InjectorMap::map))(*this, registry_);
     setupMap_ = std::make_unique<SetupMap>();
     if (machine_.startLoading)
@@ -189,12 +189,15 @@ bool Context::isUnidentified()
     return user && user->userId() && *user->userId() == UNIDENTIFIED_ACCOUNT;
 }
 
+bool Context::isMobile() { return instance_ && instance_->machine_.environment == MOBILE_ENVIRONMENT; }
+
 bool Context::isOnline()
 {
-    const bool switched = instance_ && instance_->machine_.networkSwitch;
-    if ((!SetupMap::MOBILE_SIMULATOR_TESTING() || switched) && reachability_)
-        return reachability_();
-    return true;
+    if (!instance_ || !instance_->machine_.reachability)
+        return true;
+    if (SetupMap::MOBILE_SIMULATOR_TESTING() && !instance_->machine_.networkSwitch)
+        return true;
+    return instance_->machine_.reachability();
 }
 
 bool Context::isRegisteredGuest()

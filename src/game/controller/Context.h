@@ -3,6 +3,7 @@
 #include "core/ui/UiSettings.h"
 #include "core/service/ServiceSettings.h"
 #include "core/ui/LayoutSettings.h"
+#include "game/controller/BuildKeys.h"
 #include "game/model/GameSettings.h"
 #include "platform/value/Value.h"
 
@@ -19,6 +20,7 @@ class AudioBackend;
 class EventDispatcher;
 class Juggler;
 class LinkOpener;
+class ManualClock;
 class NativeStage;
 class RatingPrompt;
 class SocialBridge;
@@ -123,6 +125,13 @@ public:
         std::function<void()> exitApp;
         // Runs the loading chain's first step at the end of the construction.
         bool startLoading = true;
+        // The identifiers and keys of the settings the program read before it made the app; the
+        // development values without any.
+        BuildKeys keys;
+        // The platform named to the servers, decided by the native root; "OtherOS" on the desktop.
+        std::string platform = "OtherOS";
+        // The entry's environment (MOBILE_ENVIRONMENT for the app's own entry).
+        std::string environment;
     };
 
     using Injector = std::function<void(Context&, Registry&)>;
@@ -138,7 +147,6 @@ public:
 
     static bool hasInstance() { return instance_ != nullptr; }
     static Context& instance() { return *instance_; }
-    static void registerEnvironment(const std::string& name) { environment_ = name; }
     static void registerCallsMap(std::shared_ptr<CallsMap> map);
     static void registerConfig(const platform::Value& config);
 
@@ -198,7 +206,7 @@ public:
     static HelpersModel* helpersModel();
     static TutorialsModel* tutorialsModel();
 
-    static bool isMobile() { return environment_ == MOBILE_ENVIRONMENT; }
+    static bool isMobile();
     static bool isLandscape();
     static bool isUnidentified();
     static bool isOnline();
@@ -213,9 +221,6 @@ public:
 
 private:
     static inline Context* instance_ = nullptr;
-    static inline std::string environment_;
-    // Kept apart from the instance: the desktop reports its network before the locator exists.
-    static inline std::function<bool()> reachability_;
 
     GameApp& root_;
     Machine machine_;
@@ -230,6 +235,8 @@ private:
     std::unique_ptr<SetupMap> setupMap_;
     std::shared_ptr<CallsMap> callsMap_;
     platform::Value config_;
+    // The silent stand-in's clock, which nothing advances; goes after the stand-in.
+    std::unique_ptr<platform::ManualClock> silentClock_;
     std::unique_ptr<platform::AudioBackend> ownAudio_;
 };
 

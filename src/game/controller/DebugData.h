@@ -4,8 +4,8 @@
 
 namespace game {
 
-// The data-file switch and the desktop simulator's test login. The login is the settings' own
-// (SetupMap::KEYS, read by SetupMap::loadSettings); its values are never logged.
+// The data-file switch and the desktop simulator's test login. The login is the running app's
+// settings' own (SetupMap::keys; the development login without an app); never logged.
 class DebugData {
 public:
     static constexpr bool OPTIMIZE_LOADING_TIME = true;

@@ -32,6 +32,7 @@
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
 #include "game/model/ServerCalls.h"
+#include "game/model/PromotionsModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
@@ -171,7 +172,7 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
         if (auto* lang = Context::langManager())
             lang->setLocale(code);
     };
-    services.platformName = SetupMap::PLATFORM;
+    services.platformName = GameSettings::current().platform;
     // CONFIG arrives with the game data, after the models are made.
     services.configSource = [] { return Context::config(); };
 
@@ -202,6 +203,7 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
     mapHelpers(registry, services, user.get(), lives.get());
     // The engine comes alive when the game data hands it the TUTORIALS section.
     registry.add(std::make_shared<TutorialsModel>());
+    registry.add(std::make_shared<PromotionsModel>());
     registry.add(makeDailyBonusModel(*user, *friends));
 }
 

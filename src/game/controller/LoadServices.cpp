@@ -17,11 +17,10 @@
 #include "game/model/FriendsModel.h"
 #include "game/view/panels/GiftsPanel.h"
 #include "game/model/HelpersModel.h"
+#include "game/model/PromotionsModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/screens/MapScreen.h"
-#include "game/view/screens/NoLivesPromotionScreen.h"
-#include "game/view/screens/PromotionScreen.h"
 #include "game/view/screens/StartScreen.h"
 #include "platform/app/NativeStage.h"
 #include "platform/device/SocialBridge.h"
@@ -150,10 +149,12 @@ LoadServices LoadServices::fromContext()
         if (auto* bonus = Context::dailyBonusModel())
             bonus->loadDailyBonus(state);
     };
-    s.crossPromotionHasData = [] { return PromotionScreen::hasData(); };
-    s.registerCrossPromotion = [](const Value& list) { PromotionScreen::registerData(list); };
-    s.noLivesPromotionHasData = [] { return NoLivesPromotionScreen::hasData(); };
-    s.registerNoLivesPromotion = [](const Value& record) { NoLivesPromotionScreen::registerData(record); };
+    if (PromotionsModel* promotions = Context::get<PromotionsModel>()) {
+        s.crossPromotionHasData = [promotions] { return promotions->hasCrossPromotion(); };
+        s.registerCrossPromotion = [promotions](const Value& list) { promotions->setCrossPromotion(list); };
+        s.noLivesPromotionHasData = [promotions] { return promotions->hasNoLivesPromotion(); };
+        s.registerNoLivesPromotion = [promotions](const Value& record) { promotions->setNoLivesPromotion(record); };
+    }
     if (HelpersModel* helpers = Context::helpersModel()) {
         s.loadHelpers = [helpers](const Value& rows) { helpers->loadHelpers(rows); };
         s.loadUserHelpers = [helpers](const Value& list) { helpers->loadUserHelpers(list); };

@@ -191,7 +191,7 @@ void MobileLoadController::applyReply(const InitReply& r, bool guest)
     if (r.xPromoStatEp && s_.run)
         s_.run->CROSS_PROMOTION_STATS_ENDPOINT = *r.xPromoStatEp;
     if (s_.setLifeGift)
-        s_.setLifeGift(SetupMap::PLATFORM != "iOS" || r.sendLife);
+        s_.setLifeGift(GameSettings::current().platform != "iOS" || r.sendLife);
     if (s_.run)
         s_.run->ENABLE_LOCAL_NOTIFICATIONS = r.localNotifications;
 
@@ -340,7 +340,7 @@ void MobileLoadController::loadNoLivesPromotion()
         return;
     if (s_.noLivesPromotionHasData && s_.noLivesPromotionHasData())
         return;
-    const std::string url = s_.run->CROSS_PROMOTION_API + (SetupMap::PLATFORM == "iOS" ? "/ios" : "/android");
+    const std::string url = s_.run->CROSS_PROMOTION_API + (GameSettings::current().platform == "iOS" ? "/ios" : "/android");
     s_.loadFile(url, false, guarded([this](const std::string& text) {
                     try {
                         Value v = platform::parseJson(text);

@@ -33,6 +33,7 @@
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/TutorialsModel.h"
+#include "game/controller/ViewsMap.h"
 #include "game/model/UserModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/panels/GiftsPanel.h"
@@ -47,7 +48,6 @@
 #include "game/view/panels/DailyBonusPanel.h"
 #include "game/view/panels/SettingsPanel.h"
 #include "game/view/screens/NoLivesPromotionScreen.h"
-#include "game/view/screens/PromotionScreen.h"
 #include "platform/device/SocialBridge.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/FontRegistry.h"
@@ -68,19 +68,6 @@ const std::map<std::string, std::string> SetupMap::dictionaryFiles = {
 bool SetupMap::MOBILE_SIMULATOR_TESTING() { return GameSettings::current().mobileSimulator; }
 bool SetupMap::SKIP_MAC_SENDING() { return GameSettings::current().skipMacSending; }
 
-std::string SetupMap::loadSettings(const std::string& file)
-{
-    KEYS = BuildKeys::load(file);
-    SECRET_KEY = KEYS.secretKey;
-    FACEBOOK_APP_ID = KEYS.facebookAppId;
-    FACEBOOK_PAGE_ID = KEYS.facebookPageId;
-    APPLE_APP_ID = KEYS.appleAppId;
-    std::string error;
-    for (const auto& line : KEYS.errors)
-        error += (error.empty() ? "" : "\n") + line;
-    return error;
-}
-
 std::string SetupMap::dataFile()
 {
     return std::string("/assets/mobileData") + (DebugData::OPTIMIZE_LOADING_TIME ? ".bin" : ".json");
@@ -92,7 +79,7 @@ std::string SetupMap::getDictionaryFile(const std::string& lang)
     return it == dictionaryFiles.end() ? std::string() : "/assets/" + it->second + ".bin";
 }
 
-SetupMap::SetupMap()
+SetupMap::SetupMap() : keys(Context::machine().keys)
 {
     // The frame loop runs at FPS (NativeStage::FRAME_RATE); nothing to set on the desktop stage.
     if (auto* assets = Context::assetsManager())
@@ -101,7 +88,7 @@ SetupMap::SetupMap()
 
     Context::registerCallsMap(makeCallsMap());
     if (platform::SocialBridge* social = Context::machine().social) {
-        socialLogin_ = std::make_unique<SocialLogin>(*social, run);
+        socialLogin_ = std::make_unique<SocialLogin>(*social, run, keys);
         if (UserModel* user = Context::userModel()) {
             user->socialLogin = [this] { socialLogin_->login(); };
             user->socialLogout = [this] { socialLogin_->logout(); };
@@ -153,8 +140,8 @@ SetupMap::SetupMap()
     // The game's switches and currencies, the locator's likewise.
     if (GameSettings* switches = Context::gameSettings()) {
         // The desktop is a simulator unless its settings ask it to run as a device.
-        switches->mobileSimulator = PLATFORM == "OtherOS" && !KEYS.runsAsDevice();
-        switches->skipMacSending = PLATFORM == "iOS";
+        switches->mobileSimulator = switches->platform == "OtherOS" && !keys.runsAsDevice();
+        switches->skipMacSending = switches->platform == "iOS";
         switches->loadingPolicy = LoadController::LOAD_AND_UNLOAD;
         switches->starsCurrency = UserModel::COINS_CURRENCY;
         switches->rateGameCurrency = UserModel::COINS_CURRENCY;
@@ -167,12 +154,12 @@ SetupMap::SetupMap()
         switches->crossPromotion = true;
         switches->noLivesPromotion = true;
         switches->spinCostCurrency = UserModel::COINS_CURRENCY;
-        switches->noLivesAlertPromotion = [] { return NoLivesPromotionScreen::shouldDisplay(); };
+        switches->noLivesAlertPromotion = [] { return NoLivesPromotionScreen::shouldDisplay(ViewsMap::view()); };
         // The map screen's parts.
         switches->map = {.coins = true,
                      .gifts = true,
                      .story = true,
-                     .dailyBonus = KEYS.dailyBonusOn(),
+                     .dailyBonus = keys.dailyBonusOn(),
                      .cash = false,
                      .experience = false,
                      .totalScore = false,
@@ -242,25 +229,27 @@ std::shared_ptr<MobileCallsMap> SetupMap::makeCallsMap()
     calls.settings = [] {
         auto opt = [](const std::string& v) { return v.empty() ? core::OptString() : core::OptString(v); };
         static const RunSettings none;
+        static const BuildKeys noKeys;
         const SetupMap* setup = Context::setupMap();
         const RunSettings& run = setup ? setup->run : none;
+        const BuildKeys& keys = setup ? setup->keys : noKeys;
         CallsSettings s;
         s.apiPath = opt(run.API_PATH);
         s.sendStats = SEND_STATS;
         s.gameName = GAME_NAME;
-        s.platform = PLATFORM;
+        s.platform = GameSettings::current().platform;
         s.funnelEndpoint = opt(FUNNEL_ENDPOINT);
         s.crossPromotionStatsEndpoint = opt(run.CROSS_PROMOTION_STATS_ENDPOINT);
-        s.secretKey = SECRET_KEY;
-        s.fbDataSecretKey = KEYS.fbDataSecretKey;
-        s.boosterLogEndpoint = KEYS.boosterLogEndpoint;
+        s.secretKey = keys.secretKey;
+        s.fbDataSecretKey = keys.fbDataSecretKey;
+        s.boosterLogEndpoint = keys.boosterLogEndpoint;
         s.version = VERSION;
         s.skipMacSending = SKIP_MAC_SENDING();
         s.contactUsMail = opt(run.CONTACT_US_MAIL);
-        s.facebookPageId = FACEBOOK_PAGE_ID;
-        s.lifeObjectId = KEYS.lifeObjectId;
-        s.detonatorObjectId = KEYS.detonatorObjectId;
-        s.switchObjectId = KEYS.switchObjectId;
+        s.facebookPageId = keys.facebookPageId;
+        s.lifeObjectId = keys.lifeObjectId;
+        s.detonatorObjectId = keys.detonatorObjectId;
+        s.switchObjectId = keys.switchObjectId;
         return s;
     };
     MobileCallsServices mobile;

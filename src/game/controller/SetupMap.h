@@ -27,14 +27,9 @@ public:
     static constexpr const char* VERSION = "v1.2.4";
     static constexpr const char* GAME_NAME = "tallowind";
     static constexpr const char* STORAGE_NAME = "com.ferrow.TallowSO";
-    static inline std::string SECRET_KEY;
-    static inline std::string FACEBOOK_APP_ID;
-    static inline std::string FACEBOOK_PAGE_ID;
-    static inline std::string APPLE_APP_ID;
     static constexpr int MAX_APP_SUSPENDED_TIME = 600;
     // The picture shown from the first resize until the start screen is up.
     static constexpr const char* SplashScreen = "/assets/graphics/mobile/SplashScreen.png";
-    static inline std::string PLATFORM = "OtherOS";
     static constexpr int STAGE_WIDTH_MOBILE_PORTRAIT = 768;
     static constexpr int STAGE_HEIGHT_MOBILE_LANDSCAPE = 768;
     static constexpr int FPS = 30;
@@ -55,14 +50,6 @@ public:
         std::string orientation;
         int sections = 0;
     };
-    // Every key of the settings, the web endpoints' object ids among them.
-    static inline BuildKeys KEYS;
-
-    // The settings file (JSON), then the environment over it (BuildKeys); development values
-    // where neither names a key. Returns the refused settings by name (never a value), empty
-    // when fine.
-    static std::string loadSettings(const std::string& file);
-
     static std::string dataFile();
     static std::string getDictionaryFile(const std::string& lang);
 
@@ -75,6 +62,9 @@ public:
 
     // What the configuration file and the login replies of this run filled in.
     RunSettings run;
+    // The keys of the settings this run started with (the machine's): the signing keys, the
+    // social network's and the store's ids, the web endpoints' object ids. Never logged.
+    BuildKeys keys;
 
     std::string graphicsRoot() const { return "/assets/graphics/mobile/"; }
     std::vector<AtlasDescriptor> prepareAtlases(const std::vector<std::string>& names,

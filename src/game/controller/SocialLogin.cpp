@@ -63,7 +63,8 @@ int mergeStatusOf(const std::string& text)
 
 } // namespace
 
-SocialLogin::SocialLogin(platform::SocialBridge& bridge, const RunSettings& run) : bridge_(bridge), run_(run)
+SocialLogin::SocialLogin(platform::SocialBridge& bridge, const RunSettings& run, const BuildKeys& keys)
+    : bridge_(bridge), run_(run), keys_(keys)
 {
     platform::SocialBridge::Reports reports;
     reports.login = [this] { onLoggedIn(); };
@@ -118,7 +119,7 @@ void SocialLogin::start()
             const Value kept = storage->getUserData().get(KEPT_TOKEN);
             machine.restoreSocialSession(storage->activeUser(), kept.isString() && !kept.toString().empty());
         }
-    bridge_.start(SetupMap::KEYS.facebookAppId);
+    bridge_.start(keys_.facebookAppId);
     if (bridge_.isAuthenticated())
         if (UserModel* user = Context::userModel())
             user->setToken(bridge_.accessToken());

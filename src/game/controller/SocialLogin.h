@@ -9,6 +9,7 @@ struct SocialProfile;
 
 namespace game {
 
+struct BuildKeys;
 struct RunSettings;
 
 // The social-network login of the player model, driven by the bridge's reports: a login asks for
@@ -28,7 +29,7 @@ public:
     static constexpr const char* KEPT_TOKEN = "token";
 
     // The run's settings give the permissions a login asks for.
-    SocialLogin(platform::SocialBridge& bridge, const RunSettings& run);
+    SocialLogin(platform::SocialBridge& bridge, const RunSettings& run, const BuildKeys& keys);
     ~SocialLogin();
     SocialLogin(const SocialLogin&) = delete;
     SocialLogin& operator=(const SocialLogin&) = delete;
@@ -47,6 +48,7 @@ public:
 private:
     platform::SocialBridge& bridge_;
     const RunSettings& run_;
+    const BuildKeys& keys_;
     bool explicitLogin_ = false;
     bool merging_ = false;
     // The profile request whose answer is awaited; 0: none.

@@ -2,6 +2,12 @@
 
 #include "game/controller/Context.h"
 #include "game/controller/EventsMap.h"
+#include "game/controller/MobileCallsMap.h"
+#include "game/controller/SetupMap.h"
+#include "game/controller/SoundsMap.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/events/OpenPanelEvent.h"
+#include "game/model/PromotionsModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/alerts/ExitGameAlert.h"
 #include "game/view/alerts/LevelGoalAlert.h"
@@ -44,6 +50,81 @@ void plain(EventsMap& router, const char* name)
         router.registerDialogClass<P>(name, [] { return std::make_shared<P>(ViewsMap::view()); });
     else
         router.registerDialogClass<P>(name, [] { return std::make_shared<P>(); });
+}
+
+// What the screens, the map and the game view use beyond every view's services.
+void screenParts(ViewServices& s)
+{
+    s.atlasGroup = [](const std::string& group) {
+        const SetupMap* setup = Context::setupMap();
+        if (!setup)
+            return ViewServices::Atlases{};
+        if (group == "startup")
+            return setup->startupAtlases();
+        if (group == "common")
+            return setup->commonAtlases();
+        if (group == "game")
+            return setup->gameAtlases();
+        if (group == "character")
+            return setup->characterAtlases();
+        if (group == "story")
+            return setup->storyAtlases();
+        return ViewServices::Atlases{};
+    };
+    s.mapAtlases = [](int map) {
+        const SetupMap* setup = Context::setupMap();
+        return setup ? setup->getMapAtlases(map) : ViewServices::Atlases{};
+    };
+    s.mapSections = [](int map) {
+        const SetupMap* setup = Context::setupMap();
+        return setup ? setup->getMapSections(map) : 0;
+    };
+    s.imageFiles = [](const std::vector<std::string>& names, const std::string& ext) {
+        const SetupMap* setup = Context::setupMap();
+        return setup ? setup->prepareImages(names, ext) : std::vector<std::string>{};
+    };
+    s.request = [](const std::string& type, const platform::Value& data) {
+        platform::EventDispatcher* d = Context::dispatcher();
+        if (!d)
+            return;
+        const EventsMap::Route* route = EventsMap::findRoute(type);
+        if (route && route->alert) {
+            OpenAlertEvent e(type, data);
+            d->dispatchEvent(e);
+        } else if (route) {
+            OpenPanelEvent e(type, data);
+            d->dispatchEvent(e);
+        } else {
+            platform::Event e(type);
+            d->dispatchEvent(e);
+        }
+    };
+    s.hasDialog = [](const std::string& className) {
+        EventsMap* router = Context::eventsMap();
+        return router && router->dialogClasses().count(className) > 0;
+    };
+    s.links = Context::hasInstance() ? Context::machine().links : nullptr;
+    s.isMobile = [] { return Context::isMobile(); };
+    s.funnelStat = [](const std::string& step) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->sendFunnelStats(step);
+    };
+    s.promotionStat = [](const std::string& gameId) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->sendXpromoStats(gameId);
+    };
+    s.movesLeftAtEnding = [](int movesLeft) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->movesLeftAtEnding = movesLeft;
+    };
+    s.contactUs = [](const std::string& username, const std::string& userId) {
+        if (MobileCallsMap* calls = Context::mobileCallsMap())
+            calls->contactUs(username, userId);
+    };
+    s.loadSounds = [] {
+        if (SoundsMap* sounds = Context::soundsMap())
+            sounds->loadSounds();
+    };
 }
 
 } // namespace
@@ -103,6 +184,8 @@ ViewServices ViewsMap::view()
     s.models.profile = Context::profileModel();
     s.models.dailyBonus = Context::dailyBonusModel();
     s.models.tutorials = Context::tutorialsModel();
+    s.models.promotions = Context::get<PromotionsModel>();
+    screenParts(s);
     s.showLoading = [] {
         if (GameApp* root = Context::root())
             root->showLoading();

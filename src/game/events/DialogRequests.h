@@ -27,7 +27,7 @@ struct LevelGoalRequest {
 struct ConfirmBuyRequest {
     std::string helperId;
     int cost = 0;
-    std::optional<std::string> currency;
+    std::optional<std::string> currency{};
 
     platform::Value toInit() const
     {

@@ -13,10 +13,10 @@ struct ServerError {
     static constexpr const char* SIMPLE_TYPE = "simpleError";
 
     // The text key; empty shows an empty message.
-    std::string error;
+    std::string error{};
     bool fatal = false;
     // The key's parameters: a list or an object; undefined without.
-    platform::Value errorParams;
+    platform::Value errorParams{};
 
     platform::Value toInit() const
     {

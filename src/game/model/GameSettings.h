@@ -13,12 +13,17 @@ namespace game {
 // locator for its lifetime, written by the build configuration at start-up (and by the game
 // data where it turns a part on or off); with none installed the defaults below hold.
 struct GameSettings {
+    // The platform named to the servers ("iOS", "Android", "Amazon", or "OtherOS" on the
+    // desktop); the store links follow it.
+    std::string platform = "OtherOS";
     // The desktop stands in for a device under test (always online, the device's roads skipped).
     bool mobileSimulator = false;
     // The device's network address is left out of the calls.
     bool skipMacSending = false;
     // LoadController::LOAD_AND_UNLOAD or ONE_TIME_LOADING.
     std::string loadingPolicy = "loadAndUnload";
+    // The screens let go of their pictures when they hide.
+    bool unloadsScreens() const { return loadingPolicy == "loadAndUnload"; }
     // UserModel::COINS_CURRENCY or CASH_CURRENCY.
     std::string starsCurrency = "coins";
     std::string rateGameCurrency = "coins";

@@ -139,8 +139,9 @@ TEST(ButtonLabelFit, ALabelStaysOnOneLineUnlessThatMakesItMuchSmaller)
         auto b = core::Button::createButton(nullptr, nullptr, c.label, core::LabelStyle(box));
         const platform::spTextField& f = b->labelField();
         EXPECT_EQ(f->numLines() == 1, c.oneLine) << c.label;
-        if (c.oneLine)
+        if (c.oneLine) {
             EXPECT_GE(f->effectiveFontSize(), 34 * core::Button::MIN_ONE_LINE_SCALE - 1) << c.label;
+        }
         EXPECT_LE(f->textBounds().width, 200.5f) << c.label;
         EXPECT_LE(f->textBounds().height, 70.5f) << c.label;
         EXPECT_FALSE(f->brokeWord()) << c.label;

@@ -166,8 +166,9 @@ TEST_F(ButtonFixture, TouchTransitionsOfPlainAndToggleButtons)
         run(c.steps);
         EXPECT_EQ(b->currentState(), c.state);
         EXPECT_EQ(heardLog(), c.log);
-        if (c.toggle)
+        if (c.toggle) {
             EXPECT_EQ(b->isSelected(), std::string(c.state).rfind("selected", 0) == 0);
+        }
         stage->touchProcessor().cancelAll(); // no press is left over for the next case
     }
 }

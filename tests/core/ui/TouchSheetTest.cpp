@@ -164,8 +164,9 @@ TEST_F(SheetFixture, ContentSmallerThanTheViewportKeepsToItsStartWhereverItIsDra
         tp().up(1, 50 + c.dx, 50 + c.dy);
         settle();
         EXPECT_EQ(at(), c.settled);
-        if (c.w <= 400 && c.h <= 300)
+        if (c.w <= 400 && c.h <= 300) {
             EXPECT_EQ(sheet->scrollPos(), Point(0, 0)); // no larger than the viewport: no division by zero
+        }
     }
 }
 

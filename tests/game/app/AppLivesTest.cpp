@@ -20,7 +20,6 @@ namespace {
 // reaches the second, and the second's own work runs on its own frames.
 TEST(AppLives, WorkTheFirstAppLeftRunningNeverFiresInTheNext)
 {
-    const bool wasMobile = game::Context::isMobile();
     platform::LaunchOptions o;
     o.headless = true;
     o.windowWidth = 768;
@@ -36,6 +35,7 @@ TEST(AppLives, WorkTheFirstAppLeftRunningNeverFiresInTheNext)
         first.loadContent();
         // The locator, the widgets and the call-later flush all run on the stage's juggler.
         ASSERT_EQ(&game::Context::juggler(), &first.native.juggler());
+        EXPECT_TRUE(game::Context::isMobile()) << "started in the device environment";
         EXPECT_EQ(&core::UiSettings::current().tweens(), &first.native.juggler());
         game::Context::juggler().delayCall(owner, 0.5, [&] { ++called; });
         core::UiSettings::current()
@@ -52,6 +52,7 @@ TEST(AppLives, WorkTheFirstAppLeftRunningNeverFiresInTheNext)
     platform::DisplayObject::flushDisposals();
     // Nothing points at the app that went.
     EXPECT_EQ(core::UiSettings::current().juggler, nullptr);
+    EXPECT_FALSE(game::Context::isMobile()) << "its environment went with it";
     EXPECT_EQ(core::TimerUtil::pendingCalls(), 0u);
     {
         tools::HeadlessGame second(o, assets);
@@ -70,8 +71,6 @@ TEST(AppLives, WorkTheFirstAppLeftRunningNeverFiresInTheNext)
     }
     platform::DisplayObject::flushDisposals();
     core::Random::reset();
-    if (!wasMobile)
-        game::Context::registerEnvironment("");
 }
 
 } // namespace

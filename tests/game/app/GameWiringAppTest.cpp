@@ -35,8 +35,6 @@ protected:
     {
         core::LogUtil::setDebugSink(nullptr);
         JourneyFixture::TearDown();
-        // The development keys again for the tests after.
-        game::SetupMap::loadSettings("");
     }
 
     // Every item of the statistics posts the server received, in order.

@@ -70,7 +70,7 @@ TEST_F(LoadChainAppTest, ABrokenConfigFileShowsTheFatalAlertWithItsTexts)
     assets = assetsFor("http://127.0.0.1:1");
     std::ofstream(assets / "config.json", std::ios::trunc) << "{\"apiPath\": ";
     core::AssetsManager::ASSETS_ROOT = assets.string();
-    ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+    ASSERT_EQ(readSettings(""), "");
     game::MobileLoadController loader;
     loader.initLoadingChain();
     std::vector<std::string> texts;

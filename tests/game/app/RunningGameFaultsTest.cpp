@@ -59,16 +59,14 @@ namespace {
 // The desktop set to run as a device, as the settings key or WORDGAME_RUN_AS_DEVICE does it.
 class DesktopAsDeviceTest : public ShellFixture {
 protected:
-    game::BuildKeys saved = game::SetupMap::KEYS;
-    DesktopAsDeviceTest() { game::SetupMap::KEYS.runAsDevice = "true"; }
-    ~DesktopAsDeviceTest() override { game::SetupMap::KEYS = saved; }
+    DesktopAsDeviceTest() { keys.runAsDevice = "true"; }
 };
 
 } // namespace
 
 TEST_F(DesktopAsDeviceTest, TheDesktopTakesTheDevicesRoadsWhenItsSettingsSaySo)
 {
-    ASSERT_EQ(game::SetupMap::PLATFORM, "OtherOS");
+    ASSERT_EQ(game::Context::gameSettings()->platform, "OtherOS");
     EXPECT_FALSE(game::SetupMap::MOBILE_SIMULATOR_TESTING()) << "the download and stored-copy roads run";
     game::BuildKeys keys = game::BuildKeys::load({}, [](const char* name) -> const char* {
         return std::string(name) == "WORDGAME_RUN_AS_DEVICE" ? "true" : nullptr;

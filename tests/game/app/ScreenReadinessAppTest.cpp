@@ -31,8 +31,9 @@ TEST_F(ScreenReadinessAppTest, ScreensAndDialogsAreReadyWhenTheyCanBeTouched)
     auto locales = [this] { return panel<game::LocalesPanel>(); };
     ASSERT_TRUE(run([&] { return locales() != nullptr; }, 100));
     EXPECT_FALSE(ScreenReadiness::condition("no panel LocalesPanel").value());
-    if (locales()->openTransition && !locales()->openTransition->isComplete())
+    if (locales()->openTransition && !locales()->openTransition->isComplete()) {
         EXPECT_FALSE(ScreenReadiness::condition("panel LocalesPanel").value()) << "still opening";
+    }
     ASSERT_TRUE(run([] { return ScreenReadiness::condition("panel LocalesPanel").value(); }, 100));
     EXPECT_TRUE(locales()->ready);
     EXPECT_FALSE(ScreenReadiness::condition("panel LevelStartPanel").value());
@@ -50,8 +51,9 @@ TEST_F(ScreenReadinessAppTest, ScreensAndDialogsAreReadyWhenTheyCanBeTouched)
     ASSERT_TRUE(run([] { return game::Context::tutorialsModel()->isTutorialDisplayed("level1_1_spellHoriz"); }, 600));
     const auto* step = game::Context::tutorialsModel()->tutorialPanel();
     ASSERT_NE(step, nullptr);
-    if (step->openTransition && !step->openTransition->isComplete())
+    if (step->openTransition && !step->openTransition->isComplete()) {
         EXPECT_FALSE(ScreenReadiness::condition("tutorial level1_1_spellHoriz").value()) << "still appearing";
+    }
     ASSERT_TRUE(run([] { return ScreenReadiness::condition("tutorial level1_1_spellHoriz").value(); }, 100));
     EXPECT_FALSE(ScreenReadiness::condition("tutorial level1_2_stars").value());
 

@@ -64,8 +64,9 @@ TEST_P(SocialLoginOutcomesTest, ConnectTellsThePlayerAndKeepsTheGuestWhenItFails
     game::Context::serverQueue()->enqueueCall("UserService", "removeCoins", platform::Value::array({7}));
     reachable = nullptr;
 
-    if (*o.merge)
+    if (*o.merge) {
         ASSERT_TRUE(server.request("POST", "/admin/social", {{"mergeStatus", o.merge}}).ok());
+    }
     screen()->facebookButton()->action({});
     ASSERT_TRUE(run([&] {
         return o.loggedIn ? has(game::UserEvent::USER_LOADED) && user.user() && user.userId() != guestId

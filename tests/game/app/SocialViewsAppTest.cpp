@@ -37,7 +37,7 @@ protected:
             assets = assetsFor(server->base());
         }
         core::AssetsManager::ASSETS_ROOT = assets.string();
-        ASSERT_EQ(game::SetupMap::loadSettings(""), "");
+        ASSERT_EQ(readSettings(""), "");
         keptSocialLogin();
         startChain();
         auto* loader = game::Context::loadController();
@@ -89,12 +89,14 @@ TEST_F(SocialViewsAppTest, StripShowsScorersThenInvitableFriendsAndOnlyQuickStil
     ASSERT_GT(scorers, 0u);
     for (size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i]->rank(), static_cast<int>(i) + 1);
-        if (i > 0 && i < scorers)
+        if (i > 0 && i < scorers) {
             EXPECT_GE(items[i - 1]->score(), items[i]->score());
+        }
         EXPECT_EQ(items[i]->score() > 0, i < scorers);
         EXPECT_EQ(items[i]->inviteShown(), i >= scorers);
-        if (i >= scorers)
+        if (i >= scorers) {
             EXPECT_EQ(items[i]->scoreField()->text(), game::Context::getLang("highScores_invite"));
+        }
     }
 
     // A hold and a flick send nothing; a quick still tap sends the life.
@@ -309,8 +311,9 @@ TEST_F(SocialViewsAppTest, TheMapShowsFriendsWhereTheyStoppedSendsThemLivesAndCo
             EXPECT_TRUE(picture->sendLifeButton()->visible());
             pictures.push_back(picture);
         }
-        if (level->myself())
+        if (level->myself()) {
             EXPECT_FALSE(level->myself()->sendLifeButton()) << "the player's own marker";
+        }
     }
     ASSERT_FALSE(pictures.empty()) << "the fake network's friends have played";
 

@@ -96,7 +96,22 @@ TEST_F(OnlinePingTest, AtlasAndFilePathsOfTheBuild)
     EXPECT_EQ(setup.getGameBackground(999), "");
 }
 
-TEST(SetupMapSettings, KeysComeFromTheFileThenTheEnvironmentWithDevelopmentDefaults)
+class SetupMapSettings : public ShellFixture {
+protected:
+    // Starts the app anew with the keys of the settings file, as main hands them in.
+    std::string restartWith(const std::string& file)
+    {
+        keys = game::BuildKeys::load(file);
+        TearDown();
+        start(768, 1024);
+        std::string refused;
+        for (const std::string& line : keys.errors)
+            refused += line + "\n";
+        return refused;
+    }
+};
+
+TEST_F(SetupMapSettings, KeysComeFromTheFileThenTheEnvironmentWithDevelopmentDefaults)
 {
     const testsupport::TestDir dir;
     const std::string file = dir.file("settings_test.json");
@@ -105,21 +120,25 @@ TEST(SetupMapSettings, KeysComeFromTheFileThenTheEnvironmentWithDevelopmentDefau
         out << R"({"secretKey": "00112233445566778899aabbccddeeff", "testFbId": "777"})";
     }
     ::setenv("WORDGAME_TEST_FBID", "888", 1);
-    EXPECT_EQ(SetupMap::loadSettings(file), "");
+    EXPECT_EQ(restartWith(file), "");
     ::unsetenv("WORDGAME_TEST_FBID");
-    EXPECT_EQ(SetupMap::SECRET_KEY, "00112233445566778899aabbccddeeff");
+    EXPECT_EQ(Context::setupMap()->keys.secretKey, "00112233445566778899aabbccddeeff");
     EXPECT_EQ(game::DebugData::FBID(), "888");
-    EXPECT_EQ(SetupMap::FACEBOOK_APP_ID.size(), 15u);
+    EXPECT_EQ(Context::setupMap()->keys.facebookAppId.size(), 15u);
     EXPECT_EQ(game::DebugData::TOKEN().size(), 34u);
 
     {
         std::ofstream out(file);
         out << "{not json 00112233";
     }
-    const std::string error = SetupMap::loadSettings(file);
+    const std::string error = restartWith(file);
     EXPECT_NE(error, "");
     EXPECT_EQ(error.find("00112233"), std::string::npos) << "an error never quotes the file's values";
-    EXPECT_EQ(SetupMap::SECRET_KEY, "5f2b8c0e9a1d4e7b3c6f8a0d2e4b6c8a") << "the dev server's key";
+    EXPECT_EQ(Context::setupMap()->keys.secretKey, "5f2b8c0e9a1d4e7b3c6f8a0d2e4b6c8a") << "the dev server's key";
+    // The next app starts with its own keys: nothing of this one's stays behind.
+    keys = {};
+    TearDown();
+    EXPECT_EQ(game::DebugData::FBID(), game::BuildKeys::DEV_TEST_FBID);
 }
 
 class DictionaryWiringTest : public ShellFixture {};

@@ -133,8 +133,9 @@ TEST_F(TimeAwayAppTest, AFriendsSendLifeCooldownOutlastsARestartUntilItsTimeIsUp
     EXPECT_LE(again->sendLifeCooldown, cooldown);
     EXPECT_FALSE(game::Context::friendsModel()->canSendLife(*again)) << "the heart stays away after a restart";
     for (const auto& other : game::Context::friendsModel()->gameFriends())
-        if (other->userId != to)
+        if (other->userId != to) {
             EXPECT_TRUE(game::Context::friendsModel()->canSendLife(*other)) << other->userId.value_or("");
+        }
 
     // A day later the heart is back.
     quit();

@@ -67,7 +67,10 @@ TEST_F(ContextTest, LandscapeWhenTheStageIsAtLeastAsWideAsHigh)
 TEST_F(ContextTest, TheWiringMakesOneOfEachAndTheRouterListensFirst)
 {
     EXPECT_TRUE(Context::hasInstance());
-    Context::registerEnvironment(Context::MOBILE_ENVIRONMENT);
+    EXPECT_FALSE(Context::isMobile()) << "no entry named the environment";
+    machineSetup = [](Context::Machine& m) { m.environment = Context::MOBILE_ENVIRONMENT; };
+    TearDown();
+    start(768, 1024);
     EXPECT_TRUE(Context::isMobile());
     EXPECT_EQ(Context::dispatcher(), app.get());
     EXPECT_EQ(Context::root(), app.get());

@@ -295,8 +295,9 @@ TEST_F(LoadChainFixture, StoredSocialPlayerLogsInAsAUserOnlyWhenTheSocialLoginHa
         EXPECT_FALSE(run->guestFlag);
         auto posts = server.posts("/initMobi");
         ASSERT_EQ(posts.size() - before, c.userLogins);
-        if (c.userLogins)
+        if (c.userLogins) {
             EXPECT_NE(posts.back().dump().find("\"token\":\"md5:" + platform::Md5::hex("null") + "\""), std::string::npos) << posts.back().dump();
+        }
         EXPECT_TRUE(server.posts("/initMobiGuest").empty());
         before = posts.size();
     }

@@ -32,8 +32,9 @@ TEST(InitReplyTest, OnlyARepliesWithPasswordAndServersCount)
         SCOPED_TRACE(c.text);
         auto r = game::InitReply::parse(c.text);
         ASSERT_EQ(r.has_value(), c.accepted);
-        if (r)
+        if (r) {
             EXPECT_EQ(r->dataRev, c.rev);
+        }
     }
 }
 

@@ -21,8 +21,9 @@ TEST(LevelModeTest, TextFormReadsBackAndUnknownTextIsNoMode)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseLevelMode(c.text), c.mode) << '"' << c.text << '"';
-        if (c.mode != LevelMode::None)
+        if (c.mode != LevelMode::None) {
             EXPECT_STREQ(levelModeName(c.mode), c.text);
+        }
     }
     EXPECT_STREQ(levelModeName(LevelMode::None), "");
 }

@@ -267,8 +267,9 @@ TEST(WordSetBuilderTest, ASetBuiltPieceByPieceHoldsWhatOneBuiltAtOnceHolds)
         const WordSet sliced = builtInPieces(text, &pieces);
         EXPECT_EQ(sliced.size(), whole.size());
         EXPECT_EQ(contents(sliced), contents(whole));
-        if (text.size() > 100000)
+        if (text.size() > 100000) {
             EXPECT_GT(pieces, 100u) << "a large list is built in many pieces";
+        }
     }
     // near misses of the large list are refused by both
     const WordSet whole(large), sliced = builtInPieces(large);

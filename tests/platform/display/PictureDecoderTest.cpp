@@ -92,10 +92,12 @@ TEST(PictureDecoder, SlicesOfAnySizeGiveThePixelsOfAWholeDecode)
             EXPECT_FALSE(d.failed()) << file << ": " << d.error();
             EXPECT_EQ(d.progress(), 1);
             EXPECT_EQ(pixelsOf(d.takeTexture()), whole) << file << " in slices of " << budget;
-            if (budget == (size_t(1) << 30))
+            if (budget == (size_t(1) << 30)) {
                 EXPECT_EQ(steps, 0) << "one big enough step decodes it all";
-            if (budget == 1 && file == files[0])
+            }
+            if (budget == 1 && file == files[0]) {
                 EXPECT_GT(steps, 20) << "a little input a step";
+            }
         }
     }
     std::filesystem::remove_all(dir);
@@ -185,8 +187,9 @@ TEST(PictureDecoder, JpegPhotosInSlicesHaveThePixelsOfAWholeDecode)
             ASSERT_FALSE(d.failed()) << c.name << ": " << d.error();
             EXPECT_EQ(d.width(), c.w) << c.name;
             EXPECT_EQ(pixelsOf(d.takeTexture()), whole) << c.name << " in slices of " << budget;
-            if (budget == 1)
+            if (budget == 1) {
                 EXPECT_GT(steps, c.h / 2) << c.name << ": a row or a kilobyte a step";
+            }
         }
     }
 }
@@ -227,8 +230,9 @@ TEST(PictureDecoder, HostilePicturesAreRefusedEarlyWithAReason)
             ASSERT_LT(++steps, c.maxSteps) << c.name;
         EXPECT_TRUE(d.failed()) << c.name;
         EXPECT_NE(d.error().find(c.says), std::string::npos) << c.name << ": " << d.error();
-        if (c.beforeAnyPixel)
+        if (c.beforeAnyPixel) {
             EXPECT_EQ(d.decodedPixels(), 0u) << c.name;
+        }
         EXPECT_EQ(d.takeTexture(), nullptr) << c.name;
     }
 }

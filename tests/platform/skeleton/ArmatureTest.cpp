@@ -146,8 +146,9 @@ TEST(SkeletonData, ParentsComeFirstAndChannelsKeepTheirOwnKeys)
     const ArmatureData* w = data->findArmature("walker");
     ASSERT_NE(w, nullptr);
     for (const auto& b : w->bones)
-        if (b.parent >= 0)
+        if (b.parent >= 0) {
             EXPECT_LT(b.parent, w->findBone(b.name)) << b.name;
+        }
     const AnimationData* idle = w->findAnimation("idle");
     ASSERT_EQ(idle->channels.size(), 2u);
     const Channel& alpha = idle->channels[0];

@@ -47,7 +47,7 @@ public:
         std::string iconTexture;
         std::string endType;
         // The booster parameter the message and the buy label name (the moves or seconds bought).
-        std::string paramKey;
+        std::string paramKey{};
     };
 
     static constexpr double COIN_FLIGHT = 1.0;

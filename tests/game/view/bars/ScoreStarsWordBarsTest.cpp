@@ -154,8 +154,9 @@ TEST_F(StarsBarTest, EachStarReachedPopsInOverItsMarkerAndStays)
         advance(StarsBar::STAR_POP / 2);
         for (int n = 0; n < 3; ++n) {
             EXPECT_EQ(bar->reachedStars[n]->visible(), c.shown[n]) << c.score << " star " << n + 1;
-            if (c.shown[n])
+            if (c.shown[n]) {
                 EXPECT_GT(bar->reachedStars[n]->scaleX(), 0) << "it pops in";
+            }
         }
         advance(2 * StarsBar::STAR_POP + 0.01);
         for (int n = 0; n < 3; ++n)

@@ -80,8 +80,9 @@ TEST_F(SettingsFixture, ButtonSetFollowsTheCurrentScreenAndTheSocialLogin)
         EXPECT_EQ(panel->exitButton()->visible(), c.exit);
         EXPECT_EQ(panel->backButton()->visible(), c.back);
         EXPECT_EQ(panel->logOutButton()->visible(), c.logOut);
-        if (c.logOut)
+        if (c.logOut) {
             EXPECT_EQ(panel->logOutButton()->isEnabled(), c.logOutEnabled);
+        }
     }
     // A login or a logout re-evaluates the log-out button on the spot.
     changeScreen("startScreen");

@@ -1,3 +1,4 @@
+#include "game/model/PromotionsModel.h"
 #include "game/MapFixture.h"
 
 #include "core/managers/AssetsManager.h"
@@ -484,7 +485,7 @@ protected:
         Value order = Value::array();
         order.push("tide");
         list.set("gamesOrder", order);
-        game::PromotionScreen::registerData(list);
+        game::Context::get<game::PromotionsModel>()->setCrossPromotion(list);
     }
 
     void openWithSpin(bool freeSpin = true)
@@ -603,8 +604,9 @@ TEST_F(MapBonusTest, TheBonusButtonAndItsBadgeFollowTheServersRecord)
         EXPECT_EQ(button->visible(), c.shown);
         game::NotificationBubble* badge = badgeOf(*button);
         EXPECT_EQ(badge != nullptr, c.badge != nullptr);
-        if (badge && c.badge)
+        if (badge && c.badge) {
             EXPECT_EQ(badge->label()->text(), c.badge);
+        }
         if (c.shown) {
             // In from 200 px below after a second, in place 1.5 s later; a turn meanwhile keeps it going.
             const float at = button->container()->y();
@@ -655,7 +657,7 @@ TEST_F(MapBonusTest, TheMoreGamesButtonNeedsThePromotionList)
         player(5);
         if (listed) {
             registerOneGame();
-            ASSERT_TRUE(game::PromotionScreen::hasData());
+            ASSERT_TRUE(game::Context::get<game::PromotionsModel>()->hasCrossPromotion());
         }
         showMap();
         EXPECT_EQ(screen().moreGamesButton() != nullptr, listed);
@@ -702,8 +704,9 @@ TEST_F(MapBonusTest, EachSideButtonOpensItsScreenOrPanel)
         ASSERT_TRUE(b);
         b->action({});
         step(0.5);
-        if (c.screen)
+        if (c.screen) {
             EXPECT_EQ(game::Context::screensManager()->currentScreenName(), std::optional<std::string>(c.screen));
+        }
         if (c.panel) {
             ASSERT_EQ(popUps().panelsNo(), 1);
             const auto& p = *popUps().panels().front();
@@ -753,7 +756,6 @@ TEST_F(MapBonusTest, TheSideButtonsLabelBoxesKeepClearOfEachOtherAndOnTheStage)
                                    << " x " << b.height << ")";
             }
         }
-        game::PromotionScreen::clearData();
         TearDown();
         app.reset();
     }
