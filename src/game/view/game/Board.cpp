@@ -168,10 +168,54 @@ void Board::build()
     oh.ground = layers_[BACKGROUND_LAYER].get();
     oh.above = layers_[FOREGROUND_LAYER].get();
     obstacles_ = std::make_unique<BoardObstacles>(*grid_, *levelVO_, *clearing_, std::move(oh));
+    BoardBombs::Host bh;
+    bh.live = [this] { return !disposed_; };
+    bh.makeLetter = [this](const std::string& type, int row, int column, spLetterModel letter) {
+        return makeLetter(type, row, column, std::move(letter));
+    };
+    bh.later = [this](double seconds, std::function<void()> fn) { return later(seconds, std::move(fn)); };
+    bh.scheduleDrop = [this](double seconds) { scheduleDrop(seconds); };
+    bh.placeOf = [](const BoardTile* tile) { return posOf(tile); };
+    bh.send = [this](const std::string& type, const Value& data) { send(type, data); };
+    bh.helperDone = [this](const std::string& helper) { sendHelperComplete(helper); };
+    bh.juggler = services_.juggler;
+    bh.effects = layers_[EFFECTS_LAYER].get();
+    bombs_ = std::make_unique<BoardBombs>(*grid_, *clearing_, bh);
+    BoardBoosters::Host uh;
+    uh.live = bh.live;
+    uh.moving = [this] { return moving_; };
+    uh.setMoving = [this](bool m) { moving_ = m; };
+    uh.mode = [this] { return mode_; };
+    uh.setMode = [this](TouchMode m) { mode_ = m; };
+    uh.pick = [this](LetterTile* l) {
+        chain_.pick(l);
+        if (outline_)
+            outline_->draw(chainPoints(), 0, Letter::SELECTED_COLOR);
+    };
+    uh.picked = [this]() -> LetterTile* { return chain_.empty() ? nullptr : chain_.front(); };
+    uh.clearSelection = [this] { clearSelection(); };
+    uh.scheduleDrop = bh.scheduleDrop;
+    uh.settled = [this] { onStableBoard(); };
+    uh.startHint = [this] { startHint(); };
+    uh.later = bh.later;
+    uh.placeOf = bh.placeOf;
+    uh.tweening = [](const BoardTile* tile) { return isTweening(tile); };
+    uh.highlight = [](const BoardTile* tile) {
+        if (Item* v = viewOf(tile))
+            v->highlight();
+    };
+    uh.send = bh.send;
+    uh.helperDone = bh.helperDone;
+    uh.dispatcher = services_.dispatcher;
+    uh.juggler = services_.juggler;
+    uh.effects = bh.effects;
+    boosters_ = std::make_unique<BoardBoosters>(*grid_, *levelVO_, *clearing_, *obstacles_, std::move(uh));
     BoardPassengers::Host ph;
     ph.live = [this] { return !disposed_; };
     ph.playing = [this] { return modelPlaying(); };
-    ph.candidates = [this](int count, const std::vector<Value>& selectors) { return getCandidates(count, selectors); };
+    ph.candidates = [this](int count, const std::vector<Value>& selectors) {
+        return boosters_->candidates(count, selectors);
+    };
     ph.addLocksLeft = [this](int n) { clearing_->addLocksLeft(n); };
     ph.drawLetter = [this](std::vector<spLetterModel>& pool) { return drawLetter(pool); };
     ph.dispatcher = services_.dispatcher;
@@ -362,9 +406,7 @@ void Board::dispose()
         for (auto& item : row)
             if (item)
                 item->dispose();
-    for (auto& b : pendingBonus_)
-        b->dispose();
-    pendingBonus_.clear();
+    bombs_->dispose();
     if (outline_)
         outline_->dispose();
     Sprite::dispose();
