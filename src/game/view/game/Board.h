@@ -130,6 +130,7 @@ public:
 private:
     Board(std::shared_ptr<LevelVO> level, BoardServices services);
     void build();
+    void makeCollaborators();
 
     // The obstacles, bombs, boss, bats and boosters on the board.
     // A tile displaced at fill by a multi-cell tile: its count is undone.
