@@ -15,14 +15,8 @@
 #include "game/model/DailyBonusModel.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/FriendsModel.h"
-#include "game/view/panels/GiftsPanel.h"
 #include "game/model/HelpersModel.h"
 #include "game/model/TutorialsModel.h"
-#include "game/view/GameApp.h"
-#include "game/view/screens/MapScreen.h"
-#include "game/view/screens/NoLivesPromotionScreen.h"
-#include "game/view/screens/PromotionScreen.h"
-#include "game/view/screens/StartScreen.h"
 #include "platform/app/NativeStage.h"
 #include "platform/device/SocialBridge.h"
 
@@ -51,6 +45,17 @@ LoadServices LoadServices::fromContext()
             Context::instance().guestFlag = guest;
     };
 
+    if (const LoadViews* views = Context::get<LoadViews>()) {
+        s.createScreens = views->createScreens;
+        s.updateProgress = views->updateProgress;
+        s.moveToMap = views->moveToMap;
+        s.showButtons = views->showButtons;
+        s.crossPromotionHasData = views->crossPromotionHasData;
+        s.registerCrossPromotion = views->registerCrossPromotion;
+        s.noLivesPromotionHasData = views->noLivesPromotionHasData;
+        s.registerNoLivesPromotion = views->registerNoLivesPromotion;
+    }
+
     s.atlases = [](const std::string& group) {
         SetupMap* setup = Context::setupMap();
         if (!setup)
@@ -74,7 +79,6 @@ LoadServices LoadServices::fromContext()
         if (auto* setup = Context::setupMap())
             setup->onCommonAtlasLoaded();
     };
-    s.createScreens = [] { Context::root()->createScreens(); };
     s.changeScreen = [](const std::string& name) {
         Value d = Value::object();
         d.set("screenName", name);
@@ -87,21 +91,9 @@ LoadServices LoadServices::fromContext()
             native->dispatchEvent(e);
         }
     };
-    s.updateProgress = [](double r) {
-        if (auto screen = Context::root()->startScreen())
-            screen->updateProgress(r);
-    };
     s.currentScreen = [] {
         auto* screens = Context::screensManager();
         return screens ? screens->currentScreenName().value_or("") : std::string();
-    };
-    s.moveToMap = [] {
-        if (auto screen = Context::root()->startScreen())
-            screen->moveToMap();
-    };
-    s.showButtons = [] {
-        if (auto screen = Context::root()->startScreen())
-            screen->showButtons();
     };
     // The binary file is the game data: nothing larger than the game accepts is downloaded.
     s.loadFile = [](const std::string& url, bool binary, std::function<void(const std::string&)> ok, Done fail) {
@@ -150,10 +142,6 @@ LoadServices LoadServices::fromContext()
         if (auto* bonus = Context::dailyBonusModel())
             bonus->loadDailyBonus(state);
     };
-    s.crossPromotionHasData = [] { return PromotionScreen::hasData(); };
-    s.registerCrossPromotion = [](const Value& list) { PromotionScreen::registerData(list); };
-    s.noLivesPromotionHasData = [] { return NoLivesPromotionScreen::hasData(); };
-    s.registerNoLivesPromotion = [](const Value& record) { NoLivesPromotionScreen::registerData(record); };
     if (HelpersModel* helpers = Context::helpersModel()) {
         s.loadHelpers = [helpers](const Value& rows) { helpers->loadHelpers(rows); };
         s.loadUserHelpers = [helpers](const Value& list) { helpers->loadUserHelpers(list); };

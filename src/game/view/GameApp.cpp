@@ -2,6 +2,7 @@
 
 #include "core/managers/ScreensManager.h"
 #include "game/controller/SetupMap.h"
+#include "game/controller/ViewsMap.h"
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/SettingsBar.h"
 #include "game/view/components/NotificationBubble.h"
@@ -36,7 +37,7 @@ void GameApp::onAddedToStage()
 {
     if (context_ || Context::hasInstance())
         return;
-    context_ = std::make_unique<Context>(*this, machine_);
+    context_ = std::make_unique<Context>(*this, *this, machine_, &ViewsMap::wire);
     // SHOW_FPS would show the frame statistics; the desktop stage has no statistics overlay.
 }
 
