@@ -61,8 +61,6 @@ struct BenchApp {
         app.reset();
         platform::DisplayObject::flushDisposals();
         juggler.purge();
-        game::Map::_maxLevelNo = 0;
-        game::Map::_currentLevelNo = 0;
     }
 };
 

@@ -179,8 +179,6 @@ protected:
             platform::FontRegistry::unregister("Merge Pro");
             platform::FontRegistry::unregister("Merge Pro Bold");
         }
-        game::Map::_maxLevelNo = 0;
-        game::Map::_currentLevelNo = 0;
     }
 
     // One frame as the game's loop runs it, timed.

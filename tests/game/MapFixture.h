@@ -26,8 +26,6 @@ protected:
         if (!app)
             return;
         ShellFixture::TearDown();
-        game::Map::_maxLevelNo = 0;
-        game::Map::_currentLevelNo = 0;
     }
 
     void open(int w, int h)

@@ -7,6 +7,7 @@
 #include "core/managers/PopUpManager.h"
 #include "core/utils/AlignUtil.h"
 #include "devserver/DevServer.h"
+#include "game/model/PromotionsModel.h"
 #include "game/controller/Context.h"
 #include "game/controller/BuildKeys.h"
 #include "game/events/OpenPanelEvent.h"
@@ -115,8 +116,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 600; ++i) {
         frames(1.0 / 30);
         auto start = app->startScreen();
-        if (start && start->playButton() && game::Context::userModel()->user() && game::PromotionScreen::hasData() &&
-            game::NoLivesPromotionScreen::hasData())
+        if (start && start->playButton() && game::Context::userModel()->user() && game::Context::get<game::PromotionsModel>()->hasCrossPromotion() &&
+            game::Context::get<game::PromotionsModel>()->hasNoLivesPromotion())
             break;
     }
     frames(0.5);

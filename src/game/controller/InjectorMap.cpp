@@ -28,6 +28,7 @@
 #include "game/model/LivesModel.h"
 #include "game/model/ProfileModel.h"
 #include "game/model/ServerCalls.h"
+#include "game/model/PromotionsModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "platform/display/DisplayEvents.h"
@@ -188,6 +189,7 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
     mapHelpers(registry, services, user.get(), lives.get());
     // The engine comes alive when the game data hands it the TUTORIALS section.
     registry.add(std::make_shared<TutorialsModel>());
+    registry.add(std::make_shared<PromotionsModel>());
     registry.add(makeDailyBonusModel(*user, *friends));
     // The goal texts of the level table come in the player's language.
     levels->setTextLookup([](const std::string& key, const std::vector<std::string>& args) {

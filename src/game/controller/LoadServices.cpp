@@ -16,6 +16,7 @@
 #include "game/model/DictionaryModel.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/HelpersModel.h"
+#include "game/model/PromotionsModel.h"
 #include "game/model/TutorialsModel.h"
 #include "platform/app/NativeStage.h"
 #include "platform/device/SocialBridge.h"
@@ -50,10 +51,6 @@ LoadServices LoadServices::fromContext()
         s.updateProgress = views->updateProgress;
         s.moveToMap = views->moveToMap;
         s.showButtons = views->showButtons;
-        s.crossPromotionHasData = views->crossPromotionHasData;
-        s.registerCrossPromotion = views->registerCrossPromotion;
-        s.noLivesPromotionHasData = views->noLivesPromotionHasData;
-        s.registerNoLivesPromotion = views->registerNoLivesPromotion;
     }
 
     s.atlases = [](const std::string& group) {
@@ -142,6 +139,12 @@ LoadServices LoadServices::fromContext()
         if (auto* bonus = Context::dailyBonusModel())
             bonus->loadDailyBonus(state);
     };
+    if (PromotionsModel* promotions = Context::get<PromotionsModel>()) {
+        s.crossPromotionHasData = [promotions] { return promotions->hasCrossPromotion(); };
+        s.registerCrossPromotion = [promotions](const Value& list) { promotions->setCrossPromotion(list); };
+        s.noLivesPromotionHasData = [promotions] { return promotions->hasNoLivesPromotion(); };
+        s.registerNoLivesPromotion = [promotions](const Value& record) { promotions->setNoLivesPromotion(record); };
+    }
     if (HelpersModel* helpers = Context::helpersModel()) {
         s.loadHelpers = [helpers](const Value& rows) { helpers->loadHelpers(rows); };
         s.loadUserHelpers = [helpers](const Value& list) { helpers->loadUserHelpers(list); };

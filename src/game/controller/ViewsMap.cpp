@@ -11,6 +11,12 @@
 #include "game/model/GameSettings.h"
 #include "game/model/HelpersModel.h"
 #include "game/model/TutorialsModel.h"
+#include "game/controller/MobileCallsMap.h"
+#include "game/controller/SetupMap.h"
+#include "game/controller/SoundsMap.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/events/OpenPanelEvent.h"
+#include "game/model/PromotionsModel.h"
 #include "game/view/GameApp.h"
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/HelpersBar.h"
@@ -66,6 +72,81 @@ void plain(EventsMap& router, const char* name)
         router.registerDialogClass<P>(name, [] { return std::make_shared<P>(); });
 }
 
+// What the screens, the map and the game view use beyond every view's services.
+void screenParts(ViewServices& s)
+{
+    s.atlasGroup = [](const std::string& group) {
+        const SetupMap* setup = Context::setupMap();
+        if (!setup)
+            return ViewServices::Atlases{};
+        if (group == "startup")
+            return setup->startupAtlases();
+        if (group == "common")
+            return setup->commonAtlases();
+        if (group == "game")
+            return setup->gameAtlases();
+        if (group == "character")
+            return setup->characterAtlases();
+        if (group == "story")
+            return setup->storyAtlases();
+        return ViewServices::Atlases{};
+    };
+    s.mapAtlases = [](int map) {
+        const SetupMap* setup = Context::setupMap();
+        return setup ? setup->getMapAtlases(map) : ViewServices::Atlases{};
+    };
+    s.mapSections = [](int map) {
+        const SetupMap* setup = Context::setupMap();
+        return setup ? setup->getMapSections(map) : 0;
+    };
+    s.imageFiles = [](const std::vector<std::string>& names, const std::string& ext) {
+        const SetupMap* setup = Context::setupMap();
+        return setup ? setup->prepareImages(names, ext) : std::vector<std::string>{};
+    };
+    s.request = [](const std::string& type, const platform::Value& data) {
+        platform::EventDispatcher* d = Context::dispatcher();
+        if (!d)
+            return;
+        const EventsMap::Route* route = EventsMap::findRoute(type);
+        if (route && route->alert) {
+            OpenAlertEvent e(type, data);
+            d->dispatchEvent(e);
+        } else if (route) {
+            OpenPanelEvent e(type, data);
+            d->dispatchEvent(e);
+        } else {
+            platform::Event e(type);
+            d->dispatchEvent(e);
+        }
+    };
+    s.hasDialog = [](const std::string& className) {
+        EventsMap* router = Context::eventsMap();
+        return router && router->dialogClasses().count(className) > 0;
+    };
+    s.links = Context::hasInstance() ? Context::machine().links : nullptr;
+    s.isMobile = [] { return Context::isMobile(); };
+    s.funnelStat = [](const std::string& step) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->sendFunnelStats(step);
+    };
+    s.promotionStat = [](const std::string& gameId) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->sendXpromoStats(gameId);
+    };
+    s.movesLeftAtEnding = [](int movesLeft) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->movesLeftAtEnding = movesLeft;
+    };
+    s.contactUs = [](const std::string& username, const std::string& userId) {
+        if (MobileCallsMap* calls = Context::mobileCallsMap())
+            calls->contactUs(username, userId);
+    };
+    s.loadSounds = [] {
+        if (SoundsMap* sounds = Context::soundsMap())
+            sounds->loadSounds();
+    };
+}
+
 } // namespace
 
 // The tutorial route has no class here: the tutorial engine opens its overlay itself.
@@ -99,8 +180,7 @@ void ViewsMap::registerDialogs(EventsMap& router)
     plain<TimeBonusAlert>(router, "TimeBonusAlert");
 }
 
-// The loading chain's views: the screens it makes and moves through, the start screen's progress
-// and buttons, the promotion screens' data.
+// The loading chain's views: the screens it makes, the start screen's progress and buttons.
 LoadViews ViewsMap::loadViews()
 {
     LoadViews v;
@@ -117,10 +197,6 @@ LoadViews ViewsMap::loadViews()
         if (auto screen = Context::root()->startScreen())
             screen->showButtons();
     };
-    v.crossPromotionHasData = [] { return PromotionScreen::hasData(); };
-    v.registerCrossPromotion = [](const platform::Value& list) { PromotionScreen::registerData(list); };
-    v.noLivesPromotionHasData = [] { return NoLivesPromotionScreen::hasData(); };
-    v.registerNoLivesPromotion = [](const platform::Value& record) { NoLivesPromotionScreen::registerData(record); };
     return v;
 }
 
@@ -131,7 +207,7 @@ void ViewsMap::wire(Context& context, Context::Registry& registry)
     // The switches whose values the views know.
     if (GameSettings* switches = Context::gameSettings()) {
         switches->supportedLocales = LocalesPanel::defaultLocales();
-        switches->noLivesAlertPromotion = [] { return NoLivesPromotionScreen::shouldDisplay(); };
+        switches->noLivesAlertPromotion = [] { return NoLivesPromotionScreen::shouldDisplay(view()); };
     }
     // Written anew with every locator: a remade one must not leave views on the old managers.
     BarServices& bars = BarServices::shared();
@@ -249,6 +325,8 @@ ViewServices ViewsMap::view()
     s.models.profile = Context::profileModel();
     s.models.dailyBonus = Context::dailyBonusModel();
     s.models.tutorials = Context::tutorialsModel();
+    s.models.promotions = Context::get<PromotionsModel>();
+    screenParts(s);
     s.showLoading = [] {
         if (GameApp* root = Context::root())
             root->showLoading();

@@ -22,6 +22,8 @@ struct GameSettings {
     bool skipMacSending = false;
     // LoadController::LOAD_AND_UNLOAD or ONE_TIME_LOADING.
     std::string loadingPolicy = "loadAndUnload";
+    // The screens let go of their pictures when they hide.
+    bool unloadsScreens() const { return loadingPolicy == "loadAndUnload"; }
     // UserModel::COINS_CURRENCY or CASH_CURRENCY.
     std::string starsCurrency = "coins";
     std::string rateGameCurrency = "coins";

@@ -30,6 +30,14 @@ public:
 
     explicit LevelsModel(const UserModel& user);
 
+    // Where the map put the player's marker, kept for the run across the map's rebuilds: the
+    // player's next level at the last refresh that changed it, and the level carrying the marker.
+    struct MapMarks {
+        int maxLevelNo = 0;
+        int currentLevelNo = 0;
+    };
+    MapMarks& mapMarks() { return mapMarks_; }
+
     void setTextLookup(TextLookup lookup) { lookup_ = std::move(lookup); }
     // Where the lines about skipped rows go (LogUtil::debugLine by default).
     void setLogger(Logger logger) { logger_ = std::move(logger); }
@@ -63,6 +71,7 @@ public:
     std::shared_ptr<ChestVO> getChest(int chestNo) const;
 
 private:
+    MapMarks mapMarks_;
     const UserModel& user_;
     TextLookup lookup_;
     Logger logger_;

@@ -47,6 +47,7 @@ void GameApp::createScreens()
         return;
     screensMade_ = true;
     core::ScreensManager* screens = Context::screensManager();
+    services_ = ViewsMap::view();
     startScreen_ = std::make_shared<StartScreen>();
     if (screens)
         screens->registerScreen(START_SCREEN, startScreen_);
@@ -54,14 +55,14 @@ void GameApp::createScreens()
     if (screens)
         screens->registerScreen(GAME_SCREEN, gameScreen_);
     storyScreen_ = std::make_shared<StoryScreen>();
-    promoScreen_ = std::make_shared<PromotionScreen>();
-    noLivesPromoScreen_ = std::make_shared<NoLivesPromotionScreen>();
+    promoScreen_ = std::make_shared<PromotionScreen>(services_);
+    noLivesPromoScreen_ = std::make_shared<NoLivesPromotionScreen>(services_);
     if (screens) {
         screens->registerScreen(STORY_SCREEN, storyScreen_);
         screens->registerScreen(PROMO_SCREEN, promoScreen_);
         screens->registerScreen(NO_LIVES_PROMO_SCREEN, noLivesPromoScreen_);
     }
-    mapScreen_ = std::make_shared<MapScreen>();
+    mapScreen_ = std::make_shared<MapScreen>(services_);
     if (screens)
         screens->registerScreen(MAP_SCREEN, mapScreen_);
 }
@@ -85,9 +86,6 @@ void GameApp::dispose()
     for (const auto& screen : std::initializer_list<core::spScreen>{storyScreen_, promoScreen_, noLivesPromoScreen_})
         if (screen)
             screen->dispose();
-    // The promotion lists belong to this run.
-    PromotionScreen::clearData();
-    NoLivesPromotionScreen::clearData();
     if (mapScreen_)
         mapScreen_->dispose();
     removeChildren();
@@ -110,6 +108,7 @@ void GameApp::dispose()
     promoScreen_.reset();
     noLivesPromoScreen_.reset();
     mapScreen_.reset();
+    services_ = ViewServices{};
     loading_.reset();
     Sprite::dispose();
 }

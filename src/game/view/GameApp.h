@@ -1,7 +1,9 @@
 #pragma once
 
 #include "game/controller/Context.h"
+#include "game/view/ViewServices.h"
 #include "game/view/components/LoadingIndicator.h"
+#include "game/view/screens/ScreenNames.h"
 #include "platform/display/Sprite.h"
 
 #include <memory>
@@ -21,12 +23,12 @@ class StoryScreen;
 // the six screens and of the loading indicator.
 class GameApp : public platform::Sprite {
 public:
-    static constexpr const char* START_SCREEN = "startScreen";
-    static constexpr const char* MAP_SCREEN = "mapScreen";
-    static constexpr const char* GAME_SCREEN = "gameScreen";
-    static constexpr const char* STORY_SCREEN = "storyScreen";
-    static constexpr const char* PROMO_SCREEN = "promoScreen";
-    static constexpr const char* NO_LIVES_PROMO_SCREEN = "noLivesPromoScreen";
+    static constexpr const char* START_SCREEN = ScreenNames::START;
+    static constexpr const char* MAP_SCREEN = ScreenNames::MAP;
+    static constexpr const char* GAME_SCREEN = ScreenNames::GAME;
+    static constexpr const char* STORY_SCREEN = ScreenNames::STORY;
+    static constexpr const char* PROMO_SCREEN = ScreenNames::PROMO;
+    static constexpr const char* NO_LIVES_PROMO_SCREEN = ScreenNames::NO_LIVES_PROMO;
 
     explicit GameApp(Context::Machine machine = {});
     ~GameApp() override;
@@ -43,6 +45,8 @@ public:
     const std::shared_ptr<MapScreen>& mapScreen() const { return mapScreen_; }
     const spLoadingIndicator& loadingIndicator() const { return loading_; }
     Context* context() const { return context_.get(); }
+    // What the screens were handed; empty until they are made.
+    const ViewServices& services() const { return services_; }
     // Screen names whose class is not in the app yet; nothing is registered under them.
     const std::vector<std::string>& missingScreens() const { return missing_; }
     void dispose() override;
@@ -58,6 +62,7 @@ private:
     std::shared_ptr<NoLivesPromotionScreen> noLivesPromoScreen_;
     std::shared_ptr<MapScreen> mapScreen_;
     std::vector<std::string> missing_;
+    ViewServices services_;
     bool screensMade_ = false;
 
     void onAddedToStage();

@@ -4,12 +4,15 @@
 #include "core/managers/LangManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/ui/UiSettings.h"
+#include "game/model/GameSettings.h"
 #include "platform/display/Stage.h"
 #include "platform/event/EventDispatcher.h"
 
 namespace game {
 
 platform::Juggler& ViewServices::jug() const { return juggler ? *juggler : core::UiSettings::current().tweens(); }
+
+const GameSettings& ViewServices::switches() const { return settings ? *settings : GameSettings::current(); }
 
 platform::spTexture ViewServices::texture(const std::string& name) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/managers/AssetsManager.h"
 #include "platform/display/Texture.h"
 #include "platform/value/Value.h"
 
@@ -9,6 +10,7 @@
 
 namespace platform {
 class Event;
+class LinkOpener;
 class EventDispatcher;
 class Juggler;
 class Stage;
@@ -32,6 +34,7 @@ class GameModel;
 class HelpersModel;
 class LevelsModel;
 class LivesModel;
+class PromotionsModel;
 class ProfileModel;
 class TutorialsModel;
 class UserModel;
@@ -48,6 +51,8 @@ struct ViewModels {
     ProfileModel* profile = nullptr;
     DailyBonusModel* dailyBonus = nullptr;
     TutorialsModel* tutorials = nullptr;
+    // The other games' lists the promotion screens show.
+    PromotionsModel* promotions = nullptr;
 };
 
 // What every screen, panel and part of one reaches of the app: the shared dispatcher, the frame
@@ -78,6 +83,35 @@ struct ViewServices {
     std::function<bool()> isFBConnected;
     std::function<bool()> isRegisteredGuest;
     std::function<bool()> isUnidentified;
+
+    // What the screens, the map and the game view use beyond the above.
+    // The build's atlas catalogue: a group's atlases ("startup", "common", "game", "character",
+    // "story"), a map's atlases and its number of ground sections (maps counted from 0), and the
+    // files of loose pictures by name.
+    using Atlases = std::vector<core::AssetsManager::AtlasDescriptor>;
+    std::function<Atlases(const std::string& group)> atlasGroup;
+    std::function<Atlases(int map)> mapAtlases;
+    std::function<int(int map)> mapSections;
+    std::function<std::vector<std::string>(const std::vector<std::string>& names, const std::string& ext)> imageFiles;
+    // Sends a request by the type the router knows it by: an alert's, a panel's, else a plain event.
+    std::function<void(const std::string& type, const platform::Value& data)> request;
+    // A dialog class of that name is registered, so a request for it opens something.
+    std::function<bool(const std::string& className)> hasDialog;
+    // The device's store and web links; null where it has none.
+    platform::LinkOpener* links = nullptr;
+    std::function<bool()> isMobile;
+    // The statistics and calls of the web endpoints the views trigger.
+    std::function<void(const std::string& step)> funnelStat;
+    std::function<void(const std::string& gameId)> promotionStat;
+    std::function<void(int movesLeft)> movesLeftAtEnding;
+    std::function<void(const std::string& username, const std::string& userId)> contactUs;
+    // The game's sounds, once their atlas is in.
+    std::function<void()> loadSounds;
+    // The atlases of a group; none without a catalogue.
+    Atlases atlases(const std::string& group) const { return atlasGroup ? atlasGroup(group) : Atlases{}; }
+    bool mobile() const { return isMobile && isMobile(); }
+    // The game's switches given, else the installed ones.
+    const GameSettings& switches() const;
 
     // The juggler given, else the widgets' one.
     platform::Juggler& jug() const;

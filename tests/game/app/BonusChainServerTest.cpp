@@ -1,4 +1,5 @@
 // The daily bonus and the promotion data through the app's own start-up against the dev server.
+#include "game/model/PromotionsModel.h"
 #include "game/SocialAppFixture.h"
 
 #include "game/controller/MobileLoadController.h"
@@ -52,8 +53,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(useServer(server));
         game::Context::loadController()->initLoadingChain();
         ASSERT_TRUE(run([] {
-            return game::Context::dailyBonusModel()->loaded() && game::PromotionScreen::hasData() &&
-                   game::NoLivesPromotionScreen::hasData();
+            return game::Context::dailyBonusModel()->loaded() && game::Context::get<game::PromotionsModel>()->hasCrossPromotion() &&
+                   game::Context::get<game::PromotionsModel>()->hasNoLivesPromotion();
         }));
     }
 
@@ -128,13 +129,13 @@ TEST_F(BonusChainServerTest, TheStartLoadsTheDailyBonusTablesAndThePromotionData
     EXPECT_FALSE(bonus.PAY_TABLE.empty());
     EXPECT_EQ(DailyBonusModel::SPIN_COST_CURRENCY(), "coins");
     // The banners of the list are addresses on the server.
-    const auto games = game::PromotionScreen::orderedGames();
+    const auto games = game::Context::get<game::PromotionsModel>()->orderedGames();
     ASSERT_FALSE(games.empty());
     EXPECT_EQ(games[0].get("picMed").toString().rfind(server.base(), 0), 0u);
-    EXPECT_FALSE(game::NoLivesPromotionScreen::promotionsData().get("text").toString().empty());
+    EXPECT_FALSE(game::Context::get<game::PromotionsModel>()->noLivesPromotion().get("text").toString().empty());
 
     // The no-lives title comes in each of the game's languages, and the screen shows the player's.
-    const Value& record = game::NoLivesPromotionScreen::promotionsData();
+    const Value& record = game::Context::get<game::PromotionsModel>()->noLivesPromotion();
     const std::string english = game::NoLivesPromotionScreen::titleText(record, "en");
     for (const std::string l : {"en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"}) {
         const std::string title = game::NoLivesPromotionScreen::titleText(record, l);

@@ -1,3 +1,4 @@
+#include "game/model/PromotionsModel.h"
 #include "game/GameScreenFixture.h"
 #include "game/LevelRows.h"
 
@@ -499,7 +500,7 @@ TEST_F(LevelEndFlow, AGameAtlasThatCannotLoadIsReportedOnceAndThePlayerGoesBack)
 TEST_F(LevelEndFlow, WhenThePromotionShouldShowTheResultTravelsWithItToTheMap)
 {
     openWith("items", obj({{"moves", 5}, {"items", 3}}));
-    game::PromotionScreen::registerData(platform::parseJson(
+    game::Context::get<game::PromotionsModel>()->setCrossPromotion(platform::parseJson(
         R"({"gamesOrder": ["a"], "gamesList": {"a": {"gameId": "1", "gameName": "A", "picMed": "", "iosUrl": "https://x/a"}}})"));
     Value config = game::Context::config().clone();
     config.set("PROMO_LEVELS", obj({{"showFirstAfter", 0}, {"showAfterGames", 1}, {"showChance", 1}}));
@@ -520,5 +521,4 @@ TEST_F(LevelEndFlow, WhenThePromotionShouldShowTheResultTravelsWithItToTheMap)
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.back().first, game::GameApp::MAP_SCREEN);
     EXPECT_EQ(changes.back().second.get("pendingEvents").length(), 1u);
-    game::PromotionScreen::clearData();
 }

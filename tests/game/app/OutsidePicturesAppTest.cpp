@@ -1,6 +1,7 @@
 // Pictures from outside the game through the app's real start-up: the promotion list and its
 // banners come from a dev server on a free port, and the banners are files made to hang or exhaust
 // a decoder. The game goes on, each refused banner shows its placeholder, and a line says why.
+#include "game/model/PromotionsModel.h"
 #include "game/SocialAppFixture.h"
 
 #include "core/managers/ScreensManager.h"
@@ -56,7 +57,7 @@ TEST_F(OutsidePicturesAppTest, HostileBannersLeaveTheirPlaceholderAndTheGameGoes
     core::AssetsManager::debugLog = [this](const std::string& line) { assetLines.push_back(line); };
 
     game::Context::loadController()->initLoadingChain();
-    ASSERT_TRUE(run([] { return startScreenReady() && game::PromotionScreen::hasData(); }));
+    ASSERT_TRUE(run([] { return startScreenReady() && game::Context::get<game::PromotionsModel>()->hasCrossPromotion(); }));
     platform::Value toMap = platform::Value::object();
     toMap.set("screenName", game::GameApp::MAP_SCREEN);
     core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, toMap);

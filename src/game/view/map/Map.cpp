@@ -5,16 +5,12 @@
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/utils/TimerUtil.h"
-#include "game/controller/Context.h"
-#include "game/controller/EventsMap.h"
-#include "game/controller/SetupMap.h"
 #include "game/events/MapEvent.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/GameApp.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -24,6 +20,8 @@
 namespace game {
 
 bool Map::ENABLE_LOCKS() { return GameSettings::current().mapLocks; }
+
+bool Map::locksShown() const { return services_.switches().mapLocks; }
 
 using platform::Point;
 using platform::Value;
@@ -52,7 +50,9 @@ int Map::centreFor(int count, double ratio)
     return static_cast<int>(std::floor(count * ratio + 0.5));
 }
 
-Map::Map() = default;
+Map::Map(ViewServices services) : services_(std::move(services)) {}
+
+LevelsModel::MapMarks& Map::marks() { return services_.models.levels ? services_.models.levels->mapMarks() : ownMarks_; }
 
 Map::~Map()
 {
@@ -78,8 +78,7 @@ void Map::update(int mapNo, const Value& pendingEvents)
 
 void Map::build(int mapNo)
 {
-    const SetupMap* setup = Context::setupMap();
-    const int count = setup ? setup->getMapSections(mapNo - 1) : 0;
+    const int count = services_.mapSections ? services_.mapSections(mapNo - 1) : 0;
     mapSections_.assign(static_cast<size_t>(std::max(count, 0)), nullptr);
     ground_ = std::make_shared<platform::Sprite>();
     groundBack_ = std::make_shared<platform::Quad>(std::max(count, 0) * SECTION_SIZE, SECTION_SIZE, 0x000000);
@@ -93,7 +92,7 @@ void Map::build(int mapNo)
     friendsLayer_ = std::make_shared<platform::Sprite>();
     addChild(friendsLayer_);
 
-    const LevelsModel* levels = Context::levelsModel();
+    const LevelsModel* levels = services_.models.levels;
     int highest = 0;
     if (levels && !levels->levels().empty())
         highest = levels->levels().rbegin()->first;
@@ -102,34 +101,33 @@ void Map::build(int mapNo)
         for (const auto& [no, vo] : levels->levels()) {
             if (no < 1 || !vo)
                 continue;
-            auto button = std::make_shared<MapLevel>(vo, friendsLayer_, labelLayer_);
+            auto button = std::make_shared<MapLevel>(services_, vo, friendsLayer_, labelLayer_);
             button->setItemScale(itemScale_);
             levelLayer_->addChild(button);
             mapLevels_[static_cast<size_t>(no)] = button;
         }
-    if (ENABLE_LOCKS() && levels)
+    if (locksShown() && levels)
         for (const auto& lock : levels->locks()) {
             if (!lock || lock->map != mapNo) {
                 mapLocks_.push_back(nullptr);
                 continue;
             }
-            auto view = std::make_shared<MapLock>(lock, levels->getLevel(lock->levelNo) == nullptr);
+            auto view = std::make_shared<MapLock>(services_, lock, levels->getLevel(lock->levelNo) == nullptr);
             view->setScale(itemScale_);
             addChild(view);
             mapLocks_.push_back(view);
         }
-    core::AssetsManager* assets = Context::assetsManager();
-    moreLevels_ = std::make_shared<platform::Image>(assets ? assets->getTexture("moreLevels") : nullptr);
+    moreLevels_ = std::make_shared<platform::Image>(services_.texture("moreLevels"));
     moreLevels_->setTouchable(false);
     core::LayoutManager::position(moreLevels_.get(), Value("MapScreen.moreLevelsSign"));
     moreLevels_->setVisible(false);
     levelLayer_->addChild(moreLevels_);
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->on<OpenPanelEvent>(OpenPanelEvent::LEVEL_START_PANEL, this, [this](OpenPanelEvent& e) {
             onLevelStart(e.initObj.toInt32());
         });
     // Steps pointing at level buttons follow the map's scroll and scale.
-    if (TutorialsModel* tutorials = Context::tutorialsModel())
+    if (TutorialsModel* tutorials = services_.models.tutorials)
         tutorials->registerOrigin("map", this);
     built_ = true;
 }
@@ -164,8 +162,8 @@ spMapLevel Map::levelButton(int level) const
 
 void Map::refresh(const Value& pendingEvents)
 {
-    const UserModel* user = Context::userModel();
-    const LevelsModel* levels = Context::levelsModel();
+    const UserModel* user = services_.models.user;
+    const LevelsModel* levels = services_.models.levels;
     const int next = user ? user->nextLevel() : 1;
     spMapLevel b = levelButton(next);
     if (b && b != maxLevel_) {
@@ -183,11 +181,12 @@ void Map::refresh(const Value& pendingEvents)
         maxLevel_ = b;
         b->showCurrentLevel(from);
         currentLevel_ = b;
-        if (_maxLevelNo != next) {
-            _maxLevelNo = next;
-            _currentLevelNo = next;
-        } else if (_currentLevelNo != 0) {
-            if (spMapLevel opened = levelButton(_currentLevelNo); opened && opened != b) {
+        LevelsModel::MapMarks& m = marks();
+        if (m.maxLevelNo != next) {
+            m.maxLevelNo = next;
+            m.currentLevelNo = next;
+        } else if (m.currentLevelNo != 0) {
+            if (spMapLevel opened = levelButton(m.currentLevelNo); opened && opened != b) {
                 b->hideMyself();
                 currentLevel_ = opened;
                 opened->showMyself();
@@ -201,7 +200,7 @@ void Map::refresh(const Value& pendingEvents)
             level->updateLevelStars();
             level->updateMapFriends();
         }
-    if (ENABLE_LOCKS()) {
+    if (locksShown()) {
         const auto nextLock = levels ? levels->getNextLock() : nullptr;
         const bool finished = user && next == user->lastCompletedLevel();
         for (auto& lock : mapLocks_)
@@ -219,32 +218,21 @@ void Map::refresh(const Value& pendingEvents)
     if (pendingEvents.isArray() && pendingEvents.length() > 0) {
         const Value events = pendingEvents;
         // Not cancelled by a teardown: the events belong to the dispatcher, not to this map.
-        Context::juggler().delayCall(&kPendingOwner, PENDING_EVENTS_DELAY, [events] { executePendingEvents(events); });
+        // The services go along: the dispatcher outlives every map.
+        services_.jug().delayCall(&kPendingOwner, PENDING_EVENTS_DELAY,
+                                  [s = services_, events] { executePendingEvents(s, events); });
     }
 }
 
-void Map::executePendingEvents(const Value& events)
+void Map::executePendingEvents(const ViewServices& services, const Value& events)
 {
-    platform::EventDispatcher* d = Context::hasInstance() ? Context::dispatcher() : nullptr;
-    if (!d)
+    if (!services.request)
         return;
     for (size_t i = 0; i < events.length(); ++i) {
         const Value entry = events.get(i);
         if (!entry.isObject() || !entry.get("type").isString())
             continue;
-        const std::string type = entry.get("type").toString();
-        const Value data = entry.get("data");
-        const EventsMap::Route* route = EventsMap::findRoute(type);
-        if (route && route->alert) {
-            OpenAlertEvent e(type, data);
-            d->dispatchEvent(e);
-        } else if (route) {
-            OpenPanelEvent e(type, data);
-            d->dispatchEvent(e);
-        } else {
-            platform::Event e(type);
-            d->dispatchEvent(e);
-        }
+        services.request(entry.get("type").toString(), entry.get("data"));
     }
 }
 
@@ -253,7 +241,7 @@ void Map::onLevelStart(int level)
     spMapLevel b = levelButton(level);
     if (!b)
         return;
-    _currentLevelNo = level;
+    marks().currentLevelNo = level;
     if (currentLevel_)
         currentLevel_->hideMyself();
     currentLevel_ = b;
@@ -280,9 +268,8 @@ void Map::showCurrentSections()
 {
     if (!built_)
         return;
-    core::AssetsManager* assets = Context::assetsManager();
-    const SetupMap* setup = Context::setupMap();
-    if (!assets || !setup)
+    core::AssetsManager* assets = services_.assets;
+    if (!assets)
         return;
     const bool othersQueued = assets->numQueuedAssets() > 0;
     const auto [first, last] = sectionWindow(static_cast<int>(mapSections_.size()), centralSection_, viewSections_);
@@ -308,17 +295,15 @@ void Map::showCurrentSections()
         }
     }
     if (collected.empty()) {
-        if (auto* d = Context::dispatcher()) {
-            MapEvent e(MapEvent::MAP_LOADED);
-            d->dispatchEvent(e);
-        }
+        MapEvent e(MapEvent::MAP_LOADED);
+        services_.send(e);
         return;
     }
     for (const auto& n : collected) {
         loadQueue_.push_back(n);
         ++requests_[n];
     }
-    assets->enqueueTextures(setup->prepareImages(collected, "atf"));
+    assets->enqueueTextures(services_.imageFiles ? services_.imageFiles(collected, "atf") : collected);
     // The indicator only goes up for a load this map runs itself, so nobody else's queue can
     // leave it standing.
     if (othersQueued) {
@@ -326,8 +311,7 @@ void Map::showCurrentSections()
         return;
     }
     if (collected.size() > 2 && !indicator_) {
-        if (auto* root = Context::root())
-            root->showLoading();
+        services_.loading(true);
         indicator_ = true;
     }
     std::weak_ptr<int> alive = life_;
@@ -347,7 +331,7 @@ void Map::startJoinedLoad()
     core::TimerUtil::callLater([this, alive] {
         if (alive.expired() || !built_)
             return;
-        core::AssetsManager* a = Context::assetsManager();
+        core::AssetsManager* a = services_.assets;
         if (!a || a->numQueuedAssets() == 0)
             return;
         // Whoever queued first has not started the queue the sections joined: once no load runs,
@@ -355,7 +339,7 @@ void Map::startJoinedLoad()
         if (a->isLoading()) {
             // Look again a little later: a call queued from a call-later flush would run in the
             // same flush.
-            Context::juggler().delayCall(this, JOINED_LOAD_RETRY, [this, alive] {
+            services_.jug().delayCall(this, JOINED_LOAD_RETRY, [this, alive] {
                 if (!alive.expired())
                     startJoinedLoad();
             });
@@ -372,10 +356,9 @@ void Map::onSectionsLoaded()
 {
     if (indicator_) {
         indicator_ = false;
-        if (auto* root = Context::root())
-            root->hideLoading();
+        services_.loading(false);
     }
-    core::AssetsManager* assets = Context::assetsManager();
+    core::AssetsManager* assets = services_.assets;
     std::erase_if(loadQueue_, [assets](const std::string& n) { return assets && assets->hasTexture(n); });
     std::weak_ptr<int> alive = life_;
     core::TimerUtil::callLater([this, alive] {
@@ -393,16 +376,13 @@ platform::Rectangle Map::getBounds(const platform::DisplayObject* targetSpace)
 
 void Map::teardown()
 {
-    if (Context::hasInstance())
-        if (auto* d = Context::dispatcher())
-            d->removeListenersOf(this);
+    if (auto* d = services_.dispatcher)
+        d->removeListenersOf(this);
     if (indicator_) {
         indicator_ = false;
-        if (Context::hasInstance())
-            if (auto* root = Context::root())
-                root->hideLoading();
+        services_.loading(false);
     }
-    Context::juggler().removeDelayedCalls(this);
+    services_.jug().removeDelayedCalls(this);
     // Callbacks of loads still running see a new life and do nothing.
     life_ = std::make_shared<int>(0);
     maxLevel_.reset();

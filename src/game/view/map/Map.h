@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/ui/TouchSheet.h"
+#include "game/model/LevelsModel.h"
+#include "game/view/ViewServices.h"
 #include "game/view/map/MapLevel.h"
 #include "game/view/map/MapLock.h"
 #include "game/view/map/MapSection.h"
@@ -30,10 +32,6 @@ public:
     static constexpr double JOINED_LOAD_RETRY = 0.1;
     // The installed game settings' switches and currencies (GameSettings).
     static bool ENABLE_LOCKS();
-    // The player's next level at the last refresh that changed it, and the level carrying the
-    // marker; both kept for the run across rebuilds.
-    static inline int _maxLevelNo = 0;
-    static inline int _currentLevelNo = 0;
 
     // First and last section index (0-based, inclusive) shown around the centre; the window is
     // widened when the view spans more sections than it holds. Empty (first > last) for no sections.
@@ -41,7 +39,8 @@ public:
     // The centre index for a scroll ratio: count x ratio to the nearest whole, halves up.
     static int centreFor(int count, double ratio);
 
-    Map();
+    // The marker's places are kept by the levels model; a map without one keeps its own.
+    explicit Map(ViewServices services);
     ~Map() override;
     void dispose() override;
 
@@ -80,6 +79,8 @@ public:
     int displayedSections() const;
 
 private:
+    ViewServices services_;
+    LevelsModel::MapMarks ownMarks_;
     std::vector<spMapSection> mapSections_;
     std::vector<spMapLevel> mapLevels_;
     std::vector<spMapLock> mapLocks_;
@@ -108,7 +109,9 @@ private:
     void startJoinedLoad();
     void onLevelStart(int level);
     spMapLevel levelButton(int level) const;
-    static void executePendingEvents(const platform::Value& events);
+    LevelsModel::MapMarks& marks();
+    bool locksShown() const;
+    static void executePendingEvents(const ViewServices& services, const platform::Value& events);
 };
 
 using spMap = std::shared_ptr<Map>;

@@ -2,22 +2,21 @@
 
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
-#include "game/controller/Context.h"
 #include "game/events/MapEvent.h"
 #include "game/events/UserEvent.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/components/DialogParts.h"
 #include "platform/event/EventDispatcher.h"
 
 #include <algorithm>
 
 namespace game {
 
-MapFriend::MapFriend(std::shared_ptr<FriendVO> person) : friendVO_(std::move(person))
+MapFriend::MapFriend(ViewServices services, std::shared_ptr<FriendVO> person)
+    : services_(std::move(services)), friendVO_(std::move(person))
 {
-    container_ = std::make_shared<platform::Image>(DialogParts::texture("mapFriend"));
-    picture_ = std::make_shared<platform::Image>(DialogParts::texture("anonymous"));
+    container_ = std::make_shared<platform::Image>(services_.texture("mapFriend"));
+    picture_ = std::make_shared<platform::Image>(services_.texture("anonymous"));
     picture_->setTouchable(false);
     // The photo lies beneath the frame, shrunk to the frame's inner part.
     addChild(picture_);
@@ -31,15 +30,15 @@ MapFriend::MapFriend(std::shared_ptr<FriendVO> person) : friendVO_(std::move(per
         picture_->setScale(s);
         picture_->setPosition((container_->width() - pw * s) / 2, (container_->height() - ph * s) / 2);
     }
-    const UserModel* user = Context::userModel();
+    const UserModel* user = services_.models.user;
     const bool mine = !friendVO_ || !user || (user->userId() && friendVO_->userId == user->userId());
     if (!mine) {
-        sendLifeButton_ = core::Button::createButton(DialogParts::texture("sendLifeButton"),
+        sendLifeButton_ = core::Button::createButton(services_.texture("sendLifeButton"),
                                                      [this](const auto&) { onSendLife(); });
         sendLifeButton_->setPosition(container_->width() - sendLifeButton_->width() / 2, container_->height() - sendLifeButton_->height() / 2);
         addChild(sendLifeButton_);
         updateSendLife();
-        if (auto* d = Context::dispatcher())
+        if (auto* d = services_.dispatcher)
             d->addEventListener(UserEvent::FRIENDS_LIVES_SENT, [this](platform::Event&) {
                 updateSendLife();
                 sendFlatten();
@@ -47,8 +46,8 @@ MapFriend::MapFriend(std::shared_ptr<FriendVO> person) : friendVO_(std::move(per
     }
     // Only addresses are downloaded; "anonymous" and other names stay the placeholder picture.
     const std::string photo = friendVO_ && friendVO_->photoPath ? *friendVO_->photoPath : std::string();
-    if (Context::isFBConnected() && (photo.rfind("http://", 0) == 0 || photo.rfind("https://", 0) == 0))
-        if (core::AssetsManager* assets = Context::assetsManager())
+    if (services_.fbConnected() && (photo.rfind("http://", 0) == 0 || photo.rfind("https://", 0) == 0))
+        if (core::AssetsManager* assets = services_.assets)
             assets->loadPhoto(*friendVO_->photoPath, picture_);
 }
 
@@ -60,7 +59,7 @@ MapFriend::~MapFriend()
 
 bool MapFriend::canSendLife() const
 {
-    const FriendsModel* friends = Context::hasInstance() ? Context::friendsModel() : nullptr;
+    const FriendsModel* friends = services_.models.friends;
     return friends && friendVO_ && friends->canSendLife(*friendVO_);
 }
 
@@ -72,7 +71,7 @@ void MapFriend::updateSendLife()
 
 void MapFriend::onSendLife()
 {
-    FriendsModel* friends = Context::friendsModel();
+    FriendsModel* friends = services_.models.friends;
     if (!sendLifeButton_ || !friends || !canSendLife() || !friendVO_->userId)
         return;
     // The model starts the cooldown, queues the call and answers with "friendsLivesSent".
@@ -85,21 +84,18 @@ void MapFriend::onSendLife()
 
 void MapFriend::sendFlatten()
 {
-    if (auto* d = Context::dispatcher()) {
-        platform::Value data = platform::Value::object();
-        data.set("instantFlatten", true);
-        MapEvent e(MapEvent::UPDATE_FLATTEN, data);
-        d->dispatchEvent(e);
-    }
+    platform::Value data = platform::Value::object();
+    data.set("instantFlatten", true);
+    MapEvent e(MapEvent::UPDATE_FLATTEN, data);
+    services_.send(e);
 }
 
 void MapFriend::dispose()
 {
     if (isDisposed())
         return;
-    if (Context::hasInstance())
-        if (auto* d = Context::dispatcher())
-            d->removeListenersOf(this);
+    if (auto* d = services_.dispatcher)
+        d->removeListenersOf(this);
     container_.reset();
     picture_.reset();
     sendLifeButton_.reset();

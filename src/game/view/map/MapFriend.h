@@ -2,6 +2,7 @@
 
 #include "core/ui/Button.h"
 #include "game/model/vos/FriendVO.h"
+#include "game/view/ViewServices.h"
 #include "platform/display/Image.h"
 #include "platform/display/Point.h"
 #include "platform/display/Sprite.h"
@@ -14,7 +15,7 @@ namespace game {
 // own marker (without one).
 class MapFriend : public platform::Sprite {
 public:
-    explicit MapFriend(std::shared_ptr<FriendVO> person);
+    MapFriend(ViewServices services, std::shared_ptr<FriendVO> person);
     ~MapFriend() override;
     void dispose() override;
 
@@ -25,6 +26,7 @@ public:
     platform::Point targetPos;
 
 private:
+    ViewServices services_;
     std::shared_ptr<FriendVO> friendVO_;
     platform::spImage container_, picture_;
     core::spButton sendLifeButton_;

@@ -4,15 +4,12 @@
 #include "core/managers/LayoutManager.h"
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/Random.h"
-#include "game/controller/CallsMap.h"
-#include "game/controller/Context.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -45,16 +42,17 @@ Point MapLevel::placeOf(Point recordPos, int level)
     return {recordPos.x + (level >= FAR_LEVELS_FROM ? FAR_LEVELS_SHIFT : 0.0f), recordPos.y};
 }
 
-MapLevel::MapLevel(std::shared_ptr<LevelVO> levelVO, std::weak_ptr<platform::DisplayObjectContainer> friendsHolder,
+MapLevel::MapLevel(ViewServices services, std::shared_ptr<LevelVO> levelVO,
+                   std::weak_ptr<platform::DisplayObjectContainer> friendsHolder,
                    std::shared_ptr<platform::DisplayObjectContainer> labelsHolder)
-    : levelVO_(std::move(levelVO)), friendsHolder_(std::move(friendsHolder))
+    : services_(std::move(services)), levelVO_(std::move(levelVO)), friendsHolder_(std::move(friendsHolder))
 {
     const std::string picture = pictureFor(levelVO_ && levelVO_->mode ? *levelVO_->mode : std::string());
     const platform::Value labelEntry = core::LayoutManager::ask("MapLevel.label");
-    level_ = core::Button::createButton(DialogParts::texture(picture), [this](const auto&) { onTap(); },
+    level_ = core::Button::createButton(services_.texture(picture), [this](const auto&) { onTap(); },
                                         labelsHolder ? std::string() : std::to_string(number()),
                                         labelEntry.isObject() ? core::LabelStyle(labelEntry) : core::LabelStyle());
-    level_->setDisabledSkin(DialogParts::texture(picture + "Locked"));
+    level_->setDisabledSkin(services_.texture(picture + "Locked"));
     // The locked picture is the whole disabled look.
     core::ButtonEffect plain;
     level_->setDisabledEffect(std::make_shared<const core::ButtonEffect>(plain));
@@ -86,12 +84,12 @@ void MapLevel::onTap()
 {
     if (!tapGuard_.wasTap() || !active_)
         return;
-    if (CallsMap* calls = Context::callsMap())
-        calls->sendFunnelStats("clickLevel" + std::to_string(number()));
-    platform::EventDispatcher* d = Context::dispatcher();
+    if (services_.funnelStat)
+        services_.funnelStat("clickLevel" + std::to_string(number()));
+    platform::EventDispatcher* d = services_.dispatcher;
     if (!d)
         return;
-    const LivesModel* lives = Context::livesModel();
+    const LivesModel* lives = services_.models.lives;
     if (lives && lives->fullLives() > 0) {
         OpenPanelEvent e = OpenPanelEvent::levelStart(number());
         d->dispatchEvent(e);
@@ -117,12 +115,12 @@ void MapLevel::updateLevelStars()
         stars_->removeFromParent(true);
         stars_.reset();
     }
-    const UserModel* user = Context::userModel();
+    const UserModel* user = services_.models.user;
     const int s = user ? user->getLevelStars(number()) : 0;
     if (s < 1 || s > 3)
         return;
     const std::string n = std::to_string(s);
-    stars_ = std::make_shared<platform::Image>(DialogParts::texture("levelStars" + n));
+    stars_ = std::make_shared<platform::Image>(services_.texture("levelStars" + n));
     stars_->setTouchable(false);
     core::LayoutManager::position(stars_.get(), platform::Value("MapLevel.stars" + n));
     stars_->setVisible(active_);
@@ -135,8 +133,8 @@ void MapLevel::updateMapFriends()
         f->removeFromParent(true);
     friends_.clear();
     auto holder = friendsHolder_.lock();
-    const FriendsModel* model = Context::friendsModel();
-    if (!holder || !model || !Context::isFBConnected())
+    const FriendsModel* model = services_.models.friends;
+    if (!holder || !model || !services_.fbConnected())
         return;
     std::vector<spFriendVO> stopped = model->getLevelFriends(number());
     // Fisher-Yates over the game's one random source, so a seeded test replays the pick.
@@ -145,7 +143,7 @@ void MapLevel::updateMapFriends()
         std::swap(stopped[i - 1], stopped[std::min(j, i - 1)]);
     }
     for (size_t i = 0; i < stopped.size() && static_cast<int>(i) < MAX_LEVEL_FRIENDS; ++i) {
-        auto picture = std::make_shared<MapFriend>(stopped[i]);
+        auto picture = std::make_shared<MapFriend>(services_, stopped[i]);
         holder->addChild(picture);
         friends_.push_back(std::move(picture));
     }
@@ -162,7 +160,7 @@ void MapLevel::setItemScale(float scale)
     placeFriends();
     if (myself_) {
         // A glide under way ends where the marker now belongs.
-        Context::juggler().completeTweens(myself_.get());
+        services_.jug().completeTweens(myself_.get());
         myself_->setScale(scale);
         myself_->targetPos = markerPlace();
         lastMarkerPos_ = myself_->targetPos;
@@ -202,12 +200,12 @@ void MapLevel::showMyself(std::optional<Point> from)
     if (!holder)
         return;
     auto me = std::make_shared<FriendVO>();
-    if (const UserModel* user = Context::userModel()) {
+    if (const UserModel* user = services_.models.user) {
         me->userId = user->userId();
         me->username = user->username();
         me->photoPath = user->photoPath();
     }
-    myself_ = std::make_shared<MapFriend>(me);
+    myself_ = std::make_shared<MapFriend>(services_, me);
     myself_->setTouchable(false);
     myself_->setScale(itemScale_);
     const auto [x, y] = markerPlace();
@@ -216,7 +214,7 @@ void MapLevel::showMyself(std::optional<Point> from)
     holder->addChild(myself_);
     if (from) {
         myself_->setPosition(from->x, from->y);
-        auto& j = Context::juggler();
+        auto& j = services_.jug();
         auto t = j.tween(myself_, MARKER_GLIDE_TIME, platform::ease::cubicInOut);
         t->to(platform::property<&platform::DisplayObject::x, &platform::DisplayObject::setX>(*myself_), x)
             .to(platform::property<&platform::DisplayObject::y, &platform::DisplayObject::setY>(*myself_), y);
@@ -229,7 +227,7 @@ void MapLevel::hideMyself()
 {
     if (!myself_)
         return;
-    Context::juggler().completeTweens(myself_.get());
+    services_.jug().completeTweens(myself_.get());
     myself_->removeFromParent(true);
     myself_.reset();
 }

@@ -2,6 +2,7 @@
 
 #include "core/ui/Button.h"
 #include "game/model/vos/LevelVO.h"
+#include "game/view/ViewServices.h"
 #include "game/view/map/MapFriend.h"
 #include "game/view/map/TapGuard.h"
 #include "platform/display/Image.h"
@@ -32,7 +33,7 @@ public:
 
     // With a labels layer the number stands there, above every button, so the numbers of the
     // whole map draw in one batch instead of one between every two buttons.
-    MapLevel(std::shared_ptr<LevelVO> levelVO, std::weak_ptr<platform::DisplayObjectContainer> friendsHolder,
+    MapLevel(ViewServices services, std::shared_ptr<LevelVO> levelVO, std::weak_ptr<platform::DisplayObjectContainer> friendsHolder,
              std::shared_ptr<platform::DisplayObjectContainer> labelsHolder = nullptr);
     ~MapLevel() override;
     void dispose() override;
@@ -64,6 +65,7 @@ public:
     void onTap();
 
 private:
+    ViewServices services_;
     std::shared_ptr<LevelVO> levelVO_;
     std::weak_ptr<platform::DisplayObjectContainer> friendsHolder_;
     core::spButton level_;

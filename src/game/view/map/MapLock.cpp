@@ -3,11 +3,9 @@
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/utils/DisplayUtil.h"
-#include "game/controller/Context.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/UserEvent.h"
 #include "game/model/UserModel.h"
-#include "game/view/components/DialogParts.h"
 #include "game/view/map/MapLevel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
@@ -17,7 +15,8 @@
 
 namespace game {
 
-MapLock::MapLock(std::shared_ptr<LockVO> lockVO, bool lastLock) : lockVO_(std::move(lockVO)), lastLock_(lastLock)
+MapLock::MapLock(ViewServices services, std::shared_ptr<LockVO> lockVO, bool lastLock)
+    : services_(std::move(services)), lockVO_(std::move(lockVO)), lastLock_(lastLock)
 {
     const platform::Point at = MapLevel::placeOf(lockVO_ ? lockVO_->pos : platform::Point{}, levelNo());
     setPosition(at.x, at.y);
@@ -48,7 +47,7 @@ void MapLock::setActive(bool active)
     }
     if (lastLock_) {
         if (!lock_) {
-            lock_ = std::make_shared<platform::Image>(DialogParts::texture("moreLevels"));
+            lock_ = std::make_shared<platform::Image>(services_.texture("moreLevels"));
             lock_->setTouchable(false);
             lock_->setPosition(-std::floor(lock_->width() / 2), -std::floor(lock_->height() / 2));
             addChild(lock_);
@@ -56,7 +55,7 @@ void MapLock::setActive(bool active)
         return;
     }
     if (!lock_) {
-        lock_ = std::make_shared<platform::Image>(DialogParts::texture("lock"));
+        lock_ = std::make_shared<platform::Image>(services_.texture("lock"));
         addChild(lock_);
         // The zone opens as the finger comes down, also when it goes on to drag the map.
         core::TouchActions actions;
@@ -65,7 +64,7 @@ void MapLock::setActive(bool active)
     }
     if (!txtUnlock_) {
         txtUnlock_ = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("MapLock.txtUnlock"));
-        txtUnlock_->setText(Context::getLang("map_unlock"));
+        txtUnlock_->setText(services_.text("map_unlock"));
         txtUnlock_->setTouchable(false);
         txtUnlock_->setPosition(-std::floor(txtUnlock_->width() / 2), txtUnlock_->y());
         addChild(txtUnlock_);
@@ -73,7 +72,7 @@ void MapLock::setActive(bool active)
     if (!arrow_) {
         const platform::Point at = core::LayoutManager::askPoint("MapLevel.arrow").value_or(platform::Point{0, -120});
         const double angle = core::LayoutManager::ask("MapLevel.arrow.angle").toNumber();
-        arrow_ = core::DisplayUtil::showArrow(DialogParts::texture("mapArrow"), at, std::isfinite(angle) ? angle : 0);
+        arrow_ = core::DisplayUtil::showArrow(services_.texture("mapArrow"), at, std::isfinite(angle) ? angle : 0);
         arrow_->setTouchable(false);
         addChild(arrow_);
     }
@@ -93,7 +92,7 @@ void MapLock::clearPieces()
         wobble_->kill();
         wobble_.reset();
     }
-    auto& j = Context::juggler();
+    auto& j = services_.jug();
     if (arrow_) {
         j.removeTweens(arrow_.get());
         arrow_->removeFromParent(true);
@@ -116,8 +115,8 @@ void MapLock::openZone()
 {
     if (!active_ || lastLock_)
         return;
-    UserModel* user = Context::userModel();
-    platform::EventDispatcher* d = Context::dispatcher();
+    UserModel* user = services_.models.user;
+    platform::EventDispatcher* d = services_.dispatcher;
     if (!user || !d)
         return;
     const int value = lockVO_ ? lockVO_->value : 0;

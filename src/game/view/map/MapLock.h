@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/model/vos/LockVO.h"
+#include "game/view/ViewServices.h"
 #include "platform/anim/Timeline.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -15,7 +16,7 @@ namespace game {
 // the last level shows the more-levels picture and cannot be opened.
 class MapLock : public platform::Sprite {
 public:
-    explicit MapLock(std::shared_ptr<LockVO> lockVO, bool lastLock);
+    MapLock(ViewServices services, std::shared_ptr<LockVO> lockVO, bool lastLock);
     ~MapLock() override;
     void dispose() override;
 
@@ -36,6 +37,7 @@ public:
     void openZone();
 
 private:
+    ViewServices services_;
     std::shared_ptr<LockVO> lockVO_;
     bool lastLock_ = false;
     bool active_ = false;

@@ -73,7 +73,7 @@ void LevelEndPanel::onAnimationEnd()
         const std::string request = resultRequest(result_.ending);
         Value data = Value::object();
         data.set("initObj", result_.toObject());
-        if (PromotionScreen::shouldDisplay()) {
+        if (GameApp* root = Context::root(); root && PromotionScreen::shouldDisplay(root->services())) {
             // The result panel travels with the promotion screen and opens over the map after it.
             Value pending = Value::object();
             pending.set("type", request);

@@ -11,11 +11,6 @@
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/utils/AlignUtil.h"
-#include "game/controller/Context.h"
-#include "game/controller/EventsMap.h"
-#include "game/controller/LoadController.h"
-#include "game/controller/MobileCallsMap.h"
-#include "game/controller/SetupMap.h"
 #include "game/events/MapEvent.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
@@ -23,10 +18,9 @@
 #include "game/model/DailyBonusModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/GameApp.h"
 #include "game/view/components/NotificationBubble.h"
-#include "game/view/components/DialogParts.h"
 #include "game/view/screens/PromotionScreen.h"
+#include "game/view/screens/ScreenNames.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/skeleton/Bone.h"
@@ -49,21 +43,19 @@ using platform::Value;
 
 namespace {
 
-bool dialogBuilt(const std::string& className)
+bool dialogBuilt(const ViewServices& s, const std::string& className)
 {
-    EventsMap* router = Context::eventsMap();
-    return router && router->dialogClasses().count(className) > 0;
+    return s.hasDialog && s.hasDialog(className);
 }
 
-bool screenRegistered(const std::string& name)
+bool screenRegistered(const ViewServices& s, const std::string& name)
 {
-    const core::ScreensManager* screens = Context::screensManager();
-    return screens && screens->hasScreen(name);
+    return s.screens && s.screens->hasScreen(name);
 }
 
 } // namespace
 
-MapScreen::MapScreen() = default;
+MapScreen::MapScreen(ViewServices services) : services_(std::move(services)) {}
 
 MapScreen::~MapScreen()
 {
@@ -71,21 +63,20 @@ MapScreen::~MapScreen()
         dispose();
 }
 
-std::string MapScreen::view() const { return Context::isLandscape() ? "MapScreen" : "MapScreen_Portrait"; }
+std::string MapScreen::view() const { return services_.landscape() ? "MapScreen" : "MapScreen_Portrait"; }
 
 void MapScreen::show(const Value& init)
 {
     core::Screen::show(init);
-    core::AssetsManager* assets = Context::assetsManager();
-    core::AnimationsManager* anims = Context::animationsManager();
-    SetupMap* setup = Context::setupMap();
-    if (assets && anims && setup && assets->hasAtlases(setup->commonAtlases()) &&
+    core::AssetsManager* assets = services_.assets;
+    core::AnimationsManager* anims = services_.animations;
+    const auto common = services_.atlases("common");
+    if (assets && anims && services_.atlasGroup && assets->hasAtlases(common) &&
         !anims->hasTextureAtlases(std::vector<std::string>{"common"}))
         anims->addTextureAtlases(std::vector<std::string>{"common"});
-    const auto atlases = setup ? setup->getMapAtlases(0) : std::vector<SetupMap::AtlasDescriptor>{};
+    const auto atlases = services_.mapAtlases ? services_.mapAtlases(0) : ViewServices::Atlases{};
     if (assets && !atlases.empty() && !assets->hasAtlases(atlases)) {
-        if (auto* root = Context::root())
-            root->showLoading();
+        services_.loading(true);
         assets->enqueueAtlases(atlases);
         std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
         const Value again = initObj;
@@ -95,8 +86,7 @@ void MapScreen::show(const Value& init)
             auto self = std::static_pointer_cast<MapScreen>(weak.lock());
             if (!self || self->isDisposed() || !self->parent())
                 return;
-            if (auto* root = Context::root())
-                root->hideLoading();
+            self->services_.loading(false);
             // A map atlas that cannot load leaves the map without its pictures, not unbuilt.
             self->build();
         });
@@ -107,11 +97,11 @@ void MapScreen::show(const Value& init)
 
 void MapScreen::build()
 {
-    const UserModel* user = Context::userModel();
+    const UserModel* user = services_.models.user;
     const int mapNo = user ? user->currentMap() : 1;
     const Value pending = initObj.isObject() ? initObj.get("pendingEvents") : Value();
     if (!created) {
-        map_ = std::make_shared<Map>();
+        map_ = std::make_shared<Map>(services_);
         map_->setVisible(false);
         sheet_ = std::make_shared<core::TouchSheet>(map_, platform::Rectangle{0, 0, static_cast<float>(AlignUtil::STAGE_WIDTH), static_cast<float>(AlignUtil::STAGE_HEIGHT)});
         sheet_->setLockZoom(true);
@@ -121,7 +111,8 @@ void MapScreen::build()
             if (created && map_ && sheet_)
                 map_->updateSections(sheet_->scrollPos().x);
         }, this);
-        if (ENABLE_COINS()) {
+        const GameSettings& switches = services_.switches();
+        if (switches.map.coins) {
             currencyBar_ = std::make_shared<CurrencyBar>();
             addChild(currencyBar_);
         }
@@ -130,38 +121,38 @@ void MapScreen::build()
         settingsBar_ = std::make_shared<SettingsBar>();
         addChild(settingsBar_);
         // A side button leads only where something is built to receive it.
-        if (ENABLE_GIFTS() && DialogParts::texture("giftsButton") && dialogBuilt("GiftsPanel"))
-            giftsButton_ = sideButton("giftsButton", "button_gifts", {}, [this] { request(OpenPanelEvent::GIFTS_PANEL, false); });
+        if (switches.map.gifts && services_.texture("giftsButton") && dialogBuilt(services_, "GiftsPanel"))
+            giftsButton_ = sideButton("giftsButton", "button_gifts", {}, [this] { request(OpenPanelEvent(OpenPanelEvent::GIFTS_PANEL)); });
         addGiftsBadge();
-        if (ENABLE_STORY() && DialogParts::texture("storyButton") && screenRegistered(GameApp::STORY_SCREEN))
-            storyButton_ = sideButton("storyButton", "button_story", {}, [this] { changeScreen(GameApp::STORY_SCREEN); });
-        if (PromotionScreen::ENABLE_CROSS_PROMOTION() && PromotionScreen::hasData() &&
-            DialogParts::texture("moreGamesButton") && screenRegistered(GameApp::PROMO_SCREEN)) {
-            moreGamesButton_ = sideButton("moreGamesButton", "button_moreGames", {}, [this] { changeScreen(GameApp::PROMO_SCREEN); });
+        if (switches.map.story && services_.texture("storyButton") && screenRegistered(services_, ScreenNames::STORY))
+            storyButton_ = sideButton("storyButton", "button_story", {}, [this] { changeScreen(ScreenNames::STORY); });
+        if (PromotionScreen::available(services_) && services_.texture("moreGamesButton") &&
+            screenRegistered(services_, ScreenNames::PROMO)) {
+            moreGamesButton_ = sideButton("moreGamesButton", "button_moreGames", {}, [this] { changeScreen(ScreenNames::PROMO); });
         }
-        if (ENABLE_DAILY_BONUS() && DialogParts::texture("dailyBonusButton") && dialogBuilt("DailyBonusPanel")) {
+        if (switches.map.dailyBonus && services_.texture("dailyBonusButton") && dialogBuilt(services_, "DailyBonusPanel")) {
             dailyBonusButton_ = sideButton("dailyBonusButton", "button_dailyBonus", {},
-                                           [this] { request(OpenPanelEvent::DAILY_BONUS_PANEL, false); });
+                                           [this] { request(OpenPanelEvent(OpenPanelEvent::DAILY_BONUS_PANEL)); });
             dailyBonusButton_->setVisible(false);
         }
-        offlineIcon_ = sideButton("offlineIcon", "", {}, [this] { request(OpenAlertEvent::OFFLINE_ALERT, true); });
+        offlineIcon_ = sideButton("offlineIcon", "", {}, [this] { request(OpenAlertEvent(OpenAlertEvent::OFFLINE_ALERT)); });
         LayoutManager::apply(offlineIcon_.get(), view() + ".offlineIcon");
         fbButton_ = sideButton("fbButton", "", {}, [this] { onSocialLogin(); });
         LayoutManager::apply(fbButton_.get(), view() + ".fbButton");
-        const Value bonus = Context::config().get("MERGE_GUEST_BONUS");
+        const Value bonus = services_.configValue("MERGE_GUEST_BONUS");
         fbEarnButton_ = sideButton("fbEarnButton", "button_fb", {bonus.isNumber() ? bonus : Value(0)}, [this] { onSocialLogin(); });
         LayoutManager::apply(fbEarnButton_.get(), view() + ".fbEarnButton");
-        contactButton_ = sideButton("panels/contactUsButton", "", {}, [] {
-            const UserModel* u = Context::userModel();
-            if (MobileCallsMap* calls = Context::mobileCallsMap())
-                calls->contactUs(u && u->username() ? *u->username() : std::string(),
-                                 u && u->userId() ? *u->userId() : std::string());
+        contactButton_ = sideButton("panels/contactUsButton", "", {}, [this] {
+            const UserModel* u = services_.models.user;
+            if (services_.contactUs)
+                services_.contactUs(u && u->username() ? *u->username() : std::string(),
+                                    u && u->userId() ? *u->userId() : std::string());
         });
         LayoutManager::apply(contactButton_.get(), view() + ".contactUsButton");
-        core::AnimationsManager* anims = Context::animationsManager();
-        core::AssetsManager* assets = Context::assetsManager();
-        SetupMap* setup = Context::setupMap();
-        if (anims && assets && setup && assets->hasAtlases(setup->commonAtlases()) && anims->hasArmature("spiderAnim")) {
+        core::AnimationsManager* anims = services_.animations;
+        core::AssetsManager* assets = services_.assets;
+        if (anims && assets && services_.atlasGroup && assets->hasAtlases(services_.atlases("common")) &&
+            anims->hasArmature("spiderAnim")) {
             spider_ = anims->createArmature("spiderAnim", "common");
             if (spider_) {
                 spider_->stop();
@@ -175,7 +166,7 @@ void MapScreen::build()
             }
         }
         created = true;
-        if (auto* d = Context::dispatcher()) {
+        if (auto* d = services_.dispatcher) {
             d->addEventListener(UserEvent::USER_LOADED, [this](platform::Event&) { onPlayerReload(); }, this);
             d->addEventListener(UserEvent::USER_LOCK_REMOVED, [this](platform::Event&) { onZoneUnlocked(); }, this);
             d->addEventListener(UserEvent::LOCALE_CHANGE, [this](platform::Event&) { onLocaleChange(); }, this);
@@ -192,14 +183,14 @@ void MapScreen::build()
         map_->update(mapNo, pending);
     }
     updateButtons();
-    if (!welcomePanelDisplayed_ && Context::isRegisteredGuest() && Context::isOnline() && user &&
+    if (!welcomePanelDisplayed_ && services_.registeredGuest() && services_.online() && user &&
         user->maxCompletedLevel() >= 3) {
         welcomePanelDisplayed_ = true;
-        request(OpenPanelEvent::WELCOME_PANEL, false);
+        request(OpenPanelEvent(OpenPanelEvent::WELCOME_PANEL));
     } else {
         // One attempt pending at a time, also when a change of language builds the screen again.
-        Context::juggler().removeDelayedCalls(&bonusAttempt_);
-        Context::juggler().delayCall(&bonusAttempt_, DAILY_BONUS_DELAY, [this] { attemptDailyBonus(); });
+        services_.jug().removeDelayedCalls(&bonusAttempt_);
+        services_.jug().delayCall(&bonusAttempt_, DAILY_BONUS_DELAY, [this] { attemptDailyBonus(); });
     }
     if (initObj.isObject())
         initObj.set("pendingEvents", Value::null());
@@ -210,8 +201,8 @@ core::spButton MapScreen::sideButton(const std::string& textureName, const std::
 {
     const std::string name = textureName.substr(textureName.find('/') + 1);
     const Value labelEntry = LayoutManager::ask(view() + "." + name + ".label");
-    auto b = core::Button::createButton(DialogParts::texture(textureName), [action = std::move(action)](const auto&) { action(); },
-                                        labelKey.empty() ? std::string() : Context::getLang(labelKey, params),
+    auto b = core::Button::createButton(services_.texture(textureName), [action = std::move(action)](const auto&) { action(); },
+                                        labelKey.empty() ? std::string() : services_.text(labelKey, params),
                                         labelEntry.isObject() ? core::LabelStyle(labelEntry) : core::LabelStyle());
     addChild(b);
     return b;
@@ -221,7 +212,7 @@ void MapScreen::anchorRight(platform::DisplayObject* part, const std::string& ke
 {
     if (!part)
         return;
-    const bool landscape = Context::isLandscape();
+    const bool landscape = services_.landscape();
     const float designW = landscape ? 1024 : 768, designH = landscape ? 768 : 1024;
     const Value x = LayoutManager::ask(view() + "." + key + ".x");
     const Value y = LayoutManager::ask(view() + "." + key + ".y");
@@ -241,7 +232,7 @@ void MapScreen::layout()
         LayoutManager::apply(currencyBar_.get(), v + ".currencyBar");
     if (livesBar_) {
         LayoutManager::apply(livesBar_.get(), v + ".livesBar");
-        if (GameModel* game = Context::gameModel())
+        if (GameModel* game = services_.models.game)
             game->setLivesBarPos(livesBar_->localToGlobal({0, 0}));
     }
     if (spider_)
@@ -269,21 +260,21 @@ void MapScreen::updateButtons()
     anchorRight(storyButton_.get(), "storyButton", true);
     anchorRight(moreGamesButton_.get(), "moreGamesButton", true);
     anchorRight(dailyBonusButton_.get(), "dailyBonusButton", true);
-    const bool online = Context::isOnline();
-    const bool connected = Context::isFBConnected();
-    const bool guest = Context::isRegisteredGuest();
+    const bool online = services_.online();
+    const bool connected = services_.fbConnected();
+    const bool guest = services_.registeredGuest();
     if (giftsButton_)
         giftsButton_->setVisible(connected);
     if (dailyBonusButton_) {
-        const DailyBonusModel* bonus = Context::dailyBonusModel();
-        const bool shown = !Context::isUnidentified() && bonus && bonus->loaded();
+        const DailyBonusModel* bonus = services_.models.dailyBonus;
+        const bool shown = !services_.unidentified() && bonus && bonus->loaded();
         // It slides in each time it turns visible. The slide moves the button's inside, so the
         // anchoring of a layout meanwhile leaves it running.
         if (shown && !dailyBonusButton_->visible()) {
             const platform::spSprite& inside = dailyBonusButton_->container();
-            Context::juggler().removeTweens(inside.get());
+            services_.jug().removeTweens(inside.get());
             inside->setY(BONUS_SLIDE_DISTANCE);
-            auto t = Context::juggler().tween(inside, BONUS_SLIDE_TIME, platform::ease::cubicOut);
+            auto t = services_.jug().tween(inside, BONUS_SLIDE_TIME, platform::ease::cubicOut);
             t->setDelay(BONUS_SLIDE_DELAY);
             t->to(platform::property<&platform::DisplayObject::y, &platform::DisplayObject::setY>(*inside), 0);
         }
@@ -330,13 +321,13 @@ std::shared_ptr<platform::DisplayObject> MapScreen::placeBadge(core::Button& but
 
 void MapScreen::attemptDailyBonus(bool settle)
 {
-    DailyBonusModel* bonus = Context::hasInstance() ? Context::dailyBonusModel() : nullptr;
+    DailyBonusModel* bonus = services_.models.dailyBonus;
     if (!bonus || bonus->shownAutomatically())
         return;
-    auto& juggler = Context::juggler();
+    auto& juggler = services_.jug();
     // Never over another panel (a tutorial step is one): the slot machine waits until the player
     // has closed it, and one check longer, so the next step of a tutorial is not overtaken.
-    if (const core::PopUpManager* popUps = Context::popUpManager(); popUps && popUps->panelsNo() > 0) {
+    if (const core::PopUpManager* popUps = services_.popUps; popUps && popUps->panelsNo() > 0) {
         juggler.delayCall(&bonusAttempt_, DAILY_BONUS_WAIT, [this] { attemptDailyBonus(true); });
         return;
     }
@@ -347,40 +338,21 @@ void MapScreen::attemptDailyBonus(bool settle)
     bonus->tryDailyBonus();
 }
 
-void MapScreen::request(const std::string& type, bool alert, const Value& init)
-{
-    platform::EventDispatcher* d = Context::dispatcher();
-    if (!d)
-        return;
-    Value data = Value::object();
-    if (!init.isUndefined())
-        data.set("initObj", init);
-    if (alert) {
-        OpenAlertEvent e(type, data);
-        d->dispatchEvent(e);
-    } else {
-        OpenPanelEvent e(type, data);
-        d->dispatchEvent(e);
-    }
-}
-
 void MapScreen::changeScreen(const std::string& name)
 {
-    if (auto* d = Context::dispatcher()) {
-        Value data = Value::object();
-        data.set("screenName", name);
-        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
-        d->dispatchEvent(e);
-    }
+    Value data = Value::object();
+    data.set("screenName", name);
+    core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+    services_.send(e);
 }
 
 void MapScreen::onSocialLogin()
 {
-    if (!Context::isOnline()) {
-        request(OpenAlertEvent::SERVER_ERROR_ALERT, true, ServerError{"alert_serverError_offline"}.toInit());
+    if (!services_.online()) {
+        request(OpenAlertEvent::serverError(ServerError{"alert_serverError_offline", false, {}}));
         return;
     }
-    if (UserModel* user = Context::userModel())
+    if (UserModel* user = services_.models.user)
         user->loginUser();
 }
 
@@ -389,7 +361,7 @@ void MapScreen::onPlayerReload()
     if (!created || !map_)
         return;
     map_->setVisible(false);
-    const UserModel* user = Context::userModel();
+    const UserModel* user = services_.models.user;
     map_->update(user ? user->currentMap() : 1);
     updateButtons();
 }
@@ -398,10 +370,11 @@ void MapScreen::onZoneUnlocked()
 {
     if (!created)
         return;
-    if (auto* sounds = Context::soundsManager())
-        sounds->playSound("zoneUnlock");
-    const UserModel* user = Context::userModel();
-    request(OpenPanelEvent::UNLOCK_ZONE_PANEL, false, UnlockZoneRequest{user ? user->lastUnlockedArea() : 0}.toInit());
+    services_.sound("zoneUnlock");
+    const UserModel* user = services_.models.user;
+    OpenPanelEvent unlocked(OpenPanelEvent::UNLOCK_ZONE_PANEL);
+    unlocked.initObj = UnlockZoneRequest{user ? user->lastUnlockedArea() : 0}.toInit();
+    request(std::move(unlocked));
     onPlayerReload();
 }
 
@@ -417,29 +390,27 @@ void MapScreen::hide()
 {
     welcomePanelDisplayed_ = true;
     // The automatic panels belong to the first showing of the map in a run.
-    if (DailyBonusModel* bonus = Context::hasInstance() ? Context::dailyBonusModel() : nullptr)
+    if (DailyBonusModel* bonus = services_.models.dailyBonus)
         bonus->setShownAutomatically(true);
-    Context::juggler().removeDelayedCalls(&bonusAttempt_);
-    if (LoadController::LOADING_POLICY() == LoadController::LOAD_AND_UNLOAD && created) {
+    services_.jug().removeDelayedCalls(&bonusAttempt_);
+    if (services_.switches().unloadsScreens() && created) {
         freeChildren();
-        if (core::AssetsManager* assets = Context::assetsManager()) {
+        if (core::AssetsManager* assets = services_.assets) {
             for (int i = 1; i <= SECTIONS; ++i)
                 assets->removeTexture(Map::SECTION_PREFIX + std::to_string(i));
-            if (SetupMap* setup = Context::setupMap())
-                assets->removeAtlases(setup->getMapAtlases(0));
+            if (services_.mapAtlases)
+                assets->removeAtlases(services_.mapAtlases(0));
         }
     }
 }
 
 void MapScreen::freeChildren()
 {
-    if (Context::hasInstance()) {
-        if (auto* d = Context::dispatcher())
-            d->removeListenersOf(this);
-        if (spider_)
-            if (auto* anims = Context::animationsManager())
-                anims->disposeArmature(spider_);
-    }
+    if (auto* d = services_.dispatcher)
+        d->removeListenersOf(this);
+    if (spider_)
+        if (auto* anims = services_.animations)
+            anims->disposeArmature(spider_);
     spider_.reset();
     if (map_)
         map_->dispose();
@@ -466,7 +437,7 @@ void MapScreen::dispose()
 {
     if (isDisposed())
         return;
-    Context::juggler().removeDelayedCalls(&bonusAttempt_);
+    services_.jug().removeDelayedCalls(&bonusAttempt_);
     freeChildren();
     Screen::dispose();
 }

@@ -3,6 +3,7 @@
 #include "core/ui/Button.h"
 #include "core/ui/Screen.h"
 #include "core/ui/TouchSheet.h"
+#include "game/view/ViewServices.h"
 #include "game/view/bars/CurrencyBar.h"
 #include "game/view/bars/LivesBar.h"
 #include "game/view/bars/SettingsBar.h"
@@ -38,7 +39,7 @@ public:
     static constexpr double BONUS_SLIDE_DELAY = 1;
     static constexpr double BONUS_SLIDE_TIME = 1.5;
 
-    MapScreen();
+    explicit MapScreen(ViewServices services);
     ~MapScreen() override;
 
     void show(const platform::Value& initObj = platform::Value()) override;
@@ -63,6 +64,7 @@ public:
     const core::spButton& fbEarnButton() const { return fbEarnButton_; }
 
 private:
+    ViewServices services_;
     spMap map_;
     core::spTouchSheet sheet_;
     std::shared_ptr<CurrencyBar> currencyBar_;
@@ -91,7 +93,9 @@ private:
     void onZoneUnlocked();
     void onLocaleChange();
     void onSocialLogin();
-    void request(const std::string& type, bool alert, const platform::Value& initObj = {});
+    // Opens the dialog an OpenPanelEvent or OpenAlertEvent asks for.
+    template <typename Request>
+    void request(Request e) { services_.send(e); }
     void changeScreen(const std::string& name);
 };
 

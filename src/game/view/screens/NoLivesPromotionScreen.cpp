@@ -7,11 +7,8 @@
 #include "core/managers/LayoutManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/DisplayUtil.h"
-#include "game/controller/CallsMap.h"
-#include "game/controller/Context.h"
-#include "game/controller/LoadController.h"
-#include "game/controller/SetupMap.h"
 #include "game/model/LivesModel.h"
+#include "game/model/PromotionsModel.h"
 #include "game/view/components/DialogParts.h"
 #include "game/view/screens/PromotionScreen.h"
 #include "platform/anim/Juggler.h"
@@ -37,10 +34,18 @@ std::string idText(const Value& v)
 
 } // namespace
 
-bool NoLivesPromotionScreen::shouldDisplay()
+bool NoLivesPromotionScreen::shouldDisplay(const ViewServices& s)
 {
-    const LivesModel* lives = Context::livesModel();
-    return ENABLE_NO_LIVES_PROMOTION() && Context::isOnline() && hasData() && lives && lives->fullLives() == 0;
+    const LivesModel* lives = s.models.lives;
+    return s.switches().noLivesPromotion && s.online() && s.models.promotions &&
+           s.models.promotions->hasNoLivesPromotion() && lives && lives->fullLives() == 0;
+}
+
+NoLivesPromotionScreen::NoLivesPromotionScreen(ViewServices services) : services_(std::move(services)) {}
+
+Value NoLivesPromotionScreen::record() const
+{
+    return services_.models.promotions ? services_.models.promotions->noLivesPromotion() : Value(nullptr);
 }
 
 int NoLivesPromotionScreen::frontPosition(const std::vector<Value>& games, const Value& gameName)
@@ -68,15 +73,15 @@ std::string NoLivesPromotionScreen::titleText(const Value& record, const std::op
     return text.isString() ? text.toString() : std::string();
 }
 
-std::string NoLivesPromotionScreen::currentTitle()
+std::string NoLivesPromotionScreen::currentTitle() const
 {
-    const core::LangManager* lang = Context::langManager();
-    return titleText(promotionsData_, lang ? lang->locale() : std::nullopt);
+    const core::LangManager* lang = services_.lang;
+    return titleText(record(), lang ? lang->locale() : std::nullopt);
 }
 
 std::string NoLivesPromotionScreen::root() const
 {
-    return Context::isLandscape() ? "NoLivesPromotionScreen" : "NoLivesPromotionScreen_Portrait";
+    return services_.landscape() ? "NoLivesPromotionScreen" : "NoLivesPromotionScreen_Portrait";
 }
 
 void NoLivesPromotionScreen::show(const Value& init)
@@ -99,8 +104,8 @@ void NoLivesPromotionScreen::build()
         title_ = DialogParts::text(*this, r + ".txtTitle", text);
     icon_ = DialogParts::image(*this, "heart", r + ".icon");
     int front = 0;
-    if (PromotionScreen::hasData()) {
-        const std::vector<Value> games = PromotionScreen::orderedGames();
+    if (const PromotionsModel* promotions = services_.models.promotions; promotions && promotions->hasCrossPromotion()) {
+        const std::vector<Value> games = promotions->orderedGames();
         PromotionCarousel::Settings s;
         s.pictureWidth = DialogParts::number(r + ".picture.width", s.pictureWidth);
         s.pictureHeight = DialogParts::number(r + ".picture.height", s.pictureHeight);
@@ -110,16 +115,16 @@ void NoLivesPromotionScreen::build()
         s.roundX = true;
         s.swipeThreshold = SWIPE_THRESHOLD;
         s.swipeOffset = SWIPE_OFFSET;
-        carousel_ = std::make_shared<PromotionCarousel>(games, s, Context::juggler(),
+        carousel_ = std::make_shared<PromotionCarousel>(games, s, services_.jug(),
                                                         [this](const Value& record) { onTap(record); });
         addChild(carousel_);
-        front = frontPosition(games, promotionsData_.get("game_name"));
+        front = frontPosition(games, record().get("game_name"));
     }
     layout();
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->addEventListener(core::ScreenEvent::RESIZE, [this](platform::Event&) { layout(); }, this);
     if (front != 0 && carousel_)
-        preselect_ = Context::juggler().delayCall(this, PRESELECT_DELAY, [this, front] {
+        preselect_ = services_.jug().delayCall(this, PRESELECT_DELAY, [this, front] {
             preselect_.reset();
             if (carousel_)
                 carousel_->setCurrentIndex(-front);
@@ -130,7 +135,7 @@ void NoLivesPromotionScreen::build()
 void NoLivesPromotionScreen::layout()
 {
     const std::string r = root();
-    const bool landscape = Context::isLandscape();
+    const bool landscape = services_.landscape();
     const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
     const float designWidth = landscape ? 1024.0f : 768.0f;
     if (backdrop_)
@@ -161,27 +166,27 @@ void NoLivesPromotionScreen::layout()
 
 void NoLivesPromotionScreen::onTap(const Value& record)
 {
-    const std::string os = core::DisplayUtil::getPlatform(Context::isMobile());
+    const std::string os = core::DisplayUtil::getPlatform(services_.mobile());
     std::string url;
     const auto field = [&record](const char* key) {
         return record.get(key).isString() ? record.get(key).toString() : std::string();
     };
-    if (os == "iOS" || SetupMap::MOBILE_SIMULATOR_TESTING())
+    if (os == "iOS" || services_.switches().mobileSimulator)
         url = field("iosUrl");
     else if (os == "Android" || os == "Amazon")
         url = field("googleUrl");
     else
         return;
-    if (CallsMap* calls = Context::callsMap())
-        calls->sendXpromoStats(idText(record.get("gameId")));
-    PromotionScreen::openStorePage(url);
+    if (services_.promotionStat)
+        services_.promotionStat(idText(record.get("gameId")));
+    PromotionScreen::openStorePage(services_, url);
 }
 
-void NoLivesPromotionScreen::close() { PromotionScreen::closeToMap(initObj); }
+void NoLivesPromotionScreen::close() { PromotionScreen::closeToMap(services_, initObj); }
 
 void NoLivesPromotionScreen::hide()
 {
-    if (LoadController::LOADING_POLICY() == LoadController::LOAD_AND_UNLOAD)
+    if (services_.switches().unloadsScreens())
         release();
 }
 
@@ -191,7 +196,7 @@ void NoLivesPromotionScreen::release()
         preselect_->cancel();
         preselect_.reset();
     }
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->removeListenersOf(this);
     removeChildren(0, -1, true);
     backdrop_.reset();

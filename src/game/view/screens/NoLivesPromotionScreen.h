@@ -2,6 +2,7 @@
 
 #include "core/ui/Button.h"
 #include "core/ui/Screen.h"
+#include "game/view/ViewServices.h"
 #include "game/view/components/PromotionCarousel.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/display/Image.h"
@@ -24,17 +25,16 @@ public:
     static constexpr int SWIPE_OFFSET = 130;
     static constexpr double PRESELECT_DELAY = 0.1;
 
-    static void registerData(const platform::Value& record) { promotionsData_ = record.isObject() ? record.clone() : platform::Value(nullptr); }
-    static bool hasData() { return promotionsData_.isObject(); }
-    static const platform::Value& promotionsData() { return promotionsData_; }
-    static void clearData() { promotionsData_ = platform::Value(nullptr); }
-    static bool shouldDisplay();
+    // The switch is on, the network up, a record given and the player out of lives.
+    static bool shouldDisplay(const ViewServices& services);
     // The position of the banner whose gameId is the record's game_name (a number and its
     // decimal text count as equal; the last match wins); 0 when none.
     static int frontPosition(const std::vector<platform::Value>& games, const platform::Value& gameName);
     // The record's title for a language: its "texts" entry for that locale id when it has a
     // non-empty one, else its "text" as sent; empty for no title.
     static std::string titleText(const platform::Value& record, const std::optional<std::string>& locale);
+
+    explicit NoLivesPromotionScreen(ViewServices services);
 
     void show(const platform::Value& initObj = platform::Value()) override;
     void hide() override;
@@ -49,7 +49,7 @@ public:
     void onTap(const platform::Value& record);
 
 private:
-    static inline platform::Value promotionsData_ = platform::Value(nullptr);
+    ViewServices services_;
     platform::spSprite backdrop_;
     core::spButton closeButton_;
     platform::spTextField title_;
@@ -58,7 +58,9 @@ private:
     platform::DelayedCallPtr preselect_;
 
     std::string root() const;
-    static std::string currentTitle();
+    // The record given, else null.
+    platform::Value record() const;
+    std::string currentTitle() const;
     void build();
     void layout();
     void release();

@@ -9,12 +9,10 @@
 #include "core/utils/AlignUtil.h"
 #include "core/utils/MathUtil.h"
 #include "core/utils/Random.h"
-#include "game/controller/Context.h"
-#include "game/controller/LoadController.h"
-#include "game/controller/SetupMap.h"
 #include "game/model/GameModel.h"
+#include "game/model/PromotionsModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/GameApp.h"
+#include "game/view/screens/ScreenNames.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/display/Quad.h"
@@ -40,39 +38,6 @@ std::optional<double> number(const Value& record, const char* key)
 
 } // namespace
 
-void PromotionScreen::registerData(const Value& list)
-{
-    if (!list.isObject()) {
-        promotionsData_ = Value(nullptr);
-        return;
-    }
-    Value data = list.clone();
-    const Value games = data.get("gamesList");
-    Value order = Value::array();
-    const Value given = data.get("gamesOrder");
-    for (size_t i = 0; given.isArray() && i < given.length(); ++i) {
-        const Value key = given.get(i);
-        if (key.isString() && games.isObject() && games.get(key.toString()).isObject())
-            order.push(key);
-        else
-            core::LogUtil::debugLine("PromotionScreen: order entry " + std::to_string(i) + " names no game; skipped");
-    }
-    data.set("gamesOrder", order);
-    promotionsData_ = data;
-}
-
-std::vector<Value> PromotionScreen::orderedGames()
-{
-    std::vector<Value> out;
-    if (!hasData())
-        return out;
-    const Value order = promotionsData_.get("gamesOrder");
-    const Value games = promotionsData_.get("gamesList");
-    for (size_t i = 0; order.isArray() && i < order.length(); ++i)
-        out.push_back(games.get(order.get(i).toString()));
-    return out;
-}
-
 bool PromotionScreen::shouldDisplay(const DisplayRule& r)
 {
     if (!r.enabled || !r.online || !r.hasList || !r.promoLevels.isObject())
@@ -89,19 +54,26 @@ bool PromotionScreen::shouldDisplay(const DisplayRule& r)
     return (r.draw ? r.draw() : core::Random::next()) <= *chance;
 }
 
-bool PromotionScreen::shouldDisplay()
+bool PromotionScreen::shouldDisplay(const ViewServices& s)
 {
     DisplayRule r;
-    r.enabled = ENABLE_CROSS_PROMOTION();
-    r.online = Context::isOnline();
-    r.hasList = hasData();
-    r.promoLevels = Context::config().get("PROMO_LEVELS");
-    if (const UserModel* user = Context::userModel())
+    r.enabled = s.switches().crossPromotion;
+    r.online = s.online();
+    r.hasList = s.models.promotions && s.models.promotions->hasCrossPromotion();
+    r.promoLevels = s.configValue("PROMO_LEVELS");
+    if (const UserModel* user = s.models.user)
         r.lastCompletedLevel = user->lastCompletedLevel();
-    if (const GameModel* game = Context::gameModel())
+    if (const GameModel* game = s.models.game)
         r.gameSessions = game->gameSessionsCounter();
     return shouldDisplay(r);
 }
+
+bool PromotionScreen::available(const ViewServices& s)
+{
+    return s.switches().crossPromotion && s.models.promotions && s.models.promotions->hasCrossPromotion();
+}
+
+PromotionScreen::PromotionScreen(ViewServices services) : services_(std::move(services)) {}
 
 platform::spSprite PromotionScreen::makeBackdrop()
 {
@@ -130,23 +102,22 @@ void PromotionScreen::stretchBackdrop(platform::Sprite& backdrop)
     }
 }
 
-void PromotionScreen::closeToMap(const Value& initObj)
+void PromotionScreen::closeToMap(const ViewServices& services, const Value& initObj)
 {
     Value init = Value::object();
     const Value pending = initObj.get("pendingEvents");
     if (!pending.isUndefined() && !pending.isNull())
         init.set("pendingEvents", pending);
     Value data = Value::object();
-    data.set("screenName", GameApp::MAP_SCREEN);
+    data.set("screenName", ScreenNames::MAP);
     data.set("initObj", init);
     core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
-    if (auto* d = Context::dispatcher())
-        d->dispatchEvent(e);
+    services.send(e);
 }
 
-bool PromotionScreen::openStorePage(const std::string& url)
+bool PromotionScreen::openStorePage(const ViewServices& services, const std::string& url)
 {
-    platform::LinkOpener* links = Context::hasInstance() ? Context::machine().links : nullptr;
+    platform::LinkOpener* links = services.links;
     if (!links || url.empty())
         return false;
     if (!links->openStorePage(url)) {
@@ -163,27 +134,21 @@ void PromotionScreen::show(const Value& init)
         build();
     if (!created)
         return;
-    const Value promo = Context::config().get("PROMO_LEVELS");
+    const Value promo = services_.configValue("PROMO_LEVELS");
     const auto first = number(promo, "showFirstAfter");
-    const GameModel* game = Context::gameModel();
+    const GameModel* game = services_.models.game;
     const int sessions = game ? game->gameSessionsCounter() : 0;
     if (promo.isObject() && !(first && static_cast<double>(sessions) == *first) && carousel_ && carousel_->count() > 0) {
         carousel_->rotate();
-        Value order = promotionsData_.get("gamesOrder");
-        if (order.isArray() && order.length() > 0) {
-            Value head = order.get(size_t(0));
-            Value rotated = Value::array();
-            for (size_t i = 1; i < order.length(); ++i)
-                rotated.push(order.get(i));
-            rotated.push(head);
-            promotionsData_.set("gamesOrder", rotated);
-        }
+        if (services_.models.promotions)
+            services_.models.promotions->rotateOrder();
     }
 }
 
 void PromotionScreen::build()
 {
-    if (!hasData()) {
+    PromotionsModel* promotions = services_.models.promotions;
+    if (!promotions || !promotions->hasCrossPromotion()) {
         close();
         return;
     }
@@ -199,11 +164,11 @@ void PromotionScreen::build()
     s.belowMiddle = 30;
     s.swipeThreshold = SWIPE_THRESHOLD;
     s.swipeOffset = SWIPE_OFFSET;
-    carousel_ = std::make_shared<PromotionCarousel>(orderedGames(), s, Context::juggler(),
+    carousel_ = std::make_shared<PromotionCarousel>(promotions->orderedGames(), s, services_.jug(),
                                                     [this](const Value& record) { onTap(record); });
     addChild(carousel_);
     layout();
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->addEventListener(core::ScreenEvent::RESIZE, [this](platform::Event&) { layout(); }, this);
     created = true;
 }
@@ -225,27 +190,27 @@ void PromotionScreen::layout()
 void PromotionScreen::onTap(const Value& record)
 {
     std::string url;
-    const std::string& p = GameSettings::current().platform;
-    if (p == "iOS" || SetupMap::MOBILE_SIMULATOR_TESTING())
+    const std::string& p = services_.switches().platform;
+    if (p == "iOS" || services_.switches().mobileSimulator)
         url = record.get("iosUrl").isString() ? record.get("iosUrl").toString() : "";
     else if (p == "Android")
         url = record.get("googleUrl").isString() ? record.get("googleUrl").toString() : "";
     else if (p == "Amazon")
         url = record.get("awsUrl").isString() ? record.get("awsUrl").toString() : "";
-    openStorePage(url);
+    openStorePage(services_, url);
 }
 
-void PromotionScreen::close() { closeToMap(initObj); }
+void PromotionScreen::close() { closeToMap(services_, initObj); }
 
 void PromotionScreen::hide()
 {
-    if (LoadController::LOADING_POLICY() == LoadController::LOAD_AND_UNLOAD)
+    if (services_.switches().unloadsScreens())
         release();
 }
 
 void PromotionScreen::release()
 {
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->removeListenersOf(this);
     removeChildren(0, -1, true);
     backdrop_.reset();

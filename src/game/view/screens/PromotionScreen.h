@@ -2,6 +2,7 @@
 
 #include "core/ui/Button.h"
 #include "core/ui/Screen.h"
+#include "game/view/ViewServices.h"
 #include "game/view/components/PromotionCarousel.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -23,16 +24,6 @@ public:
     static constexpr int SWIPE_THRESHOLD = 16;
     static constexpr int SWIPE_OFFSET = 130;
 
-    // Keys of gamesOrder without an entry in gamesList are dropped here, so the banners, the
-    // order and the taps always line up.
-    static void registerData(const platform::Value& list);
-    static bool hasData() { return promotionsData_.isObject(); }
-    static const platform::Value& promotionsData() { return promotionsData_; }
-    // The run's list is forgotten (the app's end; tests).
-    static void clearData() { promotionsData_ = platform::Value(nullptr); }
-    // The list's game records in its current order.
-    static std::vector<platform::Value> orderedGames();
-
     // What the display rule looks at, so it can be checked by itself.
     struct DisplayRule {
         bool enabled = false;
@@ -45,15 +36,20 @@ public:
         std::function<double()> draw;
     };
     static bool shouldDisplay(const DisplayRule& rule);
-    static bool shouldDisplay();
+    // The rule over the switch, the network, the list and the player of these services.
+    static bool shouldDisplay(const ViewServices& services);
+    // The switch is on and there is a list to show.
+    static bool available(const ViewServices& services);
 
     // Shared with the no-lives promotion screen.
     static platform::spSprite makeBackdrop();
     static void stretchBackdrop(platform::Sprite& backdrop);
     // To the map with the pending events of the init object, when it had any.
-    static void closeToMap(const platform::Value& initObj);
+    static void closeToMap(const ViewServices& services, const platform::Value& initObj);
     // https and the stores' schemes only; false when nothing opened.
-    static bool openStorePage(const std::string& url);
+    static bool openStorePage(const ViewServices& services, const std::string& url);
+
+    explicit PromotionScreen(ViewServices services);
 
     void show(const platform::Value& initObj = platform::Value()) override;
     void hide() override;
@@ -67,7 +63,7 @@ public:
     void close() override;
 
 private:
-    static inline platform::Value promotionsData_ = platform::Value(nullptr);
+    ViewServices services_;
     platform::spSprite backdrop_;
     core::spButton closeButton_;
     platform::spImage title_;

@@ -1,3 +1,4 @@
+#include "game/model/PromotionsModel.h"
 #include "game/MapFixture.h"
 
 #include "core/managers/AssetsManager.h"
@@ -484,7 +485,7 @@ protected:
         Value order = Value::array();
         order.push("tide");
         list.set("gamesOrder", order);
-        game::PromotionScreen::registerData(list);
+        game::Context::get<game::PromotionsModel>()->setCrossPromotion(list);
     }
 
     void openWithSpin(bool freeSpin = true)
@@ -656,7 +657,7 @@ TEST_F(MapBonusTest, TheMoreGamesButtonNeedsThePromotionList)
         player(5);
         if (listed) {
             registerOneGame();
-            ASSERT_TRUE(game::PromotionScreen::hasData());
+            ASSERT_TRUE(game::Context::get<game::PromotionsModel>()->hasCrossPromotion());
         }
         showMap();
         EXPECT_EQ(screen().moreGamesButton() != nullptr, listed);
@@ -755,7 +756,6 @@ TEST_F(MapBonusTest, TheSideButtonsLabelBoxesKeepClearOfEachOtherAndOnTheStage)
                                    << " x " << b.height << ")";
             }
         }
-        game::PromotionScreen::clearData();
         TearDown();
         app.reset();
     }

@@ -5,10 +5,15 @@
 #include "core/managers/ScreensManager.h"
 #include "core/utils/Random.h"
 #include "game/controller/SetupMap.h"
+#include "game/model/GameSettings.h"
 #include "game/model/LivesModel.h"
+#include "game/model/PromotionsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/screens/NoLivesPromotionScreen.h"
 #include "game/view/screens/PromotionScreen.h"
+#include "game/view/screens/ScreenNames.h"
+#include "platform/anim/Juggler.h"
+#include "platform/event/EventDispatcher.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/value/Json.h"
 #include "support/GameDataFiles.h"
@@ -81,6 +86,8 @@ protected:
         game::Context::dispatcher()->dispatchEvent(e);
     }
 
+    game::PromotionsModel& promotions() { return *game::Context::get<game::PromotionsModel>(); }
+
     std::string frontName(const game::PromotionCarousel& c)
     {
         return c.recordAt(-c.currentIndex()).get("gameName").toString();
@@ -143,8 +150,8 @@ TEST(PromotionRule, ShouldDisplayFollowsTheSwitchesCountersAndChance)
 
 TEST_F(PromotionScreensTest, TheListDropsOrderKeysWithoutAGameAndEachShowingBringsTheNextGameToTheFront)
 {
-    PromotionScreen::registerData(json(kList));
-    const Value order = PromotionScreen::promotionsData().get("gamesOrder");
+    promotions().setCrossPromotion(json(kList));
+    const Value order = promotions().crossPromotion().get("gamesOrder");
     ASSERT_EQ(order.length(), 3u);
     EXPECT_EQ(order.get(size_t(1)).toString(), "b");
 
@@ -160,12 +167,12 @@ TEST_F(PromotionScreensTest, TheListDropsOrderKeysWithoutAGameAndEachShowingBrin
     show(game::GameApp::PROMO_SCREEN);
     EXPECT_EQ(frontName(*screen->carousel()), "Game C");
     // The no-lives screen reads the same, rotated order.
-    EXPECT_EQ(PromotionScreen::orderedGames().at(0).get("gameName").toString(), "Game C");
+    EXPECT_EQ(promotions().orderedGames().at(0).get("gameName").toString(), "Game C");
 }
 
 TEST_F(PromotionScreensTest, AShowingAtTheFirstPromotedLevelKeepsTheOrder)
 {
-    PromotionScreen::registerData(json(kList));
+    promotions().setCrossPromotion(json(kList));
     game::Context::registerConfig(json(R"({"PROMO_LEVELS": {"showFirstAfter": 0, "showAfterGames": 3, "showChance": 1}})"));
     show(game::GameApp::PROMO_SCREEN);
     EXPECT_EQ(frontName(*app->promoScreen()->carousel()), "Game A");
@@ -178,7 +185,7 @@ TEST_F(PromotionScreensTest, AShowingAtTheFirstPromotedLevelKeepsTheOrder)
 TEST_F(PromotionScreensTest, DragsStepOneBannerAtATimeAndAShortTouchOnTheFrontOpensOnlyAStorePage)
 {
     game::Context::gameSettings()->mobileSimulator = true;
-    PromotionScreen::registerData(json(kList));
+    promotions().setCrossPromotion(json(kList));
     game::Context::registerConfig(json(R"({"PROMO_LEVELS": {"showFirstAfter": 0, "showAfterGames": 1, "showChance": 1}})"));
     show(game::GameApp::PROMO_SCREEN);
     auto carousel = app->promoScreen()->carousel();
@@ -232,7 +239,7 @@ TEST_F(PromotionScreensTest, ClosingHandsThePendingEventsToTheMapAndNoListGoesBa
     ASSERT_EQ(mapRequests.size(), 1u) << "without a list";
     EXPECT_EQ(mapRequests[0].get("pendingEvents").get(size_t(0)).get("type").toString(), "levelCompletePanel");
 
-    PromotionScreen::registerData(json(kList));
+    promotions().setCrossPromotion(json(kList));
     show(game::GameApp::PROMO_SCREEN);
     app->promoScreen()->closeButton()->action({});
     ASSERT_EQ(mapRequests.size(), 2u);
@@ -242,8 +249,8 @@ TEST_F(PromotionScreensTest, ClosingHandsThePendingEventsToTheMapAndNoListGoesBa
 
 TEST_F(PromotionScreensTest, TheNoLivesScreenBringsTheServersGameToTheFrontAfterATenthOfASecond)
 {
-    PromotionScreen::registerData(json(kList));
-    NoLivesPromotionScreen::registerData(json(R"({"text": "Out of lives?", "game_name": 33})"));
+    promotions().setCrossPromotion(json(kList));
+    promotions().setNoLivesPromotion(json(R"({"text": "Out of lives?", "game_name": 33})"));
     show(game::GameApp::NO_LIVES_PROMO_SCREEN);
     auto screen = app->noLivesPromoScreen();
     ASSERT_TRUE(screen->carousel());
@@ -255,7 +262,7 @@ TEST_F(PromotionScreensTest, TheNoLivesScreenBringsTheServersGameToTheFrontAfter
     EXPECT_EQ(frontName(*screen->carousel()), "Game C");
     EXPECT_FLOAT_EQ(screen->carousel()->banner(2)->scaleX(), 1.0f);
 
-    const std::vector<Value> games = PromotionScreen::orderedGames();
+    const std::vector<Value> games = promotions().orderedGames();
     EXPECT_EQ(NoLivesPromotionScreen::frontPosition(games, Value("22")), 1);
     EXPECT_EQ(NoLivesPromotionScreen::frontPosition(games, Value(11)), 0);
     EXPECT_EQ(NoLivesPromotionScreen::frontPosition(games, Value("99")), 0);
@@ -298,7 +305,7 @@ TEST(NoLivesPromotionTitle, TheRecordsTextInThePlayersLanguageElseItsPlainText)
 // in the new one the next time.
 TEST_F(PromotionScreensTest, TheNoLivesScreensTitleFollowsThePlayersLanguage)
 {
-    NoLivesPromotionScreen::registerData(json(R"({"text": "Out of lives?", "texts": {"de": "Keine Leben mehr?", "fr": "Plus de vies ?"}})"));
+    promotions().setNoLivesPromotion(json(R"({"text": "Out of lives?", "texts": {"de": "Keine Leben mehr?", "fr": "Plus de vies ?"}})"));
     game::Context::userModel()->setLocale("de");
     show(game::GameApp::NO_LIVES_PROMO_SCREEN);
     auto screen = app->noLivesPromoScreen();
@@ -316,7 +323,7 @@ TEST_F(PromotionScreensTest, TheNoLivesScreensTitleFollowsThePlayersLanguage)
 
 TEST_F(PromotionScreensTest, WithoutTextOrListTheNoLivesScreenShowsTheHeartAndTheCloseButton)
 {
-    NoLivesPromotionScreen::registerData(json(R"({"game_name": "x"})"));
+    promotions().setNoLivesPromotion(json(R"({"game_name": "x"})"));
     show(game::GameApp::NO_LIVES_PROMO_SCREEN);
     auto screen = app->noLivesPromoScreen();
     EXPECT_FALSE(screen->title());
@@ -331,16 +338,16 @@ TEST_F(PromotionScreensTest, WithoutTextOrListTheNoLivesScreenShowsTheHeartAndTh
 TEST_F(PromotionScreensTest, TheNoLivesScreenIsOfferedOnlyOnlineWithARecordAndNoLifeLeft)
 {
     game::Context::gameSettings()->noLivesPromotion = true;
-    EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay()) << "no record";
-    NoLivesPromotionScreen::registerData(json(R"({"text": "t"})"));
+    EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay(app->services())) << "no record";
+    promotions().setNoLivesPromotion(json(R"({"text": "t"})"));
     game::Context::livesModel()->loadLives(json(R"({"lives": 0, "lifeSlots": 5, "freeLives": 0})"));
-    EXPECT_TRUE(NoLivesPromotionScreen::shouldDisplay());
+    EXPECT_TRUE(NoLivesPromotionScreen::shouldDisplay(app->services()));
     reachable = [] { return false; };
     game::Context::gameSettings()->mobileSimulator = false;
-    EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay()) << "offline";
+    EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay(app->services())) << "offline";
     reachable = nullptr;
     game::Context::livesModel()->loadLives(json(R"({"lives": 1, "lifeSlots": 5, "freeLives": 0})"));
-    EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay()) << "a life left";
+    EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay(app->services())) << "a life left";
 }
 
 TEST(StoreAddresses, OnlyHttpsAndTheStoresSchemesOpen)
@@ -351,4 +358,88 @@ TEST(StoreAddresses, OnlyHttpsAndTheStoresSchemesOpen)
     for (const char* bad : {"http://example.com", "javascript:alert(1)", "file:///etc/passwd", "mailto:a@b", "https://",
                             "market://", "https://a b", "intent://x", "", "https://x\n"})
         EXPECT_FALSE(platform::LinkOpener::isStoreAddress(bad)) << bad;
+}
+
+// Both screens made with services a test fills in, with no locator: what they show and open is
+// what they were handed.
+class PromotionScreensWithoutLocator : public ::testing::Test {
+protected:
+    platform::EventDispatcher dispatcher;
+    platform::Juggler juggler;
+    RecordingLinks links;
+    game::PromotionsModel promotions;
+    game::LivesModel lives{juggler};
+    game::GameSettings settings;
+    Value config = json(R"({"PROMO_LEVELS": {"showFirstAfter": 10, "showAfterGames": 1, "showChance": 1}})");
+    std::vector<Value> mapRequests;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(game::Context::hasInstance());
+        settings.crossPromotion = settings.noLivesPromotion = true;
+        settings.platform = "Android";
+        promotions.setCrossPromotion(json(kList));
+        dispatcher.on<core::ScreenEvent>(core::ScreenEvent::CHANGE_SCREEN, this, [this](core::ScreenEvent& e) {
+            if (e.screenName.value_or("") == game::ScreenNames::MAP)
+                mapRequests.push_back(e.initObj);
+        });
+    }
+
+    void TearDown() override { dispatcher.removeListenersOf(this); }
+
+    game::ViewServices services()
+    {
+        game::ViewServices s;
+        s.dispatcher = &dispatcher;
+        s.juggler = &juggler;
+        s.links = &links;
+        s.config = &config;
+        s.settings = &settings;
+        s.models.promotions = &promotions;
+        s.models.lives = &lives;
+        return s;
+    }
+};
+
+TEST_F(PromotionScreensWithoutLocator, TheCarouselShowsTheListHandedInAndATapOpensItsStorePage)
+{
+    game::PromotionScreen screen(services());
+    screen.show(json(R"({"pendingEvents": [{"type": "levelCompletePanel"}]})"));
+    ASSERT_TRUE(screen.built());
+    ASSERT_EQ(screen.carousel()->count(), 3);
+    // A showing away from the first promoted level brings the next game to the front, in the model.
+    const auto& carousel = *screen.carousel();
+    EXPECT_EQ(carousel.recordAt(-carousel.currentIndex()).get("gameName").toString(), "Game B");
+    EXPECT_EQ(promotions.orderedGames().at(0).get("gameName").toString(), "Game B");
+    screen.onTap(promotions.orderedGames().at(1));
+    EXPECT_EQ(links.opened, std::vector<std::string>{"market://details?id=c"});
+    screen.close();
+    ASSERT_EQ(mapRequests.size(), 1u);
+    EXPECT_EQ(mapRequests[0].get("pendingEvents").get(size_t(0)).get("type").toString(), "levelCompletePanel");
+    screen.dispose();
+}
+
+TEST_F(PromotionScreensWithoutLocator, TheNoLivesScreenShowsItsRecordAndIsOfferedOnlyOnlineWithNoLifeLeft)
+{
+    game::ViewServices s = services();
+    bool online = true;
+    s.isOnline = [&online] { return online; };
+    lives.loadLives(json(R"({"lives": 0, "lifeSlots": 5, "freeLives": 0})"));
+    EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay(s)) << "no record";
+    promotions.setNoLivesPromotion(json(R"({"text": "Out of lives?", "game_name": 33})"));
+    EXPECT_TRUE(NoLivesPromotionScreen::shouldDisplay(s));
+    online = false;
+    EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay(s)) << "offline";
+    online = true;
+    settings.noLivesPromotion = false;
+    EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay(s)) << "switched off";
+
+    NoLivesPromotionScreen screen(s);
+    screen.show();
+    ASSERT_TRUE(screen.title());
+    EXPECT_EQ(screen.title()->text(), "Out of lives?");
+    ASSERT_TRUE(screen.carousel());
+    juggler.advanceTime(NoLivesPromotionScreen::PRESELECT_DELAY);
+    EXPECT_EQ(screen.carousel()->currentIndex(), -2) << "the server's game goes to the front";
+    screen.dispose();
 }
