@@ -266,13 +266,9 @@ void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& s
         if (done)
             done(!to.empty());
     };
-    links.openAlert = [](const std::string& type, const platform::Value& data) {
-        if (auto* d = Context::dispatcher()) {
-            platform::Value request = platform::Value::object();
-            request.set("initObj", data);
-            OpenAlertEvent e(type, request);
-            d->dispatchEvent(e);
-        }
+    links.openAlert = [](OpenAlertEvent request) {
+        if (auto* d = Context::dispatcher())
+            d->dispatchEvent(request);
     };
     helpers->setLinks(std::move(links));
     registry.add(helpers);
