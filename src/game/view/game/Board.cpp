@@ -1,6 +1,7 @@
 #include "game/view/game/Board.h"
 
 #include "core/ui/UiSettings.h"
+#include "core/utils/ObjectUtil.h"
 #include "core/utils/Random.h"
 #include "game/events/BoardEvent.h"
 #include "game/events/ScoreEvent.h"
@@ -83,7 +84,7 @@ public:
     void removeDisplaced(int row, int column) override { board_.removeDisplaced(row, column); }
     void setItemAt(int row, int column, const spBoardTile& tile) override { board_.grid_->setItemAt(row, column, tile); }
     bool placeLayoutBat(LetterTile* letter) override { return board_.passengers_->placeLayoutBat(letter); }
-    spBoardTile makeVial(int row, int column) override { return board_.makeRefillVial(row, column); }
+    spBoardTile makeVial(int row, int column) override { return board_.obstacles_->makeVial(row, column); }
     void addLocksLeft(int n) override { board_.clearing_->addLocksLeft(n); }
     void addBombsLeft(int n) override { board_.clearing_->addBombsLeft(n); }
     void addBossLeft(int n) override { board_.clearing_->addBossLeft(n); }
@@ -154,6 +155,19 @@ void Board::build()
     clearingView_ = std::make_unique<ClearingView>(*this);
     clearing_ = std::make_unique<BoardClearing>(*grid_, *levelVO_, services_.gameModel, services_.dispatcher,
                                                 *clearingView_);
+    BoardObstacles::Host oh;
+    oh.live = [this] { return !disposed_; };
+    oh.playing = [this] { return modelPlaying(); };
+    oh.animating = [this] { return playing_; };
+    oh.show = [this](const spBoardTile& tile) { show(tile); };
+    oh.placeOf = [](const BoardTile* tile) { return posOf(tile); };
+    oh.vialBlastAt = [this] { return localToGlobal({Item::SLOT_SIZE * 4.5f - 250, Item::SLOT_SIZE * 4.5f - 150}); };
+    oh.model = services_.gameModel;
+    oh.dispatcher = services_.dispatcher;
+    oh.juggler = services_.juggler;
+    oh.ground = layers_[BACKGROUND_LAYER].get();
+    oh.above = layers_[FOREGROUND_LAYER].get();
+    obstacles_ = std::make_unique<BoardObstacles>(*grid_, *levelVO_, *clearing_, std::move(oh));
     BoardPassengers::Host ph;
     ph.live = [this] { return !disposed_; };
     ph.playing = [this] { return modelPlaying(); };
@@ -184,7 +198,7 @@ DelayedCallPtr Board::later(double seconds, std::function<void()> fn)
 void Board::generateItems()
 {
     if (levelVO_->levelMode() == GameModel::JELLY_MODE)
-        layInk();
+        obstacles_->layInk();
     initialFill();
     passengers_->addFlyingLetters();
     passengers_->addBats();
@@ -259,6 +273,28 @@ void Board::removeDisplaced(int row, int column)
     there->dispose();
 }
 
+void Board::undoPlacement(BoardTile* tile)
+{
+    if (!tile)
+        return;
+    tile->uncount(*clearing_);
+    if (tile->isExplosive())
+        clearing_->addBombsLeft(-1);
+}
+
+void Board::onSelectTileForTutorial(Event& ev)
+{
+    // Whatever event class the tutorials send, its declared fields carry the cell.
+    auto* e = dynamic_cast<core::FieldHolder*>(&ev);
+    if (!e)
+        return;
+    const Value d = core::ObjectUtil::toObject(*e);
+    auto* l = letterIn(itemAt(d.get("row").toInt32(), d.get("column").toInt32()));
+    if (!l || chain_.contains(l))
+        return;
+    l->setSelected(d.get("isSelected").toBoolean());
+}
+
 void Board::initialFill()
 {
     Fill fill(*this, grid_->getLettersPool());
@@ -288,7 +324,8 @@ void Board::setupListeners(bool add)
 {
     if (services_.dispatcher) {
         if (add) {
-            services_.dispatcher->addEventListener(ScoreEvent::REMOVE_JELLY, [this](Event& e) { onJellyRemoved(e); }, this);
+            services_.dispatcher->addEventListener(ScoreEvent::REMOVE_JELLY,
+                                                   [this](Event& e) { obstacles_->onInkRemoved(e); }, this);
             services_.dispatcher->addEventListener(BoardEvent::BLOCKING_BAT_LANDED,
                                                    [this](Event& e) { onBlockingBatLanded(e); }, this);
             if (levelVO_->number == 1)

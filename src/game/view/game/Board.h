@@ -8,6 +8,7 @@
 #include "game/model/LetterChain.h"
 #include "game/model/LetterTile.h"
 #include "game/model/vos/LevelVO.h"
+#include "game/view/game/BoardObstacles.h"
 #include "game/view/game/Item.h"
 #include "game/view/game/SelectionOutline.h"
 #include "game/view/game/TouchMode.h"
@@ -145,7 +146,8 @@ public:
     void shuffle();
     void onRemoveLockers(int count);
     void swapItems(BoardTile* first, BoardTile* second);
-    const std::map<std::string, std::shared_ptr<class Ink>>& cleaningItems() const { return cleaningItems_; }
+    // The ink, webs, quills and vials on the board.
+    BoardObstacles& obstacles() const { return *obstacles_; }
     bool hasVirus() const { return clearing_->websOnBoard(); }
 
 private:
@@ -155,14 +157,8 @@ private:
     // The obstacles, bombs, boss, bats and boosters on the board.
     // A tile displaced at fill by a multi-cell tile: its count is undone.
     void undoPlacement(BoardTile* tile);
-    void layInk();
-    bool hasInkAt(const std::string& key) const;
-    void expandVirus();
-    bool checkCollectables();
-    spBoardTile makeRefillVial(int row, int column);
     void onSmashTouch(BoardTile* tile);
     void onSwitchTouch(BoardTile* tile);
-    void onJellyRemoved(platform::Event& e);
     void onBlockingBatLanded(platform::Event& e);
     void onSelectTileForTutorial(platform::Event& e);
 
@@ -191,11 +187,8 @@ private:
     bool disposed_ = false;
     // Bonus bombs shown but not yet in the grid.
     std::vector<spBoardTile> pendingBonus_;
-    std::map<std::string, std::shared_ptr<class Ink>> cleaningItems_;
     std::unique_ptr<class BoardPassengers> passengers_;
 
-    void infectItem(BoardTile* tile);
-    void completeInfect(BoardTile* tile);
     void onSmashComplete(BoardTile* tile);
     void onSwapComplete();
     void removeLocker(std::vector<BoardTile*> tiles, size_t index, bool dropNeeded);
@@ -208,6 +201,7 @@ private:
     class ClearingView;
     std::unique_ptr<ClearingView> clearingView_;
     std::unique_ptr<BoardClearing> clearing_;
+    std::unique_ptr<BoardObstacles> obstacles_;
     std::map<uint64_t, platform::DelayedCallPtr> hintTimers_;
     uint64_t nextHintTimer_ = 1;
 
@@ -225,7 +219,6 @@ private:
     void onCompleteSpelling(const std::string& word, int score, platform::Point pos,
                             std::vector<spBoardTile> bonusTiles, platform::Value explodedBonuses);
     void onDropComplete();
-    void checkMovesBombs();
     void hideHint();
     std::vector<platform::Point> chainPoints() const;
     void markSuitable(const std::vector<BoardTile*>& marks);

@@ -10,7 +10,6 @@
 #include "game/view/game/Amulet.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/game/Letter.h"
-#include "game/view/game/Ink.h"
 #include "platform/anim/Juggler.h"
 
 #include <algorithm>
@@ -62,7 +61,7 @@ std::vector<BoardTile*> Board::getCandidates(int count, const std::vector<Value>
                 ok = hasCode(selectors, {Serializer::SINGLE_RIBBON, Serializer::DOUBLE_RIBBON, Serializer::SINGLE_ICE,
                                          Serializer::DOUBLE_ICE});
             else if (jelly && hasCode(selectors, {Serializer::SINGLE_INK, Serializer::DOUBLE_INK}) &&
-                     hasInkAt(t->key()))
+                     obstacles_->inkAt(t->key()) > 0)
                 ok = true;
             else if (l && hasSelector(selectors, Item::NORMAL_CONSONTANT_TYPE) && l->type() == Item::NORMAL_TYPE &&
                      !l->letter()->isBlank() && !l->letter()->isVowel())
@@ -151,12 +150,12 @@ void Board::onSmashComplete(BoardTile* tile)
             if (mate)
                 cells.push_back(mate);
             for (BoardTile* c : cells) {
-                auto it = cleaningItems_.find(c->key());
-                if (it == cleaningItems_.end() || !it->second)
+                const int layers = obstacles_->inkAt(c->key());
+                if (layers == 0)
                     continue;
                 Value data = Value::object();
                 data.set("key", c->key());
-                data.set("gemsNo", it->second->type() == Serializer::DOUBLE_INK ? 2 : 1);
+                data.set("gemsNo", layers);
                 data.set("pos", ScoreEvent::point(P.x, P.y));
                 data.set("collectable", Serializer::SINGLE_INK);
                 send(ScoreEvent::REMOVE_JELLY, data);

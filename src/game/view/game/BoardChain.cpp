@@ -313,7 +313,7 @@ void Board::onCompleteSpelling(const std::string& word, int, Point pos, std::vec
         dropItemsTimeout_->cancel();
     later(DROP_DELAY, [this, bonusTiles = std::move(bonusTiles)]() mutable { dropItems(std::move(bonusTiles)); });
     if (clearing_->websOnBoard() && !clearing_->takeWebCleared())
-        later(VIRUS_SPREAD_DELAY, [this] { expandVirus(); });
+        later(VIRUS_SPREAD_DELAY, [this] { obstacles_->spreadWebs(); });
     later(FLYING_LETTERS_ARRIVE_DELAY, [this] { passengers_->addFlyingLetters(); });
     later(FLYING_LETTERS_MOVE_DELAY, [this] { passengers_->moveFlyingLetters(); });
     later(BATS_ARRIVE_DELAY, [this] { passengers_->addBats(); });

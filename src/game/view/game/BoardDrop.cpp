@@ -1,12 +1,10 @@
 #include "game/view/game/Board.h"
 
 #include "core/utils/Random.h"
-#include "core/events/GenericEvent.h"
 #include "game/events/BoardEvent.h"
 #include "game/events/ScoreEvent.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/GameModel.h"
-#include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
 #include "game/model/QuillTile.h"
 #include "platform/anim/Juggler.h"
@@ -136,7 +134,7 @@ void Board::fillItems(int column)
         if (quill && (tile = show(QuillTile::create(row, column)))) {
             ++q;
             grid_->addLetterBudget(-1);
-        } else if (vial && (tile = makeRefillVial(row, column))) {
+        } else if (vial && (tile = obstacles_->makeVial(row, column))) {
             clearing_->setVialOnBoard(true);
             grid_->addLetterBudget(-1);
         } else {
@@ -154,7 +152,7 @@ void Board::onDropComplete()
     if (disposed_)
         return;
     moving_ = false;
-    if (levelVO_->levelMode() == GameModel::COLLECT_MODE && checkCollectables()) {
+    if (levelVO_->levelMode() == GameModel::COLLECT_MODE && obstacles_->collectQuills()) {
         moving_ = true;
         if (dropItemsTimeout_)
             dropItemsTimeout_->cancel();
@@ -179,7 +177,7 @@ void Board::onStableBoard()
     if (disposed_ || !modelPlaying())
         return;
     startHint();
-    checkMovesBombs();
+    obstacles_->blowSpentVials();
     const int level = services_.currentLevel ? services_.currentLevel() : levelVO_->number;
     if (services_.triggerTutorial) {
         services_.triggerTutorial("stableBoard", Value(level));
@@ -188,38 +186,6 @@ void Board::onStableBoard()
         e.trigger = std::string("stableBoard");
         e.triggerValue = Value(level);
         services_.dispatcher->dispatchEvent(e);
-    }
-}
-
-void Board::checkMovesBombs()
-{
-    if (!playing_ || disposed_)
-        return;
-    bool any = false;
-    for (int r = 0; r < grid_->rowCount(); ++r)
-        for (int c = 0; c < grid_->columnCount(r); ++c)
-            if (BoardTile* item = itemAt(r, c); item && item->spent()) {
-                spBoardTile keep = shared(item);
-                grid_->setItemAt(r, c, nullptr);
-                keep->dispose();
-                any = true;
-            }
-    if (!any)
-        return;
-    clearing_->setVialOnBoard(false);
-    if (services_.gameModel && !model().movesBombExploded()) {
-        model().setMovesBombExploded(true);
-        const Point at = localToGlobal({Item::SLOT_SIZE * 4.5f - 250, Item::SLOT_SIZE * 4.5f - 150});
-        auto* dispatcher = services_.dispatcher;
-        ExternalAnimation::create(
-            juggler(), "poisonExplosion", at, true,
-            [dispatcher] {
-                if (dispatcher) {
-                    core::GenericEvent e("movesBombAlert");
-                    dispatcher->dispatchEvent(e);
-                }
-            },
-            "vialExplode");
     }
 }
 

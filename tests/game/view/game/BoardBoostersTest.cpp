@@ -141,7 +141,7 @@ TEST_F(BoardBoostersTest, HammerClearsBothInkLayersAtOnce)
     board->setMode(game::Board::SMASH_MODE);
     tapDown(0, 0);
     EXPECT_EQ(layers, std::vector<int>{2});
-    EXPECT_TRUE(board->cleaningItems().empty());
+    EXPECT_TRUE(board->obstacles().cleaningItems().empty());
 }
 
 TEST_F(BoardBoostersTest, SwitchChoosesDropsAndSwaps)
