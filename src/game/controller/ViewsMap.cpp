@@ -35,6 +35,7 @@
 #include "game/view/panels/UnlockBoosterPanel.h"
 #include "game/view/panels/UnlockZonePanel.h"
 #include "game/view/panels/WelcomePanel.h"
+#include "platform/app/NativeStage.h"
 
 #include <type_traits>
 
@@ -198,6 +199,15 @@ ViewServices ViewsMap::view()
     s.isFBConnected = [] { return Context::isFBConnected(); };
     s.isRegisteredGuest = [] { return Context::isRegisteredGuest(); };
     s.isUnidentified = [] { return Context::isUnidentified(); };
+    // The machine's exit, else the native stage's quit.
+    s.exitApp = [] {
+        if (!Context::hasInstance())
+            return;
+        if (Context::machine().exitApp)
+            Context::machine().exitApp();
+        else if (auto* native = Context::nativeStage())
+            native->quit();
+    };
     return s;
 }
 
