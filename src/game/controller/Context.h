@@ -24,6 +24,7 @@ class ManualClock;
 class NativeStage;
 class RatingPrompt;
 class SocialBridge;
+class Sprite;
 class Stage;
 } // namespace platform
 
@@ -125,6 +126,10 @@ public:
         std::function<void()> exitApp;
         // Runs the loading chain's first step at the end of the construction.
         bool startLoading = true;
+        // Whether the running frame has time for more of a load's work (a player's window): a load
+        // then takes slices while it does. Empty: one slice a frame, counted in work, so a load
+        // takes the same frames on every run.
+        std::function<bool()> frameHasTimeLeft;
         // The identifiers and keys of the settings the program read before it made the app; the
         // development values without any.
         BuildKeys keys;
@@ -136,8 +141,9 @@ public:
 
     using Injector = std::function<void(Context&, Registry&)>;
 
-    // The start-up wiring: fills the registry, runs the build configuration, starts loading.
-    Context(GameApp& root, Machine machine, Injector injector = {});
+    // The start-up wiring: fills the registry, runs the build configuration, starts loading. The
+    // root view is also the shared dispatcher and the display object the layers go on.
+    Context(GameApp& root, platform::Sprite& rootDisplay, Machine machine, Injector injector = {});
     ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
@@ -164,6 +170,8 @@ public:
     static std::function<bool()> getIsRegisteredGuest() { return [] { return isRegisteredGuest(); }; }
 
     static GameApp* root();
+    // The root view as the display list knows it (the layers' parent).
+    static platform::Sprite* rootDisplay();
     static platform::EventDispatcher* dispatcher();
     static platform::Stage* stage();
     static platform::NativeStage* nativeStage();
@@ -223,6 +231,7 @@ private:
     static inline Context* instance_ = nullptr;
 
     GameApp& root_;
+    platform::Sprite& rootDisplay_;
     Machine machine_;
     // The frame juggler when the machine gives none; goes after everything that tweens on it.
     std::unique_ptr<platform::Juggler> ownJuggler_;

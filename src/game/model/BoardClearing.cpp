@@ -3,10 +3,12 @@
 #include "game/events/ScoreEvent.h"
 #include "game/model/DoubleLetterTile.h"
 #include "game/model/GameModel.h"
+#include "game/model/VirusTile.h"
 #include "game/model/vos/LevelVO.h"
 #include "platform/event/EventDispatcher.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -273,6 +275,57 @@ void BoardClearing::hitAdjacentBoss(BoardTile* tile)
     }
     if (model_ && badlyHurt > model_->badlyHurtBosses())
         model_->setBadlyHurtBosses(badlyHurt);
+}
+
+BoardTile* BoardClearing::webTarget(const std::function<double()>& random)
+{
+    auto pick = [&](std::vector<BoardTile*>& from) {
+        size_t i = static_cast<size_t>(std::floor(random() * static_cast<double>(from.size())));
+        if (i >= from.size())
+            i = from.size() - 1;
+        BoardTile* t = from[i];
+        from.erase(from.begin() + static_cast<std::ptrdiff_t>(i));
+        return t;
+    };
+    std::vector<BoardTile*> sources;
+    for (const auto& row : grid_.itemsMatrix())
+        for (const auto& t : row)
+            if (t && !t->removed() && t->spreadsWeb())
+                sources.push_back(t.get());
+    if (sources.empty()) {
+        webs_ = false;
+        return nullptr;
+    }
+    while (!sources.empty()) {
+        auto near = grid_.getNeighbors(pick(sources));
+        while (!near.empty()) {
+            BoardTile* n = pick(near);
+            auto* l = letterIn(n);
+            if (l && !l->removed() && (l->type() == BoardTile::NORMAL_TYPE || l->isExplosive()) && l->locks() == 0 &&
+                l->ice() == 0 && !l->hasBat())
+                return n;
+        }
+    }
+    return nullptr;
+}
+
+void BoardClearing::overgrow(BoardTile* tile, const std::function<void(const spBoardTile&)>& shown)
+{
+    spBoardTile keep = BoardGrid::shared(tile);
+    const int r = tile->row(), c = tile->column();
+    // An overgrown bomb is discarded without going off; it leaves the count.
+    if (tile->isExplosive())
+        addBombsLeft(-1);
+    grid_.clearCellsOf(tile);
+    spBoardTile web = VirusTile::create(r, c);
+    shown(web);
+    grid_.setItemAt(r, c, web);
+    addLocksLeft(1);
+    grid_.addLetterBudget(-1);
+    if (auto* l = letterIn(tile))
+        if (l->flyingLetter())
+            l->flyingLetter()->dispose();
+    tile->dispose();
 }
 
 void BoardClearing::takeTile(BoardTile* tile, bool exploded, bool aboveTiles)

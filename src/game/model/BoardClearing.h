@@ -5,6 +5,7 @@
 #include "platform/display/Point.h"
 #include "platform/value/Value.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,14 @@ public:
     // A web was cleared this move (so webs do not spread after it); reading it starts the next move.
     bool takeWebCleared() { return std::exchange(webCleared_, false); }
     void webCleared() override { webCleared_ = true; }
+    // The letter the webs grow into after a move: from a random web source, a random open plain or
+    // bomb letter next to it; none when no source has one. With no source left, webs are off the
+    // board for good.
+    BoardTile* webTarget(const std::function<double()>& random);
+    // The web takes the tile's cell: the tile goes without scoring (a bomb leaves the count) and
+    // the web counts as a lock. shown is handed the web before it is in the grid.
+    void overgrow(BoardTile* tile, const std::function<void(const spBoardTile&)>& shown);
+
     bool vialOnBoard() const { return vial_; }
     void setVialOnBoard(bool on) { vial_ = on; }
 

@@ -113,6 +113,10 @@ struct ViewServices {
     // The game's switches given, else the installed ones.
     const GameSettings& switches() const;
 
+    // What the dialogs, bars and their parts ask of the app beyond the above.
+    // Ends the app (a fatal error's OK); nothing when empty.
+    std::function<void()> exitApp;
+
     // The juggler given, else the widgets' one.
     platform::Juggler& jug() const;
     platform::spTexture texture(const std::string& name) const;

@@ -2,6 +2,7 @@
 // alert and the no-lives promotion, back on the map; through the app's real start-up.
 #include "game/JourneyFixture.h"
 
+#include "game/controller/ViewsMap.h"
 #include "game/model/LivesModel.h"
 #include "game/view/alerts/ContinueAlert.h"
 #include "game/view/alerts/NoLivesAlert.h"
@@ -46,7 +47,7 @@ TEST_F(JourneyLossAppTest, LosesLevelTwoAfterAContinueSpendsEveryLifeAndLandsOnT
               (std::vector<std::string>{"level1_4_firstStar", "level2_1_moves", "level2_2_longWords"}));
     EXPECT_EQ(model.movesLeft(), 0);
     EXPECT_FALSE(model.complete());
-    const game::ContinueServices prices = game::ContinueServices::fromContext();
+    const game::ContinueServices prices = game::ContinueServices::from(game::ViewsMap::view().models);
     const std::string booster = outOfMoves->description().boosterId;
     const int price = prices.price(booster);
     const int extra = prices.param(booster, outOfMoves->description().paramKey).toInt32();

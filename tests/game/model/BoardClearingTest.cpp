@@ -285,5 +285,55 @@ TEST_F(BoardClearingTest, InAnInkLevelATileGoingCleansTheInkUnderItButAWebOrASto
     EXPECT_EQ(inkCleaned, (std::vector<std::string>{"0:0", "0:2", "0:1", "1:0"}));
 }
 
+TEST_F(BoardClearingTest, WebsGrowFromAWebOrASourceIntoAnOpenLetterNextToIt)
+{
+    struct Case {
+        const char* name;
+        const char* board;
+        double random;      // every draw
+        const char* target; // "row:column", or "" for none
+    };
+    const Case cases[] = {
+        {"the first source's first open neighbour", "G A,A A", 0, "1:0"},
+        {"the last source's last one", "G A G,A A A", 0.999, "0:1"},
+        {"a bomb letter may be overgrown", "G r", 0, "0:1"},
+        {"ribbons, ice, webs and stones keep them off", "G L,I .,W S", 0, ""},
+        {"a web grows as its source does", "A W", 0, "0:0"},
+        {"a source without room passes to the next", "G S A,S . G", 0, "0:2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        play("score", levelrows::obj({{"moves", 9}}));
+        Board board(c.board, model, dispatcher, LevelMode::Score);
+        board.clearing.setWebsOnBoard(true);
+        BoardTile* target = board.clearing.webTarget([&] { return c.random; });
+        EXPECT_EQ(target ? target->key() : "", c.target);
+        EXPECT_TRUE(board.clearing.websOnBoard());
+        model.endGame(GameModel::END_EXIT);
+    }
+    play("score", levelrows::obj({{"moves", 9}}));
+    Board gone("A S", model, dispatcher, LevelMode::Score);
+    gone.clearing.setWebsOnBoard(true);
+    EXPECT_EQ(gone.clearing.webTarget([] { return 0.0; }), nullptr);
+    EXPECT_FALSE(gone.clearing.websOnBoard()) << "with no source left, webs never grow again";
+}
+
+TEST_F(BoardClearingTest, AnOvergrownBombLeavesTheCountAndTheWebCountsAsALock)
+{
+    play("score", levelrows::obj({{"moves", 9}}));
+    Board board("G r", model, dispatcher, LevelMode::Score);
+    const int locks = model.locksLeft(), bombs = model.bombsLeft(), budget = board.grid.currLetters();
+    auto bomb = BoardGrid::shared(board.grid.itemAt(0, 1));
+    std::vector<std::string> shown;
+    board.clearing.overgrow(bomb.get(), [&](const spBoardTile& t) { shown.push_back(t->type()); });
+    EXPECT_EQ(board.text(), "G W");
+    EXPECT_EQ(shown, std::vector<std::string>{BoardTile::VIRUS_TYPE});
+    EXPECT_TRUE(bomb->isDisposed());
+    EXPECT_EQ(model.score(), 0) << "an overgrown letter scores nothing";
+    EXPECT_EQ(model.locksLeft() - locks, 1);
+    EXPECT_EQ(model.bombsLeft() - bombs, -1);
+    EXPECT_EQ(board.grid.currLetters() - budget, -1);
+}
+
 } // namespace
 } // namespace game

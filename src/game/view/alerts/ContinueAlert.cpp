@@ -4,7 +4,6 @@
 #include "core/managers/SoundsManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/StringUtil.h"
-#include "game/controller/Context.h"
 #include "game/events/GameEvent.h"
 #include "game/model/GameModel.h"
 #include "game/model/HelpersModel.h"
@@ -19,83 +18,83 @@ namespace game {
 
 using core::LayoutManager;
 
-ContinueServices ContinueServices::fromContext()
+ContinueServices ContinueServices::from(const ViewModels& models)
 {
+    HelpersModel* helpers = models.helpers;
+    GameModel* game = models.game;
+    TutorialsModel* tutorials = models.tutorials;
     ContinueServices s;
-    s.price = [](const std::string& id) {
-        const HelpersModel* helpers = Context::helpersModel();
+    s.price = [helpers](const std::string& id) {
         auto helper = helpers ? helpers->getHelper(id) : nullptr;
         return helper ? helper->cost : 0;
     };
-    s.param = [](const std::string& id, const std::string& key) {
-        const HelpersModel* helpers = Context::helpersModel();
+    s.param = [helpers](const std::string& id, const std::string& key) {
         auto helper = helpers ? helpers->getHelper(id) : nullptr;
         return helper && helper->params.isObject() ? helper->params.get(key) : platform::Value();
     };
-    s.useHelper = [](const std::string& id) {
-        HelpersModel* helpers = Context::helpersModel();
+    s.useHelper = [helpers](const std::string& id) {
         return helpers && helpers->useHelper(id);
     };
-    s.resumeGame = [] {
-        if (GameModel* m = Context::gameModel())
-            m->resumeGame();
+    s.resumeGame = [game] {
+        if (game)
+            game->resumeGame();
     };
-    s.endGame = [](const std::string& endType) {
-        if (GameModel* m = Context::gameModel())
-            m->endGame(endType);
+    s.endGame = [game](const std::string& endType) {
+        if (game)
+            game->endGame(endType);
     };
-    s.breakTutorial = [] {
-        if (TutorialsModel* tutorials = Context::tutorialsModel())
+    s.breakTutorial = [tutorials] {
+        if (tutorials)
             tutorials->breakTutorial();
     };
     return s;
 }
 
-ContinueAlert::ContinueAlert(Description description, ContinueServices services)
-    : services_(std::move(services)), description_(std::move(description))
+ContinueAlert::ContinueAlert(Description description, const ViewServices& services, ContinueServices actions)
+    : services_(services), actions_(std::move(actions)), description_(std::move(description))
 {
 }
 
 ContinueAlert::~ContinueAlert()
 {
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->removeListenersOf(this);
 }
 
 void ContinueAlert::createChildren()
 {
     const std::string& c = description_.className;
-    support = DialogParts::image(*this, "panels/alertBack", c + ".support");
+    support = DialogParts::image(services_, *this, "panels/alertBack", c + ".support");
     for (const auto& p : description_.pictures) {
-        auto picture = DialogParts::image(*this, p.texture, c + p.key);
+        auto picture = DialogParts::image(services_, *this, p.texture, c + p.key);
         picture->setTouchable(false);
         pictures_.push_back(picture);
     }
-    title = Context::getLang(description_.titleKey);
+    title = services_.text(description_.titleKey);
     titleStyle = LayoutManager::askStyle(c + ".titleStyle");
     std::vector<platform::Value> args;
-    if (!description_.paramKey.empty() && services_.param) {
-        const platform::Value amount = services_.param(description_.boosterId, description_.paramKey);
+    if (!description_.paramKey.empty() && actions_.param) {
+        const platform::Value amount = actions_.param(description_.boosterId, description_.paramKey);
         args.push_back(amount.isNullish() ? platform::Value(0) : amount);
     }
-    message = Context::getLang(description_.messageKey, args);
+    message = services_.text(description_.messageKey, args);
     messageStyle = LayoutManager::askStyle(c + ".messageStyle");
     Alert::createChildren();
 
-    closeButton = DialogParts::button(*this, "panels/closeButton", c + ".closeButton", "", [this] { end(); });
-    buyButton_ = DialogParts::button(*this, "panels/buyAndContinueButton", c + ".buyButton", description_.buyLabel,
+    closeButton = DialogParts::button(services_, *this, "panels/closeButton", c + ".closeButton", "", [this] { end(); });
+    buyButton_ = DialogParts::button(services_, *this, "panels/buyAndContinueButton", c + ".buyButton", description_.buyLabel,
                                      [this] { buy(); });
     if (!args.empty())
-        buyButton_->setLabel(Context::getLang(description_.buyLabel, args));
-    const int cost = services_.price ? services_.price(description_.boosterId) : 0;
+        buyButton_->setLabel(services_.text(description_.buyLabel, args));
+    const int cost = actions_.price ? actions_.price(description_.boosterId) : 0;
     txtCost_ = DialogParts::text(*this, c + ".txtCost",
                                  description_.digitSeparators ? core::StringUtil::addDigitSeparators(cost)
                                                               : std::to_string(cost));
-    priceCoin_ = DialogParts::sizedImage(*this, "bars/coinBig", c + ".coinSymbol");
+    priceCoin_ = DialogParts::sizedImage(services_, *this, "bars/coinBig", c + ".coinSymbol");
     priceCoin_->setTouchable(false);
     placePriceCoin();
-    iconSupport_ = DialogParts::image(*this, "panels/iconSupport", c + ".iconSupport");
-    icon_ = DialogParts::image(*this, description_.iconTexture, c + ".icon");
+    iconSupport_ = DialogParts::image(services_, *this, "panels/iconSupport", c + ".iconSupport");
+    icon_ = DialogParts::image(services_, *this, description_.iconTexture, c + ".icon");
     listenForLevelEnd();
 }
 
@@ -116,7 +115,7 @@ void ContinueAlert::placePriceCoin()
 
 void ContinueAlert::listenForLevelEnd()
 {
-    platform::EventDispatcher* d = Context::dispatcher();
+    platform::EventDispatcher* d = services_.dispatcher;
     if (!d)
         return;
     // In time mode a settle after the time-out can still win the level; only one ending counts.
@@ -134,16 +133,16 @@ void ContinueAlert::buy()
 {
     if (paying_ || ended_ || isClosing())
         return;
-    if (!services_.useHelper || !services_.useHelper(description_.boosterId))
+    if (!actions_.useHelper || !actions_.useHelper(description_.boosterId))
         return;
     paying_ = true;
-    coin_ = DialogParts::image(*this, "bars/coinBig", description_.className + ".coin");
+    coin_ = DialogParts::image(services_, *this, "bars/coinBig", description_.className + ".coin");
     coin_->setTouchable(false);
     core::AlignUtil::pivotCenter(coin_.get());
     buyButton_->setTouchable(false);
     if (closeButton)
         closeButton->setTouchable(false);
-    if (auto* sounds = Context::soundsManager())
+    if (auto* sounds = services_.sounds)
         sounds->playSound("freeCoins");
     const platform::Point target(buyButton_->x() + buyButton_->width() / 2, buyButton_->y() + buyButton_->height() / 2);
     auto tween = core::AlignUtil::flyPath(coin_, target, coin_->scaleX(), {}, COIN_FLIGHT);
@@ -164,7 +163,7 @@ void ContinueAlert::onCoinLanded()
         coin_.reset();
     }
     onPaid();
-    auto resume = services_.resumeGame;
+    auto resume = actions_.resumeGame;
     close([resume] {
         if (resume)
             resume();
@@ -177,18 +176,18 @@ void ContinueAlert::end()
         return;
     ended_ = true;
     close();
-    if (services_.endGame)
-        services_.endGame(description_.endType);
+    if (actions_.endGame)
+        actions_.endGame(description_.endType);
 }
 
 void ContinueAlert::dispose()
 {
     if (isDisposed())
         return;
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->removeListenersOf(this);
     if (coin_)
-        Context::juggler().removeTweens(coin_.get());
+        services_.jug().removeTweens(coin_.get());
     buyButton_.reset();
     txtCost_.reset();
     priceCoin_.reset();

@@ -2,6 +2,7 @@
 
 #include "core/ui/Alert.h"
 #include "core/ui/Button.h"
+#include "game/view/ViewServices.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 #include "platform/value/Value.h"
@@ -13,7 +14,7 @@
 
 namespace game {
 
-// What the level dialogs reach of the boosters and the level; the defaults go through the locator.
+// What the level dialogs do to the boosters and the level; from() does it through the models.
 struct ContinueServices {
     // The catalogue price of a booster; 0 when it is not in the catalogue.
     std::function<int(const std::string& boosterId)> price;
@@ -26,7 +27,7 @@ struct ContinueServices {
     // Ends a tutorial step that is showing, without the step that would follow.
     std::function<void()> breakTutorial;
 
-    static ContinueServices fromContext();
+    static ContinueServices from(const ViewModels& models);
 };
 
 // A dialog that sells one continue booster for coins and resumes the level, or ends the level as
@@ -53,7 +54,7 @@ public:
     static constexpr double COIN_FLIGHT = 1.0;
     static constexpr float PRICE_COIN_GAP = 8;
 
-    ContinueAlert(Description description, ContinueServices services);
+    ContinueAlert(Description description, const ViewServices& services, ContinueServices actions);
     ~ContinueAlert() override;
 
     void dispose() override;
@@ -75,7 +76,8 @@ protected:
     void createChildren() override;
     // Runs when the coin lands, before the dialog closes.
     virtual void onPaid() {}
-    ContinueServices services_;
+    ViewServices services_;
+    ContinueServices actions_;
 
 private:
     Description description_;

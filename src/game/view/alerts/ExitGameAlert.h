@@ -9,7 +9,7 @@ namespace game {
 // Asks whether the player really leaves a running level: Return resumes it, Exit ends it as lost.
 class ExitGameAlert : public core::Alert {
 public:
-    explicit ExitGameAlert(ContinueServices services = ContinueServices::fromContext());
+    explicit ExitGameAlert(const ViewServices& services);
     ~ExitGameAlert() override;
     void dispose() override;
 
@@ -22,7 +22,8 @@ protected:
     void createChildren() override;
 
 private:
-    ContinueServices services_;
+    ViewServices services_;
+    ContinueServices actions_;
     core::spButton resumeButton_;
     platform::spImage boy_, girl_, icon_;
     bool done_ = false;

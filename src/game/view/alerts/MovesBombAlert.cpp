@@ -1,13 +1,15 @@
 #include "game/view/alerts/MovesBombAlert.h"
 
-#include "game/controller/Context.h"
 #include "game/events/HelperEvent.h"
 #include "game/model/GameModel.h"
 #include "platform/event/EventDispatcher.h"
 
 namespace game {
 
-MovesBombAlert::MovesBombAlert(ContinueServices services) : ContinueAlert(describe(), std::move(services)) {}
+MovesBombAlert::MovesBombAlert(const ViewServices& services)
+    : ContinueAlert(describe(), services, ContinueServices::from(services.models))
+{
+}
 
 ContinueAlert::Description MovesBombAlert::describe()
 {
@@ -25,9 +27,9 @@ ContinueAlert::Description MovesBombAlert::describe()
 void MovesBombAlert::onPaid()
 {
     // The end test speaks again at the next settle; the boosters bar takes its buttons back.
-    if (GameModel* model = Context::gameModel())
+    if (GameModel* model = services_.models.game)
         model->setMovesBombExploded(false);
-    if (auto* d = Context::dispatcher()) {
+    if (auto* d = services_.dispatcher) {
         platform::Value data = platform::Value::object();
         data.set("helper", "neutralizeBomb");
         HelperEvent e(HelperEvent::COMPLETE_HELPER, data);

@@ -7,7 +7,7 @@ namespace game {
 // Opened when a poison vial has exploded: sells the antidote.
 class MovesBombAlert : public ContinueAlert {
 public:
-    explicit MovesBombAlert(ContinueServices services = ContinueServices::fromContext());
+    explicit MovesBombAlert(const ViewServices& services);
     static Description describe();
 
 protected:

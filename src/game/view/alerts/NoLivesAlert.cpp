@@ -3,7 +3,6 @@
 #include "game/model/GameSettings.h"
 
 #include "core/events/ScreenEvent.h"
-#include "game/controller/Context.h"
 #include "game/view/GameApp.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -23,7 +22,7 @@ void NoLivesAlert::onClose()
     const std::function<bool()>& promote = shouldShowPromotion();
     if (!promote || !promote())
         return;
-    if (auto* d = Context::dispatcher()) {
+    if (auto* d = services_.dispatcher) {
         platform::Value data = platform::Value::object();
         data.set("screenName", GameApp::NO_LIVES_PROMO_SCREEN);
         core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);

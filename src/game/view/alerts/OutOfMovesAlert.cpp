@@ -4,7 +4,10 @@
 
 namespace game {
 
-OutOfMovesAlert::OutOfMovesAlert(ContinueServices services) : ContinueAlert(describe(), std::move(services)) {}
+OutOfMovesAlert::OutOfMovesAlert(const ViewServices& services)
+    : ContinueAlert(describe(), services, ContinueServices::from(services.models))
+{
+}
 
 ContinueAlert::Description OutOfMovesAlert::describe()
 {

@@ -7,7 +7,7 @@ namespace game {
 // Opened when the moves are used up before the goal is met: sells extra moves.
 class OutOfMovesAlert : public ContinueAlert {
 public:
-    explicit OutOfMovesAlert(ContinueServices services = ContinueServices::fromContext());
+    explicit OutOfMovesAlert(const ViewServices& services);
     static Description describe();
 };
 

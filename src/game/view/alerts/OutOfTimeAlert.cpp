@@ -4,7 +4,10 @@
 
 namespace game {
 
-OutOfTimeAlert::OutOfTimeAlert(ContinueServices services) : ContinueAlert(describe(), std::move(services)) {}
+OutOfTimeAlert::OutOfTimeAlert(const ViewServices& services)
+    : ContinueAlert(describe(), services, ContinueServices::from(services.models))
+{
+}
 
 ContinueAlert::Description OutOfTimeAlert::describe()
 {

@@ -7,7 +7,7 @@ namespace game {
 // Opened when the time has run out below the first star: sells extra seconds.
 class OutOfTimeAlert : public ContinueAlert {
 public:
-    explicit OutOfTimeAlert(ContinueServices services = ContinueServices::fromContext());
+    explicit OutOfTimeAlert(const ViewServices& services);
     static Description describe();
 };
 

@@ -1,21 +1,23 @@
 #include "game/view/alerts/PausedGameAlert.h"
 
 #include "core/managers/LayoutManager.h"
-#include "game/controller/Context.h"
 #include "game/view/components/DialogParts.h"
 
 namespace game {
 
-PausedGameAlert::PausedGameAlert(ContinueServices services) : services_(std::move(services)) {}
+PausedGameAlert::PausedGameAlert(const ViewServices& services)
+    : services_(services), actions_(ContinueServices::from(services.models))
+{
+}
 
 void PausedGameAlert::createChildren()
 {
-    support = DialogParts::image(*this, "panels/alertBack", "PausedGameAlert.support");
-    title = Context::getLang("alert_paused_title");
+    support = DialogParts::image(services_, *this, "panels/alertBack", "PausedGameAlert.support");
+    title = services_.text("alert_paused_title");
     titleStyle = core::LayoutManager::askStyle("PausedGameAlert.titleStyle");
     Alert::createChildren();
-    resumeButton_ = DialogParts::button(*this, "panels/okButton", "PausedGameAlert.resumeButton", "button_resume", [this] {
-        auto resume = services_.resumeGame;
+    resumeButton_ = DialogParts::button(services_, *this, "panels/okButton", "PausedGameAlert.resumeButton", "button_resume", [this] {
+        auto resume = actions_.resumeGame;
         close([resume] {
             if (resume)
                 resume();

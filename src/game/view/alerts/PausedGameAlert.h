@@ -8,14 +8,15 @@ namespace game {
 // A paused level with one button that resumes it. Registered, though nothing asks for it.
 class PausedGameAlert : public core::Alert {
 public:
-    explicit PausedGameAlert(ContinueServices services = ContinueServices::fromContext());
+    explicit PausedGameAlert(const ViewServices& services);
     void dispose() override;
 
 protected:
     void createChildren() override;
 
 private:
-    ContinueServices services_;
+    ViewServices services_;
+    ContinueServices actions_;
     core::spButton resumeButton_;
 };
 

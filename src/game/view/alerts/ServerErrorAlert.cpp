@@ -1,21 +1,9 @@
 #include "game/view/alerts/ServerErrorAlert.h"
 
 #include "core/managers/LayoutManager.h"
-#include "game/controller/Context.h"
 #include "game/view/components/DialogParts.h"
-#include "platform/app/NativeStage.h"
 
 namespace game {
-
-void exitApplication()
-{
-    if (!Context::hasInstance())
-        return;
-    if (Context::machine().exitApp)
-        Context::machine().exitApp();
-    else if (auto* native = Context::nativeStage())
-        native->quit();
-}
 
 bool ServerErrorAlert::isFatal() const
 {
@@ -27,14 +15,14 @@ void ServerErrorAlert::createChildren()
     const ServerError error = ServerError::fromInit(initObj);
     fatal_ = error.fatal;
     built_ = true;
-    support = DialogParts::image(*this, "panels/alertBack", "ServerErrorAlert.support");
-    title = Context::getLang("alert_serverError_title");
+    support = DialogParts::image(services_, *this, "panels/alertBack", "ServerErrorAlert.support");
+    title = services_.text("alert_serverError_title");
     titleStyle = core::LayoutManager::askStyle("ServerErrorAlert.titleStyle");
-    message = Context::getLang(error.error, DialogParts::params(error.errorParams));
+    message = services_.text(error.error, DialogParts::params(error.errorParams));
     messageStyle = core::LayoutManager::askStyle("ServerErrorAlert.messageStyle");
-    boy_ = DialogParts::image(*this, "panels/boyIdle", "ServerErrorAlert.characterBoy");
-    girl_ = DialogParts::image(*this, "panels/girlSad2", "ServerErrorAlert.characterGirl");
-    okButton_ = DialogParts::button(*this, "panels/okButton", "ServerErrorAlert.okButton", "button_ok",
+    boy_ = DialogParts::image(services_, *this, "panels/boyIdle", "ServerErrorAlert.characterBoy");
+    girl_ = DialogParts::image(services_, *this, "panels/girlSad2", "ServerErrorAlert.characterGirl");
+    okButton_ = DialogParts::button(services_, *this, "panels/okButton", "ServerErrorAlert.okButton", "button_ok",
                                     [this] { close(); });
     Alert::createChildren();
 }
@@ -48,8 +36,8 @@ void ServerErrorAlert::close(std::function<void()> onClose)
     Alert::close(std::move(onClose));
     if (callback)
         callback();
-    if (fatal)
-        exitApplication();
+    if (fatal && services_.exitApp)
+        services_.exitApp();
 }
 
 void ServerErrorAlert::dispose()

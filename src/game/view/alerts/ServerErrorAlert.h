@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/ui/Alert.h"
+#include "game/view/ViewServices.h"
 #include "game/events/ServerError.h"
-#include "game/view/components/DialogCallback.h"
+#include "game/events/DialogCallback.h"
 #include "platform/display/Image.h"
 
 #include <functional>
@@ -13,6 +14,7 @@ namespace game {
 // the app when it is closed; the request's function runs as soon as OK is pressed.
 class ServerErrorAlert : public core::Alert, public DialogCallback {
 public:
+    explicit ServerErrorAlert(const ViewServices& services) : services_(services) {}
     // Its init object is a ServerError's.
     static constexpr const char* FATAL_ERROR = ServerError::FATAL_TYPE;
     static constexpr const char* SIMPLE_ERROR = ServerError::SIMPLE_TYPE;
@@ -30,13 +32,11 @@ protected:
     void createChildren() override;
 
 private:
+    ViewServices services_;
     platform::spImage boy_, girl_;
     core::spButton okButton_;
     bool fatal_ = false;
     bool built_ = false;
 };
-
-// Ends the app: the machine's exit, else the native stage's quit.
-void exitApplication();
 
 } // namespace game

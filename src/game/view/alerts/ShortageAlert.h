@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Alert.h"
+#include "game/view/ViewServices.h"
 #include "platform/display/Image.h"
 
 #include <string>
@@ -18,6 +19,9 @@ public:
     const platform::spImage& iconView() const { return iconView_; }
 
 protected:
+    explicit ShortageAlert(const ViewServices& services) : services_(services) {}
+    ViewServices services_;
+
     struct Parts {
         std::string section;
         std::string titleKey;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Alert.h"
+#include "game/view/ViewServices.h"
 #include "platform/display/Image.h"
 
 namespace game {
@@ -9,6 +10,7 @@ namespace game {
 // both ask the server for the bonus and close at once.
 class TimeBonusAlert : public core::Alert {
 public:
+    explicit TimeBonusAlert(const ViewServices& services) : services_(services) {}
     void dispose() override;
     void onCollect();
 
@@ -19,6 +21,7 @@ protected:
     void createChildren() override;
 
 private:
+    ViewServices services_;
     platform::spImage picture_, coins_;
     core::spButton collectButton_, closeButton_;
     bool collected_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Button.h"
+#include "game/view/ViewServices.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
@@ -14,24 +15,44 @@ namespace game {
 
 // What the connection dialogs are built from: textures by name, layout entries, texts.
 struct DialogParts {
-    static platform::spTexture texture(const std::string& name);
     // The image added to parent and placed by the layout entry.
-    static platform::spImage image(platform::DisplayObjectContainer& parent, const std::string& textureName,
-                                   const std::string& entry);
+    static platform::spImage image(const ViewServices& s, platform::DisplayObjectContainer& parent,
+                                   const std::string& textureName, const std::string& entry);
     // A text field in the layout style, showing text.
     static platform::spTextField text(platform::DisplayObjectContainer& parent, const std::string& style,
                                       const std::string& text);
     // A button placed by its entry, labelled with the text of labelKey in the entry's label style.
-    static core::spButton button(platform::DisplayObjectContainer& parent, const std::string& textureName,
-                                 const std::string& entry, const std::string& labelKey, std::function<void()> action);
+    static core::spButton button(const ViewServices& s, platform::DisplayObjectContainer& parent,
+                                 const std::string& textureName, const std::string& entry,
+                                 const std::string& labelKey, std::function<void()> action);
     static std::vector<platform::Value> params(const platform::Value& list);
     // The same, with the entry's size and scale applied as well as its place.
+    static platform::spImage sizedImage(const ViewServices& s, platform::DisplayObjectContainer& parent,
+                                        const std::string& textureName, const std::string& entry);
+    static core::spButton sizedButton(const ViewServices& s, platform::DisplayObjectContainer& parent,
+                                      const std::string& textureName, const std::string& entry,
+                                      const std::string& labelKey, std::function<void()> action);
+    // A number of the layout, or the fallback where the entry has none.
+    static float number(const std::string& key, float fallback);
+
+    // The same parts with the locator's pictures and texts, for the views not yet handed services.
+    static platform::spTexture texture(const std::string& name);
+    static platform::spImage image(platform::DisplayObjectContainer& parent, const std::string& textureName,
+                                   const std::string& entry);
+    static core::spButton button(platform::DisplayObjectContainer& parent, const std::string& textureName,
+                                 const std::string& entry, const std::string& labelKey, std::function<void()> action);
     static platform::spImage sizedImage(platform::DisplayObjectContainer& parent, const std::string& textureName,
                                         const std::string& entry);
     static core::spButton sizedButton(platform::DisplayObjectContainer& parent, const std::string& textureName,
                                       const std::string& entry, const std::string& labelKey, std::function<void()> action);
-    // A number of the layout, or the fallback where the entry has none.
-    static float number(const std::string& key, float fallback);
+
+private:
+    static platform::spImage placed(platform::DisplayObjectContainer& parent, platform::spTexture texture,
+                                    const std::string& entry);
+    static core::spButton placedButton(platform::DisplayObjectContainer& parent, platform::spTexture texture,
+                                       const std::string& entry, const std::string& label, std::function<void()> action);
+    static void size(platform::DisplayObject& part, const std::string& entry);
+    static void size(core::Button& button, const std::string& entry);
 };
 
 } // namespace game

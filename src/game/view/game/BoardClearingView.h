@@ -1,9 +1,7 @@
 #pragma once
 
 // The board's own view of its clearing; only the board's files include it.
-#include "game/view/effects/AnimatedEffect.h"
 #include "game/view/effects/FlyingScore.h"
-#include "game/view/effects/InlineExplosion.h"
 #include "game/view/effects/MatchLetterEffect.h"
 #include "game/view/game/Board.h"
 #include "game/view/game/BoardPassengers.h"
@@ -19,7 +17,7 @@ public:
     bool live() const override { return !board_.disposed_; }
     bool animating() const override { return board_.playing_; }
     platform::Point placeOf(const BoardTile* tile) const override { return posOf(tile); }
-    bool hasInkAt(const std::string& key) const override { return board_.hasInkAt(key); }
+    bool hasInkAt(const std::string& key) const override { return board_.obstacles_->inkAt(key) > 0; }
     void batDestroyed() override { board_.passengers_->batDestroyed(); }
     void hideHint() override { board_.hideHint(); }
     void letterSpelled(const BoardTile& t) override
@@ -40,22 +38,7 @@ public:
                             {corner.x + Item::SLOT_SIZE, corner.y + Item::SLOT_SIZE}, points)
             ->play();
     }
-    void bombWentOff(const BoardTile& bomb, BombKind k) override
-    {
-        auto* fx = board_.layer(EFFECTS_LAYER);
-        const int r = bomb.row(), c = bomb.column();
-        if (k == BombKind::Wrapped) {
-            AnimatedEffect::create(fx, r, c, "wrappedExplosion", nullptr, "wrappedBombExploding")->play();
-        } else if (k == BombKind::Cross) {
-            AnimatedEffect::create(fx, r, c, "crossExplosion", nullptr, "crossBombExploding")->play();
-        } else {
-            const int line = k == BombKind::Row      ? InlineExplosion::ROW_EXPLOSION
-                             : k == BombKind::Column ? InlineExplosion::COLUMN_EXPLOSION
-                                                     : InlineExplosion::CROSS_EXPLOSION;
-            InlineExplosion::create(board_.juggler(), line, fx, r, c)->play();
-            GameAssets::playSound(k == BombKind::CrossLine ? "crossLineBombExploing" : "rowBombExploing");
-        }
-    }
+    void bombWentOff(const BoardTile& bomb, BombKind k) override { board_.bombs_->showBlast(bomb, k); }
     void raise(BoardTile& tile) override
     {
         if (Item* v = viewOf(&tile))

@@ -1,12 +1,11 @@
 #include "game/view/game/Board.h"
 
 #include "core/utils/Random.h"
-#include "core/events/GenericEvent.h"
 #include "game/events/BoardEvent.h"
+#include "game/events/HelperEvent.h"
 #include "game/events/ScoreEvent.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/GameModel.h"
-#include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
 #include "game/model/QuillTile.h"
 #include "platform/anim/Juggler.h"
@@ -25,26 +24,7 @@ void Board::dropItems(std::vector<spBoardTile> bonusTiles)
         return;
     moving_ = true;
     hideHint();
-    std::vector<spBoardTile> waiting;
-    for (auto& bomb : bonusTiles) {
-        if (!bomb || bomb->isDisposed())
-            continue;
-        pendingBonus_.erase(std::remove(pendingBonus_.begin(), pendingBonus_.end(), bomb), pendingBonus_.end());
-        // A tile that a booster's drop moved in first keeps its cell; the bomb then comes in from
-        // above its column like a refill tile.
-        if (itemAt(bomb->row(), bomb->column())) {
-            waiting.push_back(bomb);
-            continue;
-        }
-        grid_->setItemAt(bomb->row(), bomb->column(), bomb);
-        bomb->addDestination(bomb->row(), bomb->column());
-        GameAssets::playSound("bonusTileAppear");
-        const Point p = posOf(bomb.get());
-        Value data = Value::object();
-        data.set("bombType", bomb->type());
-        data.set("pos", ScoreEvent::point(p.x, p.y));
-        send(ScoreEvent::BOMB_MADE, data);
-    }
+    const std::vector<spBoardTile> waiting = bombs_->placeBonus(bonusTiles);
     const int rows = std::min<int>(GRID_SIZE, grid_->rowCount());
     for (int pass = 0; pass < 3; ++pass)
         for (int r = GRID_SIZE - 1; r >= 0; --r) {
@@ -63,23 +43,7 @@ void Board::dropItems(std::vector<spBoardTile> bonusTiles)
                     grid_->dropItem(t);
             }
         }
-    for (auto& bomb : waiting) {
-        const int c = bomb->column();
-        const int e = getEntryRow(c);
-        // Lifted above the entry row, where the drop starts its search.
-        if (e >= 0)
-            bomb->placeAt(e - 1, c);
-        if (e < 0 || !grid_->dropItem(bomb.get())) {
-            bomb->dispose();
-            clearing_->addBombsLeft(-1);
-            continue;
-        }
-        const Point p = posOf(bomb.get());
-        Value data = Value::object();
-        data.set("bombType", bomb->type());
-        data.set("pos", ScoreEvent::point(p.x, p.y));
-        send(ScoreEvent::BOMB_MADE, data);
-    }
+    bombs_->dropWaiting(waiting);
     const int columns = grid_->levelData().empty() ? 0 : static_cast<int>(grid_->levelData()[0].size());
     for (int c = 0; c < columns; ++c)
         later((FILL_START_MS + FILL_COLUMN_STEP_MS * c) / 1000.0, [this, c] { fillItems(c); });
@@ -136,7 +100,7 @@ void Board::fillItems(int column)
         if (quill && (tile = show(QuillTile::create(row, column)))) {
             ++q;
             grid_->addLetterBudget(-1);
-        } else if (vial && (tile = makeRefillVial(row, column))) {
+        } else if (vial && (tile = obstacles_->makeVial(row, column))) {
             clearing_->setVialOnBoard(true);
             grid_->addLetterBudget(-1);
         } else {
@@ -154,7 +118,7 @@ void Board::onDropComplete()
     if (disposed_)
         return;
     moving_ = false;
-    if (levelVO_->levelMode() == GameModel::COLLECT_MODE && checkCollectables()) {
+    if (levelVO_->levelMode() == GameModel::COLLECT_MODE && obstacles_->collectQuills()) {
         moving_ = true;
         if (dropItemsTimeout_)
             dropItemsTimeout_->cancel();
@@ -179,7 +143,7 @@ void Board::onStableBoard()
     if (disposed_ || !modelPlaying())
         return;
     startHint();
-    checkMovesBombs();
+    obstacles_->blowSpentVials();
     const int level = services_.currentLevel ? services_.currentLevel() : levelVO_->number;
     if (services_.triggerTutorial) {
         services_.triggerTutorial("stableBoard", Value(level));
@@ -191,36 +155,21 @@ void Board::onStableBoard()
     }
 }
 
-void Board::checkMovesBombs()
+void Board::scheduleDrop(double seconds)
 {
-    if (!playing_ || disposed_)
+    if (dropItemsTimeout_)
+        dropItemsTimeout_->cancel();
+    dropItemsTimeout_ = later(seconds, [this] { dropItems(); });
+}
+
+void Board::sendHelperComplete(const std::string& helper)
+{
+    if (!services_.dispatcher || disposed_)
         return;
-    bool any = false;
-    for (int r = 0; r < grid_->rowCount(); ++r)
-        for (int c = 0; c < grid_->columnCount(r); ++c)
-            if (BoardTile* item = itemAt(r, c); item && item->spent()) {
-                spBoardTile keep = shared(item);
-                grid_->setItemAt(r, c, nullptr);
-                keep->dispose();
-                any = true;
-            }
-    if (!any)
-        return;
-    clearing_->setVialOnBoard(false);
-    if (services_.gameModel && !model().movesBombExploded()) {
-        model().setMovesBombExploded(true);
-        const Point at = localToGlobal({Item::SLOT_SIZE * 4.5f - 250, Item::SLOT_SIZE * 4.5f - 150});
-        auto* dispatcher = services_.dispatcher;
-        ExternalAnimation::create(
-            juggler(), "poisonExplosion", at, true,
-            [dispatcher] {
-                if (dispatcher) {
-                    core::GenericEvent e("movesBombAlert");
-                    dispatcher->dispatchEvent(e);
-                }
-            },
-            "vialExplode");
-    }
+    Value data = Value::object();
+    data.set("helper", helper);
+    HelperEvent e(HelperEvent::COMPLETE_HELPER, data);
+    services_.dispatcher->dispatchEvent(e);
 }
 
 } // namespace game

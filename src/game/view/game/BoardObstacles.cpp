@@ -1,209 +1,174 @@
-#include "game/view/game/Board.h"
+#include "game/view/game/BoardObstacles.h"
 
-#include "core/utils/ObjectUtil.h"
+#include "core/events/GenericEvent.h"
 #include "core/utils/Random.h"
 #include "game/events/ScoreEvent.h"
 #include "game/model/GameModel.h"
+#include "game/model/MovesBombTile.h"
+#include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/game/Ink.h"
-#include "game/model/MovesBombTile.h"
-#include "game/model/VirusTile.h"
+#include "game/view/game/Item.h"
 #include "platform/anim/Juggler.h"
-
-#include <algorithm>
-#include <cmath>
+#include "platform/display/MovieClip.h"
+#include "platform/event/EventDispatcher.h"
 
 namespace game {
 
 using namespace platform;
 
-namespace {
-
-size_t randomIndex(size_t n)
+BoardObstacles::BoardObstacles(BoardGrid& grid, const LevelVO& level, BoardClearing& clearing, Host host)
+    : grid_(grid), level_(level), clearing_(clearing), host_(std::move(host))
 {
-    size_t i = static_cast<size_t>(std::floor(core::Random::next() * static_cast<double>(n)));
-    return i >= n ? n - 1 : i;
 }
 
-} // namespace
+BoardObstacles::~BoardObstacles() = default;
 
-void Board::undoPlacement(BoardTile* tile)
+spBoardTile BoardObstacles::makeVial(int row, int column)
 {
-    if (!tile)
-        return;
-    tile->uncount(*clearing_);
-    if (tile->isExplosive())
-        clearing_->addBombsLeft(-1);
-}
-
-spBoardTile Board::makeRefillVial(int row, int column)
-{
-    if (levelVO_->vialMoves <= 0)
+    if (level_.vialMoves <= 0)
         return nullptr;
-    auto vial = MovesBombTile::create(row, column, levelVO_->vialMoves);
-    show(vial);
-    vial->listenTo(services_.dispatcher);
+    auto vial = MovesBombTile::create(row, column, level_.vialMoves);
+    host_.show(vial);
+    vial->listenTo(host_.dispatcher);
     return vial;
 }
 
-void Board::layInk()
+void BoardObstacles::layInk()
 {
-    for (int r = 0; r < static_cast<int>(grid_->levelData().size()); ++r)
-        for (int c = 0; c < static_cast<int>(grid_->levelData()[r].size()); ++c) {
-            const auto& cell = grid_->levelData()[r][c];
+    for (int r = 0; r < static_cast<int>(grid_.levelData().size()); ++r)
+        for (int c = 0; c < static_cast<int>(grid_.levelData()[r].size()); ++c) {
+            const auto& cell = grid_.levelData()[r][c];
             if (cell.type == Serializer::NOTHING)
                 continue;
             if (cell.jelly != Serializer::SINGLE_INK && cell.jelly != Serializer::DOUBLE_INK)
                 continue;
-            auto ink = Ink::create(juggler(), layer(BACKGROUND_LAYER), *cell.jelly, r, c);
-            cleaningItems_[std::to_string(r) + ":" + std::to_string(c)] = ink;
+            ink_[std::to_string(r) + ":" + std::to_string(c)] = Ink::create(*host_.juggler, host_.ground, *cell.jelly, r, c);
         }
 }
 
-bool Board::hasInkAt(const std::string& key) const
+int BoardObstacles::inkAt(const std::string& key) const
 {
-    auto it = cleaningItems_.find(key);
-    return it != cleaningItems_.end() && it->second;
+    auto it = ink_.find(key);
+    if (it == ink_.end() || !it->second)
+        return 0;
+    return it->second->type() == Serializer::DOUBLE_INK ? 2 : 1;
 }
 
-void Board::onJellyRemoved(Event& ev)
+void BoardObstacles::onInkRemoved(Event& ev)
 {
     auto* e = dynamic_cast<ScoreEvent*>(&ev);
     if (!e || !e->key)
         return;
-    auto it = cleaningItems_.find(*e->key);
-    if (it == cleaningItems_.end() || !it->second)
+    auto it = ink_.find(*e->key);
+    if (it == ink_.end() || !it->second)
         return;
-    spInk ink = it->second;
-    const bool quiet = !playing_;
+    std::shared_ptr<Ink> ink = it->second;
     if (ink->type() == Serializer::SINGLE_INK || e->gemsNo >= 2) {
-        if (quiet)
+        if (!host_.animating())
             ink->dispose();
         else
             ink->remove();
-        cleaningItems_.erase(it);
+        ink_.erase(it);
     } else {
         GameAssets::playSound("singlePoison");
         ink->setType(Serializer::SINGLE_INK);
     }
 }
 
-void Board::expandVirus()
+void BoardObstacles::spreadWebs()
 {
-    if (disposed_ || !modelPlaying())
+    if (!host_.live() || !host_.playing())
         return;
-    std::vector<BoardTile*> sources;
-    for (int r = 0; r < static_cast<int>(grid_->itemsMatrix().size()); ++r)
-        for (int c = 0; c < static_cast<int>(grid_->itemsMatrix()[r].size()); ++c)
-            if (BoardTile* t = grid_->itemsMatrix()[r][c].get(); t && !t->removed() && t->spreadsWeb())
-                sources.push_back(t);
-    if (sources.empty()) {
-        clearing_->setWebsOnBoard(false);
-        return;
-    }
-    while (!sources.empty()) {
-        const size_t i = randomIndex(sources.size());
-        BoardTile* s = sources[i];
-        sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(i));
-        auto near = grid_->getNeighbors(s);
-        while (!near.empty()) {
-            const size_t j = randomIndex(near.size());
-            BoardTile* n = near[j];
-            near.erase(near.begin() + static_cast<std::ptrdiff_t>(j));
-            auto* l = letterIn(n);
-            const bool suits = l && !l->removed() && (l->type() == Item::NORMAL_TYPE || l->isExplosive()) &&
-                               l->locks() == 0 && l->ice() == 0 && !l->hasBat();
-            if (suits) {
-                infectItem(n);
-                return;
-            }
-        }
-    }
+    if (BoardTile* target = clearing_.webTarget(core::Random::next))
+        overgrow(target);
 }
 
-void Board::infectItem(BoardTile* tile)
+void BoardObstacles::overgrow(BoardTile* tile)
 {
     tile->setRemoved(true);
-    spBoardTile keep = shared(tile);
+    spBoardTile keep = BoardGrid::shared(tile);
+    auto grown = [this, keep] { clearing_.overgrow(keep.get(), host_.show); };
     auto frames = GameAssets::getTextures("effects/virusExpanding_");
     if (frames.empty()) {
-        completeInfect(tile);
+        grown();
         return;
     }
     auto clip = std::make_shared<MovieClip>(std::move(frames), 18.0f);
     clip->setPosition(static_cast<float>(tile->column() * Item::SLOT_SIZE),
                       static_cast<float>(tile->row() * Item::SLOT_SIZE));
     clip->setTouchable(false);
-    layer(FOREGROUND_LAYER)->addChild(clip);
+    host_.above->addChild(clip);
     GameAssets::playSound("webSpread");
     MovieClip* raw = clip.get();
-    GameAssets::playClipOnce(juggler(), clip, [this, keep, raw] {
+    GameAssets::playClipOnce(*host_.juggler, clip, [this, grown, raw] {
         raw->removeFromParent(true);
-        if (!disposed_)
-            completeInfect(keep.get());
+        if (host_.live())
+            grown();
     });
 }
 
-void Board::completeInfect(BoardTile* tile)
+bool BoardObstacles::collectQuills()
 {
-    spBoardTile keep = shared(tile);
-    const int r = tile->row(), c = tile->column();
-    // An infected bomb is discarded without going off; it leaves the count.
-    if (tile->isExplosive())
-        clearing_->addBombsLeft(-1);
-    grid_->clearCellsOf(tile);
-    auto virus = show(VirusTile::create(r, c));
-    grid_->setItemAt(r, c, virus);
-    clearing_->addLocksLeft(1);
-    grid_->addLetterBudget(-1);
-    if (auto* l = letterIn(tile))
-        if (l->flyingLetter())
-            l->flyingLetter()->dispose();
-    tile->dispose();
-}
-
-bool Board::checkCollectables()
-{
-    if (levelVO_->levelMode() != GameModel::COLLECT_MODE || grid_->levelData().empty())
+    if (level_.levelMode() != GameModel::COLLECT_MODE || grid_.levelData().empty())
         return false;
     bool any = false;
-    const int columns = static_cast<int>(grid_->levelData()[0].size());
+    const int columns = static_cast<int>(grid_.levelData()[0].size());
     for (int c = 0; c < columns; ++c) {
         int bottom = 0;
-        for (int r = static_cast<int>(grid_->levelData().size()) - 1; r >= 0; --r)
-            if (const auto* cell = grid_->layoutCell(r, c); cell && cell->type != Serializer::NOTHING) {
+        for (int r = static_cast<int>(grid_.levelData().size()) - 1; r >= 0; --r)
+            if (const auto* cell = grid_.layoutCell(r, c); cell && cell->type != Serializer::NOTHING) {
                 bottom = r;
                 break;
             }
-        BoardTile* t = itemAt(bottom, c);
+        BoardTile* t = grid_.itemAt(bottom, c);
         if (!t || !t->isCollectable() || t->removed())
             continue;
-        spBoardTile keep = shared(t);
-        const Point p = posOf(t);
+        spBoardTile keep = BoardGrid::shared(t);
+        const Point p = host_.placeOf(t);
         Value data = Value::object();
         data.set("pos", ScoreEvent::point(p.x, p.y));
         data.set("collectable", Serializer::QUILL_COLLECTABLE);
-        send(ScoreEvent::COLLECTABLE_UPDATE, data);
+        host_.send(ScoreEvent::COLLECTABLE_UPDATE, data);
         GameAssets::playSound("dropScroll");
-        grid_->clearCellsOf(t);
+        grid_.clearCellsOf(t);
         t->remove();
-        grid_->addLetterBudget(1);
+        grid_.addLetterBudget(1);
         any = true;
     }
     return any;
 }
 
-void Board::onSelectTileForTutorial(Event& ev)
+void BoardObstacles::blowSpentVials()
 {
-    // Whatever event class the tutorials send, its declared fields carry the cell.
-    auto* e = dynamic_cast<core::FieldHolder*>(&ev);
-    if (!e)
+    if (!host_.animating() || !host_.live())
         return;
-    const Value d = core::ObjectUtil::toObject(*e);
-    auto* l = letterIn(itemAt(d.get("row").toInt32(), d.get("column").toInt32()));
-    if (!l || chain_.contains(l))
+    bool any = false;
+    for (int r = 0; r < grid_.rowCount(); ++r)
+        for (int c = 0; c < grid_.columnCount(r); ++c)
+            if (BoardTile* item = grid_.itemAt(r, c); item && item->spent()) {
+                spBoardTile keep = BoardGrid::shared(item);
+                grid_.setItemAt(r, c, nullptr);
+                keep->dispose();
+                any = true;
+            }
+    if (!any)
         return;
-    l->setSelected(d.get("isSelected").toBoolean());
+    clearing_.setVialOnBoard(false);
+    GameModel* model = host_.model;
+    if (model && !model->movesBombExploded()) {
+        model->setMovesBombExploded(true);
+        auto* dispatcher = host_.dispatcher;
+        ExternalAnimation::create(
+            *host_.juggler, "poisonExplosion", host_.vialBlastAt(), true,
+            [dispatcher] {
+                if (dispatcher) {
+                    core::GenericEvent e("movesBombAlert");
+                    dispatcher->dispatchEvent(e);
+                }
+            },
+            "vialExplode");
+    }
 }
 
 } // namespace game

@@ -158,17 +158,17 @@ TEST_F(BoardObstaclesTest, LayoutVialWithoutMovesIsNotPlaced)
 TEST_F(BoardObstaclesTest, DoubleInkUnderAWordTileThinsToSingle)
 {
     start("n:C n:A n:T,j2 n:E n:E", obj({}), "jelly");
-    ASSERT_EQ(board->cleaningItems().size(), 1u);
+    ASSERT_EQ(board->obstacles().cleaningItems().size(), 1u);
     letterAt(1, 0)->setLetter(game::DictionaryModel::isLetter("E"));
     // A word over the ink cell: C A T is row 0; the ink is under (1, 0), so spell down to it.
     board->itemsMatrix();
-    auto ink = board->cleaningItems().at("1:0");
+    auto ink = board->obstacles().cleaningItems().at("1:0");
     game::ScoreEvent e(game::ScoreEvent::REMOVE_JELLY, obj({{"key", "1:0"}, {"gemsNo", 1}}));
     dispatcher.dispatchEvent(e);
     EXPECT_EQ(ink->type(), game::Serializer::SINGLE_INK);
-    EXPECT_EQ(board->cleaningItems().count("1:0"), 1u);
+    EXPECT_EQ(board->obstacles().cleaningItems().count("1:0"), 1u);
     dispatcher.dispatchEvent(e);
-    EXPECT_EQ(board->cleaningItems().count("1:0"), 0u);
+    EXPECT_EQ(board->obstacles().cleaningItems().count("1:0"), 0u);
 }
 
 struct StageCase {

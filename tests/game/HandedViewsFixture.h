@@ -1,0 +1,164 @@
+#pragma once
+
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LangManager.h"
+#include "core/managers/LayersManager.h"
+#include "core/managers/PopUpManager.h"
+#include "core/ui/LayoutSettings.h"
+#include "core/ui/Panel.h"
+#include "core/ui/UiSettings.h"
+#include "core/utils/AlignUtil.h"
+#include "game/controller/Context.h"
+#include "game/model/GameSettings.h"
+#include "game/view/ViewServices.h"
+#include "platform/anim/Juggler.h"
+#include "platform/anim/ManualClock.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/event/EventDispatcher.h"
+#include "platform/value/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A view with nothing but what the test hands it: no locator, the game's real layout, texts of
+// the test's own ("T:" and the key, so a text that comes from elsewhere shows as the bare key),
+// a picture for every name asked, and every event the views send kept in order.
+struct HandedViewsFixture : ::testing::Test {
+    // First, so the views go before the juggler they tween on.
+    platform::Juggler juggler;
+    platform::ManualClock clock;
+    core::UiSettings::Installed ui{core::UiSettings{.juggler = &juggler}};
+    core::LayoutSettings::Installed layout{core::LayoutSettings::designedFor(1024, 768)};
+    game::GameSettings::Installed settings;
+    platform::spStage stage;
+    platform::spSprite app = std::make_shared<platform::Sprite>();
+    std::unique_ptr<core::LayersManager> layers;
+    std::unique_ptr<core::PopUpManager> popUps;
+    platform::EventDispatcher dispatcher;
+    core::LangManager lang{std::string("en")};
+    core::AssetsManager assets{1, false, juggler};
+    platform::Value config = platform::Value::object();
+    std::vector<std::string> sent;
+    game::ViewServices services;
+
+    static std::string readSource(const std::string& relative)
+    {
+        std::ifstream in(std::string(WORDGAME_SOURCE_DIR) + "/" + relative, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    HandedViewsFixture()
+    {
+        layout.value().layoutData = platform::parseJson(readSource("data/gamedata/LAYOUT.json"));
+        // Every key of the game's English texts, as the test's own.
+        const platform::Value locales = platform::parseJson(readSource("data/gamedata/LOCALES.json"));
+        platform::Value keys = platform::Value::object();
+        for (size_t i = 0; i < locales.length(); ++i)
+            if (locales.get(i).get("id").toString() == "en")
+                for (const std::string& key : locales.get(i).get("keys").keys())
+                    keys.set(key, "T:" + key + (locales.get(i).get("keys").get(key).toString().find("%0") !=
+                                                        std::string::npos
+                                                    ? " %0"
+                                                    : ""));
+        lang.loadLangObject(keys, "en");
+        juggler.sync(clock);
+        services.dispatcher = &dispatcher;
+        services.juggler = &juggler;
+        services.assets = &assets;
+        services.lang = &lang;
+        services.config = &config;
+        services.settings = &settings.value();
+    }
+
+    ~HandedViewsFixture() override
+    {
+        if (popUps)
+            popUps->closeAllPanels();
+    }
+
+    // A stage of the shape with the layers and pop-ups on it; the views built next lay out there.
+    void stageOf(int width, int height)
+    {
+        if (popUps)
+            popUps->closeAllPanels();
+        popUps.reset();
+        layers.reset();
+        app->removeFromParent();
+        stage = std::make_shared<platform::Stage>(width, height);
+        core::AlignUtil::STAGE_WIDTH = width;
+        core::AlignUtil::STAGE_HEIGHT = height;
+        stage->addChild(app);
+        layers = std::make_unique<core::LayersManager>(app.get());
+        popUps = std::make_unique<core::PopUpManager>(layers.get());
+        services.stage = stage.get();
+        services.layers = layers.get();
+        services.popUps = popUps.get();
+    }
+
+    // Pictures of a plain size for the names; a name asked without one has none.
+    void pictures(const std::vector<std::string>& names, int w = 120, int h = 80)
+    {
+        for (const auto& name : names)
+            assets.addTexture(name, platform::Texture::fromPixels(
+                                        w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, 0xFF80A0C0)));
+    }
+
+    // Keeps the types of the events sent on the handed dispatcher.
+    void record(const std::vector<std::string>& types)
+    {
+        for (const auto& type : types)
+            dispatcher.addEventListener(type, [this, type](platform::Event&) { sent.push_back(type); });
+    }
+
+    template <typename P>
+    std::shared_ptr<P> open(std::shared_ptr<P> panel, const platform::Value& initObj = {})
+    {
+        popUps->createPanel([panel] { return platform::spDisplayObject(panel); }, std::nullopt, initObj);
+        step(0.5);
+        return panel;
+    }
+
+    void step(double seconds)
+    {
+        clock.advance(seconds);
+        juggler.sync(clock);
+    }
+    void tap(float x, float y)
+    {
+        auto& t = stage->touchProcessor();
+        t.down(1, x, y);
+        t.up(1, x, y);
+    }
+    void tapOn(const platform::DisplayObject& o)
+    {
+        auto b = const_cast<platform::DisplayObject&>(o).getBounds(stage.get());
+        tap(b.x + b.width / 2, b.y + b.height / 2);
+    }
+    // Whether the object lies inside the stage whole.
+    bool onStage(const platform::DisplayObject& o) const
+    {
+        auto b = const_cast<platform::DisplayObject&>(o).getBounds(stage.get());
+        return b.width > 0 && b.height > 0 && b.x >= -0.5f && b.y >= -0.5f &&
+               b.x + b.width <= stage->stageWidth() + 0.5f && b.y + b.height <= stage->stageHeight() + 0.5f;
+    }
+};
+
+// The stage shapes a handed view is laid out at: the stage is 768 on the short side, so these are
+// a 540 x 960 and a 720 x 1560 phone, a 1024 x 768 tablet and a 960 x 540 landscape window.
+struct StageShape {
+    int width, height;
+};
+inline const std::vector<StageShape>& handedShapes()
+{
+    static const std::vector<StageShape> shapes = {{768, 1365}, {768, 1664}, {1024, 768}, {1365, 768}};
+    return shapes;
+}
