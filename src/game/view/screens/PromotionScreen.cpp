@@ -154,8 +154,8 @@ void PromotionScreen::build()
     }
     backdrop_ = makeBackdrop();
     addChild(backdrop_);
-    closeButton_ = DialogParts::button(*this, "panels/closeButton", "PromotionScreen.closeButton", "", [this] { close(); });
-    title_ = DialogParts::image(*this, "moreGames", "PromotionScreen.title");
+    closeButton_ = DialogParts::button(services_, *this, "panels/closeButton", "PromotionScreen.closeButton", "", [this] { close(); });
+    title_ = DialogParts::image(services_, *this, "moreGames", "PromotionScreen.title");
     PromotionCarousel::Settings s;
     s.pictureWidth = DialogParts::number("PromotionScreen.picture.width", s.pictureWidth);
     s.pictureHeight = DialogParts::number("PromotionScreen.picture.height", s.pictureHeight);
