@@ -144,8 +144,8 @@ struct Measure {
     const PrivateXServer* x = nullptr;
     double processStart = 0, xStart = 0, shareOfCore = 0, xShareOfCore = 0, busySeconds = 0;
     long frames = 0;
-    std::unique_ptr<BusyLoop> busy;
-    Wall::time_point from;
+    std::unique_ptr<BusyLoop> busy{};
+    Wall::time_point from{};
 
     void begin()
     {

@@ -54,18 +54,8 @@ LoadServices LoadServices::fromContext()
     }
 
     s.atlases = [](const std::string& group) {
-        SetupMap* setup = Context::setupMap();
-        if (!setup)
-            return Atlases{};
-        if (group == "startup")
-            return setup->startupAtlases();
-        if (group == "common")
-            return setup->commonAtlases();
-        if (group == "character")
-            return setup->characterAtlases();
-        if (group == "game")
-            return setup->gameAtlases();
-        return Atlases{};
+        const SetupMap* setup = Context::setupMap();
+        return setup ? setup->atlasGroup(group) : Atlases{};
     };
     s.loadAtlases = [](const Atlases& list, std::function<void(double)> progress) {
         core::AssetsManager* assets = Context::assetsManager();

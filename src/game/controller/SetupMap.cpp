@@ -275,7 +275,7 @@ std::vector<std::string> SetupMap::prepareImages(const std::vector<std::string>&
     return out;
 }
 
-std::vector<SetupMap::AtlasDescriptor> SetupMap::group(const std::string& key) const
+std::vector<SetupMap::AtlasDescriptor> SetupMap::atlasGroup(const std::string& key) const
 {
     auto it = ATLASES.find(key);
     return it == ATLASES.end() ? std::vector<AtlasDescriptor>{} : prepareAtlases(it->second);

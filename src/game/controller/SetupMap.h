@@ -70,11 +70,14 @@ public:
     std::vector<AtlasDescriptor> prepareAtlases(const std::vector<std::string>& names,
                                                 const std::string& format = "") const;
     std::vector<std::string> prepareImages(const std::vector<std::string>& names, const std::string& ext = "") const;
-    std::vector<AtlasDescriptor> startupAtlases() const { return group("startup"); }
-    std::vector<AtlasDescriptor> commonAtlases() const { return group("common"); }
-    std::vector<AtlasDescriptor> gameAtlases() const { return group("game"); }
-    std::vector<AtlasDescriptor> characterAtlases() const { return group("character"); }
-    std::vector<AtlasDescriptor> storyAtlases() const { return group("story"); }
+    // The atlases of a catalogue group ("startup", "common", "character", "game", "story"); none
+    // for another name.
+    std::vector<AtlasDescriptor> atlasGroup(const std::string& key) const;
+    std::vector<AtlasDescriptor> startupAtlases() const { return atlasGroup("startup"); }
+    std::vector<AtlasDescriptor> commonAtlases() const { return atlasGroup("common"); }
+    std::vector<AtlasDescriptor> gameAtlases() const { return atlasGroup("game"); }
+    std::vector<AtlasDescriptor> characterAtlases() const { return atlasGroup("character"); }
+    std::vector<AtlasDescriptor> storyAtlases() const { return atlasGroup("story"); }
     int getMapSections(int i) const;
     std::vector<AtlasDescriptor> getMapAtlases(int i) const;
     std::vector<AtlasDescriptor> mapAtlases() const;
@@ -96,7 +99,6 @@ public:
 
 private:
     std::shared_ptr<MobileCallsMap> makeCallsMap();
-    std::vector<AtlasDescriptor> group(const std::string& key) const;
 
     // The atlas catalogue, this configuration's own (filled in by the constructor).
     // Group name -> atlas names; the maps have their own records.

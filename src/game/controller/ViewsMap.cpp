@@ -78,19 +78,7 @@ void screenParts(ViewServices& s)
 {
     s.atlasGroup = [](const std::string& group) {
         const SetupMap* setup = Context::setupMap();
-        if (!setup)
-            return ViewServices::Atlases{};
-        if (group == "startup")
-            return setup->startupAtlases();
-        if (group == "common")
-            return setup->commonAtlases();
-        if (group == "game")
-            return setup->gameAtlases();
-        if (group == "character")
-            return setup->characterAtlases();
-        if (group == "story")
-            return setup->storyAtlases();
-        return ViewServices::Atlases{};
+        return setup ? setup->atlasGroup(group) : ViewServices::Atlases{};
     };
     s.mapAtlases = [](int map) {
         const SetupMap* setup = Context::setupMap();

@@ -227,8 +227,9 @@ TEST_F(AssetsManagerTest, AFrameWithTimeLeftLoadsOnWithinIt)
         EXPECT_EQ(std::count(progress.begin(), progress.end(), 1.0), 1);
         EXPECT_TRUE(assets->hasTexture("map1-3"));
         EXPECT_TRUE(assets->hasAtlases({atlas("common")}));
-        if (assets->hasAtlases({atlas("common")}))
+        if (assets->hasAtlases({atlas("common")})) {
             EXPECT_EQ(assets->getTextureAtlas("common")->texture()->native()->pixels(), whole->native()->pixels());
+        }
         return frameCount;
     };
     const int counted = framesOfALoad(0), moreSlices = framesOfALoad(4), always = framesOfALoad(-1);

@@ -28,7 +28,7 @@ TEST_F(GameViewWithoutLocator, EachLevelGetsABoardThatPausesResumesAndGoesWithTh
     ASSERT_FALSE(game::Context::hasInstance());
     useFakeArt();
     play("score", platform::Value::object(), platform::Value("n:C n:A,n:T n:S"));
-    for (const auto [w, h, scale] : {std::tuple{768, 1365, game::Game::PORTRAIT_SCALE},
+    for (const auto& [w, h, scale] : {std::tuple{768, 1365, game::Game::PORTRAIT_SCALE},
                                       std::tuple{1024, 768, game::Game::LANDSCAPE_SCALE}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         platform::Stage shape(w, h);
