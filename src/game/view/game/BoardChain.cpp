@@ -1,6 +1,5 @@
 #include "game/view/game/Board.h"
 
-#include "core/utils/Random.h"
 #include "core/utils/StringUtil.h"
 #include "game/events/BoardEvent.h"
 #include "game/events/ScoreEvent.h"
