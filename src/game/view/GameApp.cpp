@@ -48,13 +48,13 @@ void GameApp::createScreens()
     screensMade_ = true;
     core::ScreensManager* screens = Context::screensManager();
     services_ = ViewsMap::view();
-    startScreen_ = std::make_shared<StartScreen>();
+    startScreen_ = std::make_shared<StartScreen>(services_);
     if (screens)
         screens->registerScreen(START_SCREEN, startScreen_);
-    gameScreen_ = std::make_shared<GameScreen>();
+    gameScreen_ = std::make_shared<GameScreen>(services_);
     if (screens)
         screens->registerScreen(GAME_SCREEN, gameScreen_);
-    storyScreen_ = std::make_shared<StoryScreen>();
+    storyScreen_ = std::make_shared<StoryScreen>(services_);
     promoScreen_ = std::make_shared<PromotionScreen>(services_);
     noLivesPromoScreen_ = std::make_shared<NoLivesPromotionScreen>(services_);
     if (screens) {

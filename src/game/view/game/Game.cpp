@@ -3,7 +3,6 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayoutManager.h"
 #include "core/utils/AlignUtil.h"
-#include "game/controller/Context.h"
 #include "game/events/GameEvent.h"
 #include "game/events/HelperEvent.h"
 #include "game/events/TutorialEvent.h"
@@ -23,50 +22,42 @@ namespace game {
 
 namespace {
 
-BoardServices boardServices()
+// The board's share of the screen's services.
+BoardServices boardServices(const ViewServices& v)
 {
     BoardServices s;
-    s.dispatcher = Context::dispatcher();
-    s.gameModel = Context::gameModel();
-    s.juggler = &Context::juggler();
-    const UserModel* user = Context::userModel();
+    s.dispatcher = v.dispatcher;
+    s.gameModel = v.models.game;
+    s.juggler = &v.jug();
+    const UserModel* user = v.models.user;
     static const std::vector<std::string> locales = {"en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"};
     const std::string locale = user && !user->locale().empty() ? user->locale() : std::string("en");
     const auto it = std::find(locales.begin(), locales.end(), locale);
     s.languageIndex = it == locales.end() ? -1 : static_cast<int>(it - locales.begin());
-    s.currentLevel = [] {
-        const UserModel* u = Context::userModel();
-        return u ? u->currentLevel() : 0;
-    };
+    s.currentLevel = [u = v.models.user] { return u ? u->currentLevel() : 0; };
     // The board's tutorial triggers reach the tutorials with their name and level.
-    s.triggerTutorial = [](const std::string& trigger, const platform::Value& value) {
-        if (auto* d = Context::dispatcher()) {
+    s.triggerTutorial = [d = v.dispatcher](const std::string& trigger, const platform::Value& value) {
+        if (d) {
             TutorialEvent e(TutorialEvent::TRIGGER_TUTORIAL);
             e.trigger = trigger;
             e.triggerValue = value;
             d->dispatchEvent(e);
         }
     };
-    s.isTutorialPlaying = [] {
-        const TutorialsModel* t = Context::tutorialsModel();
-        return t && t->isPlaying();
-    };
-    s.tutorialAllows = [](platform::Point stagePoint) {
-        const TutorialsModel* t = Context::tutorialsModel();
-        return !t || t->allowsTouch(stagePoint);
-    };
-    s.hintInterval = [] {
-        const platform::Value v = Context::config().get("HINT_INTERVAL");
-        return v.isInt() || v.isDouble() ? v.toNumber() : 5.0;
+    s.isTutorialPlaying = [t = v.models.tutorials] { return t && t->isPlaying(); };
+    s.tutorialAllows = [t = v.models.tutorials](platform::Point stagePoint) { return !t || t->allowsTouch(stagePoint); };
+    s.hintInterval = [config = v.config] {
+        const platform::Value hint = config ? config->get("HINT_INTERVAL") : platform::Value();
+        return hint.isInt() || hint.isDouble() ? hint.toNumber() : 5.0;
     };
     return s;
 }
 
 } // namespace
 
-Game::Game()
+Game::Game(ViewServices services) : services_(std::move(services))
 {
-    platform::EventDispatcher* d = Context::dispatcher();
+    platform::EventDispatcher* d = services_.dispatcher;
     if (!d)
         return;
     d->on<GameEvent>(GameEvent::START_GAME, this, [this](GameEvent& e) { onStartGame(e); });
@@ -93,15 +84,15 @@ Game::~Game()
 void Game::onStartGame(GameEvent&)
 {
     removeLevel();
-    const UserModel* user = Context::userModel();
-    const LevelsModel* levels = Context::levelsModel();
+    const UserModel* user = services_.models.user;
+    const LevelsModel* levels = services_.models.levels;
     level_ = user && levels ? levels->getLevel(user->currentLevel()) : nullptr;
     if (!level_)
         return;
     frame_ = std::make_shared<Frame>(*level_);
     addChild(frame_);
     // The board comes out of its first fill locked; the screen's start sequence unlocks it.
-    board_ = Board::create(level_, boardServices());
+    board_ = Board::create(level_, boardServices(services_));
     addChild(board_);
     layout();
 }
@@ -111,7 +102,7 @@ void Game::onEndGame(GameEvent&) { removeLevel(); }
 void Game::removeLevel()
 {
     if (board_) {
-        Context::juggler().removeByOwner(board_.get());
+        services_.jug().removeByOwner(board_.get());
         board_->removeFromParent(true);
     }
     if (frame_)
@@ -144,10 +135,10 @@ float Game::tallGrowth(float extraHeight, float rectHeight, float scale) const
 
 void Game::layout()
 {
-    const bool landscape = Context::isLandscape();
+    const bool landscape = services_.landscape();
     const std::string section = landscape ? "GameScreen" : "GameScreen_Portrait";
     float scale = landscape ? LANDSCAPE_SCALE : PORTRAIT_SCALE;
-    GameModel* model = Context::gameModel();
+    GameModel* model = services_.models.game;
     const auto rect = core::LayoutManager::askRectangle(section + ".board");
     platform::Point offset{0, 0};
     platform::Rectangle target = rect.value_or(platform::Rectangle{});
@@ -199,13 +190,13 @@ void Game::onExecuteHelper(const std::string& helper)
         return;
     int locks = 0;
     if (helper == "removeLocker") {
-        const HelpersModel* helpers = Context::helpersModel();
+        const HelpersModel* helpers = services_.models.helpers;
         const auto vo = helpers ? helpers->getHelper(helper) : nullptr;
         locks = vo ? std::max(0, vo->param("locksNo")) : 0;
     }
     // Owned by the board: a level that ends first takes the pending action with it.
     std::weak_ptr<Board> weak = board_;
-    Context::juggler().delayCall(board_.get(), HELPER_DELAY, [weak, helper, locks] {
+    services_.jug().delayCall(board_.get(), HELPER_DELAY, [weak, helper, locks] {
         auto board = weak.lock();
         if (!board || board->isBoardDisposed())
             return;
@@ -222,7 +213,7 @@ void Game::dispose()
 {
     if (isDisposed())
         return;
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->removeListenersOf(this);
     removeLevel();
     Sprite::dispose();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "game/view/game/Board.h"
 #include "game/view/game/Frame.h"
 #include "platform/display/Sprite.h"
@@ -22,7 +23,7 @@ public:
     static constexpr float TALL_BOARD_MARGIN = 24;
     static constexpr double HELPER_DELAY = 1;
 
-    Game();
+    explicit Game(ViewServices services);
     ~Game() override;
     void dispose() override;
 
@@ -35,6 +36,7 @@ public:
     void layout();
 
 private:
+    ViewServices services_;
     spBoard board_;
     spFrame frame_;
     std::shared_ptr<LevelVO> level_;

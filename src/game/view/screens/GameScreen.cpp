@@ -1,5 +1,6 @@
 #include "game/view/screens/GameScreen.h"
 
+#include "game/model/GameSettings.h"
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AnimationsManager.h"
 #include "core/managers/AssetsManager.h"
@@ -11,10 +12,6 @@
 #include "core/service/LogUtil.h"
 #include "core/utils/Random.h"
 #include "core/utils/TimerUtil.h"
-#include "game/controller/Context.h"
-#include "game/controller/EventsMap.h"
-#include "game/controller/LoadController.h"
-#include "game/controller/SetupMap.h"
 #include "game/events/DialogRequests.h"
 #include "game/events/GameEvent.h"
 #include "game/events/OpenAlertEvent.h"
@@ -24,7 +21,7 @@
 #include "game/model/LevelsModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/GameApp.h"
+#include "game/view/screens/ScreenNames.h"
 #include "game/view/bars/CollectablesBar.h"
 #include "game/view/bars/LevelProgressBar.h"
 #include "game/view/bars/SettingsBar.h"
@@ -48,15 +45,9 @@ const char* const GAME_ATLAS = "game";
 const char* const COMMON_ATLAS = "common";
 const char* const SPIDER_ARMATURE = "spiderAnim";
 
-platform::spTexture texture(const std::string& name)
-{
-    const core::AssetsManager* assets = Context::assetsManager();
-    return assets ? assets->getTexture(name) : nullptr;
-}
-
 } // namespace
 
-GameScreen::GameScreen() = default;
+GameScreen::GameScreen(ViewServices services) : services_(std::move(services)) {}
 
 GameScreen::~GameScreen()
 {
@@ -64,7 +55,7 @@ GameScreen::~GameScreen()
         dispose();
 }
 
-std::string GameScreen::section() const { return Context::isLandscape() ? "GameScreen" : "GameScreen_Portrait"; }
+std::string GameScreen::section() const { return services_.landscape() ? "GameScreen" : "GameScreen_Portrait"; }
 
 void GameScreen::show(const Value& init)
 {
@@ -78,22 +69,20 @@ void GameScreen::show(const Value& init)
     for (size_t i = 0; list.isArray() && i < list.length(); ++i)
         boosters_.push_back(list.get(i).toString());
 
-    core::AssetsManager* assets = Context::assetsManager();
-    core::AnimationsManager* anims = Context::animationsManager();
-    SetupMap* setup = Context::setupMap();
-    const auto atlases = setup ? setup->gameAtlases() : std::vector<SetupMap::AtlasDescriptor>{};
+    core::AssetsManager* assets = services_.assets;
+    core::AnimationsManager* anims = services_.animations;
+    const auto atlases = services_.atlases("game");
     if (assets && !assets->hasAtlases(atlases)) {
-        if (auto* root = Context::root())
-            root->showLoading();
+        services_.loading(true);
         assets->enqueueAtlases(atlases);
-        loadThenShow(*assets, initObj, [](core::Screen& self) {
-            core::AssetsManager* am = Context::assetsManager();
-            SetupMap* sm = Context::setupMap();
-            if (am && sm && !am->hasAtlases(sm->gameAtlases())) {
-                static_cast<GameScreen&>(self).onAtlasLoadFailed();
+        loadThenShow(*assets, initObj, [](core::Screen& screen) {
+            auto& self = static_cast<GameScreen&>(screen);
+            core::AssetsManager* am = self.services_.assets;
+            if (am && self.services_.atlasGroup && !am->hasAtlases(self.services_.atlases("game"))) {
+                self.onAtlasLoadFailed();
                 return false;
             }
-            core::AnimationsManager* a = Context::animationsManager();
+            core::AnimationsManager* a = self.services_.animations;
             if (a && !a->hasTextureAtlases(std::vector<std::string>{GAME_ATLAS}))
                 a->addTextureAtlases(std::vector<std::string>{GAME_ATLAS});
             return true;
@@ -104,8 +93,7 @@ void GameScreen::show(const Value& init)
         anims->addTextureAtlases(std::vector<std::string>{GAME_ATLAS});
     // The level starts with its word list in; one still coming in keeps the loading shown.
     if (DictionaryModel::loading()) {
-        if (auto* root = Context::root())
-            root->showLoading();
+        services_.loading(true);
         std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
         DictionaryModel::whenLoaded([weak, init] {
             if (auto self = std::static_pointer_cast<GameScreen>(weak.lock()); self && !self->isDisposed())
@@ -113,23 +101,22 @@ void GameScreen::show(const Value& init)
         });
         return;
     }
-    if (auto* root = Context::root())
-        root->hideLoading();
+    services_.loading(false);
 
     if (!created) {
         createChildren();
         created = true;
     }
     // Tutorial holes follow the bars and boosters by name, wherever this stage's shape put them.
-    if (TutorialsModel* tutorials = Context::tutorialsModel())
+    if (TutorialsModel* tutorials = services_.models.tutorials)
         tutorials->registerOrigin("gameScreen", this);
-    const LevelsModel* levels = Context::levelsModel();
+    const LevelsModel* levels = services_.models.levels;
     const bool timeMode = levels && levels->getMode(levelNo_) == GameModel::TIME_MODE;
     timeLeftBar_->setVisible(timeMode);
     timeLeftBar_->setupListeners(timeMode);
     movesLeftBar_->setVisible(!timeMode);
 
-    if (GameModel* model = Context::gameModel())
+    if (GameModel* model = services_.models.game)
         model->startGame(levelNo_, boosters_);
     ++sequence_;
     levelStartQueue_->clearActions();
@@ -161,14 +148,13 @@ void GameScreen::createChildren()
     addChild(settingsBar_);
     // The view subscribes to "startGame" before this screen does, so the board exists when the
     // screen's own handler runs.
-    game_ = std::make_shared<Game>();
+    game_ = std::make_shared<Game>(services_);
     addChild(game_);
     wordStatusBar_ = std::make_shared<WordStatusBar>();
     addChild(wordStatusBar_);
-    core::AnimationsManager* anims = Context::animationsManager();
-    const core::AssetsManager* assets = Context::assetsManager();
-    SetupMap* setup = Context::setupMap();
-    if (anims && assets && setup && assets->hasAtlases(setup->commonAtlases()) && anims->hasArmature(SPIDER_ARMATURE)) {
+    core::AnimationsManager* anims = services_.animations;
+    const core::AssetsManager* assets = services_.assets;
+    if (anims && assets && services_.atlasGroup && assets->hasAtlases(services_.atlases("common")) && anims->hasArmature(SPIDER_ARMATURE)) {
         spider_ = anims->createArmature(SPIDER_ARMATURE, COMMON_ATLAS);
         if (spider_) {
             spider_->stop();
@@ -176,10 +162,10 @@ void GameScreen::createChildren()
             addChild(spider_->display());
         }
     }
-    levelStartQueue_ = std::make_unique<core::ActionsQueue>(core::ActionsQueue::Callback{}, Context::juggler());
-    levelCompleteQueue_ = std::make_unique<core::ActionsQueue>(core::ActionsQueue::Callback{}, Context::juggler());
+    levelStartQueue_ = std::make_unique<core::ActionsQueue>(core::ActionsQueue::Callback{}, services_.jug());
+    levelCompleteQueue_ = std::make_unique<core::ActionsQueue>(core::ActionsQueue::Callback{}, services_.jug());
 
-    if (platform::EventDispatcher* d = Context::dispatcher()) {
+    if (platform::EventDispatcher* d = services_.dispatcher) {
         d->addEventListener(GameEvent::START_GAME, [this](platform::Event&) { onStartGame(); }, this);
         d->addEventListener(GameEvent::GAME_COMPLETE, [this](platform::Event&) { onGameComplete(); }, this);
         d->addEventListener(GameEvent::END_GAME, [this](platform::Event&) {
@@ -229,14 +215,13 @@ void GameScreen::fillStartQueue()
 
 void GameScreen::onAtlasLoadFailed()
 {
-    if (auto* root = Context::root())
-        root->hideLoading();
+    services_.loading(false);
     if (atlasFailed_)
         return;
     atlasFailed_ = true;
     // Reported once; the player goes back where levels are chosen instead of a retry every tick.
     core::LogUtil::debugLine("GameScreen: the game atlas could not be loaded");
-    if (platform::EventDispatcher* d = Context::dispatcher()) {
+    if (platform::EventDispatcher* d = services_.dispatcher) {
         Value data = Value::object();
         data.set("screenName", LevelEndPanel::nextScreen());
         core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
@@ -246,7 +231,7 @@ void GameScreen::onAtlasLoadFailed()
 
 void GameScreen::showGoal()
 {
-    platform::EventDispatcher* d = Context::dispatcher();
+    platform::EventDispatcher* d = services_.dispatcher;
     if (!d)
         return;
     const Value init = LevelGoalRequest{levelNo_}.toInit();
@@ -264,7 +249,7 @@ void GameScreen::showGoal()
             self->levelStartQueue_->executeNext();
     };
     // A goal alert still open is not opened twice, so its close would never reach this run.
-    core::PopUpManager* popUps = Context::popUpManager();
+    core::PopUpManager* popUps = services_.popUps;
     if (popUps && popUps->getPanel<LevelGoalAlert>()) {
         next();
         return;
@@ -281,15 +266,15 @@ void GameScreen::startBoard()
         board->setLocked(false);
         board->setPlaying(true);
     }
-    if (GameModel* model = Context::gameModel())
+    if (GameModel* model = services_.models.game)
         model->setPlaying(true);
     if (wordStatusBar_)
         wordStatusBar_->reset();
-    platform::EventDispatcher* d = Context::dispatcher();
+    platform::EventDispatcher* d = services_.dispatcher;
     if (d) {
         GameEvent started(GameEvent::GAME_STARTED);
         d->dispatchEvent(started);
-        const UserModel* user = Context::userModel();
+        const UserModel* user = services_.models.user;
         Value data = Value::object();
         data.set("trigger", "gameStarted");
         data.set("triggerValue", user ? user->currentLevel() : levelNo_);
@@ -303,7 +288,7 @@ void GameScreen::startBoard()
 void GameScreen::onStartGame()
 {
     removeGoalBar();
-    const LevelMode mode = Context::gameModel() ? Context::gameModel()->mode() : LevelMode::None;
+    const LevelMode mode = services_.models.game ? services_.models.game->mode() : LevelMode::None;
     if (mode == GameModel::COLLECT_MODE)
         goalBar_ = std::make_shared<CollectablesBar>();
     else if (mode == GameModel::TASKS_MODE)
@@ -326,7 +311,7 @@ void GameScreen::onResize()
 {
     if (!background_)
         return;
-    const bool landscape = Context::isLandscape();
+    const bool landscape = services_.landscape();
     const std::string s = section();
     for (auto& bar : sideBars_)
         bar->removeFromParent(true);
@@ -337,7 +322,7 @@ void GameScreen::onResize()
                                                                       {"sideBarShort2", ".sideBar2"}};
     int index = 1;
     for (const auto& [name, key] : sides) {
-        auto image = std::make_shared<platform::Image>(texture(name));
+        auto image = std::make_shared<platform::Image>(services_.texture(name));
         image->setTouchable(false);
         core::LayoutManager::apply(image.get(), s + key);
         addChildAt(image, index++);
@@ -373,7 +358,7 @@ void GameScreen::updateWordsStatusPos()
 {
     if (!game_ || !game_->board() || !wordStatusBar_)
         return;
-    const GameModel* model = Context::gameModel();
+    const GameModel* model = services_.models.game;
     if (!model)
         return;
     const platform::Point pos = model->boardPos();
@@ -402,7 +387,7 @@ void GameScreen::playSpiderAnimation()
         spiderTimer_->cancel();
     spiderTimerSet_ = true;
     const double ms = SPIDER_MIN_MS + core::Random::next() * SPIDER_SPREAD_MS;
-    spiderTimer_ = Context::juggler().delayCall(this, ms / 1000, [this] { playSpiderAnimation(); });
+    spiderTimer_ = services_.jug().delayCall(this, ms / 1000, [this] { playSpiderAnimation(); });
 }
 
 void GameScreen::hide()
@@ -415,12 +400,11 @@ void GameScreen::hide()
     // builds its own.
     SettingsBar::clearPanel();
     removeGoalBar();
-    if (LoadController::LOADING_POLICY() == LoadController::LOAD_AND_UNLOAD && created) {
+    if (services_.switches().unloadsScreens() && created) {
         dispose();
-        SetupMap* setup = Context::setupMap();
-        if (core::AssetsManager* assets = Context::assetsManager(); assets && setup)
-            assets->removeAtlases(setup->gameAtlases());
-        if (core::AnimationsManager* anims = Context::animationsManager())
+        if (core::AssetsManager* assets = services_.assets; assets && services_.atlasGroup)
+            assets->removeAtlases(services_.atlases("game"));
+        if (core::AnimationsManager* anims = services_.animations)
             anims->removeTextureAtlases(std::vector<std::string>{GAME_ATLAS});
         created = false;
     }
@@ -430,7 +414,7 @@ void GameScreen::dispose()
 {
     // The screen lives for the app's run: this lets its children go and keeps it usable.
     ++sequence_;
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->removeListenersOf(this);
     core::TimerUtil::cancelCallsOf(this);
     if (spiderTimer_)
@@ -444,7 +428,7 @@ void GameScreen::dispose()
     levelCompleteQueue_.reset();
     removeGoalBar();
     if (spider_) {
-        if (auto* anims = Context::animationsManager())
+        if (auto* anims = services_.animations)
             anims->disposeArmature(spider_);
         spider_.reset();
     }

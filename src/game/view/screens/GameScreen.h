@@ -2,6 +2,7 @@
 
 #include "core/ui/Screen.h"
 #include "core/utils/ActionsQueue.h"
+#include "game/view/ViewServices.h"
 #include "game/view/bars/HelpersBar.h"
 #include "game/view/bars/MovesLeftBar.h"
 #include "game/view/bars/SettingsBar.h"
@@ -42,7 +43,7 @@ public:
     // The word bar keeps this far from the stage's sides.
     static constexpr float WORD_BAR_MARGIN = 8;
 
-    GameScreen();
+    explicit GameScreen(ViewServices services);
     ~GameScreen() override;
 
     void show(const platform::Value& initObj = platform::Value()) override;
@@ -80,6 +81,7 @@ public:
     void updateWordsStatusPos();
 
 private:
+    ViewServices services_;
     int levelNo_ = 0;
     std::vector<std::string> boosters_;
     spBackground background_;

@@ -3,10 +3,6 @@
 #include "core/managers/AssetsManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/Random.h"
-#include "game/controller/CallsMap.h"
-#include "game/controller/Context.h"
-#include "game/controller/SetupMap.h"
-#include "game/controller/SoundsMap.h"
 #include "game/events/BoardEvent.h"
 #include "game/events/GameEvent.h"
 #include "game/events/HelperEvent.h"
@@ -102,7 +98,7 @@ Point GameScreen::tileCentre(BoardTile* tile)
 void GameScreen::flyIcon(const std::string& texture, Point from, Point to, double duration, double delay,
                          std::function<void()> landing)
 {
-    auto icon = std::make_shared<platform::Image>(DialogParts::texture(texture));
+    auto icon = std::make_shared<platform::Image>(services_.texture(texture));
     icon->setTouchable(false);
     icon->setPivotX(std::round(icon->width() / 2));
     icon->setPivotY(std::round(icon->height() / 2));
@@ -145,7 +141,7 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
     for (const auto& id : boosters) {
         // The booster's catalogue parameters (`tilesNo`, `types`, ...); none outside the catalogue.
         Value params;
-        if (const HelpersModel* helpers = Context::helpersModel()) {
+        if (const HelpersModel* helpers = services_.models.helpers) {
             if (auto helper = helpers->getHelper(id))
                 params = helper->params;
         }
@@ -202,8 +198,8 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
                 continue;
             const Point receiver = moves ? movesLeftBar_->extraMovesReceiver() : timeLeftBar_->extraTimeReceiver();
             const Point to = globalToLocal(bar->localToGlobal(receiver));
-            fly(moves ? "helpers/moves" : "helpers/time", to, 1, 1, [id] {
-                if (auto* d = Context::dispatcher()) {
+            fly(moves ? "helpers/moves" : "helpers/time", to, 1, 1, [id, d = services_.dispatcher] {
+                if (d) {
                     Value data = Value::object();
                     data.set("helper", id);
                     HelperEvent e(HelperEvent::EXECUTE_HELPER, data);
@@ -213,7 +209,7 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
         }
     }
     const double wait = std::max(BOOSTERS_STEP_MS / 1000, lastLanding > 0 ? lastLanding + BOOSTER_LANDING_SETTLE : 0);
-    Context::juggler().delayCall(this, wait, [this, run] {
+    services_.jug().delayCall(this, wait, [this, run] {
         if (run == sequence_ && levelStartQueue_)
             levelStartQueue_->executeNext();
     });
@@ -221,7 +217,7 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
 
 void GameScreen::sendScoreUpdate()
 {
-    if (auto* d = Context::dispatcher()) {
+    if (auto* d = services_.dispatcher) {
         Value data = Value::object();
         data.set("score", 0);
         ScoreEvent e(ScoreEvent::SCORE_UPDATE, data);
@@ -231,7 +227,7 @@ void GameScreen::sendScoreUpdate()
 
 void GameScreen::onGameComplete()
 {
-    GameModel* model = Context::gameModel();
+    GameModel* model = services_.models.game;
     if (!levelCompleteQueue_ || !model)
         return;
     const unsigned run = sequence_;
@@ -240,19 +236,19 @@ void GameScreen::onGameComplete()
     if (wordStatusBar_)
         wordStatusBar_->reset();
     if (model->mode() == GameModel::COLLECT_MODE)
-        Context::juggler().delayCall(this, 2, [this, run] { startFinale(run); });
+        services_.jug().delayCall(this, 2, [this, run] { startFinale(run); });
     else
         startFinale(run);
 }
 
 void GameScreen::startFinale(unsigned run)
 {
-    GameModel* model = Context::gameModel();
+    GameModel* model = services_.models.game;
     if (run != sequence_ || !model || !levelCompleteQueue_)
         return;
     const int m = model->movesLeft();
-    if (CallsMap* calls = Context::callsMap())
-        calls->movesLeftAtEnding = m;
+    if (services_.movesLeftAtEnding)
+        services_.movesLeftAtEnding(m);
     if (m > 0)
         levelCompleteQueue_->pushAction([this, run] { launchBonusBombs(run); });
     else
@@ -260,7 +256,7 @@ void GameScreen::startFinale(unsigned run)
     levelCompleteQueue_->pushAction([run, this] {
         if (run != sequence_)
             return;
-        if (GameModel* gm = Context::gameModel())
+        if (GameModel* gm = services_.models.game)
             gm->endGame(GameModel::END_SUCCESS);
     });
     levelCompleteQueue_->executeFirst();
@@ -268,7 +264,7 @@ void GameScreen::startFinale(unsigned run)
 
 void GameScreen::launchBonusBombs(unsigned run)
 {
-    GameModel* model = Context::gameModel();
+    GameModel* model = services_.models.game;
     const spBoard board = game_ ? game_->board() : spBoard();
     if (run != sequence_ || !model)
         return;
@@ -277,7 +273,7 @@ void GameScreen::launchBonusBombs(unsigned run)
         return;
     }
     const int m = model->movesLeft();
-    const Value cap = Context::config().get("MOVES_TO_BOMBS_MAX");
+    const Value cap = services_.configValue("MOVES_TO_BOMBS_MAX");
     const int n = cap.isNullish() ? m : std::max(0, std::min(m, cap.toInt32()));
     if (model->movesLeft() != n) {
         model->setMovesLeft(n);
@@ -293,14 +289,14 @@ void GameScreen::launchBonusBombs(unsigned run)
 void GameScreen::launchNextBomb(unsigned run, std::vector<std::weak_ptr<BoardTile>> targets,
                                 std::vector<std::weak_ptr<BoardTile>> bombs, std::vector<std::string> kinds)
 {
-    GameModel* model = Context::gameModel();
+    GameModel* model = services_.models.game;
     const spBoard board = game_ ? game_->board() : spBoard();
     if (run != sequence_ || !model || !board || board->isBoardDisposed())
         return;
     if (targets.empty()) {
         listenForStableBoard(true);
         std::weak_ptr<Board> weakBoard = board;
-        Context::juggler().delayCall(this, 1.5, [this, run, weakBoard, bombs] {
+        services_.jug().delayCall(this, 1.5, [this, run, weakBoard, bombs] {
             auto b = weakBoard.lock();
             if (run != sequence_ || !b || b->isBoardDisposed())
                 return;
@@ -337,7 +333,7 @@ void GameScreen::launchNextBomb(unsigned run, std::vector<std::weak_ptr<BoardTil
     model->setMovesLeft(model->movesLeft() - 1);
     sendScoreUpdate();
     bombs.push_back(tile);
-    Context::juggler().delayCall(this, 0.3, [this, run, targets, bombs, kinds] {
+    services_.jug().delayCall(this, 0.3, [this, run, targets, bombs, kinds] {
         launchNextBomb(run, targets, bombs, kinds);
     });
 }
@@ -349,7 +345,7 @@ void GameScreen::detonate(unsigned run)
         return;
     const int set = board ? board->explodeBombs() : 0;
     if (set > 0)
-        Context::juggler().delayCall(this, 3, [this, run] {
+        services_.jug().delayCall(this, 3, [this, run] {
             if (run == sequence_ && levelCompleteQueue_)
                 levelCompleteQueue_->executeNext();
         });
@@ -359,7 +355,7 @@ void GameScreen::detonate(unsigned run)
 
 void GameScreen::listenForStableBoard(bool on)
 {
-    platform::EventDispatcher* d = Context::dispatcher();
+    platform::EventDispatcher* d = services_.dispatcher;
     if (!d)
         return;
     if (waitingForStable_)
@@ -372,11 +368,11 @@ void GameScreen::listenForStableBoard(bool on)
 void GameScreen::onStableBoard()
 {
     listenForStableBoard(false);
-    const GameModel* model = Context::gameModel();
+    const GameModel* model = services_.models.game;
     if (!model || model->playing())
         return;
     const unsigned run = sequence_;
-    Context::juggler().delayCall(this, 0.8, [this, run] {
+    services_.jug().delayCall(this, 0.8, [this, run] {
         if (run == sequence_ && levelCompleteQueue_)
             levelCompleteQueue_->executeNext();
     });
@@ -384,33 +380,30 @@ void GameScreen::onStableBoard()
 
 void GameScreen::loadAdditionalAssets()
 {
-    const UserModel* user = Context::userModel();
-    core::AssetsManager* assets = Context::assetsManager();
-    SetupMap* setup = Context::setupMap();
-    if (!user || !user->isNew() || !assets || !setup)
+    const UserModel* user = services_.models.user;
+    core::AssetsManager* assets = services_.assets;
+    if (!user || !user->isNew() || !assets || !services_.atlasGroup)
         return;
-    for (const auto& atlases : {setup->commonAtlases(), setup->gameAtlases()})
+    for (const auto& atlases : {services_.atlases("common"), services_.atlases("game")})
         if (!assets->hasAtlases(atlases))
             assets->enqueueAtlases(atlases);
     if (assets->numQueuedAssets() == 0)
         return;
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    assets->loadQueue([weak](double progress) {
+    // The services go along: the load's end does its work also when the screen has gone.
+    assets->loadQueue([weak, s = services_](double progress) {
         if (progress < 1)
             return;
         auto self = std::static_pointer_cast<GameScreen>(weak.lock());
-        core::AssetsManager* a = Context::assetsManager();
-        core::AnimationsManager* anims = Context::animationsManager();
-        SetupMap* s = Context::setupMap();
-        if (a && anims && s && a->hasAtlases(s->commonAtlases()) &&
+        core::AssetsManager* a = s.assets;
+        core::AnimationsManager* anims = s.animations;
+        if (a && anims && s.atlasGroup && a->hasAtlases(s.atlases("common")) &&
             !anims->hasTextureAtlases(std::vector<std::string>{"common"}))
             anims->addTextureAtlases(std::vector<std::string>{"common"});
-        if (UserModel* u = Context::userModel())
+        if (UserModel* u = s.models.user)
             u->setAreAssetsLoaded(true);
-        if (auto* d = Context::dispatcher()) {
-            GameEvent e(GameEvent::COMMON_ASSETS_LOADED);
-            d->dispatchEvent(e);
-        }
+        GameEvent e(GameEvent::COMMON_ASSETS_LOADED);
+        s.send(e);
         if (self)
             self->loadAdditionalAssets2();
     });
@@ -418,24 +411,23 @@ void GameScreen::loadAdditionalAssets()
 
 void GameScreen::loadAdditionalAssets2()
 {
-    const UserModel* user = Context::userModel();
-    core::AssetsManager* assets = Context::assetsManager();
-    SetupMap* setup = Context::setupMap();
-    if (!user || !user->isNew() || !assets || !setup)
+    const UserModel* user = services_.models.user;
+    core::AssetsManager* assets = services_.assets;
+    if (!user || !user->isNew() || !assets || !services_.atlasGroup)
         return;
-    for (const auto& atlases : {setup->gameAtlases(), setup->characterAtlases()})
+    for (const auto& atlases : {services_.atlases("game"), services_.atlases("character")})
         if (!assets->hasAtlases(atlases))
             assets->enqueueAtlases(atlases);
     if (assets->numQueuedAssets() == 0)
         return;
-    assets->loadQueue([](double progress) {
+    assets->loadQueue([s = services_](double progress) {
         if (progress < 1)
             return;
-        core::AnimationsManager* anims = Context::animationsManager();
+        core::AnimationsManager* anims = s.animations;
         if (anims && !anims->hasTextureAtlases(std::vector<std::string>{"game"}))
             anims->addTextureAtlases(std::vector<std::string>{"game"});
-        if (SoundsMap* sounds = Context::soundsMap())
-            sounds->loadSounds();
+        if (s.loadSounds)
+            s.loadSounds();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "game/view/screens/StartScreen.h"
 
+#include "game/model/GameSettings.h"
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
@@ -7,15 +8,12 @@
 #include "core/utils/AlignUtil.h"
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/TextStyle.h"
-#include "game/controller/Context.h"
-#include "game/controller/LoadController.h"
-#include "game/controller/SetupMap.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/events/UserEvent.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/GameApp.h"
+#include "game/view/screens/ScreenNames.h"
 #include "game/view/bars/SettingsBar.h"
 
 #include <algorithm>
@@ -26,12 +24,6 @@ namespace game {
 using platform::Value;
 
 namespace {
-platform::spTexture texture(const std::string& name)
-{
-    core::AssetsManager* assets = Context::assetsManager();
-    return assets ? assets->getTexture(name) : nullptr;
-}
-
 core::LabelStyle labelStyle(const char* path)
 {
     const Value entry = core::LayoutManager::ask(path);
@@ -39,26 +31,27 @@ core::LabelStyle labelStyle(const char* path)
 }
 } // namespace
 
+StartScreen::StartScreen(ViewServices services) : services_(std::move(services)) {}
+
+platform::spTexture StartScreen::texture(const std::string& name) const { return services_.texture(name); }
+
 void StartScreen::show(const Value& init)
 {
     Screen::show(init);
-    core::AssetsManager* assets = Context::assetsManager();
-    SetupMap* setup = Context::setupMap();
-    if (assets && setup && !assets->hasAtlases(setup->startupAtlases())) {
+    core::AssetsManager* assets = services_.assets;
+    if (assets && services_.atlasGroup && !assets->hasAtlases(services_.atlases("startup"))) {
         if (loadingAttempts_ > 2) {
-            OpenAlertEvent e = OpenAlertEvent::serverError({"alert_serverError_assets", true});
-            Context::dispatcher()->dispatchEvent(e);
+            OpenAlertEvent e = OpenAlertEvent::serverError({"alert_serverError_assets", true, {}});
+            services_.send(e);
             return;
         }
         ++loadingAttempts_;
-        if (auto* root = Context::root())
-            root->showLoading();
-        assets->enqueueAtlases(setup->startupAtlases());
+        services_.loading(true);
+        assets->enqueueAtlases(services_.atlases("startup"));
         loadThenShow(*assets, init);
         return;
     }
-    if (auto* root = Context::root())
-        root->hideLoading();
+    services_.loading(false);
     if (!created)
         build();
     if (justLaunched_)
@@ -98,7 +91,7 @@ void StartScreen::build()
     txtPercent_->setText("0%");
     addChild(txtPercent_);
     layout();
-    if (auto* d = Context::dispatcher()) {
+    if (auto* d = services_.dispatcher) {
         d->addEventListener(UserEvent::USER_LOGOUT, [this](platform::Event&) { onUserLogout(); }, this);
         d->addEventListener(core::ScreenEvent::RESIZE, [this](platform::Event&) { layout(); }, this);
         d->addEventListener(UserEvent::LOCALE_CHANGE, [this](platform::Event&) { onLocaleChange(); }, this);
@@ -205,7 +198,7 @@ void StartScreen::showButtons()
         tagline_->setTouchable(false);
         addChildAt(tagline_, title_ ? getChildIndex(title_.get()) + 1 : 0);
     }
-    tagline_->setText(Context::getLang("startScreen_tagline"));
+    tagline_->setText(services_.text("startScreen_tagline"));
     placeTitle();
     if (!playButton_) {
         playButton_ = core::Button::createButton(texture("startGameButton"), [this](const auto&) { onPlay(); }, "",
@@ -219,7 +212,7 @@ void StartScreen::showButtons()
                                                      labelStyle("StartScreen.facebookButton.label"));
         facebookButton_->setVisible(false);
         addChild(facebookButton_);
-        if (Context::isRegisteredGuest()) {
+        if (services_.registeredGuest()) {
             const bool cash = UserModel::MERGE_GUEST_CURRENCY() == UserModel::CASH_CURRENCY;
             currencySymbol_ = std::make_shared<platform::Image>(texture(cash ? "bars/cash" : "bars/coin"));
             const auto symbol = core::LayoutManager::askPoint(cash ? "StartScreen.cashSymbol" : "StartScreen.coinSymbol");
@@ -234,10 +227,10 @@ void StartScreen::showButtons()
             facebookButton_->addChild(currencySymbol_);
         }
     }
-    playButton_->setLabel(Context::getLang("button_play"));
+    playButton_->setLabel(services_.text("button_play"));
     playButton_->setVisible(true);
-    if (!Context::isFBConnected()) {
-        facebookButton_->setLabel(Context::getLang("button_facebook"));
+    if (!services_.fbConnected()) {
+        facebookButton_->setLabel(services_.text("button_facebook"));
         facebookButton_->setVisible(true);
     } else {
         facebookButton_->setVisible(false);
@@ -256,14 +249,14 @@ void StartScreen::showButtons()
 
 void StartScreen::onPlay()
 {
-    const UserModel* user = Context::userModel();
+    const UserModel* user = services_.models.user;
     if (user && user->isNew()) {
         std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
         OpenPanelEvent e(OpenPanelEvent::LOCALES_PANEL, Value(), [weak] {
             if (auto self = std::static_pointer_cast<StartScreen>(weak.lock()))
                 self->moveToMap();
         });
-        Context::dispatcher()->dispatchEvent(e);
+        services_.send(e);
         return;
     }
     moveToMap();
@@ -271,28 +264,28 @@ void StartScreen::onPlay()
 
 void StartScreen::onFacebook()
 {
-    if (auto* user = Context::userModel())
+    if (auto* user = services_.models.user)
         user->loginUser();
 }
 
 void StartScreen::moveToMap()
 {
-    platform::EventDispatcher* d = Context::dispatcher();
+    platform::EventDispatcher* d = services_.dispatcher;
     if (!d)
         return;
-    const UserModel* user = Context::userModel();
+    const UserModel* user = services_.models.user;
     Value data = Value::object();
     if (user && user->isNew()) {
         Value init = Value::object();
         init.set("level", 1);
         init.set("boosters", Value::array());
-        data.set("screenName", GameApp::GAME_SCREEN);
+        data.set("screenName", ScreenNames::GAME);
         data.set("initObj", init);
     } else {
-        const core::ScreensManager* screens = Context::screensManager();
-        if (screens && screens->currentScreenName() == std::optional<std::string>(GameApp::MAP_SCREEN))
+        const core::ScreensManager* screens = services_.screens;
+        if (screens && screens->currentScreenName() == std::optional<std::string>(ScreenNames::MAP))
             return;
-        data.set("screenName", GameApp::MAP_SCREEN);
+        data.set("screenName", ScreenNames::MAP);
     }
     core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
     d->dispatchEvent(e);
@@ -300,7 +293,7 @@ void StartScreen::moveToMap()
 
 void StartScreen::onUserLogout()
 {
-    if (auto* friends = Context::friendsModel())
+    if (auto* friends = services_.models.friends)
         friends->clearAllFriends();
     showButtons();
 }
@@ -308,29 +301,28 @@ void StartScreen::onUserLogout()
 void StartScreen::onLocaleChange()
 {
     if (playButton_)
-        playButton_->setLabel(Context::getLang("button_play"));
+        playButton_->setLabel(services_.text("button_play"));
     if (facebookButton_)
-        facebookButton_->setLabel(Context::getLang("button_facebook"));
+        facebookButton_->setLabel(services_.text("button_facebook"));
     if (tagline_)
-        tagline_->setText(Context::getLang("startScreen_tagline"));
+        tagline_->setText(services_.text("startScreen_tagline"));
     placeTitle();
 }
 
 void StartScreen::hide()
 {
     loadingAttempts_ = 0;
-    if (LoadController::LOADING_POLICY() == LoadController::LOAD_AND_UNLOAD && created) {
+    if (services_.switches().unloadsScreens() && created) {
         releaseParts();
-        core::AssetsManager* assets = Context::assetsManager();
-        SetupMap* setup = Context::setupMap();
-        if (assets && setup)
-            assets->removeAtlases(setup->startupAtlases());
+        core::AssetsManager* assets = services_.assets;
+        if (assets && services_.atlasGroup)
+            assets->removeAtlases(services_.atlases("startup"));
     }
 }
 
 void StartScreen::releaseParts()
 {
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->removeListenersOf(this);
     for (platform::spDisplayObject part :
          {platform::spDisplayObject(background_), platform::spDisplayObject(title_), platform::spDisplayObject(loadingBar_),

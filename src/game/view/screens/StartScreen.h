@@ -3,6 +3,7 @@
 #include "core/ui/Button.h"
 #include "core/ui/LinearProgress.h"
 #include "core/ui/Screen.h"
+#include "game/view/ViewServices.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 
@@ -17,6 +18,8 @@ class SettingsBar;
 class StartScreen : public core::Screen {
 public:
     static constexpr const char* LOADING_FONT = "Merge Pro Bold";
+
+    explicit StartScreen(ViewServices services);
 
     void show(const platform::Value& initObj = platform::Value()) override;
     void hide() override;
@@ -43,6 +46,8 @@ public:
     void onFacebook();
 
 private:
+    ViewServices services_;
+    platform::spTexture texture(const std::string& name) const;
     void showPercent();
     int loadingAttempts_ = 0;
     bool justLaunched_ = true;

@@ -1,17 +1,15 @@
 #include "game/view/screens/StoryScreen.h"
 
+#include "game/model/GameSettings.h"
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/TextStyle.h"
-#include "game/controller/Context.h"
-#include "game/controller/LoadController.h"
-#include "game/controller/SetupMap.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/UserEvent.h"
-#include "game/view/GameApp.h"
+#include "game/view/screens/ScreenNames.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Property.h"
@@ -35,60 +33,56 @@ const std::vector<std::string>& StoryScreen::pageNames()
 
 namespace {
 
-void requestMap()
+void requestMap(const ViewServices& services)
 {
     Value data = Value::object();
-    data.set("screenName", GameApp::MAP_SCREEN);
+    data.set("screenName", ScreenNames::MAP);
     core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
-    if (auto* d = Context::dispatcher())
-        d->dispatchEvent(e);
+    services.send(e);
 }
 
 } // namespace
 
+StoryScreen::StoryScreen(ViewServices services) : services_(std::move(services)) {}
+
 void StoryScreen::show(const Value& init)
 {
     Screen::show(init);
-    core::AssetsManager* assets = Context::assetsManager();
-    SetupMap* setup = Context::setupMap();
+    core::AssetsManager* assets = services_.assets;
     std::vector<std::string> missing;
     for (const auto& name : pageNames())
         if (!assets || !assets->hasTexture(name))
             missing.push_back(name);
     if (!missing.empty()) {
-        if (!assets || !setup || loadingAttempts_ >= MAX_LOADS) {
-            if (auto* root = Context::root())
-                root->hideLoading();
-            requestMap();
+        if (!assets || !services_.imageFiles || loadingAttempts_ >= MAX_LOADS) {
+            services_.loading(false);
+            requestMap(services_);
             std::weak_ptr<DisplayObject> weak = weak_from_this();
-            OpenAlertEvent e = OpenAlertEvent::serverError({"alert_serverError_assets"}, [weak] {
+            OpenAlertEvent e = OpenAlertEvent::serverError({"alert_serverError_assets", false, {}}, [weak] {
                 if (auto self = weak.lock())
                     static_cast<StoryScreen*>(self.get())->forceBackToMap();
             });
-            if (auto* d = Context::dispatcher())
-                d->dispatchEvent(e);
+            services_.send(e);
             return;
         }
         ++loadingAttempts_;
-        if (auto* root = Context::root())
-            root->showLoading();
+        services_.loading(true);
         // Only the pictures still missing; the queue ends at 1 also when some fail.
-        assets->enqueueTextures(setup->prepareImages(missing, "atf"));
+        assets->enqueueTextures(services_.imageFiles(missing, "atf"));
         loadThenShow(*assets, init);
         return;
     }
-    if (auto* root = Context::root())
-        root->hideLoading();
+    services_.loading(false);
     if (!created)
         build();
     setCurrentPage(1);
 }
 
-void StoryScreen::forceBackToMap() { requestMap(); }
+void StoryScreen::forceBackToMap() { requestMap(services_); }
 
 void StoryScreen::build()
 {
-    core::AssetsManager* assets = Context::assetsManager();
+    core::AssetsManager* assets = services_.assets;
     pageCount_ = assets ? static_cast<int>(assets->getTextures("storyScreen").size()) : 0;
     background_ = std::make_shared<Background>();
     addChild(background_);
@@ -102,7 +96,7 @@ void StoryScreen::build()
     previousButton_ =
         DialogParts::button(*this, "prevMapButton", "StoryScreen.previousButton", "", [this] { previousPage(); });
     closeButton_ = DialogParts::button(*this, "panels/closeButton", "StoryScreen.closeButton", "", [this] { close(); });
-    if (auto* d = Context::dispatcher()) {
+    if (auto* d = services_.dispatcher) {
         d->addEventListener(core::ScreenEvent::RESIZE, [this](platform::Event&) { layout(); }, this);
         d->addEventListener(UserEvent::LOCALE_CHANGE, [this](platform::Event&) { setCurrentPage(currentPage_); }, this);
     }
@@ -118,11 +112,11 @@ void StoryScreen::setCurrentPage(int page)
     previousButton_->setVisible(page > 1);
     nextButton_->setVisible(page < pageCount_);
     closeButton_->setVisible(true);
-    core::AssetsManager* assets = Context::assetsManager();
+    core::AssetsManager* assets = services_.assets;
     const platform::spTexture tex = assets ? assets->getTexture("storyScreen" + std::to_string(page)) : nullptr;
     const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
     const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT);
-    const float s = Context::isLandscape() ? w / 1024 : h / 1024;
+    const float s = services_.landscape() ? w / 1024 : h / 1024;
     if (!picture_) {
         picture_ = std::make_shared<platform::Image>(tex);
         picture_->setScale(s);
@@ -139,7 +133,7 @@ void StoryScreen::setCurrentPage(int page)
         holder_->addChild(caption_);
     }
     core::TextStyle::applyStyle(*caption_, core::LayoutManager::askStyle(styleKey));
-    caption_->setText(Context::getLang("story_" + std::to_string(page)));
+    caption_->setText(services_.text("story_" + std::to_string(page)));
     placeCaption();
 }
 
@@ -157,13 +151,13 @@ void StoryScreen::layout()
 {
     if (!created)
         return;
-    const bool landscape = Context::isLandscape();
+    const bool landscape = services_.landscape();
     const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
     const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT);
     const std::string root = landscape ? "StoryScreen" : "StoryScreen_Portrait";
     if (picture_) {
         picture_->setScale(landscape ? w / 1024 : h / 1024);
-        Context::juggler().removeTweens(holder_.get());
+        services_.jug().removeTweens(holder_.get());
         holder_->setPosition(0, 0);
         core::AlignUtil::centerMiddle(core::AlignUtil::stageRect(), holder_);
         restX_ = holder_->x();
@@ -198,7 +192,7 @@ void StoryScreen::previousPage()
 void StoryScreen::turn(int direction)
 {
     moving_ = true;
-    platform::Juggler& j = Context::juggler();
+    platform::Juggler& j = services_.jug();
     const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
     const float hw = holder_->width();
     const float out = direction > 0 ? -hw : w + hw;
@@ -207,18 +201,18 @@ void StoryScreen::turn(int direction)
     j.tween(holder_, PAGE_TWEEN)->to(property<&DisplayObject::x, &DisplayObject::setX>(*holder_), out);
     j.delayCall(this, 0.22, [this, direction, in] {
         setCurrentPage(currentPage_ + direction);
-        Context::juggler().removeTweens(holder_.get());
+        services_.jug().removeTweens(holder_.get());
         holder_->setX(in);
     });
     j.delayCall(this, 0.24, [this] {
-        auto t = Context::juggler().tween(holder_, PAGE_TWEEN);
+        auto t = services_.jug().tween(holder_, PAGE_TWEEN);
         t->to(property<&DisplayObject::x, &DisplayObject::setX>(*holder_), restX_).onComplete([this] { moving_ = false; });
     });
 }
 
 void StoryScreen::springBack()
 {
-    platform::Juggler& j = Context::juggler();
+    platform::Juggler& j = services_.jug();
     j.removeTweens(holder_.get());
     j.tween(holder_, PAGE_TWEEN)->to(property<&DisplayObject::x, &DisplayObject::setX>(*holder_), restX_);
 }
@@ -264,24 +258,24 @@ void StoryScreen::onTouch(platform::TouchEvent& e)
     }
 }
 
-void StoryScreen::close() { requestMap(); }
+void StoryScreen::close() { requestMap(services_); }
 
 void StoryScreen::hide()
 {
     loadingAttempts_ = 0;
-    if (LoadController::LOADING_POLICY() != LoadController::LOAD_AND_UNLOAD)
+    if (!services_.switches().unloadsScreens())
         return;
     release();
-    if (core::AssetsManager* assets = Context::assetsManager())
+    if (core::AssetsManager* assets = services_.assets)
         for (const auto& name : pageNames())
             assets->removeTexture(name);
 }
 
 void StoryScreen::release()
 {
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->removeListenersOf(this);
-    Context::juggler().removeByOwner(this);
+    services_.jug().removeByOwner(this);
     removeChildren(0, -1, true);
     background_.reset();
     holder_.reset();

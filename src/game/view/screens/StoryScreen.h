@@ -2,6 +2,7 @@
 
 #include "core/ui/Button.h"
 #include "core/ui/Screen.h"
+#include "game/view/ViewServices.h"
 #include "game/view/components/Background.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -27,6 +28,8 @@ public:
     static constexpr double PAGE_TWEEN = 0.2;
     static const std::vector<std::string>& pageNames();
 
+    explicit StoryScreen(ViewServices services);
+
     void show(const platform::Value& initObj = platform::Value()) override;
     void hide() override;
     void dispose() override;
@@ -51,6 +54,7 @@ public:
     const core::spButton& closeButton() const { return closeButton_; }
 
 private:
+    ViewServices services_;
     int currentPage_ = 1;
     int pageCount_ = 0;
     int loadingAttempts_ = 0;
