@@ -47,6 +47,7 @@ struct HandedViewsFixture : ::testing::Test {
     platform::Value config = platform::Value::object();
     std::vector<std::string> sent;
     game::ViewServices services;
+    const int stageWidth_ = core::AlignUtil::STAGE_WIDTH, stageHeight_ = core::AlignUtil::STAGE_HEIGHT;
 
     static std::string readSource(const std::string& relative)
     {
@@ -83,6 +84,13 @@ struct HandedViewsFixture : ::testing::Test {
     {
         if (popUps)
             popUps->closeAllPanels();
+        popUps.reset();
+        layers.reset();
+        app->removeFromParent();
+        // What was disposed goes now, while what it was handed is still here.
+        platform::DisplayObject::flushDisposals();
+        core::AlignUtil::STAGE_WIDTH = stageWidth_;
+        core::AlignUtil::STAGE_HEIGHT = stageHeight_;
     }
 
     // A stage of the shape with the layers and pop-ups on it; the views built next lay out there.

@@ -339,10 +339,6 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
 {
     (void)context;
     (void)registry;
-    // Written anew with every locator: a remade one must not leave views on the old managers.
-    BarServices& bars = BarServices::shared();
-    bars = BarServices::fromContext();
-    bars.juggler = &Context::juggler();
     // The goal texts of the level table come in the player's language.
     if (LevelsModel* levels = Context::levelsModel())
         levels->setTextLookup([](const std::string& key, const std::vector<std::string>& args) {
@@ -357,7 +353,6 @@ void InjectorMap::mapViews(Context& context, Context::Registry& registry)
         ExternalAnimation::setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
     if (TutorialsModel* tutorials = Context::tutorialsModel())
         tutorials->setServices(tutorialServices());
-    wireBoosterTutorials();
     // The word-score bubble shows above an open tutorial overlay.
     SelectionOutline::setTutorialPanelLookup([]() -> platform::DisplayObjectContainer* {
         const TutorialsModel* t = Context::tutorialsModel();
@@ -373,7 +368,7 @@ TutorialServices InjectorMap::tutorialServices()
     s.dispatcher = Context::dispatcher();
     s.juggler = &Context::juggler();
     s.popUps = Context::popUpManager();
-    s.makeOverlay = [] { return std::make_shared<TutorialPanel>(); };
+    s.makeOverlay = [] { return std::make_shared<TutorialPanel>(ViewsMap::view()); };
     s.pauseGame = [](bool lockBoard) {
         if (GameModel* m = Context::gameModel())
             m->pauseGame(lockBoard);
@@ -414,26 +409,6 @@ TutorialServices InjectorMap::tutorialServices()
         return start ? platform::Point{start->x(), start->y()} : platform::Point{};
     };
     return s;
-}
-
-// The booster views follow the tutorials (the engine frees and prices the boosters itself).
-void InjectorMap::wireBoosterTutorials()
-{
-    HelpersBar::isTutorialDisplayed = [](const std::string& step) {
-        const TutorialsModel* t = Context::tutorialsModel();
-        return t && t->isTutorialDisplayed(step);
-    };
-    BoostersSelector::isTutorialPlaying = [] {
-        const TutorialsModel* t = Context::tutorialsModel();
-        return t && t->isPlaying();
-    };
-    LevelStartPanel::makeHighScores = [](int levelNo, const std::string& view) -> platform::spDisplayObject {
-        return std::make_shared<HighScores>(levelNo, view);
-    };
-    LevelStartPanel::registerOrigin = [](const std::string& name, platform::DisplayObject* origin) {
-        if (TutorialsModel* t = Context::tutorialsModel())
-            t->registerOrigin(name, origin);
-    };
 }
 
 } // namespace game

@@ -27,7 +27,6 @@ private:
     static void wireActivePlay(UserModel& user);
     static FriendsServices friendsServices();
     static TutorialServices tutorialServices();
-    static void wireBoosterTutorials();
     static void mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
                            LivesModel* lives);
     // Points the views' shared lookups at the managers and models just made.

@@ -1,6 +1,8 @@
 #include "game/controller/ViewsMap.h"
 
+#include "game/controller/CallsMap.h"
 #include "game/controller/Context.h"
+#include "game/controller/LoadController.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/SetupMap.h"
@@ -34,6 +36,7 @@
 #include "game/view/panels/RatePanel.h"
 #include "game/view/panels/UnlockBoosterPanel.h"
 #include "game/view/panels/UnlockZonePanel.h"
+#include "game/view/panels/SettingsServices.h"
 #include "game/view/panels/WelcomePanel.h"
 #include "platform/app/NativeStage.h"
 
@@ -128,6 +131,56 @@ void screenParts(ViewServices& s)
     };
 }
 
+// What the dialogs, bars and their parts use beyond every view's services.
+void dialogParts(ViewServices& s)
+{
+    auto calls = [](auto f) {
+        return [f](auto&&... args) {
+            if (CallsMap* map = Context::callsMap())
+                (map->*f)(std::forward<decltype(args)>(args)...);
+        };
+    };
+    s.posts.levelComplete = calls(&CallsMap::shareLevelComplete);
+    s.posts.highscore = calls(&CallsMap::shareHighscore);
+    s.posts.unlockZone = calls(&CallsMap::shareUnlockZone);
+    s.posts.unlockBooster = calls(&CallsMap::shareUnlockBooster);
+    s.posts.winBonus = calls(&CallsMap::shareWinBonus);
+    s.posts.passFriend = calls(&CallsMap::sharePassFriend);
+    s.posts.beatBoss = calls(&CallsMap::shareBeatABoss);
+    s.posts.inviteFriends = calls(&CallsMap::inviteFriends);
+    s.posts.sendGifts = calls(&CallsMap::sendGifts);
+    s.posts.rateGame = calls(&CallsMap::rateGame);
+    s.posts.changeLocale = calls(&CallsMap::changeLocale);
+    s.backgroundPattern = []() -> platform::spTexture {
+        SetupMap* setup = Context::setupMap();
+        return setup ? setup->bgPattern() : nullptr;
+    };
+    s.loadFriends = [] {
+        if (LoadController* loader = Context::loadController(); loader && !loader->FBDataLoaded())
+            loader->loadFBData();
+    };
+    // The machine's exit, else the native stage's quit.
+    s.exitApp = [] {
+        if (!Context::hasInstance())
+            return;
+        if (Context::machine().exitApp)
+            Context::machine().exitApp();
+        else if (auto* native = Context::nativeStage())
+            native->quit();
+    };
+    auto settings = std::make_shared<SettingsServices>(SettingsServices::from(s));
+    settings->root = Context::root();
+    settings->soundsActive = [] {
+        const SoundsMap* sounds = Context::soundsMap();
+        return !sounds || sounds->soundsActive();
+    };
+    settings->musicActive = [] {
+        const SoundsMap* sounds = Context::soundsMap();
+        return !sounds || sounds->musicActive();
+    };
+    s.settingsViews = std::move(settings);
+}
+
 } // namespace
 
 // The tutorial route has no class here: the tutorial engine opens its overlay itself.
@@ -199,15 +252,7 @@ ViewServices ViewsMap::view()
     s.isFBConnected = [] { return Context::isFBConnected(); };
     s.isRegisteredGuest = [] { return Context::isRegisteredGuest(); };
     s.isUnidentified = [] { return Context::isUnidentified(); };
-    // The machine's exit, else the native stage's quit.
-    s.exitApp = [] {
-        if (!Context::hasInstance())
-            return;
-        if (Context::machine().exitApp)
-            Context::machine().exitApp();
-        else if (auto* native = Context::nativeStage())
-            native->quit();
-    };
+    dialogParts(s);
     return s;
 }
 

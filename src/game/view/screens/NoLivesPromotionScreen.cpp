@@ -99,10 +99,10 @@ void NoLivesPromotionScreen::build()
     const std::string r = root();
     backdrop_ = PromotionScreen::makeBackdrop();
     addChild(backdrop_);
-    closeButton_ = DialogParts::button(*this, "panels/closeButton", r + ".closeButton", "", [this] { close(); });
+    closeButton_ = DialogParts::button(services_, *this, "panels/closeButton", r + ".closeButton", "", [this] { close(); });
     if (const std::string text = currentTitle(); !text.empty())
         title_ = DialogParts::text(*this, r + ".txtTitle", text);
-    icon_ = DialogParts::image(*this, "heart", r + ".icon");
+    icon_ = DialogParts::image(services_, *this, "heart", r + ".icon");
     int front = 0;
     if (const PromotionsModel* promotions = services_.models.promotions; promotions && promotions->hasCrossPromotion()) {
         const std::vector<Value> games = promotions->orderedGames();
@@ -115,7 +115,7 @@ void NoLivesPromotionScreen::build()
         s.roundX = true;
         s.swipeThreshold = SWIPE_THRESHOLD;
         s.swipeOffset = SWIPE_OFFSET;
-        carousel_ = std::make_shared<PromotionCarousel>(games, s, services_.jug(),
+        carousel_ = std::make_shared<PromotionCarousel>(services_, games, s,
                                                         [this](const Value& record) { onTap(record); });
         addChild(carousel_);
         front = frontPosition(games, record().get("game_name"));

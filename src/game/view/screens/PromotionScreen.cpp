@@ -154,8 +154,8 @@ void PromotionScreen::build()
     }
     backdrop_ = makeBackdrop();
     addChild(backdrop_);
-    closeButton_ = DialogParts::button(*this, "panels/closeButton", "PromotionScreen.closeButton", "", [this] { close(); });
-    title_ = DialogParts::image(*this, "moreGames", "PromotionScreen.title");
+    closeButton_ = DialogParts::button(services_, *this, "panels/closeButton", "PromotionScreen.closeButton", "", [this] { close(); });
+    title_ = DialogParts::image(services_, *this, "moreGames", "PromotionScreen.title");
     PromotionCarousel::Settings s;
     s.pictureWidth = DialogParts::number("PromotionScreen.picture.width", s.pictureWidth);
     s.pictureHeight = DialogParts::number("PromotionScreen.picture.height", s.pictureHeight);
@@ -164,7 +164,7 @@ void PromotionScreen::build()
     s.belowMiddle = 30;
     s.swipeThreshold = SWIPE_THRESHOLD;
     s.swipeOffset = SWIPE_OFFSET;
-    carousel_ = std::make_shared<PromotionCarousel>(promotions->orderedGames(), s, services_.jug(),
+    carousel_ = std::make_shared<PromotionCarousel>(services_, promotions->orderedGames(), s,
                                                     [this](const Value& record) { onTap(record); });
     addChild(carousel_);
     layout();

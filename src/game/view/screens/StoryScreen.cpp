@@ -84,7 +84,7 @@ void StoryScreen::build()
 {
     core::AssetsManager* assets = services_.assets;
     pageCount_ = assets ? static_cast<int>(assets->getTextures("storyScreen").size()) : 0;
-    background_ = std::make_shared<Background>();
+    background_ = std::make_shared<Background>(services_);
     addChild(background_);
     holder_ = std::make_shared<platform::Sprite>();
     addChild(holder_);
@@ -92,10 +92,10 @@ void StoryScreen::build()
         if (auto* t = dynamic_cast<platform::TouchEvent*>(&e))
             onTouch(*t);
     }, this);
-    nextButton_ = DialogParts::button(*this, "nextMapButton", "StoryScreen.nextButton", "", [this] { nextPage(); });
+    nextButton_ = DialogParts::button(services_, *this, "nextMapButton", "StoryScreen.nextButton", "", [this] { nextPage(); });
     previousButton_ =
-        DialogParts::button(*this, "prevMapButton", "StoryScreen.previousButton", "", [this] { previousPage(); });
-    closeButton_ = DialogParts::button(*this, "panels/closeButton", "StoryScreen.closeButton", "", [this] { close(); });
+        DialogParts::button(services_, *this, "prevMapButton", "StoryScreen.previousButton", "", [this] { previousPage(); });
+    closeButton_ = DialogParts::button(services_, *this, "panels/closeButton", "StoryScreen.closeButton", "", [this] { close(); });
     if (auto* d = services_.dispatcher) {
         d->addEventListener(core::ScreenEvent::RESIZE, [this](platform::Event&) { layout(); }, this);
         d->addEventListener(UserEvent::LOCALE_CHANGE, [this](platform::Event&) { setCurrentPage(currentPage_); }, this);
