@@ -1,13 +1,15 @@
 // The start-up of a returning guest through the app's real wiring (the packaged configuration
-// pointed at a dev server on a free port, the null backend, frames stepped as fast as they come):
+// pointed at a dev server on a free port, each frame drawn by the software renderer as a window
+// without a graphics card draws it, frames stepped as fast as they come):
 // from the app's making, as main makes it, to the start screen ready, to the map ready (after
 // Play) and to a playable board (level 2 from its start panel). Beside each, its floor: what the
 // same process spends only reading, inflating and decoding the files that point needs (atlases,
 // map sections, the game data, the word list), done alone. Target: start screen ready within
 // twice its floor. Then a few moves of the greedy player on that board, and the slowest frame of
-// each part against the 33 ms frame budget: the loading frames of the start-up, of the map and of
-// the board (the loader decodes a big picture a slice a frame, so a frame's time is all ours
-// to answer for), and the play frames.
+// each part against the 33 ms frame budget, in the thread's processor time (a busy machine does
+// not count): the loading frames of the start-up, of the map and of the board (the loader decodes
+// a big picture a slice a frame, so a frame's time is all ours to answer for), and the play
+// frames.
 #include "core/managers/AssetsManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
@@ -41,14 +43,13 @@
 #include "platform/anim/ManualClock.h"
 #include "platform/audio/FakeAudioBackend.h"
 #include "platform/display/DisplayObject.h"
-#include "platform/display/NullRenderer.h"
+#include "platform/display/SoftRenderer.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/net/HttpClient.h"
 #include "platform/value/Zlib.h"
-#include "support/BenchApp.h"
-#include "support/DevServerProcess.h"
+#include "support/GuestRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,109 +65,24 @@ constexpr int kW = 768, kH = 1024;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-// A file of the game's own paths ("/assets/...") or a plain one.
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(core::AssetsManager::localFile(path).value_or(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The packaged assets with a configuration pointing at the server.
-std::filesystem::path assetsFor(const std::string& base)
-{
-    const std::filesystem::path built = std::filesystem::path(WORDGAME_BINARY_DIR) / "assets";
-    const std::filesystem::path dir = testsupport::makeTempDir("bench-startup-");
-    for (const auto& entry : std::filesystem::directory_iterator(built))
-        if (entry.path().filename() != "config.json")
-            std::filesystem::create_symlink(entry.path(), dir / entry.path().filename());
-    std::ofstream(dir / "config.json") << "{\"apiPath\": \"" << base << "/\", \"dataRev\": 45}";
-    return dir;
-}
-
-class KeptStorage : public core::StorageManager {
-public:
-    explicit KeptStorage(platform::Value tree) { tree_ = std::move(tree); }
-};
-
-// One run of the app on a kept storage tree.
+// One run of the app on a kept storage tree, drawn with the software renderer, and the slowest
+// frame of each part of it.
 struct Run {
-    std::filesystem::path assets;
-    std::unique_ptr<bench::BenchApp> bench;
-    platform::Stage* stage = nullptr;
-    platform::NullRenderer renderer{kW, kH};
-    std::unique_ptr<game::MobileLoadController> loader;
-    // The slowest frame of each part of the run.
+    bench::GuestRun app;
     enum Phase { START_UP, TO_MAP, TO_BOARD, PLAY, PHASES };
     double slowest[PHASES] = {};
     Phase phase = START_UP;
 
-    Run(const platform::Value& tree, const std::string& base)
+    Run(const platform::Value& tree, const std::string& base) : app(tree, base)
     {
-        assets = assetsFor(base);
-        bench = std::make_unique<bench::BenchApp>(kW, kH, assets.string(), [tree] {
-            return std::make_unique<KeptStorage>(tree.clone());
-        });
-        stage = bench->stage.get();
-        loader = std::make_unique<game::MobileLoadController>();
-        loader->initLoadingChain();
-    }
-    ~Run()
-    {
-        loader.reset();
-        bench->close();
-        std::error_code ec;
-        std::filesystem::remove_all(assets, ec);
-    }
-
-    void frame()
-    {
-        platform::HttpClient::shared().wait(1);
-        const auto t0 = Clock::now();
-        platform::HttpClient::shared().poll();
-        bench->juggler.advanceTime(1.0 / 30);
-        stage->advanceTime(1.0 / 30);
-        renderer.execute(stage->buildDrawList(stage->viewMatrix(renderer), kW, kH), nullptr, 0);
-        platform::DisplayObject::flushDisposals();
-        slowest[phase] = std::max(slowest[phase], msSince(t0));
+        app.afterFrame = [this](double ms) { slowest[phase] = std::max(slowest[phase], ms); };
     }
     template <typename Pred>
     bool until(Pred done, int frames = 3000)
     {
-        for (int i = 0; i < frames && !done(); ++i)
-            frame();
-        return done();
+        return app.until(done, frames);
     }
-    void press(platform::DisplayObject& o)
-    {
-        const auto b = o.getBounds(stage);
-        stage->touchProcessor().down(1, b.x + b.width / 2, b.y + b.height / 2);
-        stage->touchProcessor().up(1, b.x + b.width / 2, b.y + b.height / 2);
-    }
-
-    static game::StartScreen* startScreen()
-    {
-        return game::ScreenReadiness::screenReady(game::GameApp::START_SCREEN) ? game::Context::root()->startScreen().get()
-                                                                              : nullptr;
-    }
-    static game::MapScreen* map()
-    {
-        return game::ScreenReadiness::screenReady(game::GameApp::MAP_SCREEN) ? game::Context::root()->mapScreen().get()
-                                                                            : nullptr;
-    }
-    static game::Board* board()
-    {
-        return game::ScreenReadiness::screenReady(game::GameApp::GAME_SCREEN)
-                   ? game::Context::root()->gameScreen()->game()->board().get()
-                   : nullptr;
-    }
-    std::shared_ptr<game::LevelStartPanel> startPanel()
-    {
-        return game::Context::popUpManager()->getPanel<game::LevelStartPanel>();
-    }
-    void trace(const levelbot::Path& cells)
-    {
-        levelbot::trace(*board(), stage->touchProcessor(), cells, [this] { frame(), frame(), frame(); });
-    }
+    void press(platform::DisplayObject& o) { app.press(o); }
 };
 
 // The floor: reading and decoding the files alone.
@@ -178,7 +94,7 @@ double atlasesMs(const std::vector<core::AssetsManager::AtlasDescriptor>& atlase
         auto xml = core::AssetsManager::localFile(a.xml);
         if (!png || !xml)
             continue;
-        auto atlas = std::make_shared<platform::TextureAtlas>(platform::Texture::fromFile(*png), readAll(*xml));
+        auto atlas = std::make_shared<platform::TextureAtlas>(platform::Texture::fromFile(*png), bench::readAll(*xml));
         benchmark::DoNotOptimize(atlas.get());
     }
     return msSince(t0);
@@ -194,7 +110,7 @@ double picturesMs(const std::vector<std::string>& files)
 double gameDataMs()
 {
     const auto t0 = Clock::now();
-    const std::string bytes = readAll(game::SetupMap::dataFile());
+    const std::string bytes = bench::readAll(game::SetupMap::dataFile());
     auto data = game::GameData::decode(platform::Bytes(bytes.begin(), bytes.end()));
     benchmark::DoNotOptimize(data.has_value());
     return msSince(t0);
@@ -202,7 +118,7 @@ double gameDataMs()
 double wordListMs(const std::string& file)
 {
     const auto t0 = Clock::now();
-    const std::string bytes = readAll(file);
+    const std::string bytes = bench::readAll(file);
     const platform::Bytes inflated = platform::zlibInflate(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                                                            game::DictionaryModel::kMaxInflatedBytes);
     const game::DictionaryFile::Lists lists = game::DictionaryFile::read(inflated);
@@ -215,27 +131,18 @@ double wordListMs(const std::string& file)
 void BM_StartUpOfAReturningGuest(benchmark::State& state)
 {
     core::LogUtil::setDebugSink([](const std::string&) {});
-    platform::Renderer::setCurrent(std::make_shared<platform::NullRenderer>(kW, kH));
+    platform::Renderer::setCurrent(std::make_shared<platform::SoftRenderer>(kW, kH));
     testsupport::DevServerProcess server;
     if (!server.running()) {
         state.SkipWithError("no dev server");
         return;
     }
-    // A guest made by a first start, with level 1 won as far as the server knows.
-    platform::Value tree;
-    {
-        Run first(platform::Value::object(), server.base());
-        if (!first.until([] { return Run::startScreen() != nullptr; })) {
-            state.SkipWithError("the first start never showed the start screen");
-            return;
-        }
-        game::UserModel& user = *game::Context::userModel();
-        user.setCurrentLevel(1);
-        user.saveUserScore(1000, 3, 0);
-        auto* storage = game::Context::storageManager();
-        first.until([&] { return storage->getUserData().get("callsQueue").length() == 0; }, 600);
-        tree = storage->data().clone();
+    const std::optional<platform::Value> guest = bench::returningGuest(server.base());
+    if (!guest) {
+        state.SkipWithError("the first start never showed the start screen");
+        return;
     }
+    const platform::Value& tree = *guest;
 
     double start = 0, toMap = 0, toBoard = 0, startFloor = 0, mapFloor = 0, boardFloor = 0;
     double slowest[Run::PHASES] = {};
@@ -244,38 +151,38 @@ void BM_StartUpOfAReturningGuest(benchmark::State& state)
         game::DictionaryModel::reset();
         const auto t0 = Clock::now();
         Run run(tree, server.base());
-        if (!run.until([] { return Run::startScreen() != nullptr; })) {
+        if (!run.until([] { return bench::readyStartScreen() != nullptr; })) {
             state.SkipWithError("no start screen");
             return;
         }
         const double tStart = msSince(t0);
         run.phase = Run::TO_MAP;
-        run.press(*Run::startScreen()->playButton());
-        if (!run.until([] { return Run::map() != nullptr; })) {
+        run.press(*bench::readyStartScreen()->playButton());
+        if (!run.until([] { return bench::readyMap() != nullptr; })) {
             state.SkipWithError("no map after Play");
             return;
         }
         const double tMap = msSince(t0);
         // The map opens the daily bonus by itself at its first showing; it is closed unspun.
         state.PauseTiming();
-        auto bonus = [] { return game::Context::popUpManager()->getPanel<game::DailyBonusPanel>(); };
+        auto bonus = [] { return bench::dailyBonus(); };
         if (run.until([&] { return bonus() && bonus()->closeButton(); }, 120)) {
             run.until([] { return false; }, 30);
             run.press(*bonus()->closeButton());
             run.until([&] { return bonus() == nullptr; }, 300);
         }
         state.ResumeTiming();
-        if (!run.until([&] { return run.startPanel() != nullptr; }, 30))
-            run.press(*Run::map()->map()->currentLevel()->level());
-        if (!run.until([&] { return run.startPanel() && run.startPanel()->playButton(); }, 300)) {
+        if (!run.until([&] { return bench::levelStartPanel() != nullptr; }, 30))
+            run.press(*bench::readyMap()->map()->currentLevel()->level());
+        if (!run.until([&] { return bench::levelStartPanel() && bench::levelStartPanel()->playButton(); }, 300)) {
             state.SkipWithError("no start panel on the map");
             return;
         }
         run.until([] { return false; }, 30); // the panel's opening
         const auto tPanel = Clock::now();
         run.phase = Run::TO_BOARD;
-        run.press(*run.startPanel()->playButton());
-        if (!run.until([] { return Run::board() != nullptr; })) {
+        run.press(*bench::levelStartPanel()->playButton());
+        if (!run.until([] { return bench::readyBoard() != nullptr; })) {
             state.SkipWithError("no playable board");
             return;
         }
@@ -286,12 +193,12 @@ void BM_StartUpOfAReturningGuest(benchmark::State& state)
         run.phase = Run::PLAY;
         game::GameModel& model = *game::Context::gameModel();
         for (int move = 0; move < 6 && model.started() && !model.complete(); ++move) {
-            if (!run.until([] { return Run::board() != nullptr; }, 600))
+            if (!run.until([] { return bench::readyBoard() != nullptr; }, 600))
                 break;
-            const levelbot::Path word = levelbot::bestWord(*Run::board());
+            const levelbot::Path word = levelbot::bestWord(*bench::readyBoard());
             if (word.empty())
                 break;
-            run.trace(word);
+            run.app.trace(word);
             run.until([] { return false; }, 15);
         }
         run.until([] { return false; }, 60);

@@ -90,6 +90,10 @@ int main(int argc, char** argv)
     machine.audio = audio.get();
     platform::NativeStage* nativePtr = native.get();
     machine.exitApp = [nativePtr] { nativePtr->quit(); };
+    // A player's loads use the frame's time; headless ones stay a share of work a frame, so a
+    // script's run comes out the same every time.
+    if (!native->isHeadless())
+        machine.frameHasTimeLeft = [nativePtr] { return nativePtr->frameHasTimeLeft(); };
     // The desktop's stand-in for the device's network status (WORDGAME_NETWORK=off: offline).
     auto network = std::make_shared<platform::SwitchableDeviceStatus>(
         platform::SwitchableDeviceStatus::reachableFromEnvironment());

@@ -204,7 +204,8 @@ void AssetsManager::loadQueue(std::function<void(double)> onProgress)
 }
 
 // One file a frame, a big picture over several (a slice of pixels a frame), so the progress can
-// be shown between them and no frame waits for a whole atlas.
+// be shown between them and no frame waits for a whole atlas. A player's frame with time left
+// goes on to the next slice or file within it.
 void AssetsManager::loadStep(std::vector<QueuedFile> files, size_t next, std::function<void(double)> onProgress)
 {
     loadStep(std::make_shared<Batch>(Batch{std::move(files), next, nullptr, std::move(onProgress)}));
@@ -213,62 +214,73 @@ void AssetsManager::loadStep(std::vector<QueuedFile> files, size_t next, std::fu
 void AssetsManager::loadStep(const std::shared_ptr<Batch>& batch)
 {
     const size_t count = batch->files.size();
-    if (batch->next < count) {
-        const QueuedFile& f = batch->files[batch->next];
-        if (!batch->picture) {
-            auto file = localFile(picturePath(f.picture));
-            auto bytes = file ? readFile(*file, MAX_FILE_BYTES) : std::nullopt;
-            if (bytes && platform::PictureDecoder::isPng(*bytes))
-                batch->picture = std::make_unique<platform::PictureDecoder>(std::move(*bytes), MAX_PICTURE_SIDE);
+    do {
+        if (batch->next < count) {
+            const QueuedFile& f = batch->files[batch->next];
+            if (!batch->picture) {
+                auto file = localFile(picturePath(f.picture));
+                auto bytes = file ? readFile(*file, MAX_FILE_BYTES) : std::nullopt;
+                if (bytes && platform::PictureDecoder::isPng(*bytes))
+                    batch->picture = std::make_unique<platform::PictureDecoder>(std::move(*bytes), MAX_PICTURE_SIDE);
+            }
+            if (batch->picture && frameShareSpent())
+                break;
+            if (batch->picture && !decodeWithinFrame(*batch->picture)) {
+                if (batch->onProgress)
+                    batch->onProgress((static_cast<double>(batch->next) + batch->picture->progress()) /
+                                      static_cast<double>(count));
+                break;
+            }
+            std::unique_ptr<platform::PictureDecoder> picture = std::move(batch->picture);
+            if (!loadQueued(f, picture.get()))
+                log("Unable to load URL " + f.picture);
         }
-        if (batch->picture && frameShareSpent()) {
-            juggler_.delayCall(this, 0, [this, batch] { loadStep(batch); });
-            return;
-        }
-        const bool whole = !batch->picture || decodeSlice(*batch->picture);
-        if (!whole) {
+        batch->next = std::min(batch->next + 1, count);
+        if (batch->next >= count) {
+            --loading_;
             if (batch->onProgress)
-                batch->onProgress((static_cast<double>(batch->next) + batch->picture->progress()) /
-                                  static_cast<double>(count));
-            juggler_.delayCall(this, 0, [this, batch] { loadStep(batch); });
+                batch->onProgress(1);
             return;
         }
-        std::unique_ptr<platform::PictureDecoder> picture = std::move(batch->picture);
-        if (!loadQueued(f, picture.get()))
-            log("Unable to load URL " + f.picture);
-    }
-    batch->next = std::min(batch->next + 1, count);
-    if (batch->next >= count) {
-        --loading_;
         if (batch->onProgress)
-            batch->onProgress(1);
-        return;
-    }
-    if (batch->onProgress)
-        batch->onProgress(static_cast<double>(batch->next) / static_cast<double>(count));
+            batch->onProgress(static_cast<double>(batch->next) / static_cast<double>(count));
+    } while (frameHasTimeLeft());
     juggler_.delayCall(this, 0, [this, batch] { loadStep(batch); });
 }
 
+bool AssetsManager::frameHasTimeLeft() const { return frameHasTimeLeft_ && frameHasTimeLeft_(); }
+
 // Loads running at once share the frame's pixels: one that finds them spent waits for the next
-// frame. Counted in pixels, not time, so a load takes the same frames on every run.
+// frame. Counted in pixels, not time, so a load takes the same frames on every run; only a
+// player's frame that still has time grows its share, a quarter at a time.
 bool AssetsManager::frameShareSpent()
 {
     if (juggler_.advanceCount() != decodeFrame_) {
         decodeFrame_ = juggler_.advanceCount();
         decodedThisFrame_ = 0;
+        frameShare_ = PIXELS_PER_FRAME;
         decodeSpent_ = {};
     }
-    return decodedThisFrame_ >= PIXELS_PER_FRAME;
+    if (decodedThisFrame_ < frameShare_)
+        return false;
+    if (!frameHasTimeLeft())
+        return true;
+    frameShare_ = decodedThisFrame_ + std::max<size_t>(1, PIXELS_PER_FRAME / 4);
+    return false;
 }
 
-bool AssetsManager::decodeSlice(platform::PictureDecoder& picture)
+bool AssetsManager::decodeWithinFrame(platform::PictureDecoder& picture)
 {
-    const size_t before = picture.decodedPixels();
-    const auto start = std::chrono::steady_clock::now();
-    picture.step(PIXELS_PER_FRAME - std::min(decodedThisFrame_, PIXELS_PER_FRAME));
-    decodeSpent_ += std::chrono::steady_clock::now() - start;
-    decodedThisFrame_ += picture.decodedPixels() - before;
-    return picture.done();
+    while (!frameShareSpent()) {
+        const size_t before = picture.decodedPixels();
+        const auto start = std::chrono::steady_clock::now();
+        picture.step(frameShare_ - std::min(decodedThisFrame_, frameShare_));
+        decodeSpent_ += std::chrono::steady_clock::now() - start;
+        decodedThisFrame_ += picture.decodedPixels() - before;
+        if (picture.done())
+            return true;
+    }
+    return false;
 }
 
 bool AssetsManager::loadQueued(const QueuedFile& f, platform::PictureDecoder* decoded)
@@ -471,7 +483,7 @@ void AssetsManager::decodePhoto(const std::shared_ptr<PhotoDecode>& job)
         job->loader->done_ = true;
         return;
     }
-    if (job->picture && (frameShareSpent() || !decodeSlice(*job->picture))) {
+    if (job->picture && !decodeWithinFrame(*job->picture)) {
         juggler_.delayCall(this, 0, [this, job] { decodePhoto(job); });
         return;
     }

@@ -105,6 +105,10 @@ public:
     }
     // Whether any queue's load still runs (several may run at once).
     bool isLoading() const { return loading_ > 0; }
+    // Whether the running frame has time for more work (a player's window): a load then decodes
+    // and reads on within the frame. None: a frame's share of pixels and one file a frame, so a
+    // load takes the same frames on every run.
+    void setFrameHasTimeLeft(std::function<bool()> timeLeft) { frameHasTimeLeft_ = std::move(timeLeft); }
 
     bool hasAtlases(const std::vector<AtlasDescriptor>& atlases) const;
     void removeAtlases(const std::vector<AtlasDescriptor>& atlases);
@@ -161,8 +165,10 @@ private:
     // The pixels decoded in the frame of that number, shared by the loads running at once.
     unsigned long long decodeFrame_ = ~0ull;
     size_t decodedThisFrame_ = 0;
+    size_t frameShare_ = 0; // grown past PIXELS_PER_FRAME while the frame has time left
     // and the time they took (only reported, never a budget)
     std::chrono::steady_clock::duration decodeSpent_{};
+    std::function<bool()> frameHasTimeLeft_;
     std::map<std::string, LoaderPtr> clipFiles_;
     std::map<std::string, platform::Value> clips_;
     std::atomic<bool> resetSeen_{false};
@@ -188,11 +194,12 @@ private:
     };
     void loadStep(std::vector<QueuedFile> files, size_t next, std::function<void(double)> onProgress);
     void loadStep(const std::shared_ptr<Batch>& batch);
+    bool frameHasTimeLeft() const;
     // Whether this frame's pixels are spent; then a picture's next slice waits for the next frame.
     bool frameShareSpent();
-    // The next slice of a picture within what is left of the frame's pixels; true once it is
-    // whole or has failed.
-    bool decodeSlice(platform::PictureDecoder& picture);
+    // A picture's slices within what is left of the frame's pixels; true once it is whole or has
+    // failed.
+    bool decodeWithinFrame(platform::PictureDecoder& picture);
     void decodePhoto(const std::shared_ptr<PhotoDecode>& job);
     // decoded: the file's picture when it was decoded in slices; otherwise it is read here.
     bool loadQueued(const QueuedFile& f, platform::PictureDecoder* decoded);

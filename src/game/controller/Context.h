@@ -125,6 +125,10 @@ public:
         std::function<void()> exitApp;
         // Runs the loading chain's first step at the end of the construction.
         bool startLoading = true;
+        // Whether the running frame has time for more of a load's work (a player's window): a load
+        // then takes slices while it does. Empty: one slice a frame, counted in work, so a load
+        // takes the same frames on every run.
+        std::function<bool()> frameHasTimeLeft;
         // The identifiers and keys of the settings the program read before it made the app; the
         // development values without any.
         BuildKeys keys;

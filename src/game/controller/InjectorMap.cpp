@@ -63,6 +63,7 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
     (void)context;
     platform::Juggler& juggler = Context::juggler();
     auto assets = std::make_shared<core::AssetsManager>(1, false, juggler);
+    assets->setFrameHasTimeLeft(Context::machine().frameHasTimeLeft);
     // A lost graphics context (SDL's render reset events) has the textures uploaded again.
     assets->watchSdlEvents();
     registry.add(assets);

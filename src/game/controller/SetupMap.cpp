@@ -197,11 +197,13 @@ void SetupMap::wireDictionary()
             path, [onComplete](core::AssetsManager::Loader& l) { onComplete(l.bytes()); },
             [onError, path] { onError("Unable to load " + path); }, "binary");
     });
-    // The list comes in a slice a frame, on the app's frames.
-    DictionaryModel::setScheduler([](std::function<void()> fn) {
-        static constexpr char owner = 0;
-        Context::juggler().delayCall(&owner, 0, std::move(fn));
-    });
+    // The list comes in a slice a frame (more while a player's frame has time), on the app's frames.
+    DictionaryModel::setScheduler(
+        [](std::function<void()> fn) {
+            static constexpr char owner = 0;
+            Context::juggler().delayCall(&owner, 0, std::move(fn));
+        },
+        DictionaryModel::SLICE_BYTES, Context::machine().frameHasTimeLeft);
     DictionaryModel::setFailureHandler([](const std::string& textKey, const std::string& alertType) {
         if (!Context::hasInstance())
             return;

@@ -87,6 +87,7 @@ struct State {
     DictionaryModel::Logger logger;
     DictionaryModel::Scheduler scheduler;
     size_t sliceBytes = DictionaryModel::SLICE_BYTES;
+    std::function<bool()> timeLeft;
 };
 
 State& state()
@@ -128,10 +129,11 @@ void DictionaryModel::setSelectedLetters(platform::Value selectedLetters)
 void DictionaryModel::setLoader(Loader loader) { state().loader = std::move(loader); }
 void DictionaryModel::setFailureHandler(FailureHandler handler) { state().onFailure = std::move(handler); }
 void DictionaryModel::setLogger(Logger logger) { state().logger = std::move(logger); }
-void DictionaryModel::setScheduler(Scheduler scheduler, size_t sliceBytes)
+void DictionaryModel::setScheduler(Scheduler scheduler, size_t sliceBytes, std::function<bool()> timeLeft)
 {
     state().scheduler = std::move(scheduler);
     state().sliceBytes = sliceBytes;
+    state().timeLeft = std::move(timeLeft);
 }
 void DictionaryModel::setDictionaryFiles(std::map<std::string, std::string> langToPath)
 {
@@ -177,6 +179,7 @@ void DictionaryModel::reset()
     s.logger = nullptr;
     s.scheduler = nullptr;
     s.sliceBytes = SLICE_BYTES;
+    s.timeLeft = nullptr;
 }
 
 double DictionaryModel::random() { return core::Random::next(); }
@@ -278,14 +281,17 @@ void DictionaryModel::onLoaded(uint64_t generation, platform::Bytes bytes)
     loadSlice(generation);
 }
 
-// A slice of the load; the next one runs on the next frame, so no frame waits for a whole list.
+// A slice of the load (more while the frame has time); the next one runs on the next frame, so
+// no frame waits for a whole list.
 void DictionaryModel::loadSlice(uint64_t generation)
 {
     State& s = state();
     if (generation != s.generation || !s.pending)
         return;
     try {
-        if (!s.pending->step(s.scheduler ? s.sliceBytes : SIZE_MAX)) {
+        while (!s.pending->step(s.scheduler ? s.sliceBytes : SIZE_MAX)) {
+            if (s.timeLeft && s.timeLeft())
+                continue;
             s.scheduler([generation] { loadSlice(generation); });
             return;
         }

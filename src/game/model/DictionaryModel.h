@@ -99,8 +99,10 @@ public:
     static void setFailureHandler(FailureHandler handler);
     static void setLogger(Logger logger);
     // With a scheduler a list is inflated and built a slice a frame (of about sliceBytes' work;
-    // 0: one piece of work a frame); without one, all at once.
-    static void setScheduler(Scheduler scheduler, size_t sliceBytes = SLICE_BYTES);
+    // 0: one piece of work a frame), and more slices in a frame while timeLeft says the frame
+    // has time for them; without one, all at once.
+    static void setScheduler(Scheduler scheduler, size_t sliceBytes = SLICE_BYTES,
+                             std::function<bool()> timeLeft = nullptr);
     // The frames a load runs on are going (the app ends): a load not in yet is dropped, and the
     // next loadData loads its list afresh whatever the language.
     static void dropLoad();

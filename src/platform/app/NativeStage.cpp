@@ -350,8 +350,16 @@ void NativeStage::keyDown(int keyCode)
     stage_->dispatchEvent(e);
 }
 
+bool NativeStage::frameHasTimeLeft() const
+{
+    const double ms = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) * 1000.0 /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    return ms < LOAD_WORK_MS;
+}
+
 void NativeStage::runFrame(double seconds)
 {
+    frameStart_ = SDL_GetPerformanceCounter();
     // Stopped (in the background), time still passes for timers and tweens, so the app's own
     // timers fire; only the frame broadcast and drawing wait.
     clock_.advance(seconds);

@@ -93,6 +93,10 @@ public:
     bool quitRequested() const { return quit_; }
     // Game time in milliseconds (the sum of frame steps).
     double timeMs() const { return timeMs_; }
+    // Whether the frame that runs began less than LOAD_WORK_MS ago: a load may take another slice
+    // of work in it and still leave the frame its drawing.
+    static constexpr double LOAD_WORK_MS = 20;
+    bool frameHasTimeLeft() const;
     int lastDrawCalls() const;
 
     // One SDL event: input, window and lifecycle (the loop feeds them; tests may too).
@@ -125,6 +129,7 @@ private:
     // The renderer holds the picture of the last frame.
     bool drawn_ = false;
     double timeMs_ = 0;
+    uint64_t frameStart_ = 0; // the performance counter when the running frame began
 
     void drawStage();
     void onWindowResized(int w, int h);

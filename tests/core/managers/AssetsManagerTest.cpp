@@ -195,6 +195,48 @@ TEST_F(AssetsManagerTest, LoadsRunningAtOnceShareTheFramesPixels)
               platform::Texture::fromFile((root / "graphics/mobile/map1-3.png").string())->native()->pixels());
 }
 
+// A player's frame that has time left decodes on past its share of pixels and goes on to the
+// next file: with time for four more quarter shares a frame (twice the pixels) the load takes
+// far fewer frames, with time always left one frame; the progress stays in order and the
+// pictures are whole.
+TEST_F(AssetsManagerTest, AFrameWithTimeLeftLoadsOnWithinIt)
+{
+    struct Budget {
+        size_t saved = AssetsManager::PIXELS_PER_FRAME;
+        ~Budget() { AssetsManager::PIXELS_PER_FRAME = saved; }
+    } budget;
+    AssetsManager::PIXELS_PER_FRAME = 256 * 8;
+    saveNoisyPicture(root / "graphics/mobile/common.png", 7);
+    const auto whole = platform::Texture::fromFile((root / "graphics/mobile/common.png").string());
+    auto framesOfALoad = [&](int extraSlices) {
+        int left = 0;
+        assets->setFrameHasTimeLeft([&] { return extraSlices < 0 || left-- > 0; });
+        assets->removeAtlases({atlas("common")});
+        assets->enqueueAtlas(atlas("common"));
+        assets->enqueueTextures({"/assets/graphics/mobile/map1-3.atf"});
+        std::vector<double> progress;
+        assets->loadQueue([&](double p) { progress.push_back(p); });
+        frames(1); // the load starts on the frame after it is asked for
+        int frameCount = 0;
+        while (assets->isLoading() && frameCount < 1000) {
+            left = extraSlices;
+            frames(1);
+            ++frameCount;
+        }
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(std::count(progress.begin(), progress.end(), 1.0), 1);
+        EXPECT_TRUE(assets->hasTexture("map1-3"));
+        EXPECT_TRUE(assets->hasAtlases({atlas("common")}));
+        if (assets->hasAtlases({atlas("common")}))
+            EXPECT_EQ(assets->getTextureAtlas("common")->texture()->native()->pixels(), whole->native()->pixels());
+        return frameCount;
+    };
+    const int counted = framesOfALoad(0), moreSlices = framesOfALoad(4), always = framesOfALoad(-1);
+    EXPECT_GE(counted, 30) << "256 rows at 8 a frame";
+    EXPECT_LE(moreSlices, counted * 2 / 3);
+    EXPECT_LE(always, 1);
+}
+
 TEST_F(AssetsManagerTest, EmptyQueueAndFilesQueuedDuringALoad)
 {
     std::vector<double> first, second;

@@ -1,6 +1,7 @@
 #include "game/SocialAppFixture.h"
 
 #include "core/utils/DisplayUtil.h"
+#include "game/model/DictionaryModel.h"
 #include "core/managers/MobileStorageManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/service/RemoteService.h"
@@ -32,6 +33,41 @@ TEST_F(LoadChainAppTest, NewPlayerIsLoggedInAsAGuestAndSeesTheStartScreensButton
     EXPECT_TRUE(game::Context::config().isObject());
     EXPECT_EQ(user.coins(), 500);
     EXPECT_TRUE(user.isNew());
+}
+
+// A player's frames that have time left take more of the start-up's loads: its pictures and its
+// word list come in over a fraction of the frames that they take a share at a time.
+TEST_F(LoadChainAppTest, FramesWithTimeLeftTakeMoreOfTheStartUpsLoads)
+{
+    testsupport::DevServerProcess server;
+    auto loadingFrames = [&] {
+        useServer(server);
+        game::MobileLoadController loader;
+        loader.initLoadingChain();
+        int frames = 0;
+        auto loading = [] { return game::Context::assetsManager()->isLoading() || game::DictionaryModel::loading(); };
+        EXPECT_TRUE(run([&] {
+            frames += loading() ? 1 : 0;
+            return startScreenReady() && !loading();
+        }));
+        return frames;
+    };
+    const int counted = loadingFrames();
+    // The same start-up of a new guest again, each frame with time left.
+    LoadChainAppTest::TearDown();
+    game::DictionaryModel::reset();
+    int asked = 0;
+    machineSetup = [&asked](game::Context::Machine& m) {
+        m.frameHasTimeLeft = [&asked] {
+            ++asked;
+            return true;
+        };
+    };
+    start(768, 1024);
+    const int timed = loadingFrames();
+    EXPECT_GT(asked, 0);
+    EXPECT_GT(counted, 10);
+    EXPECT_LT(timed * 3, counted) << timed << " frames with time left, " << counted << " a share at a time";
 }
 
 TEST_F(LoadChainAppTest, PlayerModelsReadTheGameDatasConfigAndTheBoosterCatalogueThroughTheStartUp)

@@ -178,5 +178,41 @@ TEST_F(DictionaryFramesTest, AListTakesTheSameFramesOnEveryLoadAndFewerWithALarg
     EXPECT_GE(small, 3 * text.size() / (64 << 10) / 2);
 }
 
+// A player's frame that has time left takes more slices: with time for three more a frame the
+// list comes in in about a quarter of the frames, with time always left on the frame after it is
+// asked for; either way with every word.
+TEST_F(DictionaryFramesTest, AFrameWithTimeLeftTakesMoreSlicesOfTheList)
+{
+    std::string text;
+    for (int i = 0; i < 60000; ++i)
+        text += "WORD" + std::to_string(i) + "\n";
+    files.files["/assets/en_dict.bin"] = dictionaryBytes(text, "CAT");
+    auto framesOfALoad = [&](int extraSlices) {
+        DictionaryModel::reset();
+        DictionaryModel::setLoader(files.loader());
+        DictionaryModel::setLogger([](const std::string&) {});
+        int left = extraSlices;
+        DictionaryModel::setScheduler(
+            [&](std::function<void()> fn) {
+                left = extraSlices; // a new frame
+                frames.push_back(std::move(fn));
+            },
+            64 << 10, [&] { return extraSlices < 0 || left-- > 0; });
+        DictionaryModel::setAlphabets(testing::fixtureAlphabets());
+        DictionaryModel::loadData("en");
+        files.answer();
+        const size_t ran = runFrames();
+        EXPECT_FALSE(DictionaryModel::loading());
+        EXPECT_TRUE(DictionaryModel::isWordExists("WORD59999"));
+        EXPECT_TRUE(DictionaryModel::isWordExists("WORD0"));
+        return ran;
+    };
+    const size_t counted = framesOfALoad(0), moreSlices = framesOfALoad(3), always = framesOfALoad(-1);
+    EXPECT_GT(counted, 12u);
+    EXPECT_LE(moreSlices, counted / 4 + 2);
+    EXPECT_LT(always, moreSlices);
+    EXPECT_LE(always, 2u) << "the list in its first frame, who waits hears of it on the next";
+}
+
 } // namespace
 } // namespace game
