@@ -53,7 +53,6 @@ public:
     // Drops the calls still waiting (their tokens get no outcome) and forgets the last token.
     void dispose();
 
-    const std::string& serviceName() const { return service_; }
     const std::optional<std::string>& gateway() const { return gateway_; }
     const AsyncTokenPtr& lastToken() const;
     size_t pendingCount() const;

@@ -23,7 +23,6 @@ public:
         if (fault_)
             fault_(info);
     }
-    bool hasFaultHandler() const { return static_cast<bool>(fault_); }
 
 private:
     Handler result_;

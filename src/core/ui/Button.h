@@ -149,7 +149,6 @@ public:
     // A button drawn wider or narrower than its skin's shape (scaleX / scaleY, from a layout box
     // of another aspect): the label counters it so its letters are not squeezed or stretched.
     void setLabelStretch(float stretch);
-    float labelStretch() const { return labelStretch_; }
     const platform::spSprite& container() const { return container_; }
     // Empty until the first skin is set.
     const std::string& currentState() const { return currentState_; }

@@ -37,13 +37,4 @@ void applyDisplayValues(DisplayObject& o, const DisplayValues& values)
             p->write(v);
 }
 
-DisplayValues readDisplayValues(DisplayObject& o, const DisplayValues& names)
-{
-    DisplayValues out;
-    for (const auto& [name, v] : names)
-        if (auto p = displayProperty(o, name))
-            out.emplace_back(name, p->read());
-    return out;
-}
-
 } // namespace core

@@ -18,7 +18,5 @@ using DisplayValues = std::vector<std::pair<std::string, double>>;
 std::optional<platform::Property> displayProperty(platform::DisplayObject& object, const std::string& name);
 // Writes every value whose name is a display property.
 void applyDisplayValues(platform::DisplayObject& object, const DisplayValues& values);
-// The object's present values of the same names.
-DisplayValues readDisplayValues(platform::DisplayObject& object, const DisplayValues& names);
 
 } // namespace core

@@ -34,7 +34,7 @@
 #include "game/model/HelpersModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/GameApp.h"
+#include "platform/display/Sprite.h"
 #include "platform/app/NativeStage.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
@@ -53,7 +53,8 @@ void Context::Registry::clear()
     map_.clear();
 }
 
-Context::Context(GameApp& root, Machine machine, Injector injector) : root_(root), machine_(std::move(machine))
+Context::Context(GameApp& root, platform::Sprite& rootDisplay, Machine machine, Injector injector)
+    : root_(root), rootDisplay_(rootDisplay), machine_(std::move(machine))
 {
     instance_ = this;
     // The desktop's network switched off leaves the game without a network, as a device's does:
@@ -116,7 +117,8 @@ void Context::registerConfig(const platform::Value& config)
 }
 
 GameApp* Context::root() { return instance_ ? &instance_->root_ : nullptr; }
-platform::EventDispatcher* Context::dispatcher() { return root(); }
+platform::Sprite* Context::rootDisplay() { return instance_ ? &instance_->rootDisplay_ : nullptr; }
+platform::EventDispatcher* Context::dispatcher() { return rootDisplay(); }
 
 platform::Stage* Context::stage()
 {

@@ -24,6 +24,7 @@ class ManualClock;
 class NativeStage;
 class RatingPrompt;
 class SocialBridge;
+class Sprite;
 class Stage;
 } // namespace platform
 
@@ -140,8 +141,9 @@ public:
 
     using Injector = std::function<void(Context&, Registry&)>;
 
-    // The start-up wiring: fills the registry, runs the build configuration, starts loading.
-    Context(GameApp& root, Machine machine, Injector injector = {});
+    // The start-up wiring: fills the registry, runs the build configuration, starts loading. The
+    // root view is also the shared dispatcher and the display object the layers go on.
+    Context(GameApp& root, platform::Sprite& rootDisplay, Machine machine, Injector injector = {});
     ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
@@ -168,6 +170,8 @@ public:
     static std::function<bool()> getIsRegisteredGuest() { return [] { return isRegisteredGuest(); }; }
 
     static GameApp* root();
+    // The root view as the display list knows it (the layers' parent).
+    static platform::Sprite* rootDisplay();
     static platform::EventDispatcher* dispatcher();
     static platform::Stage* stage();
     static platform::NativeStage* nativeStage();
@@ -227,6 +231,7 @@ private:
     static inline Context* instance_ = nullptr;
 
     GameApp& root_;
+    platform::Sprite& rootDisplay_;
     Machine machine_;
     // The frame juggler when the machine gives none; goes after everything that tweens on it.
     std::unique_ptr<platform::Juggler> ownJuggler_;

@@ -10,8 +10,8 @@
 #include "game/controller/Context.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
-#include "game/view/alerts/ServerErrorAlert.h"
-#include "game/view/components/DialogCallback.h"
+#include "game/events/DialogCallback.h"
+#include "game/events/ServerError.h"
 #include "platform/anim/Juggler.h"
 #include "platform/event/EventDispatcher.h"
 
@@ -184,12 +184,10 @@ void EventsMap::onAlertRequest(OpenAlertEvent& e)
 // already closing (the retry raised from its own OK button). Those wait for its removal.
 bool EventsMap::deferServerError(const std::shared_ptr<core::Panel>& open, OpenAlertEvent& e)
 {
-    const auto* alert = dynamic_cast<const ServerErrorAlert*>(open.get());
-    if (!alert)
-        return false;
+    // The open one is the route's class, made with its own init object.
     const bool fatal = ServerError::fromInit(e.initObj).fatal;
     const bool closing = open->isClosing();
-    if (!closing && (!fatal || alert->isFatal()))
+    if (!closing && (!fatal || ServerError::fromInit(open->initObj).fatal))
         return false;
     if (pending_ && pending_->fatal && !fatal)
         return true;

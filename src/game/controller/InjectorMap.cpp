@@ -17,16 +17,12 @@
 #include "game/controller/MobileLoadController.h"
 #include "game/controller/SetupMap.h"
 #include "game/controller/SoundsMap.h"
-#include "game/controller/ViewsMap.h"
-#include "game/controller/CallsMap.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/DailyBonusModel.h"
 #include "game/model/FriendsModel.h"
-#include "game/view/screens/MapScreen.h"
-#include "game/view/panels/GiftsPanel.h"
-#include "game/controller/CallsMap.h"
 #include "game/model/GameModel.h"
+#include "game/model/GameSettings.h"
 #include "game/model/HelpersModel.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
@@ -35,18 +31,9 @@
 #include "game/model/PromotionsModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/GameApp.h"
-#include "game/view/screens/StartScreen.h"
-#include "game/view/panels/LevelStartPanel.h"
-#include "game/view/bars/BarServices.h"
-#include "game/view/bars/HelpersBar.h"
-#include "game/view/components/HighScores.h"
-#include "game/view/effects/ExternalAnimation.h"
-#include "game/view/game/GameAssets.h"
 #include "platform/display/DisplayEvents.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/TouchEvent.h"
-#include "game/view/game/SelectionOutline.h"
-#include "game/view/panels/TutorialPanel.h"
 #include "platform/value/Value.h"
 
 namespace game {
@@ -55,7 +42,6 @@ void InjectorMap::map(Context& context, Context::Registry& registry)
 {
     mapCore(context, registry);
     mapModel(context, registry);
-    mapViews(context, registry);
 }
 
 void InjectorMap::mapCore(Context& context, Context::Registry& registry)
@@ -67,7 +53,7 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
     // A lost graphics context (SDL's render reset events) has the textures uploaded again.
     assets->watchSdlEvents();
     registry.add(assets);
-    auto layers = std::make_shared<core::LayersManager>(Context::root());
+    auto layers = std::make_shared<core::LayersManager>(Context::rootDisplay());
     registry.add(layers);
     registry.add(std::make_shared<core::ScreensManager>(layers.get(), core::LayersManager::SCREENS_LAYER));
     const auto& machine = Context::machine();
@@ -133,7 +119,7 @@ void InjectorMap::wireActivePlay(UserModel& user)
     play.nextLevel = [model] { return model->nextLevel(); };
     play.credit = [model](int coins) { model->alterCoins(coins); };
     play.watchTouches = [](std::function<void()> onTouch) {
-        if (GameApp* root = Context::root())
+        if (platform::Sprite* root = Context::rootDisplay())
             root->on<platform::TouchEvent>(platform::DisplayEvents::TOUCH, Context::userModel(),
                                            [onTouch](platform::TouchEvent&) { onTouch(); });
     };
@@ -150,7 +136,7 @@ FriendsServices InjectorMap::friendsServices()
     s.user = Context::userModel();
     s.juggler = &Context::juggler();
     s.sendLifeCooldownHours = [] { return Context::config().get("SEND_LIFE_COOLDOWN").toNumber(); };
-    s.lifeGiftEnabled = [] { return GiftsPanel::ENABLE_LIFE_GIFT(); };
+    s.lifeGiftEnabled = [] { return GameSettings::current().lifeGift; };
     s.sendGifts = [](const std::string& kind, const std::vector<std::string>& ids) {
         if (CallsMap* calls = Context::callsMap())
             calls->sendGifts(kind, ids);
@@ -206,6 +192,10 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
     registry.add(std::make_shared<TutorialsModel>());
     registry.add(std::make_shared<PromotionsModel>());
     registry.add(makeDailyBonusModel(*user, *friends));
+    // The goal texts of the level table come in the player's language.
+    levels->setTextLookup([](const std::string& key, const std::vector<std::string>& args) {
+        return Context::getLang(key, std::vector<platform::Value>(args.begin(), args.end()));
+    });
 }
 
 std::shared_ptr<DailyBonusModel> InjectorMap::makeDailyBonusModel(UserModel& user, FriendsModel& friends)
@@ -214,7 +204,7 @@ std::shared_ptr<DailyBonusModel> InjectorMap::makeDailyBonusModel(UserModel& use
     s.dispatcher = Context::dispatcher();
     s.user = &user;
     s.friends = &friends;
-    s.enabled = [] { return MapScreen::ENABLE_DAILY_BONUS(); };
+    s.enabled = [] { return GameSettings::current().map.dailyBonus; };
     s.isOnline = [] { return Context::isOnline(); };
     s.isUnidentified = [] { return Context::isUnidentified(); };
     s.tutorialDisplayed = [] {
@@ -277,13 +267,9 @@ void InjectorMap::mapHelpers(Context::Registry& registry, const ModelServices& s
         if (done)
             done(!to.empty());
     };
-    links.openAlert = [](const std::string& type, const platform::Value& data) {
-        if (auto* d = Context::dispatcher()) {
-            platform::Value request = platform::Value::object();
-            request.set("initObj", data);
-            OpenAlertEvent e(type, request);
-            d->dispatchEvent(e);
-        }
+    links.openAlert = [](OpenAlertEvent request) {
+        if (auto* d = Context::dispatcher())
+            d->dispatchEvent(request);
     };
     helpers->setLinks(std::move(links));
     registry.add(helpers);
@@ -334,82 +320,6 @@ void InjectorMap::wireLevelEnd(GameModel& gameModel)
         }
     };
     gameModel.setEnding(std::move(ending));
-}
-
-void InjectorMap::mapViews(Context& context, Context::Registry& registry)
-{
-    (void)context;
-    (void)registry;
-    // The goal texts of the level table come in the player's language.
-    if (LevelsModel* levels = Context::levelsModel())
-        levels->setTextLookup([](const std::string& key, const std::vector<std::string>& args) {
-            return Context::getLang(key, std::vector<platform::Value>(args.begin(), args.end()));
-        });
-    if (core::AssetsManager* assets = Context::assetsManager())
-        GameAssets::useManagers(*assets, Context::animationsManager(), Context::soundsManager());
-    if (EventsMap* router = Context::eventsMap())
-        ViewsMap::registerDialogs(*router);
-    // The level-end animations draw on the top layer.
-    if (core::LayersManager* layers = Context::layersManager())
-        ExternalAnimation::setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
-    if (TutorialsModel* tutorials = Context::tutorialsModel())
-        tutorials->setServices(tutorialServices());
-    // The word-score bubble shows above an open tutorial overlay.
-    SelectionOutline::setTutorialPanelLookup([]() -> platform::DisplayObjectContainer* {
-        const TutorialsModel* t = Context::tutorialsModel();
-        return t ? t->tutorialPanel() : nullptr;
-    });
-}
-
-// The tutorial engine's collaborators: its overlay panel, the level's pause, the boosters' prices,
-// the board's place on the stage and the funnel statistics.
-TutorialServices InjectorMap::tutorialServices()
-{
-    TutorialServices s;
-    s.dispatcher = Context::dispatcher();
-    s.juggler = &Context::juggler();
-    s.popUps = Context::popUpManager();
-    s.makeOverlay = [] { return std::make_shared<TutorialPanel>(ViewsMap::view()); };
-    s.pauseGame = [](bool lockBoard) {
-        if (GameModel* m = Context::gameModel())
-            m->pauseGame(lockBoard);
-    };
-    s.resumeGame = [] {
-        if (GameModel* m = Context::gameModel())
-            m->resumeGame();
-    };
-    s.makeZeroCost = [](const std::string& booster) {
-        if (HelpersModel* h = Context::helpersModel())
-            h->makeZeroCost(booster);
-    };
-    s.restoreNormalCost = [](const std::string& booster) {
-        if (HelpersModel* h = Context::helpersModel())
-            h->restoreNormalCost(booster);
-    };
-    s.isLandscape = [] { return Context::isLandscape(); };
-    s.boardPos = [] {
-        const GameModel* m = Context::gameModel();
-        return m ? m->boardPos() : platform::Point{};
-    };
-    s.boardScale = [] {
-        const GameModel* m = Context::gameModel();
-        return m ? m->boardScale() : 1.0;
-    };
-    s.boardShown = [] {
-        const core::ScreensManager* screens = Context::screensManager();
-        return screens && screens->currentScreenName().value_or("") == GameApp::GAME_SCREEN;
-    };
-    s.sendFunnelStats = [](const std::string& step) {
-        if (CallsMap* calls = Context::callsMap())
-            calls->sendFunnelStats(step);
-    };
-    // The overlay's content lies over the screens, whose origin is the start screen's.
-    s.screenOrigin = [] {
-        const GameApp* root = Context::root();
-        const auto* start = root ? root->startScreen().get() : nullptr;
-        return start ? platform::Point{start->x(), start->y()} : platform::Point{};
-    };
-    return s;
 }
 
 } // namespace game

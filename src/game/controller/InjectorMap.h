@@ -11,7 +11,6 @@ class DailyBonusModel;
 class FriendsModel;
 class GameModel;
 struct FriendsServices;
-struct TutorialServices;
 class LivesModel;
 class UserModel;
 
@@ -26,11 +25,8 @@ private:
     static std::shared_ptr<DailyBonusModel> makeDailyBonusModel(UserModel& user, FriendsModel& friends);
     static void wireActivePlay(UserModel& user);
     static FriendsServices friendsServices();
-    static TutorialServices tutorialServices();
     static void mapHelpers(Context::Registry& registry, const ModelServices& services, UserModel* user,
                            LivesModel* lives);
-    // Points the views' shared lookups at the managers and models just made.
-    static void mapViews(Context& context, Context::Registry& registry);
     static void wireLevelEnd(GameModel& gameModel);
 };
 

@@ -15,13 +15,9 @@
 #include "game/model/DailyBonusModel.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/FriendsModel.h"
-#include "game/view/panels/GiftsPanel.h"
 #include "game/model/HelpersModel.h"
 #include "game/model/PromotionsModel.h"
 #include "game/model/TutorialsModel.h"
-#include "game/view/GameApp.h"
-#include "game/view/screens/MapScreen.h"
-#include "game/view/screens/StartScreen.h"
 #include "platform/app/NativeStage.h"
 #include "platform/device/SocialBridge.h"
 
@@ -50,6 +46,13 @@ LoadServices LoadServices::fromContext()
             Context::instance().guestFlag = guest;
     };
 
+    if (const LoadViews* views = Context::get<LoadViews>()) {
+        s.createScreens = views->createScreens;
+        s.updateProgress = views->updateProgress;
+        s.moveToMap = views->moveToMap;
+        s.showButtons = views->showButtons;
+    }
+
     s.atlases = [](const std::string& group) {
         SetupMap* setup = Context::setupMap();
         if (!setup)
@@ -73,7 +76,6 @@ LoadServices LoadServices::fromContext()
         if (auto* setup = Context::setupMap())
             setup->onCommonAtlasLoaded();
     };
-    s.createScreens = [] { Context::root()->createScreens(); };
     s.changeScreen = [](const std::string& name) {
         Value d = Value::object();
         d.set("screenName", name);
@@ -86,21 +88,9 @@ LoadServices LoadServices::fromContext()
             native->dispatchEvent(e);
         }
     };
-    s.updateProgress = [](double r) {
-        if (auto screen = Context::root()->startScreen())
-            screen->updateProgress(r);
-    };
     s.currentScreen = [] {
         auto* screens = Context::screensManager();
         return screens ? screens->currentScreenName().value_or("") : std::string();
-    };
-    s.moveToMap = [] {
-        if (auto screen = Context::root()->startScreen())
-            screen->moveToMap();
-    };
-    s.showButtons = [] {
-        if (auto screen = Context::root()->startScreen())
-            screen->showButtons();
     };
     // The binary file is the game data: nothing larger than the game accepts is downloaded.
     s.loadFile = [](const std::string& url, bool binary, std::function<void(const std::string&)> ok, Done fail) {

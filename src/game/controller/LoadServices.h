@@ -114,4 +114,14 @@ struct LoadServices {
     static LoadServices fromContext();
 };
 
+// What the loading chain asks of the views: the screens it makes, the start screen's progress and
+// buttons. The composition root fills it in (ViewsMap) and the
+// locator keeps it, so the chain knows no view; fromContext() takes its hooks.
+struct LoadViews {
+    LoadServices::Done createScreens;
+    std::function<void(double)> updateProgress;
+    LoadServices::Done moveToMap;
+    LoadServices::Done showButtons;
+};
+
 } // namespace game

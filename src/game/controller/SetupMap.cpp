@@ -25,29 +25,14 @@
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/SocialLogin.h"
 #include "game/controller/SoundsMap.h"
-#include "game/view/map/Map.h"
-#include "game/view/screens/MapScreen.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/model/DailyBonusModel.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/TutorialsModel.h"
-#include "game/controller/ViewsMap.h"
 #include "game/model/UserModel.h"
-#include "game/view/GameApp.h"
-#include "game/view/panels/GiftsPanel.h"
-#include "game/view/panels/LevelStartPanel.h"
-#include "game/view/components/HighScores.h"
-#include "game/view/panels/InviteFriendsPanel.h"
-#include "game/view/panels/PassedFriendPanel.h"
-#include "game/view/panels/RatePanel.h"
 #include "game/controller/EventsMap.h"
-#include "game/view/panels/LocalesPanel.h"
-#include "game/view/alerts/NoLivesAlert.h"
-#include "game/view/panels/DailyBonusPanel.h"
-#include "game/view/panels/SettingsPanel.h"
-#include "game/view/screens/NoLivesPromotionScreen.h"
 #include "platform/device/SocialBridge.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/FontRegistry.h"
@@ -150,11 +135,9 @@ SetupMap::SetupMap() : keys(Context::machine().keys)
         switches->musicVolume = 0.5;
         switches->settingsHelp = true;
         switches->settingsLocales = true;
-        switches->supportedLocales = LocalesPanel::defaultLocales();
         switches->crossPromotion = true;
         switches->noLivesPromotion = true;
         switches->spinCostCurrency = UserModel::COINS_CURRENCY;
-        switches->noLivesAlertPromotion = [] { return NoLivesPromotionScreen::shouldDisplay(ViewsMap::view()); };
         // The map screen's parts.
         switches->map = {.coins = true,
                      .gifts = true,
@@ -407,7 +390,7 @@ void SetupMap::onTexturesRestored()
         core::ScreenEvent e(core::ScreenEvent::RESIZE);
         Context::dispatcher()->dispatchEvent(e);
     }
-    if (auto* root = Context::root())
+    if (platform::Sprite* root = Context::rootDisplay())
         root->setVisible(true);
 }
 

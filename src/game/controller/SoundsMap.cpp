@@ -7,7 +7,6 @@
 #include "game/model/GameSettings.h"
 #include "game/events/GameEvent.h"
 #include "game/model/GameModel.h"
-#include "game/view/GameApp.h"
 
 namespace game {
 

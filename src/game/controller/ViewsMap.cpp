@@ -1,9 +1,18 @@
 #include "game/controller/ViewsMap.h"
 
+#include "core/managers/LayersManager.h"
+#include "core/managers/ScreensManager.h"
 #include "game/controller/CallsMap.h"
 #include "game/controller/Context.h"
+#include "game/view/panels/SettingsServices.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/EventsMap.h"
+#include "game/controller/InjectorMap.h"
+#include "game/controller/LoadServices.h"
+#include "game/model/GameModel.h"
+#include "game/model/GameSettings.h"
+#include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/controller/MobileCallsMap.h"
 #include "game/controller/SetupMap.h"
 #include "game/controller/SoundsMap.h"
@@ -11,6 +20,16 @@
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/PromotionsModel.h"
 #include "game/view/GameApp.h"
+#include "game/view/bars/BarServices.h"
+#include "game/view/bars/HelpersBar.h"
+#include "game/view/components/BoostersSelector.h"
+#include "game/view/effects/ExternalAnimation.h"
+#include "game/view/game/GameAssets.h"
+#include "game/view/game/SelectionOutline.h"
+#include "game/view/screens/NoLivesPromotionScreen.h"
+#include "game/view/screens/PromotionScreen.h"
+#include "game/view/screens/StartScreen.h"
+#include "game/view/panels/TutorialPanel.h"
 #include "game/view/alerts/ExitGameAlert.h"
 #include "game/view/alerts/LevelGoalAlert.h"
 #include "game/view/alerts/MovesBombAlert.h"
@@ -36,7 +55,6 @@
 #include "game/view/panels/RatePanel.h"
 #include "game/view/panels/UnlockBoosterPanel.h"
 #include "game/view/panels/UnlockZonePanel.h"
-#include "game/view/panels/SettingsServices.h"
 #include "game/view/panels/WelcomePanel.h"
 #include "platform/app/NativeStage.h"
 
@@ -212,6 +230,102 @@ void ViewsMap::registerDialogs(EventsMap& router)
     plain<PassedFriendPanel>(router, "PassedFriendPanel");
     plain<UnlockZonePanel>(router, "UnlockZonePanel");
     plain<TimeBonusAlert>(router, "TimeBonusAlert");
+}
+
+// The loading chain's views: the screens it makes, the start screen's progress and buttons.
+LoadViews ViewsMap::loadViews()
+{
+    LoadViews v;
+    v.createScreens = [] { Context::root()->createScreens(); };
+    v.updateProgress = [](double r) {
+        if (auto screen = Context::root()->startScreen())
+            screen->updateProgress(r);
+    };
+    v.moveToMap = [] {
+        if (auto screen = Context::root()->startScreen())
+            screen->moveToMap();
+    };
+    v.showButtons = [] {
+        if (auto screen = Context::root()->startScreen())
+            screen->showButtons();
+    };
+    return v;
+}
+
+void ViewsMap::wire(Context& context, Context::Registry& registry)
+{
+    InjectorMap::map(context, registry);
+    registry.add(std::make_shared<LoadViews>(loadViews()));
+    // The switches whose values the views know.
+    if (GameSettings* switches = Context::gameSettings()) {
+        switches->supportedLocales = LocalesPanel::defaultLocales();
+        switches->noLivesAlertPromotion = [] { return NoLivesPromotionScreen::shouldDisplay(view()); };
+    }
+    if (core::AssetsManager* assets = Context::assetsManager())
+        GameAssets::useManagers(*assets, Context::animationsManager(), Context::soundsManager());
+    if (EventsMap* router = Context::eventsMap())
+        registerDialogs(*router);
+    // The level-end animations draw on the top layer.
+    if (core::LayersManager* layers = Context::layersManager())
+        ExternalAnimation::setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
+    if (TutorialsModel* tutorials = Context::tutorialsModel())
+        tutorials->setServices(tutorialServices());
+    // The word-score bubble shows above an open tutorial overlay.
+    SelectionOutline::setTutorialPanelLookup([]() -> platform::DisplayObjectContainer* {
+        const TutorialsModel* t = Context::tutorialsModel();
+        return t ? t->tutorialPanel() : nullptr;
+    });
+}
+
+// The tutorial engine's collaborators: its overlay panel, the level's pause, the boosters' prices,
+// the board's place on the stage and the funnel statistics.
+TutorialServices ViewsMap::tutorialServices()
+{
+    TutorialServices s;
+    s.dispatcher = Context::dispatcher();
+    s.juggler = &Context::juggler();
+    s.popUps = Context::popUpManager();
+    s.makeOverlay = [] { return std::make_shared<TutorialPanel>(view()); };
+    s.pauseGame = [](bool lockBoard) {
+        if (GameModel* m = Context::gameModel())
+            m->pauseGame(lockBoard);
+    };
+    s.resumeGame = [] {
+        if (GameModel* m = Context::gameModel())
+            m->resumeGame();
+    };
+    s.makeZeroCost = [](const std::string& booster) {
+        if (HelpersModel* h = Context::helpersModel())
+            h->makeZeroCost(booster);
+    };
+    s.restoreNormalCost = [](const std::string& booster) {
+        if (HelpersModel* h = Context::helpersModel())
+            h->restoreNormalCost(booster);
+    };
+    s.isLandscape = [] { return Context::isLandscape(); };
+    s.boardPos = [] {
+        const GameModel* m = Context::gameModel();
+        return m ? m->boardPos() : platform::Point{};
+    };
+    s.boardScale = [] {
+        const GameModel* m = Context::gameModel();
+        return m ? m->boardScale() : 1.0;
+    };
+    s.boardShown = [] {
+        const core::ScreensManager* screens = Context::screensManager();
+        return screens && screens->currentScreenName().value_or("") == GameApp::GAME_SCREEN;
+    };
+    s.sendFunnelStats = [](const std::string& step) {
+        if (CallsMap* calls = Context::callsMap())
+            calls->sendFunnelStats(step);
+    };
+    // The overlay's content lies over the screens, whose origin is the start screen's.
+    s.screenOrigin = [] {
+        const GameApp* root = Context::root();
+        const auto* start = root ? root->startScreen().get() : nullptr;
+        return start ? platform::Point{start->x(), start->y()} : platform::Point{};
+    };
+    return s;
 }
 
 ViewServices ViewsMap::view()

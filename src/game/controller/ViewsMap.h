@@ -1,21 +1,32 @@
 #pragma once
 
+#include "game/controller/Context.h"
 #include "game/view/ViewServices.h"
 
 namespace game {
 
 class EventsMap;
+struct LoadViews;
+struct TutorialServices;
 
 // The composition root of the views: the one place that knows every dialog and fills in what
 // each view is handed from the locator. The router's dialog classes are registered here, and the
 // screens are made by the root view (GameApp::createScreens) with the services made here.
 class ViewsMap {
 public:
+    // The start-up wiring with the views: the locator's registry filled (InjectorMap), then what
+    // the controllers and models ask of the views, every dialog class, and the views' shared
+    // lookups pointed at what was made. The root view hands it to the locator it makes.
+    static void wire(Context& context, Context::Registry& registry);
     // Every dialog class the routes name, each made with what it uses.
     static void registerDialogs(EventsMap& router);
     // The locator's managers, stage, switches and environment questions, as every view reaches
     // them; asked anew for each view made.
     static ViewServices view();
+
+private:
+    static LoadViews loadViews();
+    static TutorialServices tutorialServices();
 };
 
 } // namespace game

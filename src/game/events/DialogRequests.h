@@ -1,9 +1,12 @@
 #pragma once
 
+#include "game/events/OpenAlertEvent.h"
+#include "game/events/OpenPanelEvent.h"
 #include "platform/value/Value.h"
 
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace game {
 
@@ -140,5 +143,9 @@ struct PassedFriendRequest {
                 init.get("opponentScore").toInt32()};
     }
 };
+
+// One dialog of a chain of follow-ups (the result panel's): a panel or an alert request, sent as
+// it stands.
+using DialogRequest = std::variant<OpenPanelEvent, OpenAlertEvent>;
 
 } // namespace game

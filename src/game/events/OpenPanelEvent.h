@@ -37,6 +37,15 @@ public:
         fill(data);
     }
 
+    // A panel opened with a typed value (BeatBossRequest, ...): its toInit is the init object.
+    template <class Request>
+    static OpenPanelEvent with(std::string type, const Request& request)
+    {
+        OpenPanelEvent e(std::move(type));
+        e.initObj = request.toInit();
+        return e;
+    }
+
     // The level-start panel of a level.
     static OpenPanelEvent levelStart(int levelNo)
     {

@@ -123,7 +123,7 @@ bool HelpersModel::useHelper(const std::string& name, int qnt)
         paid = currency == UserModel::CASH_CURRENCY ? links_.user->removeCash(h->cost) : links_.user->removeCoins(h->cost);
     if (!paid) {
         if (links_.openAlert)
-            links_.openAlert(OpenAlertEvent::NO_CURRENCY_ALERT, currency);
+            links_.openAlert(OpenAlertEvent::noCurrency(currency));
         return false;
     }
     if (links_.markBuyer)

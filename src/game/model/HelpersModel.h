@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/events/OpenAlertEvent.h"
 #include "game/model/ModelServices.h"
 #include "game/model/vos/HelperVO.h"
 #include "game/model/vos/MessageVO.h"
@@ -58,8 +59,8 @@ public:
         // A life back to a friend, and a booster back through the social request dialog.
         std::function<void(const std::vector<std::string>& ids, SendDone done)> sendLife;
         std::function<void(const std::string& gift, const std::vector<std::string>& ids, SendDone done)> sendGifts;
-        // An alert request (the no-currency alert with the currency as its data).
-        std::function<void(const std::string& type, const platform::Value& data)> openAlert;
+        // An alert request (the no-currency alert).
+        std::function<void(OpenAlertEvent request)> openAlert;
     };
 
     // The cooldown ticker runs on the juggler for the model's whole life.

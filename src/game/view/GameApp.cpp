@@ -37,7 +37,7 @@ void GameApp::onAddedToStage()
 {
     if (context_ || Context::hasInstance())
         return;
-    context_ = std::make_unique<Context>(*this, machine_);
+    context_ = std::make_unique<Context>(*this, *this, machine_, &ViewsMap::wire);
     // SHOW_FPS would show the frame statistics; the desktop stage has no statistics overlay.
 }
 

@@ -91,7 +91,7 @@ struct HelpersModelTest : PlayerFixture {
         l.sendLog = [this](const std::string& b, int balance) { logs.push_back(b + " " + std::to_string(balance)); };
         l.markBuyer = [this] { ++buyer; };
         l.deleteRequests = [this](const std::vector<std::string>& ids) { deleted.push_back(ids.at(0)); };
-        l.openAlert = [this](const std::string& type, const Value& d) { alerts.push_back(type + " " + d.toString()); };
+        l.openAlert = [this](const game::OpenAlertEvent& e) { alerts.push_back(e.type() + " " + e.initObj.toString()); };
         l.sendLife = [this](const std::vector<std::string>& ids, HelpersModel::SendDone done) {
             sendsLife.push_back(ids.at(0));
             finish(std::move(done));

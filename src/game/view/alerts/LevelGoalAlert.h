@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/Alert.h"
-#include "game/view/components/DialogCallback.h"
+#include "game/events/DialogCallback.h"
 #include "game/view/ViewServices.h"
 #include "game/view/bars/BarServices.h"
 #include "platform/display/Image.h"

@@ -3,7 +3,7 @@
 #include "core/ui/Alert.h"
 #include "game/view/ViewServices.h"
 #include "game/events/ServerError.h"
-#include "game/view/components/DialogCallback.h"
+#include "game/events/DialogCallback.h"
 #include "platform/display/Image.h"
 
 #include <functional>

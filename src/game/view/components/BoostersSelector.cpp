@@ -33,16 +33,9 @@ platform::Point point(const std::string& key)
 
 } // namespace
 
-std::vector<std::string>& BoostersSelector::selectedBoosters()
-{
-    static std::vector<std::string> list;
-    return list;
-}
-
 BoostersSelector::BoostersSelector(const ViewServices& services, int levelNo)
     : levelNo_(levelNo), services_(services)
 {
-    selectedBoosters() = {};
     createChildren();
     if (auto* d = services_.dispatcher) {
         d->on<HelperEvent>(HelperEvent::HELPERS_DATA_CHANGE, this, [this](HelperEvent&) { refreshPrices(); });
@@ -207,7 +200,7 @@ void BoostersSelector::onTap(core::Button& b)
         return;
     const std::string id = idOf(b);
     const int cost = price(id);
-    auto& list = selectedBoosters();
+    auto& list = selected_;
     auto it = std::find(list.begin(), list.end(), id);
     const bool select = it == list.end();
     if (select) {

@@ -31,8 +31,8 @@ public:
     static constexpr const char* ADD_VOWEL = "addVowel";
     static constexpr int MAX_BOOSTERS = 4;
 
-    // The chosen ids in the order of the taps; every new selector starts a new empty list.
-    static std::vector<std::string>& selectedBoosters();
+    // The chosen ids in the order of the taps.
+    const std::vector<std::string>& selectedBoosters() const { return selected_; }
 
     BoostersSelector(const ViewServices& services, int levelNo);
     ~BoostersSelector() override;
@@ -53,6 +53,7 @@ public:
 private:
     int levelNo_;
     ViewServices services_;
+    std::vector<std::string> selected_;
     std::vector<core::spButton> buttons_;
     std::map<std::string, core::spButton> byId_;
     std::map<std::string, platform::spTextField> costs_;

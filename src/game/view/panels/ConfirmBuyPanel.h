@@ -4,7 +4,7 @@
 #include "core/ui/Button.h"
 #include "core/ui/Panel.h"
 #include "game/model/vos/HelperVO.h"
-#include "game/view/components/DialogCallback.h"
+#include "game/events/DialogCallback.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"

@@ -69,28 +69,28 @@ std::vector<LevelFailedPanel::Request> LevelFailedPanel::winChain(const LevelRes
     std::vector<Request> out;
     const int level = result.levelNo;
     if (facts.mode == GameModel::BOSS_MODE) {
-        out.emplace_back(OpenPanelEvent::DEFEAT_BOSS_PANEL, BeatBossRequest{level}.toInit());
+        out.emplace_back(OpenPanelEvent::with(OpenPanelEvent::DEFEAT_BOSS_PANEL, BeatBossRequest{level}));
     }
     if (level != facts.lastCompletedLevel)
         return out;
     const bool rate = level > 1 && !facts.hasRated &&
                       std::find(facts.rateLevels.begin(), facts.rateLevels.end(), level) != facts.rateLevels.end();
     if (rate) {
-        out.emplace_back(OpenPanelEvent::RATE_PANEL, Value());
+        out.emplace_back(OpenPanelEvent(OpenPanelEvent::RATE_PANEL));
     } else if (facts.fbConnected && !facts.levelFriends.empty()) {
         const LevelFriend& f = facts.levelFriends.front();
         const PassedFriendRequest passed{f.name, f.id, level, facts.myPhotoPath, result.score, f.photoPath, f.score};
-        out.emplace_back(OpenPanelEvent::PASSED_FRIEND_PANEL, passed.toInit());
+        out.emplace_back(OpenPanelEvent::with(OpenPanelEvent::PASSED_FRIEND_PANEL, passed));
     } else if (facts.fbConnected && isInviteLevel(level, facts.inviteStart, facts.invitePeriod) && !facts.inviteShown) {
         facts.inviteShown = true;
-        out.emplace_back(OpenPanelEvent::INVITE_FRIENDS_PANEL, Value());
+        out.emplace_back(OpenPanelEvent(OpenPanelEvent::INVITE_FRIENDS_PANEL));
     } else if (level < facts.maxAutoPlayLevel && facts.fullLives >= 1) {
-        out.emplace_back(OpenPanelEvent::LEVEL_START_PANEL, Value(level + 1));
+        out.emplace_back(OpenPanelEvent::levelStart(level + 1));
     }
     if (facts.fbConnected && !facts.unlockedBoosters.empty()) {
         const size_t pick = static_cast<size_t>(std::floor(core::Random::next() * facts.unlockedBoosters.size()));
         const UnlockBoosterRequest unlocked{facts.unlockedBoosters[std::min(pick, facts.unlockedBoosters.size() - 1)]};
-        out.emplace_back(OpenPanelEvent::UNLOCK_BOOSTER_PANEL, unlocked.toInit());
+        out.emplace_back(OpenPanelEvent::with(OpenPanelEvent::UNLOCK_BOOSTER_PANEL, unlocked));
     }
     return out;
 }
@@ -98,8 +98,8 @@ std::vector<LevelFailedPanel::Request> LevelFailedPanel::winChain(const LevelRes
 LevelFailedPanel::Request LevelFailedPanel::tryAgainRequest(const LevelResult& result, int fullLives)
 {
     if (fullLives >= 1)
-        return {OpenPanelEvent::LEVEL_START_PANEL, Value(result.levelNo)};
-    return {OpenAlertEvent::NO_LIVES_ALERT, Value()};
+        return OpenPanelEvent::levelStart(result.levelNo);
+    return OpenAlertEvent(OpenAlertEvent::NO_LIVES_ALERT);
 }
 
 LevelFailedPanel::ChainFacts LevelFailedPanel::currentFacts(const ViewServices& services, const LevelResult& result)
@@ -261,18 +261,8 @@ void LevelFailedPanel::closeThenSend(std::vector<Request> requests)
     close([requests = std::move(requests), d = services_.dispatcher] {
         if (!d)
             return;
-        for (const auto& [type, init] : requests) {
-            Value data = Value::object();
-            if (!init.isUndefined())
-                data.set("initObj", init);
-            if (type == OpenAlertEvent::NO_LIVES_ALERT) {
-                OpenAlertEvent e(type, data);
-                d->dispatchEvent(e);
-            } else {
-                OpenPanelEvent e(type, data);
-                d->dispatchEvent(e);
-            }
-        }
+        for (Request request : requests)
+            std::visit([d](auto& e) { d->dispatchEvent(e); }, request);
     });
 }
 

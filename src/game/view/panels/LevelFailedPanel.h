@@ -3,6 +3,7 @@
 #include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "core/ui/Panel.h"
+#include "game/events/DialogRequests.h"
 #include "game/model/LevelMode.h"
 #include "game/model/vos/LevelResult.h"
 #include "game/view/components/Goals.h"
@@ -22,7 +23,7 @@ class HighScores;
 // A win leads into the chain of follow-up panels, a loss to another try.
 class LevelFailedPanel : public core::Panel {
 public:
-    using Request = std::pair<std::string, platform::Value>;
+    using Request = DialogRequest;
 
     // A friend whose progress ends at the level just won.
     struct LevelFriend {

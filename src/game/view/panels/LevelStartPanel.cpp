@@ -189,7 +189,7 @@ void LevelStartPanel::flyLife()
         if (self->life_)
             self->life_->removeFromParent();
         self->life_.reset();
-        std::vector<std::string> boosters = BoostersSelector::selectedBoosters();
+        std::vector<std::string> boosters = self->selector_ ? self->selector_->selectedBoosters() : std::vector<std::string>{};
         self->core::Panel::close([services = self->services_, level, cost, boosters] {
             startGame(services, level, cost, boosters);
         });

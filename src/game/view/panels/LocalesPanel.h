@@ -5,7 +5,7 @@
 #include "core/ui/Group.h"
 #include "core/ui/Panel.h"
 #include "core/ui/RadioGroup.h"
-#include "game/view/components/DialogCallback.h"
+#include "game/events/DialogCallback.h"
 #include "game/view/components/LocaleItem.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"

@@ -5,20 +5,8 @@
 #include "game/events/LifeEvent.h"
 #include "game/view/bars/CurrencyBar.h"
 #include "game/view/bars/LivesBar.h"
-#include "platform/display/TextField.h"
 
 namespace {
-
-bool shows(const platform::DisplayObject& o, const std::string& text)
-{
-    if (auto* field = dynamic_cast<const platform::TextField*>(&o); field && field->text() == text)
-        return true;
-    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&o))
-        for (int i = 0; i < c->numChildren(); ++i)
-            if (shows(*c->getChildAt(i), text))
-                return true;
-    return false;
-}
 
 struct HandedBarsTest : HandedViewsFixture {
     HandedBarsTest()

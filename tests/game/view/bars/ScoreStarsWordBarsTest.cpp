@@ -160,8 +160,9 @@ TEST_F(StarsBarTest, EachStarReachedPopsInOverItsMarkerAndStays)
         }
         advance(2 * StarsBar::STAR_POP + 0.01);
         for (int n = 0; n < 3; ++n)
-            if (c.shown[n])
+            if (c.shown[n]) {
                 EXPECT_NEAR(bar->reachedStars[n]->scaleX(), base[n], 1e-4) << c.score << " star " << n + 1;
+            }
     }
     EXPECT_EQ(count("starAchive"), 3);
     EXPECT_EQ(std::count(textures.begin(), textures.end(), "fullStar"), 3);

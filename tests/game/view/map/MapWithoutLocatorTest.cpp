@@ -92,7 +92,7 @@ protected:
 
 TEST_F(MapWithoutLocator, LevelsStandOnTheirPlacesAndTheNextOneIsInViewAtEveryStageShape)
 {
-    for (const auto [w, h] : {std::pair{540, 960}, std::pair{1024, 768}}) {
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1024, 768}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         const game::GameBase::Fit fit = game::GameBase::fitScreen(w, h);
         const float sw = static_cast<float>(fit.stageWidth), sh = static_cast<float>(fit.stageHeight);

@@ -11,20 +11,8 @@
 #include "game/view/panels/LevelStartPanel.h"
 #include "game/view/panels/RatePanel.h"
 #include "game/view/panels/UnlockZonePanel.h"
-#include "platform/display/TextField.h"
 
 namespace {
-
-bool shows(const platform::DisplayObject& o, const std::string& text)
-{
-    if (auto* field = dynamic_cast<const platform::TextField*>(&o); field && field->text() == text)
-        return true;
-    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&o))
-        for (int i = 0; i < c->numChildren(); ++i)
-            if (shows(*c->getChildAt(i), text))
-                return true;
-    return false;
-}
 
 struct HandedPanelsTest : HandedViewsFixture {
     std::vector<std::string> posted;

@@ -42,11 +42,26 @@ LevelFailedPanel::ChainFacts frontier(int level)
     return f;
 }
 
+std::string typeOf(const LevelFailedPanel::Request& request)
+{
+    return std::visit([](const auto& e) { return e.type(); }, request);
+}
+
+Value initOf(const LevelFailedPanel::Request& request)
+{
+    return std::visit([](const auto& e) { return e.initObj; }, request);
+}
+
+bool isAlert(const LevelFailedPanel::Request& request)
+{
+    return std::holds_alternative<game::OpenAlertEvent>(request);
+}
+
 std::vector<std::string> types(const std::vector<LevelFailedPanel::Request>& requests)
 {
     std::vector<std::string> out;
-    for (const auto& [type, init] : requests)
-        out.push_back(type);
+    for (const auto& r : requests)
+        out.push_back(typeOf(r));
     return out;
 }
 
@@ -145,7 +160,7 @@ TEST(WinChain, RequestsCarryTheirData)
     facts.levelFriends = {{"Ann", "f1", "ann.png", 900}, {"Bob", "f2", "bob.png", 800}};
     auto requests = LevelFailedPanel::winChain(win(3, 1234), facts);
     ASSERT_EQ(requests.size(), 1u);
-    const Value& p = requests[0].second;
+    const Value p = initOf(requests[0]);
     EXPECT_EQ(p.get("friendName").toString(), "Ann");
     EXPECT_EQ(p.get("friendId").toString(), "f1");
     EXPECT_EQ(p.get("level").toInt32(), 3);
@@ -157,7 +172,7 @@ TEST(WinChain, RequestsCarryTheirData)
     facts = frontier(1);
     requests = LevelFailedPanel::winChain(win(1), facts);
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].second.toInt32(), 2);
+    EXPECT_EQ(initOf(requests[0]).toInt32(), 2);
 
     facts = frontier(8);
     facts.fbConnected = true;
@@ -170,9 +185,12 @@ TEST(WinChain, TryAgainNeedsAWholeLife)
     LevelResult lost = win(7);
     lost.ending = game::GameModel::END_MOVESOUT;
     auto again = LevelFailedPanel::tryAgainRequest(lost, 1);
-    EXPECT_EQ(again.first, game::OpenPanelEvent::LEVEL_START_PANEL);
-    EXPECT_EQ(again.second.toInt32(), 7);
-    EXPECT_EQ(LevelFailedPanel::tryAgainRequest(lost, 0).first, game::OpenAlertEvent::NO_LIVES_ALERT);
+    EXPECT_EQ(typeOf(again), game::OpenPanelEvent::LEVEL_START_PANEL);
+    EXPECT_FALSE(isAlert(again));
+    EXPECT_EQ(initOf(again).toInt32(), 7);
+    const auto none = LevelFailedPanel::tryAgainRequest(lost, 0);
+    EXPECT_EQ(typeOf(none), game::OpenAlertEvent::NO_LIVES_ALERT);
+    EXPECT_TRUE(isAlert(none)) << "the no-lives request goes to the alerts' router";
 }
 
 TEST(GoalStamps, EachEndingStampsItsGoals)
