@@ -15,6 +15,7 @@
 // the window. Reported: each one's wall time and the window's over the headless one; a window's
 // loads use what its frames leave, so the window takes not much longer than the work.
 #include "core/service/LogUtil.h"
+#include "game/GameBase.h"
 #include "platform/app/NativeStage.h"
 #include "platform/audio/FakeAudioBackend.h"
 #include "platform/display/FontRegistry.h"
@@ -27,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -191,10 +193,16 @@ public:
         m.nativeStage = native_.get();
         m.audio = audio_.get();
         m.makeStorage = [guest] { return std::make_unique<bench::KeptStorage>(guest.clone()); };
-        m.startLoading = false;
         platform::NativeStage* native = native_.get();
         if (!headless)
             m.frameHasTimeLeft = [native] { return native->frameHasTimeLeft(); };
+        // The native root fits the design size to the window, as the program's entry does.
+        game::GameBase::Host host;
+        host.nativeStage = native;
+        host.environment = game::Context::MOBILE_ENVIRONMENT;
+        entry_ = std::make_unique<game::GameBase>(host);
+        m.platform = entry_->platform();
+        m.environment = entry_->environment();
         root_ = std::make_shared<game::GameApp>(m);
         // The replies, as main takes them: headless, a frame with a request out waits for it.
         native_->addFrameHandler([headless](double seconds) {
@@ -205,16 +213,15 @@ public:
                 http.poll();
         });
         native_->stage().addChild(root_);
-        loader_ = std::make_unique<game::MobileLoadController>();
-        loader_->initLoadingChain();
+        entry_->setRoot(root_);
     }
     ~LoopApp()
     {
-        loader_.reset();
         root_->dispose();
         native_->stage().removeChildren();
         platform::DisplayObject::flushDisposals();
         root_.reset();
+        entry_.reset();
         audio_.reset();
         native_.reset();
         platform::FontRegistry::unregister("Merge Pro");
@@ -226,8 +233,9 @@ public:
     // Runs the loop with steps taken each frame until one of them ends it; the error, if any.
     std::string run(Steps steps)
     {
-        native_->addFrameHandler([this, steps = std::move(steps)](double) {
+        native_->addFrameHandler([this, steps = std::move(steps)](double seconds) {
             ++frames_, ++stepFrames_;
+            longestStepFrame_ = std::max(longestStepFrame_, seconds);
             if (secondsSince(since_) > MOST_WAIT_S)
                 fail("a step never came");
             else
@@ -242,14 +250,29 @@ public:
         step_ = step;
         since_ = Wall::now();
         stepFrames_ = 0;
+        longestStepFrame_ = 0;
     }
     int step() const { return step_; }
     // The frames run since the app was made, and since the step began.
     int frames() const { return frames_; }
     int stepFrames() const { return stepFrames_; }
+    // The longest time from one frame to the next since the step began (a window's frames come
+    // every 1/30 s unless one takes longer).
+    double longestStepFrame() const { return longestStepFrame_; }
     double stepSeconds() const { return secondsSince(since_); }
     double secondsSinceMade() const { return secondsSince(made_); }
     void press(platform::DisplayObject& o) { bench::press(native_->stage(), o); }
+    // With WORDGAME_IDLE_SHOTS=DIR, the window's picture as it stands saved as DIR/WxH-NAME.png.
+    void screenshot(const std::string& name)
+    {
+        const char* dir = std::getenv("WORDGAME_IDLE_SHOTS");
+        if (!dir || !*dir)
+            return;
+        const std::string path = std::string(dir) + "/" + std::to_string(native_->windowWidth()) + "x" +
+                                 std::to_string(native_->windowHeight()) + "-" + name + ".png";
+        if (!native_->saveScreenshot(path))
+            fail("cannot save " + path);
+    }
     void quit() { native_->quit(); }
     void fail(const std::string& why)
     {
@@ -262,27 +285,30 @@ private:
     Wall::time_point made_, since_ = Wall::now();
     std::unique_ptr<platform::NativeStage> native_;
     std::unique_ptr<platform::AudioBackend> audio_;
+    std::unique_ptr<game::GameBase> entry_;
     game::spGameApp root_;
-    std::unique_ptr<game::MobileLoadController> loader_;
     int step_ = 0, frames_ = 0, stepFrames_ = 0;
+    double longestStepFrame_ = 0;
     std::string error_;
 };
 
 // The loading steps' wall times and frames: the app's making to the start screen ready, Play to
 // the map ready.
 struct LoadTimes {
-    double startScreen = 0, map = 0;
+    double startScreen = 0, map = 0, longestFrame = 0;
     int startScreenFrames = 0, mapFrames = 0;
 
     void startScreenReady(const LoopApp& app)
     {
         startScreen = app.secondsSinceMade();
         startScreenFrames = app.frames();
+        longestFrame = app.longestStepFrame();
     }
     void mapReady(const LoopApp& app)
     {
         map = app.stepSeconds();
         mapFrames = app.stepFrames();
+        longestFrame = std::max(longestFrame, app.longestStepFrame());
     }
 };
 
@@ -345,6 +371,7 @@ void BM_IdleWindowedStartScreenAndMap(benchmark::State& state)
                 ++start.frames;
                 if (start.over()) {
                     start.end();
+                    a.screenshot("start");
                     a.press(*bench::readyStartScreen()->playButton());
                     a.next(Map);
                 }
@@ -374,6 +401,7 @@ void BM_IdleWindowedStartScreenAndMap(benchmark::State& state)
                 ++map.frames;
                 if (map.over()) {
                     map.end();
+                    a.screenshot("map");
                     a.quit();
                 }
                 break;
@@ -404,6 +432,7 @@ void BM_IdleWindowedStartScreenAndMap(benchmark::State& state)
     state.counters["windowed_start_screen_frames"] = windowed.startScreenFrames;
     state.counters["headless_map_frames"] = headless.mapFrames;
     state.counters["windowed_map_frames"] = windowed.mapFrames;
+    state.counters["windowed_longest_loading_frame_ms"] = windowed.longestFrame * 1000;
     if (start.shareOfCore > 0.10 || map.shareOfCore > 0.10)
         state.SkipWithError("an idle screen took more than a tenth of a core");
 }

@@ -155,7 +155,7 @@ int main(int argc, char** argv)
         if (opts.parameter("release") == "1")
             touches.up(0, p.x, p.y);
         if (opts.parameter("detonate") == "1")
-            board->explodeBombs();
+            board->bombs().explode();
         const double seconds = opts.parameter("seconds").empty() ? 0.1 : std::stod(opts.parameter("seconds"));
         for (double t = 0; t < seconds; t += 1.0 / NativeStage::FRAME_RATE)
             native.runFrame(1.0 / NativeStage::FRAME_RATE);

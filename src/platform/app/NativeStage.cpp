@@ -350,11 +350,17 @@ void NativeStage::keyDown(int keyCode)
     stage_->dispatchEvent(e);
 }
 
+namespace {
+double msBetween(uint64_t from, uint64_t to)
+{
+    return static_cast<double>(to - from) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+} // namespace
+
 bool NativeStage::frameHasTimeLeft() const
 {
-    const double ms = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) * 1000.0 /
-                      static_cast<double>(SDL_GetPerformanceFrequency());
-    return ms < LOAD_WORK_MS;
+    const double spent = msBetween(frameStart_, SDL_GetPerformanceCounter());
+    return spent < std::min(LOAD_WORK_MS, 1000.0 / FRAME_RATE - drawMs_);
 }
 
 void NativeStage::runFrame(double seconds)
@@ -371,6 +377,7 @@ void NativeStage::runFrame(double seconds)
     for (size_t i = 0; i < frameHandlers_.size(); ++i)
         frameHandlers_[i](seconds);
     drawn_ = false;
+    const uint64_t drawStart = SDL_GetPerformanceCounter();
     if (running_) {
         stage_->advanceTime(seconds);
         // Offscreen nobody sees a frame but in its screenshots: only a frame with one is drawn
@@ -379,6 +386,7 @@ void NativeStage::runFrame(double seconds)
             drawFrame();
     }
     DisplayObject::flushDisposals();
+    drawMs_ = std::max(msBetween(drawStart, SDL_GetPerformanceCounter()), drawMs_ * 0.75);
 }
 
 void NativeStage::drawFrame()

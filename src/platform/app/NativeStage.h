@@ -93,8 +93,9 @@ public:
     bool quitRequested() const { return quit_; }
     // Game time in milliseconds (the sum of frame steps).
     double timeMs() const { return timeMs_; }
-    // Whether the frame that runs began less than LOAD_WORK_MS ago: a load may take another slice
-    // of work in it and still leave the frame its drawing.
+    // Whether the frame that runs began less than LOAD_WORK_MS ago, and still has room for the
+    // drawing the last frames took: a load may take another slice of work in it and the frame
+    // still comes within its 1/30 s.
     static constexpr double LOAD_WORK_MS = 20;
     bool frameHasTimeLeft() const;
     int lastDrawCalls() const;
@@ -130,6 +131,9 @@ private:
     bool drawn_ = false;
     double timeMs_ = 0;
     uint64_t frameStart_ = 0; // the performance counter when the running frame began
+    // What the frame broadcast, drawing and present took in the last frames: the largest, fading
+    // by a quarter a frame.
+    double drawMs_ = 0;
 
     void drawStage();
     void onWindowResized(int w, int h);

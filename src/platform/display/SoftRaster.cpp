@@ -246,36 +246,111 @@ void blendSpan(uint32_t* d, const uint32_t* s, int n, uint32_t colour)
     blendScalar<B, Mod>(d, s, n, colour);
 }
 
+// Two runs of pixels mixed, f of 0..256 of the second, as lerp does each pixel.
+inline void lerpRun(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t f)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wb = _mm_set1_epi16(static_cast<short>(f)), wa = _mm_set1_epi16(static_cast<short>(256 - f));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        // Each channel's a * (256 - f) + b * f stays below 65536: the 16-bit lanes hold it whole.
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), wa), _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), wb)), 8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), wa), _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), wb)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = lerp(a[i], b[i], f);
+}
+
+// One row of texels mixed across into a run: pixel i between texels col0[i] and col1[i], weight[i]
+// of 0..256 of the second, as lerp does it.
+inline void mixAcross(uint32_t* out, const uint32_t* texels, const int* col0, const int* col1, const uint32_t* weight,
+                      int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi16(256);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = _mm_set_epi32(static_cast<int>(texels[col0[i + 3]]), static_cast<int>(texels[col0[i + 2]]),
+                                        static_cast<int>(texels[col0[i + 1]]), static_cast<int>(texels[col0[i]]));
+        const __m128i q = _mm_set_epi32(static_cast<int>(texels[col1[i + 3]]), static_cast<int>(texels[col1[i + 2]]),
+                                        static_cast<int>(texels[col1[i + 1]]), static_cast<int>(texels[col1[i]]));
+        // Each pixel's weight in the four 16-bit lanes of its channels.
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i));
+        __m128i wlo = _mm_unpacklo_epi32(w, w), whi = _mm_unpackhi_epi32(w, w);
+        wlo = _mm_or_si128(wlo, _mm_slli_epi32(wlo, 16));
+        whi = _mm_or_si128(whi, _mm_slli_epi32(whi, 16));
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), _mm_sub_epi16(k256, wlo)),
+                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), wlo)),
+                                          8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), _mm_sub_epi16(k256, whi)),
+                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), whi)),
+                                          8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = weight[i] ? lerp(texels[col0[i]], texels[col1[i]], weight[i]) : texels[col0[i]];
+}
+
+// The texture's rows mixed across the quad's columns, the last two kept: scaled a little, a
+// texture row serves two rows of pixels and is mixed across once. Mixing across, then down,
+// is what mix4 does, so a pixel comes out the same either way.
+struct RowsAcross {
+    uint32_t* buffer[2];
+    int row[2] = {-1, -1};
+    int slotOf(int r) const { return row[0] == r ? 0 : (row[1] == r ? 1 : -1); }
+};
+
 // Each row sampled into a run of pixels (or read straight from the texture where its texels
 // meet the pixels one to one), then blended.
 template <class B, bool Smooth, bool Mod>
 void quadRows(const PixelBuffer& target, int cx0, int cx1, int cy0, int cy1, const PixelBuffer& tex, const int* col0,
-              const int* col1, const uint32_t* colWeight, bool direct, uint32_t* run, double vAt, double dv, int vLo,
-              int vHi, uint32_t colour)
+              const int* col1, const uint32_t* colWeight, bool direct, uint32_t* run, RowsAcross& across, double vAt,
+              double dv, int vLo, int vHi, uint32_t colour)
 {
     const int n = cx1 - cx0;
+    // Row r of the texture across the columns: a slot of `across`, filled unless it holds r.
+    auto mixedAcross = [&](int r, int slot) -> const uint32_t* {
+        const uint32_t* texels = tex.pixels + static_cast<size_t>(r) * tex.width;
+        if (direct)
+            return texels + col0[0];
+        uint32_t* out = across.buffer[slot];
+        if (across.row[slot] != r) {
+            mixAcross(out, texels, col0, col1, colWeight, n);
+            across.row[slot] = r;
+        }
+        return out;
+    };
     for (int y = cy0; y < cy1; ++y) {
         const double t = vAt + (y + 0.5) * dv;
-        int r0, r1;
-        uint32_t fy = 0;
-        if (Smooth)
-            bilinear(t, vLo, vHi, r0, r1, fy);
-        else
-            r0 = r1 = nearest(t, vLo, vHi);
-        const uint32_t* top = tex.pixels + static_cast<size_t>(r0) * tex.width;
-        const uint32_t* bottom = tex.pixels + static_cast<size_t>(r1) * tex.width;
         uint32_t* d = target.pixels + static_cast<size_t>(y) * target.width + cx0;
         const uint32_t* src = run;
-        if (direct && fy == 0) {
-            src = top + col0[0];
-        } else if (Smooth) {
-            for (int i = 0; i < n; ++i) {
-                const int a = col0[i], b = col1[i];
-                run[i] = mix4(top[a], top[b], bottom[a], bottom[b], colWeight[i], fy);
-            }
+        if (Smooth) {
+            int r0, r1;
+            uint32_t fy = 0;
+            bilinear(t, vLo, vHi, r0, r1, fy);
+            int s0 = across.slotOf(r0);
+            if (s0 < 0)
+                s0 = across.row[0] == r1 ? 1 : 0;
+            const uint32_t* top = mixedAcross(r0, s0);
+            if (fy == 0)
+                src = top;
+            else
+                lerpRun(run, top, mixedAcross(r1, 1 - s0), n, fy);
         } else {
-            for (int i = 0; i < n; ++i)
-                run[i] = top[col0[i]];
+            const uint32_t* texels = tex.pixels + static_cast<size_t>(nearest(t, vLo, vHi)) * tex.width;
+            if (direct)
+                src = texels + col0[0];
+            else
+                for (int i = 0; i < n; ++i)
+                    run[i] = texels[col0[i]];
         }
         blendSpan<B, Mod>(d, src, n, colour);
     }
@@ -625,7 +700,10 @@ void SoftRaster::quad(const PixelBuffer& target, const ClipBox& clip, const Quad
         col1_.resize(n);
         colWeight_.resize(n);
         run_.resize(n);
+        across_[0].resize(n);
+        across_[1].resize(n);
     }
+    RowsAcross across{{across_[0].data(), across_[1].data()}};
     bool direct = true;
     for (int i = 0; i < n; ++i) {
         const double t = uAt + (cx0 + i + 0.5) * du;
@@ -641,7 +719,7 @@ void SoftRaster::quad(const PixelBuffer& target, const ClipBox& clip, const Quad
         auto rows = [&](auto smooth, auto tinted) {
             quadRows<B, decltype(smooth)::value, decltype(tinted)::value>(
                 target, cx0, cx1, cy0, cy1, *texture, col0_.data(), col1_.data(), colWeight_.data(), direct,
-                run_.data(), vAt, dv, vLo, vHi, q.colour);
+                run_.data(), across, vAt, dv, vLo, vHi, q.colour);
         };
         using Yes = std::true_type;
         using No = std::false_type;

@@ -37,6 +37,7 @@ private:
     std::vector<int> col0_, col1_;
     std::vector<uint32_t> colWeight_;
     std::vector<uint32_t> run_; // one row's samples
+    std::vector<uint32_t> across_[2]; // two texture rows mixed across the columns
 
     struct Quad;
     void quad(const PixelBuffer& target, const ClipBox& clip, const Quad& q, const PixelBuffer* texture,

@@ -152,15 +152,37 @@ void Board::build()
     hs.hintInterval = [this] { return services_.hintInterval ? services_.hintInterval() : 5.0; };
     hs.random = [] { return core::Random::next(); };
     boardModel_ = std::make_unique<BoardModel>(grid_.get(), std::move(hs));
+    makeCollaborators();
+    if (INITIAL_DELAY > 0)
+        later(INITIAL_DELAY, [this] { generateItems(); });
+    else
+        generateItems();
+    outline_ = std::make_shared<SelectionOutline>(layers_[SELECTOR_LAYER].get());
+    outline_->prepare(grid_->widestRow(), static_cast<int>(grid_->levelData().size()));
+    layers_[SELECTOR_LAYER]->addChild(outline_);
+    setupListeners(true);
+}
+
+// The clearing and the collaborators, each handed what it uses of the board.
+void Board::makeCollaborators()
+{
+    const std::function<bool()> live = [this] { return !disposed_; };
+    const std::function<bool()> playing = [this] { return modelPlaying(); };
+    const std::function<Point(const BoardTile*)> placeOf = [](const BoardTile* tile) { return posOf(tile); };
+    const std::function<void(const std::string&, const Value&)> sendScore = [this](const std::string& type,
+                                                                                  const Value& data) {
+        send(type, data);
+    };
     clearingView_ = std::make_unique<ClearingView>(*this);
     clearing_ = std::make_unique<BoardClearing>(*grid_, *levelVO_, services_.gameModel, services_.dispatcher,
                                                 *clearingView_);
     BoardObstacles::Host oh;
-    oh.live = [this] { return !disposed_; };
-    oh.playing = [this] { return modelPlaying(); };
+    oh.live = live;
+    oh.playing = playing;
     oh.animating = [this] { return playing_; };
     oh.show = [this](const spBoardTile& tile) { show(tile); };
-    oh.placeOf = [](const BoardTile* tile) { return posOf(tile); };
+    oh.placeOf = placeOf;
+    oh.send = sendScore;
     oh.vialBlastAt = [this] { return localToGlobal({Item::SLOT_SIZE * 4.5f - 250, Item::SLOT_SIZE * 4.5f - 150}); };
     oh.model = services_.gameModel;
     oh.dispatcher = services_.dispatcher;
@@ -168,23 +190,60 @@ void Board::build()
     oh.ground = layers_[BACKGROUND_LAYER].get();
     oh.above = layers_[FOREGROUND_LAYER].get();
     obstacles_ = std::make_unique<BoardObstacles>(*grid_, *levelVO_, *clearing_, std::move(oh));
+    BoardBombs::Host bh;
+    bh.live = live;
+    bh.makeLetter = [this](const std::string& type, int row, int column, spLetterModel letter) {
+        return makeLetter(type, row, column, std::move(letter));
+    };
+    bh.later = [this](double seconds, std::function<void()> fn) { return later(seconds, std::move(fn)); };
+    bh.scheduleDrop = [this](double seconds) { scheduleDrop(seconds); };
+    bh.placeOf = placeOf;
+    bh.send = sendScore;
+    bh.helperDone = [this](const std::string& helper) { sendHelperComplete(helper); };
+    bh.juggler = services_.juggler;
+    bh.effects = layers_[EFFECTS_LAYER].get();
+    bombs_ = std::make_unique<BoardBombs>(*grid_, *clearing_, bh);
+    BoardBoosters::Host uh;
+    uh.live = live;
+    uh.moving = [this] { return moving_; };
+    uh.setMoving = [this](bool m) { moving_ = m; };
+    uh.mode = [this] { return mode_; };
+    uh.setMode = [this](TouchMode m) { mode_ = m; };
+    uh.pick = [this](LetterTile* l) {
+        chain_.pick(l);
+        if (outline_)
+            outline_->draw(chainPoints(), 0, Letter::SELECTED_COLOR);
+    };
+    uh.picked = [this]() -> LetterTile* { return chain_.empty() ? nullptr : chain_.front(); };
+    uh.clearSelection = [this] { clearSelection(); };
+    uh.scheduleDrop = bh.scheduleDrop;
+    uh.settled = [this] { onStableBoard(); };
+    uh.startHint = [this] { startHint(); };
+    uh.later = bh.later;
+    uh.placeOf = placeOf;
+    uh.tweening = [](const BoardTile* tile) { return isTweening(tile); };
+    uh.highlight = [](const BoardTile* tile) {
+        if (Item* v = viewOf(tile))
+            v->highlight();
+    };
+    uh.send = sendScore;
+    uh.helperDone = bh.helperDone;
+    uh.dispatcher = services_.dispatcher;
+    uh.juggler = services_.juggler;
+    uh.effects = bh.effects;
+    boosters_ = std::make_unique<BoardBoosters>(*grid_, *levelVO_, *clearing_, *obstacles_, std::move(uh));
     BoardPassengers::Host ph;
-    ph.live = [this] { return !disposed_; };
-    ph.playing = [this] { return modelPlaying(); };
-    ph.candidates = [this](int count, const std::vector<Value>& selectors) { return getCandidates(count, selectors); };
+    ph.live = live;
+    ph.playing = playing;
+    ph.candidates = [this](int count, const std::vector<Value>& selectors) {
+        return boosters_->candidates(count, selectors);
+    };
     ph.addLocksLeft = [this](int n) { clearing_->addLocksLeft(n); };
     ph.drawLetter = [this](std::vector<spLetterModel>& pool) { return drawLetter(pool); };
     ph.dispatcher = services_.dispatcher;
     ph.juggler = services_.juggler;
     ph.layer = layers_[FOREGROUND_LAYER].get();
     passengers_ = std::make_unique<BoardPassengers>(*grid_, *levelVO_, std::move(ph));
-    if (INITIAL_DELAY > 0)
-        later(INITIAL_DELAY, [this] { generateItems(); });
-    else
-        generateItems();
-    outline_ = std::make_shared<SelectionOutline>(layers_[SELECTOR_LAYER].get());
-    layers_[SELECTOR_LAYER]->addChild(outline_);
-    setupListeners(true);
 }
 
 DelayedCallPtr Board::later(double seconds, std::function<void()> fn)
@@ -362,9 +421,7 @@ void Board::dispose()
         for (auto& item : row)
             if (item)
                 item->dispose();
-    for (auto& b : pendingBonus_)
-        b->dispose();
-    pendingBonus_.clear();
+    bombs_->dispose();
     if (outline_)
         outline_->dispose();
     Sprite::dispose();

@@ -8,7 +8,10 @@
 #include "game/model/LetterChain.h"
 #include "game/model/LetterTile.h"
 #include "game/model/vos/LevelVO.h"
+#include "game/view/game/BoardBombs.h"
+#include "game/view/game/BoardBoosters.h"
 #include "game/view/game/BoardObstacles.h"
+#include "game/view/game/BoardTimings.h"
 #include "game/view/game/Item.h"
 #include "game/view/game/SelectionOutline.h"
 #include "game/view/game/TouchMode.h"
@@ -51,27 +54,8 @@ struct BoardServices {
 // One level's grid of tiles and the owner of its state: the first fill from the layout, the
 // chain the player traces and its word check, the spelling of a word and the removal of tiles,
 // gravity, refill and the settle.
-class Board : public platform::Sprite {
+class Board : public platform::Sprite, public BoardTimings {
 public:
-    static constexpr double INITIAL_DELAY = 0;
-    static constexpr double DROP_DELAY = 0.3;
-    static constexpr double LONG_DROP_DELAY = 1.5;
-    static constexpr double RECHECK_DELAY = 1;
-    static constexpr double SPELL_LETTER_DELAY = 0.2;
-    static constexpr double FILL_DELAY = 0.07;
-    // The refill of each column starts a little after the one on its left (milliseconds).
-    static constexpr int FILL_START_MS = 70;
-    static constexpr int FILL_COLUMN_STEP_MS = 35;
-    // After a word, counted from its end: the webs spread, flying letters arrive and move, then
-    // bats arrive and move.
-    static constexpr double VIRUS_SPREAD_DELAY = 0.8;
-    static constexpr double FLYING_LETTERS_ARRIVE_DELAY = 0.9;
-    static constexpr double FLYING_LETTERS_MOVE_DELAY = 1.0;
-    static constexpr double BATS_ARRIVE_DELAY = 1.1;
-    static constexpr double BATS_MOVE_DELAY = 1.2;
-    static constexpr double SWAP_TIME = 0.2;
-    // Shuffled tiles set off row by row from the top.
-    static constexpr double SHUFFLE_ROW_DELAY = 0.035;
     static constexpr int MIN_LETTERS = BoardModel::MIN_LETTERS;
     // The tiles' layer shows only the board: a little room at the top edge, more at the others.
     static constexpr float TILE_CLIP_TOP = 4;
@@ -131,21 +115,14 @@ public:
     void clearSelection();
     // What taking tiles off the board does: the tiles' reactions, the blasts, the counts.
     BoardClearing& clearing() const { return *clearing_; }
-    std::vector<spBoardTile> makeBonusItem(const std::vector<LetterTile*>& chain);
     void dropItems(std::vector<spBoardTile> bonusTiles = {});
     void fillItems(int column);
     void onStableBoard();
 
-    // Sets off the bombs given (missing entries count but are passed over), or every bomb of the
-    // grid; with an interval (seconds) one after another. Returns the list's length.
-    int explodeBombs(std::optional<std::vector<BoardTile*>> bombs = std::nullopt, double interval = 0);
-    // Up to count random tiles matching the selectors (tile types, or layout codes as numbers);
-    // one empty entry when nothing matches.
-    std::vector<BoardTile*> getCandidates(int count, const std::vector<platform::Value>& selectors) const;
-    void transformItem(BoardTile* tile, const std::string& type = "", spLetterModel letter = nullptr);
-    void shuffle();
-    void onRemoveLockers(int count);
-    void swapItems(BoardTile* first, BoardTile* second);
+    // The bombs: a long word's, the detonator's and the finale's.
+    BoardBombs& bombs() const { return *bombs_; }
+    // The hammer, the switch, the shuffle, the unlocker and the finale's changes of tiles.
+    BoardBoosters& boosters() const { return *boosters_; }
     // The ink, webs, quills and vials on the board.
     BoardObstacles& obstacles() const { return *obstacles_; }
     bool hasVirus() const { return clearing_->websOnBoard(); }
@@ -153,12 +130,11 @@ public:
 private:
     Board(std::shared_ptr<LevelVO> level, BoardServices services);
     void build();
+    void makeCollaborators();
 
     // The obstacles, bombs, boss, bats and boosters on the board.
     // A tile displaced at fill by a multi-cell tile: its count is undone.
     void undoPlacement(BoardTile* tile);
-    void onSmashTouch(BoardTile* tile);
-    void onSwitchTouch(BoardTile* tile);
     void onBlockingBatLanded(platform::Event& e);
     void onSelectTileForTutorial(platform::Event& e);
 
@@ -185,15 +161,9 @@ private:
     spSelectionOutline outline_;
     BoardServices services_;
     bool disposed_ = false;
-    // Bonus bombs shown but not yet in the grid.
-    std::vector<spBoardTile> pendingBonus_;
     std::unique_ptr<class BoardPassengers> passengers_;
 
-    void onSmashComplete(BoardTile* tile);
-    void onSwapComplete();
-    void removeLocker(std::vector<BoardTile*> tiles, size_t index, bool dropNeeded);
     void sendHelperComplete(const std::string& helper);
-    void sendCloseTutorial();
     void scheduleDrop(double seconds);
 
     class Fill;
@@ -202,6 +172,8 @@ private:
     std::unique_ptr<ClearingView> clearingView_;
     std::unique_ptr<BoardClearing> clearing_;
     std::unique_ptr<BoardObstacles> obstacles_;
+    std::unique_ptr<BoardBombs> bombs_;
+    std::unique_ptr<BoardBoosters> boosters_;
     std::map<uint64_t, platform::DelayedCallPtr> hintTimers_;
     uint64_t nextHintTimer_ = 1;
 

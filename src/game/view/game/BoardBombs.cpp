@@ -1,9 +1,11 @@
-#include "game/view/game/Board.h"
+#include "game/view/game/BoardBombs.h"
 
-#include "game/events/HelperEvent.h"
-#include "game/model/GameModel.h"
+#include "core/utils/Random.h"
+#include "game/events/ScoreEvent.h"
+#include "game/view/effects/AnimatedEffect.h"
+#include "game/view/effects/InlineExplosion.h"
+#include "game/view/game/BoardTimings.h"
 #include "game/view/game/GameAssets.h"
-#include "platform/anim/Juggler.h"
 
 #include <algorithm>
 
@@ -11,19 +13,26 @@ namespace game {
 
 using namespace platform;
 
-int Board::explodeBombs(std::optional<std::vector<BoardTile*>> given, double interval)
+BoardBombs::BoardBombs(BoardGrid& grid, BoardClearing& clearing, Host host)
+    : grid_(grid), clearing_(clearing), host_(std::move(host))
 {
-    if (disposed_)
+}
+
+BoardBombs::~BoardBombs() = default;
+
+int BoardBombs::explode(std::optional<std::vector<BoardTile*>> given, double interval)
+{
+    if (!host_.live())
         return 0;
     GameAssets::playSound("detonator");
     std::vector<BoardTile*> bombs;
     if (given) {
         bombs = *given;
     } else {
-        for (int r = 0; r < static_cast<int>(grid_->itemsMatrix().size()); ++r)
-            for (int c = 0; c < static_cast<int>(grid_->itemsMatrix()[r].size()); ++c)
-                if (BoardTile* t = grid_->itemsMatrix()[r][c].get(); t && t->isExplosive() && t->isLetter() && !t->removed())
-                    bombs.push_back(t);
+        for (const auto& row : grid_.itemsMatrix())
+            for (const auto& t : row)
+                if (t && t->isExplosive() && t->isLetter() && !t->removed())
+                    bombs.push_back(t.get());
     }
     const int n = static_cast<int>(bombs.size());
     if (n > 0) {
@@ -32,44 +41,117 @@ int Board::explodeBombs(std::optional<std::vector<BoardTile*>> given, double int
                 BoardTile* b = bombs[i];
                 if (!b)
                     continue;
-                spBoardTile keep = shared(b);
-                later(i * interval, [this, keep] {
+                spBoardTile keep = BoardGrid::shared(b);
+                host_.later(i * interval, [this, keep] {
                     if (keep->isDisposed() || keep->removed())
                         return;
-                    clearing_->setOffBombs({keep.get()});
-                    clearing_->remove({keep.get()});
+                    clearing_.setOffBombs({keep.get()});
+                    clearing_.remove({keep.get()});
                 });
             }
-            scheduleDrop(n * interval + DROP_DELAY);
+            host_.scheduleDrop(n * interval + BoardTimings::DROP_DELAY);
         } else {
             std::vector<spBoardTile> keep;
             for (BoardTile* b : bombs)
                 if (b)
-                    keep.push_back(shared(b));
-            clearing_->setOffBombs(bombs);
-            clearing_->remove(bombs, {.hitBosses = true});
-            scheduleDrop(LONG_DROP_DELAY);
+                    keep.push_back(BoardGrid::shared(b));
+            clearing_.setOffBombs(bombs);
+            clearing_.remove(bombs, {.hitBosses = true});
+            host_.scheduleDrop(BoardTimings::LONG_DROP_DELAY);
         }
     }
-    sendHelperComplete("detonator");
+    host_.helperDone("detonator");
     return n;
 }
 
-void Board::scheduleDrop(double seconds)
+std::vector<spBoardTile> BoardBombs::makeBonus(const std::vector<LetterTile*>& chain)
 {
-    if (dropItemsTimeout_)
-        dropItemsTimeout_->cancel();
-    dropItemsTimeout_ = later(seconds, [this] { dropItems(); });
+    std::vector<spBoardTile> out;
+    const size_t n = chain.size();
+    if (n < 4 || !host_.live())
+        return out;
+    auto make = [&](LetterTile* at, const char* type) {
+        if (!at || at->locks() > 0 || at->ice() > 0)
+            return;
+        auto record = std::make_shared<LetterModel>(at->charRef(), at->points(), at->letter()->isVowel());
+        auto bomb = host_.makeLetter(type, at->row(), at->column(), record);
+        pending_.push_back(bomb);
+        out.push_back(bomb);
+        clearing_.addBombsLeft(1);
+    };
+    const BoardRules::BonusBombs kinds = BoardRules::bonusBombs(n, core::Random::next);
+    make(chain.front(), BoardRules::bombTypeName(kinds.first));
+    if (kinds.last != BombKind::None)
+        make(chain.back(), BoardRules::bombTypeName(kinds.last));
+    return out;
 }
 
-void Board::sendHelperComplete(const std::string& helper)
+void BoardBombs::made(const spBoardTile& bomb)
 {
-    if (!services_.dispatcher || disposed_)
-        return;
+    const Point p = host_.placeOf(bomb.get());
     Value data = Value::object();
-    data.set("helper", helper);
-    HelperEvent e(HelperEvent::COMPLETE_HELPER, data);
-    services_.dispatcher->dispatchEvent(e);
+    data.set("bombType", bomb->type());
+    data.set("pos", ScoreEvent::point(p.x, p.y));
+    host_.send(ScoreEvent::BOMB_MADE, data);
+}
+
+std::vector<spBoardTile> BoardBombs::placeBonus(const std::vector<spBoardTile>& bombs)
+{
+    std::vector<spBoardTile> waiting;
+    for (auto& bomb : bombs) {
+        if (!bomb || bomb->isDisposed())
+            continue;
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), bomb), pending_.end());
+        if (grid_.itemAt(bomb->row(), bomb->column())) {
+            waiting.push_back(bomb);
+            continue;
+        }
+        grid_.setItemAt(bomb->row(), bomb->column(), bomb);
+        bomb->addDestination(bomb->row(), bomb->column());
+        GameAssets::playSound("bonusTileAppear");
+        made(bomb);
+    }
+    return waiting;
+}
+
+void BoardBombs::dropWaiting(const std::vector<spBoardTile>& waiting)
+{
+    for (auto& bomb : waiting) {
+        const int c = bomb->column();
+        const int e = grid_.getEntryRow(c);
+        // Lifted above the entry row, where the drop starts its search.
+        if (e >= 0)
+            bomb->placeAt(e - 1, c);
+        if (e < 0 || !grid_.dropItem(bomb.get())) {
+            bomb->dispose();
+            clearing_.addBombsLeft(-1);
+            continue;
+        }
+        made(bomb);
+    }
+}
+
+void BoardBombs::showBlast(const BoardTile& bomb, BombKind k)
+{
+    const int r = bomb.row(), c = bomb.column();
+    if (k == BombKind::Wrapped) {
+        AnimatedEffect::create(host_.effects, r, c, "wrappedExplosion", nullptr, "wrappedBombExploding")->play();
+    } else if (k == BombKind::Cross) {
+        AnimatedEffect::create(host_.effects, r, c, "crossExplosion", nullptr, "crossBombExploding")->play();
+    } else {
+        const int line = k == BombKind::Row      ? InlineExplosion::ROW_EXPLOSION
+                         : k == BombKind::Column ? InlineExplosion::COLUMN_EXPLOSION
+                                                 : InlineExplosion::CROSS_EXPLOSION;
+        InlineExplosion::create(*host_.juggler, line, host_.effects, r, c)->play();
+        GameAssets::playSound(k == BombKind::CrossLine ? "crossLineBombExploing" : "rowBombExploing");
+    }
+}
+
+void BoardBombs::dispose()
+{
+    for (auto& b : pending_)
+        b->dispose();
+    pending_.clear();
 }
 
 } // namespace game

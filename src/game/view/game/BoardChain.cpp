@@ -74,7 +74,7 @@ void Board::onItemDown(BoardTile* tile)
     if (locked_ || !tile || isTweening(tile))
         return;
     if (mode_ == SMASH_MODE) {
-        onSmashTouch(tile);
+        boosters_->smash(tile);
         return;
     }
     if (mode_ != NORMAL_MODE)
@@ -102,7 +102,7 @@ void Board::onItemUp(BoardTile* tile)
     if (locked_ || !tile || isTweening(tile))
         return;
     if (mode_ == SWITCH_MODE) {
-        onSwitchTouch(tile);
+        boosters_->switchTouch(tile);
         return;
     }
     if (!chain_.empty()) {
@@ -218,7 +218,7 @@ void Board::spellWord(const std::string& word, int score, const std::vector<Boar
     const auto n = chain.size();
     std::vector<spBoardTile> bonus;
     if (n > 3)
-        bonus = makeBonusItem(chain);
+        bonus = bombs_->makeBonus(chain);
     Value exploded = Value::array();
     for (size_t k = 0; k < n; ++k) {
         LetterTile* t = chain[k];
@@ -259,28 +259,6 @@ void Board::spellLetter(const spBoardTile& tile)
         return;
     clearing_->remove({tile.get()}, {.hitBosses = true, .spelled = true});
     GameAssets::playSound("spellLetter");
-}
-
-std::vector<spBoardTile> Board::makeBonusItem(const std::vector<LetterTile*>& chain)
-{
-    std::vector<spBoardTile> out;
-    const size_t n = chain.size();
-    if (n < 4 || disposed_)
-        return out;
-    auto make = [&](LetterTile* at, const char* type) {
-        if (!at || at->locks() > 0 || at->ice() > 0)
-            return;
-        auto record = std::make_shared<LetterModel>(at->charRef(), at->points(), at->letter()->isVowel());
-        auto bomb = makeLetter(type, at->row(), at->column(), record);
-        pendingBonus_.push_back(bomb);
-        out.push_back(bomb);
-        clearing_->addBombsLeft(1);
-    };
-    const BoardRules::BonusBombs kinds = BoardRules::bonusBombs(n, core::Random::next);
-    make(chain.front(), BoardRules::bombTypeName(kinds.first));
-    if (kinds.last != BombKind::None)
-        make(chain.back(), BoardRules::bombTypeName(kinds.last));
-    return out;
 }
 
 void Board::clearSelection()

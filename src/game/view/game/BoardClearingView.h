@@ -1,9 +1,7 @@
 #pragma once
 
 // The board's own view of its clearing; only the board's files include it.
-#include "game/view/effects/AnimatedEffect.h"
 #include "game/view/effects/FlyingScore.h"
-#include "game/view/effects/InlineExplosion.h"
 #include "game/view/effects/MatchLetterEffect.h"
 #include "game/view/game/Board.h"
 #include "game/view/game/BoardPassengers.h"
@@ -40,22 +38,7 @@ public:
                             {corner.x + Item::SLOT_SIZE, corner.y + Item::SLOT_SIZE}, points)
             ->play();
     }
-    void bombWentOff(const BoardTile& bomb, BombKind k) override
-    {
-        auto* fx = board_.layer(EFFECTS_LAYER);
-        const int r = bomb.row(), c = bomb.column();
-        if (k == BombKind::Wrapped) {
-            AnimatedEffect::create(fx, r, c, "wrappedExplosion", nullptr, "wrappedBombExploding")->play();
-        } else if (k == BombKind::Cross) {
-            AnimatedEffect::create(fx, r, c, "crossExplosion", nullptr, "crossBombExploding")->play();
-        } else {
-            const int line = k == BombKind::Row      ? InlineExplosion::ROW_EXPLOSION
-                             : k == BombKind::Column ? InlineExplosion::COLUMN_EXPLOSION
-                                                     : InlineExplosion::CROSS_EXPLOSION;
-            InlineExplosion::create(board_.juggler(), line, fx, r, c)->play();
-            GameAssets::playSound(k == BombKind::CrossLine ? "crossLineBombExploing" : "rowBombExploing");
-        }
-    }
+    void bombWentOff(const BoardTile& bomb, BombKind k) override { board_.bombs_->showBlast(bomb, k); }
     void raise(BoardTile& tile) override
     {
         if (Item* v = viewOf(&tile))

@@ -2,6 +2,7 @@
 
 #include "core/utils/Random.h"
 #include "game/events/BoardEvent.h"
+#include "game/events/HelperEvent.h"
 #include "game/events/ScoreEvent.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/GameModel.h"
@@ -23,26 +24,7 @@ void Board::dropItems(std::vector<spBoardTile> bonusTiles)
         return;
     moving_ = true;
     hideHint();
-    std::vector<spBoardTile> waiting;
-    for (auto& bomb : bonusTiles) {
-        if (!bomb || bomb->isDisposed())
-            continue;
-        pendingBonus_.erase(std::remove(pendingBonus_.begin(), pendingBonus_.end(), bomb), pendingBonus_.end());
-        // A tile that a booster's drop moved in first keeps its cell; the bomb then comes in from
-        // above its column like a refill tile.
-        if (itemAt(bomb->row(), bomb->column())) {
-            waiting.push_back(bomb);
-            continue;
-        }
-        grid_->setItemAt(bomb->row(), bomb->column(), bomb);
-        bomb->addDestination(bomb->row(), bomb->column());
-        GameAssets::playSound("bonusTileAppear");
-        const Point p = posOf(bomb.get());
-        Value data = Value::object();
-        data.set("bombType", bomb->type());
-        data.set("pos", ScoreEvent::point(p.x, p.y));
-        send(ScoreEvent::BOMB_MADE, data);
-    }
+    const std::vector<spBoardTile> waiting = bombs_->placeBonus(bonusTiles);
     const int rows = std::min<int>(GRID_SIZE, grid_->rowCount());
     for (int pass = 0; pass < 3; ++pass)
         for (int r = GRID_SIZE - 1; r >= 0; --r) {
@@ -61,23 +43,7 @@ void Board::dropItems(std::vector<spBoardTile> bonusTiles)
                     grid_->dropItem(t);
             }
         }
-    for (auto& bomb : waiting) {
-        const int c = bomb->column();
-        const int e = getEntryRow(c);
-        // Lifted above the entry row, where the drop starts its search.
-        if (e >= 0)
-            bomb->placeAt(e - 1, c);
-        if (e < 0 || !grid_->dropItem(bomb.get())) {
-            bomb->dispose();
-            clearing_->addBombsLeft(-1);
-            continue;
-        }
-        const Point p = posOf(bomb.get());
-        Value data = Value::object();
-        data.set("bombType", bomb->type());
-        data.set("pos", ScoreEvent::point(p.x, p.y));
-        send(ScoreEvent::BOMB_MADE, data);
-    }
+    bombs_->dropWaiting(waiting);
     const int columns = grid_->levelData().empty() ? 0 : static_cast<int>(grid_->levelData()[0].size());
     for (int c = 0; c < columns; ++c)
         later((FILL_START_MS + FILL_COLUMN_STEP_MS * c) / 1000.0, [this, c] { fillItems(c); });
@@ -187,6 +153,23 @@ void Board::onStableBoard()
         e.triggerValue = Value(level);
         services_.dispatcher->dispatchEvent(e);
     }
+}
+
+void Board::scheduleDrop(double seconds)
+{
+    if (dropItemsTimeout_)
+        dropItemsTimeout_->cancel();
+    dropItemsTimeout_ = later(seconds, [this] { dropItems(); });
+}
+
+void Board::sendHelperComplete(const std::string& helper)
+{
+    if (!services_.dispatcher || disposed_)
+        return;
+    Value data = Value::object();
+    data.set("helper", helper);
+    HelperEvent e(HelperEvent::COMPLETE_HELPER, data);
+    services_.dispatcher->dispatchEvent(e);
 }
 
 } // namespace game

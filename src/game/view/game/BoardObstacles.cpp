@@ -24,14 +24,6 @@ BoardObstacles::BoardObstacles(BoardGrid& grid, const LevelVO& level, BoardClear
 
 BoardObstacles::~BoardObstacles() = default;
 
-void BoardObstacles::send(const std::string& type, const Value& data)
-{
-    if (!host_.dispatcher || !host_.live())
-        return;
-    ScoreEvent e(type, data);
-    host_.dispatcher->dispatchEvent(e);
-}
-
 spBoardTile BoardObstacles::makeVial(int row, int column)
 {
     if (level_.vialMoves <= 0)
@@ -137,7 +129,7 @@ bool BoardObstacles::collectQuills()
         Value data = Value::object();
         data.set("pos", ScoreEvent::point(p.x, p.y));
         data.set("collectable", Serializer::QUILL_COLLECTABLE);
-        send(ScoreEvent::COLLECTABLE_UPDATE, data);
+        host_.send(ScoreEvent::COLLECTABLE_UPDATE, data);
         GameAssets::playSound("dropScroll");
         grid_.clearCellsOf(t);
         t->remove();

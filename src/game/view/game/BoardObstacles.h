@@ -36,6 +36,7 @@ public:
         // A tile joining the board gets its picture.
         std::function<void(const spBoardTile& tile)> show;
         std::function<platform::Point(const BoardTile* tile)> placeOf; // on the stage
+        std::function<void(const std::string& type, const platform::Value& data)> send; // a score event
         // Where the vial's blast plays, on the stage.
         std::function<platform::Point()> vialBlastAt;
         GameModel* model = nullptr;
@@ -75,7 +76,6 @@ private:
     std::map<std::string, std::shared_ptr<Ink>> ink_;
 
     void overgrow(BoardTile* tile);
-    void send(const std::string& type, const platform::Value& data);
 };
 
 } // namespace game

@@ -201,11 +201,11 @@ void Game::onExecuteHelper(const std::string& helper)
         if (!board || board->isBoardDisposed())
             return;
         if (helper == "shuffle")
-            board->shuffle();
+            board->boosters().shuffle();
         else if (helper == "detonator")
-            board->explodeBombs();
+            board->bombs().explode();
         else
-            board->onRemoveLockers(locks);
+            board->boosters().freeLocks(locks);
     });
 }
 

@@ -4,7 +4,6 @@
 #include "game/view/game/GameAssets.h"
 #include "game/view/game/Item.h"
 #include "game/view/game/Letter.h"
-#include "platform/display/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,26 +25,134 @@ void SelectionOutline::setTutorialPanelLookup(std::function<DisplayObjectContain
     tutorialLookup() = std::move(lookup);
 }
 
-void SelectionOutline::clear()
+namespace {
+
+// White with the coverage of a disc of the radius (one pixel of soft edge), centred in its box.
+spTexture discPicture(float radius)
+{
+    const int side = static_cast<int>(std::ceil(2 * radius)) + 2;
+    const float c = side / 2.0f;
+    std::vector<uint32_t> px(static_cast<size_t>(side) * side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+            const float cover = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
+            px[static_cast<size_t>(y) * side + x] = (static_cast<uint32_t>(std::lround(cover * 255)) << 24) | 0xFFFFFFu;
+        }
+    return Texture::fromPixels(side, side, std::move(px));
+}
+
+// A bar's cross-section, two texels wide: stretched along a segment it joins two discs.
+spTexture barPicture(float radius)
+{
+    const int side = static_cast<int>(std::ceil(2 * radius)) + 2;
+    const float c = side / 2.0f;
+    std::vector<uint32_t> px(static_cast<size_t>(2) * side);
+    for (int y = 0; y < side; ++y) {
+        const float cover = std::clamp(radius - std::fabs(y + 0.5f - c) + 0.5f, 0.0f, 1.0f);
+        px[static_cast<size_t>(y) * 2] = px[static_cast<size_t>(y) * 2 + 1] =
+            (static_cast<uint32_t>(std::lround(cover * 255)) << 24) | 0xFFFFFFu;
+    }
+    return Texture::fromPixels(2, side, std::move(px));
+}
+
+} // namespace
+
+SelectionOutline::SelectionOutline(DisplayObjectContainer* container) : container_(container)
+{
+    for (auto [stroke, width] : {std::pair{&edge_, static_cast<float>(Item::SLOT_SIZE)},
+                                 std::pair{&hollow_, static_cast<float>(Item::SLOT_SIZE - 10)}}) {
+        stroke->radius = width / 2;
+        stroke->disc = discPicture(stroke->radius);
+        stroke->bar = barPicture(stroke->radius);
+        stroke->shape = std::make_shared<Sprite>();
+    }
+    setTouchable(false);
+}
+
+// The pieces along the path (a disc at each point, a bar along each segment); pieces left over
+// from a longer chain are hidden.
+void SelectionOutline::Stroke::place(const std::vector<Point>& path)
+{
+    auto piece = [&](std::vector<spImage>& pool, size_t i, const spTexture& tex) -> Image& {
+        while (pool.size() <= i) {
+            pool.push_back(std::make_shared<Image>(tex));
+            shape->addChild(pool.back());
+        }
+        pool[i]->setVisible(true);
+        return *pool[i];
+    };
+    const float half = disc->height() / 2;
+    for (size_t i = 0; i < path.size(); ++i) {
+        Image& d = piece(discs, i, disc);
+        d.setPosition(path[i].x - half, path[i].y - half);
+    }
+    const size_t segments = path.empty() ? 0 : path.size() - 1;
+    for (size_t i = 0; i < segments; ++i) {
+        const Point a = path[i], b = path[i + 1];
+        Image& bar = piece(bars, i, this->bar);
+        bar.setPivot(0, half);
+        bar.setScaleX(std::hypot(b.x - a.x, b.y - a.y) / this->bar->width());
+        bar.setRotation(std::atan2(b.y - a.y, b.x - a.x));
+        bar.setPosition(a.x, a.y);
+    }
+    for (size_t i = path.size(); i < discs.size(); ++i)
+        discs[i]->setVisible(false);
+    for (size_t i = segments; i < bars.size(); ++i)
+        bars[i]->setVisible(false);
+}
+
+void SelectionOutline::fit(int w, int h)
+{
+    if (canvas_ && canvas_->width() >= w && canvas_->height() >= h)
+        return;
+    // Grown a step at a time, so a chain growing tile by tile seldom makes a new one.
+    auto grown = [](int need, int have) { return std::max(have, (need + 127) / 128 * 128); };
+    canvas_ = std::make_shared<RenderTexture>(grown(w, canvas_ ? canvas_->width() : 0),
+                                              grown(h, canvas_ ? canvas_->height() : 0));
+}
+
+void SelectionOutline::prepare(int columns, int rows)
+{
+    // A chain's box is its tiles' and a pixel for the nudge that gives a single tile a segment.
+    fit(columns * Item::SLOT_SIZE + 1, rows * Item::SLOT_SIZE + 1);
+}
+
+// The edge's pieces, then the hollow's erased from them: a band one picture for the whole chain.
+void SelectionOutline::paint(const std::vector<Point>& path, int w, int h)
+{
+    fit(w, h);
+    edge_.place(path);
+    hollow_.place(path);
+    canvas_->clear();
+    canvas_->draw(*edge_.shape);
+    canvas_->draw(*hollow_.shape, nullptr, BlendMode::Erase);
+}
+
+void SelectionOutline::clearTooltip()
 {
     if (tooltip_) {
         tooltip_->removeFromParent(true);
         tooltip_.reset();
     }
+}
+
+void SelectionOutline::clear()
+{
+    clearTooltip();
     if (outline_) {
-        outline_->removeFromParent(true);
+        outline_->removeFromParent();
         outline_.reset();
     }
-    texture_.reset();
 }
 
 void SelectionOutline::draw(const std::vector<Point>& points, int score, uint32_t colour)
 {
-    clear();
-    if (points.empty() || isDisposed())
+    if (points.empty() || isDisposed()) {
+        clear();
         return;
+    }
     const uint32_t band = colour != 0 ? colour : (score > 0 ? Letter::SUITABLE_COLOR : Letter::SELECTED_COLOR);
-    const uint32_t key = score > 0 ? SCORING_KEY : PLAIN_KEY;
 
     std::vector<Point> path = points;
     if (path.size() == 1)
@@ -65,33 +172,45 @@ void SelectionOutline::draw(const std::vector<Point>& points, int score, uint32_
         p.x -= cornerX;
         p.y -= cornerY;
     }
-    Canvas canvas(w, h, 0);
-    canvas.strokePath(path, Item::SLOT_SIZE, band, 0.88f);
-    canvas.strokePath(path, Item::SLOT_SIZE - 10, key & 0xFFFFFF, 1.0f);
-    canvas.cutOut(key);
-    texture_ = canvas.toTexture();
-    outline_ = std::make_shared<Image>(texture_);
-    outline_->setTouchable(false);
-    outline_->setPosition(cornerX, cornerY);
-    addChild(outline_);
-    setTouchable(false);
+    paint(path, w, h);
+    if (!picture_) {
+        picture_ = std::make_shared<Image>(canvas_->texture());
+        picture_->setTouchable(false);
+    }
+    picture_->setTexture(Texture::fromTexture(canvas_->texture(), Rectangle(0, 0, static_cast<float>(w), static_cast<float>(h))));
+    picture_->readjustSize();
+    picture_->setColor(band);
+    picture_->setAlpha(0.88f);
+    picture_->setPosition(cornerX, cornerY);
+    if (!outline_) {
+        outline_ = picture_;
+        addChildAt(outline_, 0);
+    }
     if (container_)
         container_->addChild(shared_from_this());
 
-    if (score != 0) {
+    if (score == 0) {
+        clearTooltip();
+        return;
+    }
+    // The label is made again only when the score it shows changes.
+    if (!tooltip_ || tooltipScore_ != score) {
+        clearTooltip();
         tooltip_ = GameAssets::createToolTip(core::StringUtil::addDigitSeparators(platform::Value(score)));
         tooltip_->setTouchable(false);
-        const float tw = tooltip_->width(), th = tooltip_->height();
-        tooltip_->setPosition(std::round(outline_->x() + (outline_->width() - tw) / 2), outline_->y() - th);
-        DisplayObjectContainer* overlay = tutorialLookup() ? tutorialLookup()() : nullptr;
-        if (overlay) {
-            const Point global = localToGlobal({tooltip_->x(), tooltip_->y()});
-            const Point there = overlay->globalToLocal(global);
-            tooltip_->setPosition(there.x, there.y);
+        tooltipScore_ = score;
+    }
+    const float tw = tooltip_->width(), th = tooltip_->height();
+    tooltip_->setPosition(std::round(outline_->x() + (outline_->width() - tw) / 2), outline_->y() - th);
+    DisplayObjectContainer* overlay = tutorialLookup() ? tutorialLookup()() : nullptr;
+    if (overlay) {
+        const Point global = localToGlobal({tooltip_->x(), tooltip_->y()});
+        const Point there = overlay->globalToLocal(global);
+        tooltip_->setPosition(there.x, there.y);
+        if (tooltip_->parent() != overlay)
             overlay->addChild(tooltip_);
-        } else {
-            addChild(tooltip_);
-        }
+    } else if (tooltip_->parent() != this) {
+        addChild(tooltip_);
     }
 }
 

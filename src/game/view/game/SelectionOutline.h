@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/Image.h"
+#include "platform/display/RenderTexture.h"
 #include "platform/display/Point.h"
 #include "platform/display/Sprite.h"
 
@@ -10,17 +11,21 @@
 namespace game {
 
 // The band drawn around the chain being traced: white while it scores nothing, green while it
-// spells a scoring word, with a label above it showing the score.
+// spells a scoring word, with a label above it showing the score. The band is drawn from pieces
+// made once (a disc and a bar's cross-section, for its outer edge and for its hollow) into one
+// picture kept for the board, so a change of the chain repaints nothing on the CPU and makes no
+// texture.
 class SelectionOutline : public platform::Sprite {
 public:
-    static constexpr uint32_t SCORING_KEY = 0xFF009900;
-    static constexpr uint32_t PLAIN_KEY = 0xFF888888;
-
-    explicit SelectionOutline(platform::DisplayObjectContainer* container) : container_(container) {}
+    explicit SelectionOutline(platform::DisplayObjectContainer* container);
 
     // Points in the board's layer coordinates, in chain order; none clears. Colour 0: by score.
     void draw(const std::vector<platform::Point>& points = {}, int score = 0, uint32_t colour = 0);
+    // Makes the picture for every chain on a board of that many tiles now, so that tracing one
+    // never makes a texture.
+    void prepare(int columns, int rows);
     const platform::spDisplayObject& tooltip() const { return tooltip_; }
+    // The band shown, or none.
     const platform::spImage& band() const { return outline_; }
     void dispose() override;
 
@@ -28,12 +33,26 @@ public:
     static void setTutorialPanelLookup(std::function<platform::DisplayObjectContainer*()> lookup);
 
 private:
+    // A round-ended stroke's parts: discs at the points, bars between them.
+    struct Stroke {
+        float radius;
+        platform::spTexture disc, bar;
+        std::shared_ptr<platform::Sprite> shape;
+        std::vector<platform::spImage> discs, bars;
+        void place(const std::vector<platform::Point>& path);
+    };
     platform::DisplayObjectContainer* container_;
+    Stroke edge_, hollow_;
+    std::shared_ptr<platform::RenderTexture> canvas_;
+    platform::spImage picture_;
     platform::spImage outline_;
-    platform::spTexture texture_;
     platform::spDisplayObject tooltip_;
+    int tooltipScore_ = 0;
 
     void clear();
+    void clearTooltip();
+    void fit(int w, int h);
+    void paint(const std::vector<platform::Point>& path, int w, int h);
 };
 
 using spSelectionOutline = std::shared_ptr<SelectionOutline>;

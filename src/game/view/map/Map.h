@@ -57,7 +57,6 @@ public:
     void setItemsMaxScale(double most);
     // Sizes the buttons, locks and pictures for the map's zoom at this moment.
     void fitItems();
-    float itemScale() const { return itemScale_; }
 
     platform::Point currentLevelPos() const;
     MapLevel* currentLevel() const { return currentLevel_.get(); }

@@ -51,7 +51,6 @@ public:
     // Draws the button, its number, stars, friends and marker at this share of their size, each
     // still standing on the level's place; the map shrinks them when its zoom would blow them up.
     void setItemScale(float scale);
-    float itemScale() const { return itemScale_; }
 
     const std::shared_ptr<LevelVO>& levelVO() const { return levelVO_; }
     int number() const { return levelVO_ ? levelVO_->number : 0; }

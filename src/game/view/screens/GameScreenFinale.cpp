@@ -150,7 +150,7 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
             if (!board)
                 continue;
             const std::vector<BoardTile*> targets =
-                board->getCandidates(tilesNo, {Value(id == ADD_VOWEL ? Item::NORMAL_CONSONTANT_TYPE : Item::NORMAL_TYPE)});
+                board->boosters().candidates(tilesNo, {Value(id == ADD_VOWEL ? Item::NORMAL_CONSONTANT_TYPE : Item::NORMAL_TYPE)});
             const std::vector<std::string> kinds =
                 id == BONUS_TILE ? split(params.get("types").isNullish() ? std::string() : params.get("types").toString(), ',')
                                  : std::vector<std::string>{};
@@ -187,7 +187,7 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
                             auto t = weak.lock();
                             if (!b || !t || t->isDisposed() || t->removed())
                                 return;
-                            b->transformItem(t.get(), kind, vowel);
+                            b->boosters().transform(t.get(), kind, vowel);
                         });
             }
         } else if (id == ADDITIONAL_MOVES || id == ADDITIONAL_TIME) {
@@ -282,8 +282,8 @@ void GameScreen::launchBonusBombs(unsigned run)
     std::vector<Value> bombKinds;
     for (const char* k : FINALE_BOMBS)
         bombKinds.emplace_back(k);
-    launchNextBomb(run, weakTiles(board->getCandidates(n, {Value(Item::NORMAL_TYPE)})),
-                   weakTiles(board->getCandidates(100, bombKinds)), finaleKinds(n));
+    launchNextBomb(run, weakTiles(board->boosters().candidates(n, {Value(Item::NORMAL_TYPE)})),
+                   weakTiles(board->boosters().candidates(100, bombKinds)), finaleKinds(n));
 }
 
 void GameScreen::launchNextBomb(unsigned run, std::vector<std::weak_ptr<BoardTile>> targets,
@@ -307,7 +307,7 @@ void GameScreen::launchNextBomb(unsigned run, std::vector<std::weak_ptr<BoardTil
                 alive.push_back(liveTile(weak));
                 list.push_back(alive.back().get());
             }
-            b->explodeBombs(list, 0.3);
+            b->bombs().explode(list, 0.3);
         });
         return;
     }
@@ -327,7 +327,7 @@ void GameScreen::launchNextBomb(unsigned run, std::vector<std::weak_ptr<BoardTil
             auto t = weak.lock();
             if (!b || b->isBoardDisposed() || !t || t->isDisposed() || t->removed())
                 return;
-            b->transformItem(t.get(), kind);
+            b->boosters().transform(t.get(), kind);
         });
     }
     model->setMovesLeft(model->movesLeft() - 1);
@@ -343,7 +343,7 @@ void GameScreen::detonate(unsigned run)
     const spBoard board = game_ ? game_->board() : spBoard();
     if (run != sequence_)
         return;
-    const int set = board ? board->explodeBombs() : 0;
+    const int set = board ? board->bombs().explode() : 0;
     if (set > 0)
         services_.jug().delayCall(this, 3, [this, run] {
             if (run == sequence_ && levelCompleteQueue_)

@@ -142,7 +142,7 @@ TEST_F(BoardBombsTest, DetonatorWithoutBombsCompletesAndStartsNoDrop)
 {
     start("n:C n:A n:T,n:E n:E n:E");
     listenHelpers();
-    EXPECT_EQ(board->explodeBombs(), 0);
+    EXPECT_EQ(board->bombs().explode(), 0);
     EXPECT_EQ(helpers, std::vector<std::string>{"detonator"});
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "detonator"), 1);
     run(3);
@@ -154,7 +154,7 @@ TEST_F(BoardBombsTest, DetonatorSetsOffEveryBombAndCountsThemOut)
     start("=:C n:A n:T n:E,n:E |:E n:E n:E,n:E n:E n:E +:E");
     listenHelpers();
     ASSERT_EQ(model.bombsLeft(), 3);
-    EXPECT_EQ(board->explodeBombs(), 3);
+    EXPECT_EQ(board->bombs().explode(), 3);
     EXPECT_EQ(helpers, std::vector<std::string>{"detonator"});
     EXPECT_EQ(model.bombsLeft(), 0);
     run(1.4);
@@ -170,7 +170,7 @@ TEST_F(BoardBombsTest, FinaleSetsOffItsListOneByOneAndBlastsOnlyScoreLaterBombs)
     listenHelpers();
     model.setPlaying(false);
     std::vector<BoardTile*> list{board->itemAt(0, 0), nullptr, board->itemAt(0, 2), board->itemAt(2, 2)};
-    EXPECT_EQ(board->explodeBombs(list, 0.3), 4);
+    EXPECT_EQ(board->bombs().explode(list, 0.3), 4);
     EXPECT_EQ(helpers, std::vector<std::string>{"detonator"});
     run(0.1);
     // The row bomb's blast reached the column bomb: it scored but stays to go off at its turn.

@@ -45,7 +45,7 @@ TEST_P(CandidatesTest, DrawsFromTheMatchingTiles)
 {
     const auto& c = GetParam();
     start(c.layout);
-    auto got = board->getCandidates(c.count, c.selectors);
+    auto got = board->boosters().candidates(c.count, c.selectors);
     ASSERT_EQ(got.size(), c.size);
     if (c.emptyEntry)
         EXPECT_EQ(got[0], nullptr);
@@ -71,14 +71,14 @@ INSTANTIATE_TEST_SUITE_P(Selectors, CandidatesTest, ::testing::ValuesIn(kCandida
 TEST_F(BoardBoostersTest, TransformCountsANewBombAndAWildcardIsNotHighlighted)
 {
     start("n:C n:A,n:T n:E");
-    board->transformItem(board->itemAt(0, 0), Item::ROW_BOMB_TYPE);
+    board->boosters().transform(board->itemAt(0, 0), Item::ROW_BOMB_TYPE);
     EXPECT_EQ(model.bombsLeft(), 1);
-    board->transformItem(board->itemAt(0, 0), Item::NORMAL_TYPE);
+    board->boosters().transform(board->itemAt(0, 0), Item::NORMAL_TYPE);
     EXPECT_EQ(model.bombsLeft(), 0);
-    board->transformItem(board->itemAt(0, 1), Item::WILDCARD_LETTER_TYPE);
+    board->boosters().transform(board->itemAt(0, 1), Item::WILDCARD_LETTER_TYPE);
     EXPECT_TRUE(letterAt(0, 1)->isWildcard());
     EXPECT_EQ(letterAt(0, 1)->getChar(), "");
-    board->transformItem(board->itemAt(1, 0), "", game::DictionaryModel::isLetter("E"));
+    board->boosters().transform(board->itemAt(1, 0), "", game::DictionaryModel::isLetter("E"));
     EXPECT_EQ(letterAt(1, 0)->getChar(), "E");
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "batLand"), 4);
 }
@@ -170,7 +170,7 @@ TEST_F(BoardBoostersTest, ShuffleWithoutFreeLettersStillDropsAndCompletes)
     start("a1 i1:E,r1:E a1");
     listen();
     const std::string before = grid();
-    board->shuffle();
+    board->boosters().shuffle();
     EXPECT_EQ(helpers, std::vector<std::string>{"shuffle"});
     EXPECT_EQ(grid(), before);
     run(1.4);
@@ -182,7 +182,7 @@ TEST_F(BoardBoostersTest, ShuffleWithoutFreeLettersStillDropsAndCompletes)
 TEST_F(BoardBoostersTest, ShuffleKeepsTheSameLetters)
 {
     start("n:C n:A n:T,n:E n:S a1");
-    board->shuffle();
+    board->boosters().shuffle();
     std::string g = grid();
     std::sort(g.begin(), g.end());
     EXPECT_EQ(g, "\n\n#ACEST");
@@ -192,7 +192,7 @@ TEST_F(BoardBoostersTest, LockRemoverWithNothingToFreeStillCompletes)
 {
     start("n:E n:E");
     listen();
-    board->onRemoveLockers(3);
+    board->boosters().freeLocks(3);
     EXPECT_EQ(helpers, std::vector<std::string>{"removeLocker"});
 }
 
@@ -200,7 +200,7 @@ TEST_F(BoardBoostersTest, LockRemoverTakesTheOneIceLayerAndDrops)
 {
     start("i1:E n:E,n:E n:E");
     listen();
-    board->onRemoveLockers(3);
+    board->boosters().freeLocks(3);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "unlocker"), 0); // no arrow armature here
     EXPECT_EQ(letterAt(0, 0)->ice(), 0);
     EXPECT_EQ(model.locksLeft(), 0);
@@ -213,7 +213,7 @@ TEST_F(BoardBoostersTest, LockRemoverDestroysAPairOnce)
 {
     start("dh n:E,n:E n:E");
     listen();
-    board->onRemoveLockers(2);
+    board->boosters().freeLocks(2);
     EXPECT_EQ(board->itemAt(0, 0), nullptr);
     EXPECT_EQ(board->itemAt(0, 1), nullptr);
     EXPECT_EQ(eventsOf("destroyGem").size(), 1u);

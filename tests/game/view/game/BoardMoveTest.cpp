@@ -98,7 +98,7 @@ TEST_F(BoardTimelineTest, BonusBombsByChainLength)
         for (int i = 0; i < c.n; ++i)
             chain.push_back(letterAt(0, i));
         std::vector<std::string> got;
-        for (auto& b : board->makeBonusItem(chain))
+        for (auto& b : board->bombs().makeBonus(chain))
             got.push_back(b->type() + "@" + std::to_string(b->column()));
         EXPECT_EQ(got, c.bombs) << c.n << " tiles";
     }
@@ -107,7 +107,7 @@ TEST_F(BoardTimelineTest, BonusBombsByChainLength)
     for (int i = 0; i < 7; ++i)
         seven.push_back(letterAt(0, i));
     for (int i = 0; i < 10; ++i) {
-        auto b = board->makeBonusItem(seven);
+        auto b = board->bombs().makeBonus(seven);
         ASSERT_EQ(b.size(), 1u);
         EXPECT_TRUE(b[0]->type() == Item::ROW_BOMB_TYPE || b[0]->type() == Item::COLUMN_BOMB_TYPE);
     }
@@ -116,12 +116,12 @@ TEST_F(BoardTimelineTest, BonusBombsByChainLength)
     for (int i = 0; i < 6; ++i)
         six.push_back(letterAt(0, i));
     six.front()->setIce(1);
-    auto b = board->makeBonusItem(six);
+    auto b = board->bombs().makeBonus(six);
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0]->type(), Item::WRAPPED_BOMB_TYPE);
     six.front()->setIce(0);
     six.back()->setLocks(1);
-    b = board->makeBonusItem(six);
+    b = board->bombs().makeBonus(six);
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0]->type(), Item::CROSS_BOMB_TYPE);
 }

@@ -98,9 +98,9 @@ protected:
             board->clearSelection();
             board->setMode(game::Board::NORMAL_MODE);
             break;
-        case 2: board->shuffle(); break;
-        case 3: board->explodeBombs(); break;
-        default: board->onRemoveLockers(1 + pick(3)); break;
+        case 2: board->boosters().shuffle(); break;
+        case 3: board->bombs().explode(); break;
+        default: board->boosters().freeLocks(1 + pick(3)); break;
         }
     }
 };

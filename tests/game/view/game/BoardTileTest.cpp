@@ -3,7 +3,9 @@
 #include "game/view/game/Letter.h"
 #include "game/view/game/SelectionOutline.h"
 #include "platform/anim/Juggler.h"
+#include "platform/display/SoftRenderer.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +279,58 @@ TEST_F(BoardTileTest, OutlineDrawsAHollowBandAndALabel)
     o->draw();
     EXPECT_EQ(o->band(), nullptr);
     EXPECT_EQ(o->tooltip(), nullptr);
+}
+
+// Drawn by the CPU renderer as a chain grows, turns and shrinks: one picture throughout, the band
+// in its colour, its hollow and the ground around it clear, nothing left of a longer chain.
+TEST_F(BoardTileTest, OutlineRepaintsOnePictureAsTheChainChanges)
+{
+    auto renderer = std::make_shared<SoftRenderer>(320, 200);
+    Renderer::setCurrent(renderer);
+    struct Restore {
+        ~Restore() { Renderer::setCurrent(nullptr); }
+    } restore;
+    auto stage = std::make_shared<Stage>(320, 200, 0x000000);
+    stage->addChild(layer);
+    auto o = std::make_shared<SelectionOutline>(layer.get());
+    o->prepare(3, 2);
+    const std::vector<Point> row{{39, 39}, {117, 39}, {195, 39}};
+    const std::vector<Point> turned{{39, 39}, {117, 39}, {195, 39}, {195, 117}};
+    const uint32_t band = 0xFF00E02D; // the scoring green at 0.88 over black
+    constexpr uint32_t CLEAR = 0xFF000000;
+    struct Case {
+        const char* name;
+        std::vector<Point> chain;
+        std::vector<std::pair<Point, uint32_t>> pixels;
+    };
+    const Case cases[] = {
+        {"one tile", {{39, 39}}, {{{2, 39}, band}, {{39, 39}, CLEAR}, {{78, 39}, band}, {{100, 39}, CLEAR}}},
+        {"a row", row, {{{117, 3}, band}, {{156, 39}, CLEAR}, {{117, 80}, CLEAR}, {{232, 39}, band}}},
+        {"a turn", turned, {{{231, 78}, band}, {{195, 117}, CLEAR}, {{195, 154}, band}, {{150, 117}, CLEAR}}},
+        {"shorter again", {{39, 39}, {117, 39}}, {{{117, 3}, band}, {{195, 3}, CLEAR}, {{231, 78}, CLEAR}, {{195, 154}, CLEAR}}},
+    };
+    NativeTexture* picture = nullptr;
+    for (const Case& c : cases) {
+        o->draw(c.chain, 0, Letter::SUITABLE_COLOR);
+        ASSERT_NE(o->band(), nullptr) << c.name;
+        if (!picture)
+            picture = o->band()->texture()->native();
+        EXPECT_EQ(o->band()->texture()->native(), picture) << c.name << ": a new texture";
+        stage->draw(*renderer);
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(renderer->readPixels(nullptr, w, h, px));
+        for (const auto& [at, want] : c.pixels) {
+            const uint32_t got = px[static_cast<size_t>(at.y) * w + static_cast<size_t>(at.x)];
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(static_cast<int>((got >> shift) & 255), static_cast<int>((want >> shift) & 255), 3)
+                    << c.name << " at " << at.x << "," << at.y << std::hex << ": " << got;
+        }
+    }
+    o->draw();
+    EXPECT_EQ(o->band(), nullptr);
+    o->dispose();
+    stage->removeChildren();
 }
 
 TEST_F(BoardTileTest, OutlineLabelShowsDigitGroups)

@@ -56,7 +56,7 @@ TEST_F(TileGolden, EachSpecialTileMatchesItsPicture)
     frames(4.5);
     game::Board* b = board();
     ASSERT_NE(b, nullptr);
-    b->transformItem(b->itemAt(6, 6), game::Item::WILDCARD_LETTER_TYPE);
+    b->boosters().transform(b->itemAt(6, 6), game::Item::WILDCARD_LETTER_TYPE);
     frames(1);
     const testsupport::Picture stage = picture();
     constexpr int margin = 6;
