@@ -321,15 +321,9 @@ void BM_IdleWindowedStartScreenAndMap(benchmark::State& state)
         return;
     }
     testsupport::DevServerProcess server;
-    if (!server.running()) {
-        state.SkipWithError("no dev server");
+    const std::optional<platform::Value> guest = bench::returningGuestOrSkip(state, server);
+    if (!guest)
         return;
-    }
-    const std::optional<platform::Value> guest = bench::returningGuest(server.base());
-    if (!guest) {
-        state.SkipWithError("the first start never showed the start screen");
-        return;
-    }
     Measure start{&x}, map{&x};
     LoadTimes headless, windowed;
     std::string error;

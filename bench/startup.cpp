@@ -133,15 +133,9 @@ void BM_StartUpOfAReturningGuest(benchmark::State& state)
     core::LogUtil::setDebugSink([](const std::string&) {});
     platform::Renderer::setCurrent(std::make_shared<platform::SoftRenderer>(kW, kH));
     testsupport::DevServerProcess server;
-    if (!server.running()) {
-        state.SkipWithError("no dev server");
+    const std::optional<platform::Value> guest = bench::returningGuestOrSkip(state, server);
+    if (!guest)
         return;
-    }
-    const std::optional<platform::Value> guest = bench::returningGuest(server.base());
-    if (!guest) {
-        state.SkipWithError("the first start never showed the start screen");
-        return;
-    }
     const platform::Value& tree = *guest;
 
     double start = 0, toMap = 0, toBoard = 0, startFloor = 0, mapFloor = 0, boardFloor = 0;

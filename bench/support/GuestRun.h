@@ -27,6 +27,8 @@
 #include "support/BenchApp.h"
 #include "support/DevServerProcess.h"
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -165,6 +167,21 @@ inline std::optional<platform::Value> returningGuest(const std::string& base)
     auto* storage = game::Context::storageManager();
     first.until([&] { return storage->getUserData().get("callsQueue").length() == 0; }, 600);
     return storage->data().clone();
+}
+
+// A dev server's returning guest for a benchmark; none, with the benchmark skipped saying why,
+// when the server or the first start fails.
+inline std::optional<platform::Value> returningGuestOrSkip(benchmark::State& state,
+                                                           const testsupport::DevServerProcess& server)
+{
+    if (!server.running()) {
+        state.SkipWithError("no dev server");
+        return std::nullopt;
+    }
+    std::optional<platform::Value> guest = returningGuest(server.base());
+    if (!guest)
+        state.SkipWithError("the first start never showed the start screen");
+    return guest;
 }
 
 } // namespace bench

@@ -44,6 +44,32 @@ protected:
         }
         return ran;
     }
+
+    // An English list of 60000 words, WORD0 to WORD59999, to load; its text.
+    std::string useALongList()
+    {
+        std::string text;
+        for (int i = 0; i < 60000; ++i)
+            text += "WORD" + std::to_string(i) + "\n";
+        files.files["/assets/en_dict.bin"] = dictionaryBytes(text, "CAT");
+        return text;
+    }
+    // The English list loaded afresh on that scheduler: the frames it took, with every word in.
+    size_t framesOfALoad(DictionaryModel::Scheduler scheduler, size_t share, std::function<bool()> timeLeft = nullptr)
+    {
+        DictionaryModel::reset();
+        DictionaryModel::setLoader(files.loader());
+        DictionaryModel::setLogger([](const std::string&) {});
+        DictionaryModel::setScheduler(std::move(scheduler), share, std::move(timeLeft));
+        DictionaryModel::setAlphabets(testing::fixtureAlphabets());
+        DictionaryModel::loadData("en");
+        files.answer();
+        const size_t ran = runFrames();
+        EXPECT_FALSE(DictionaryModel::loading());
+        EXPECT_TRUE(DictionaryModel::isWordExists("WORD59999"));
+        EXPECT_TRUE(DictionaryModel::isWordExists("WORD0"));
+        return ran;
+    }
 };
 
 TEST_F(DictionaryFramesTest, AListComesInOverFramesAndWhoWaitsHearsOnceItIsIn)
@@ -151,22 +177,10 @@ TEST_F(DictionaryFramesTest, WhenTheFramesGoALoadStillComingInIsAskedForAgainNex
 // handle no bytes).
 TEST_F(DictionaryFramesTest, AListTakesTheSameFramesOnEveryLoadAndFewerWithALargerShare)
 {
-    std::string text;
-    for (int i = 0; i < 60000; ++i)
-        text += "WORD" + std::to_string(i) + "\n";
-    files.files["/assets/en_dict.bin"] = dictionaryBytes(text, "CAT");
+    const std::string text = useALongList();
     auto framesOfALoad = [&](size_t share) {
-        DictionaryModel::reset();
-        DictionaryModel::setLoader(files.loader());
-        DictionaryModel::setLogger([](const std::string&) {});
-        DictionaryModel::setScheduler([this](std::function<void()> fn) { frames.push_back(std::move(fn)); }, share);
-        DictionaryModel::setAlphabets(testing::fixtureAlphabets());
-        DictionaryModel::loadData("en");
-        files.answer();
-        const size_t ran = runFrames();
-        EXPECT_FALSE(DictionaryModel::loading());
-        EXPECT_TRUE(DictionaryModel::isWordExists("WORD59999"));
-        return ran;
+        return DictionaryFramesTest::framesOfALoad([this](std::function<void()> fn) { frames.push_back(std::move(fn)); },
+                                                   share);
     };
     const size_t small = framesOfALoad(64 << 10);
     EXPECT_EQ(framesOfALoad(64 << 10), small);
@@ -183,29 +197,15 @@ TEST_F(DictionaryFramesTest, AListTakesTheSameFramesOnEveryLoadAndFewerWithALarg
 // asked for; either way with every word.
 TEST_F(DictionaryFramesTest, AFrameWithTimeLeftTakesMoreSlicesOfTheList)
 {
-    std::string text;
-    for (int i = 0; i < 60000; ++i)
-        text += "WORD" + std::to_string(i) + "\n";
-    files.files["/assets/en_dict.bin"] = dictionaryBytes(text, "CAT");
+    useALongList();
     auto framesOfALoad = [&](int extraSlices) {
-        DictionaryModel::reset();
-        DictionaryModel::setLoader(files.loader());
-        DictionaryModel::setLogger([](const std::string&) {});
         int left = extraSlices;
-        DictionaryModel::setScheduler(
+        return DictionaryFramesTest::framesOfALoad(
             [&](std::function<void()> fn) {
                 left = extraSlices; // a new frame
                 frames.push_back(std::move(fn));
             },
             64 << 10, [&] { return extraSlices < 0 || left-- > 0; });
-        DictionaryModel::setAlphabets(testing::fixtureAlphabets());
-        DictionaryModel::loadData("en");
-        files.answer();
-        const size_t ran = runFrames();
-        EXPECT_FALSE(DictionaryModel::loading());
-        EXPECT_TRUE(DictionaryModel::isWordExists("WORD59999"));
-        EXPECT_TRUE(DictionaryModel::isWordExists("WORD0"));
-        return ran;
     };
     const size_t counted = framesOfALoad(0), moreSlices = framesOfALoad(3), always = framesOfALoad(-1);
     EXPECT_GT(counted, 12u);
