@@ -5,6 +5,7 @@
 #include "core/managers/LayersManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/ui/LayoutSettings.h"
+#include "core/ui/Button.h"
 #include "core/ui/Panel.h"
 #include "core/ui/UiSettings.h"
 #include "core/utils/AlignUtil.h"
@@ -15,11 +16,13 @@
 #include "platform/anim/ManualClock.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/value/Json.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -47,6 +50,7 @@ struct HandedViewsFixture : ::testing::Test {
     platform::Value config = platform::Value::object();
     std::vector<std::string> sent;
     game::ViewServices services;
+    const int stageWidth_ = core::AlignUtil::STAGE_WIDTH, stageHeight_ = core::AlignUtil::STAGE_HEIGHT;
 
     static std::string readSource(const std::string& relative)
     {
@@ -83,6 +87,13 @@ struct HandedViewsFixture : ::testing::Test {
     {
         if (popUps)
             popUps->closeAllPanels();
+        popUps.reset();
+        layers.reset();
+        app->removeFromParent();
+        // What was disposed goes now, while what it was handed is still here.
+        platform::DisplayObject::flushDisposals();
+        core::AlignUtil::STAGE_WIDTH = stageWidth_;
+        core::AlignUtil::STAGE_HEIGHT = stageHeight_;
     }
 
     // A stage of the shape with the layers and pop-ups on it; the views built next lay out there.
@@ -142,6 +153,34 @@ struct HandedViewsFixture : ::testing::Test {
     {
         auto b = const_cast<platform::DisplayObject&>(o).getBounds(stage.get());
         tap(b.x + b.width / 2, b.y + b.height / 2);
+    }
+    // Every text the object and its children show, in display order.
+    static std::vector<std::string> textsOf(const platform::DisplayObject& o)
+    {
+        std::vector<std::string> out;
+        if (auto* field = dynamic_cast<const platform::TextField*>(&o); field && !field->text().empty())
+            out.push_back(field->text());
+        if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&o))
+            for (int i = 0; i < c->numChildren(); ++i)
+                for (std::string& t : textsOf(*c->getChildAt(i)))
+                    out.push_back(std::move(t));
+        return out;
+    }
+    static bool shows(const platform::DisplayObject& o, const std::string& text)
+    {
+        const std::vector<std::string> texts = textsOf(o);
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    static std::vector<const core::Button*> buttonsOf(const platform::DisplayObject& o)
+    {
+        std::vector<const core::Button*> out;
+        if (auto* button = dynamic_cast<const core::Button*>(&o))
+            out.push_back(button);
+        else if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&o))
+            for (int i = 0; i < c->numChildren(); ++i)
+                for (const core::Button* b : buttonsOf(*c->getChildAt(i)))
+                    out.push_back(b);
+        return out;
     }
     // Whether the object lies inside the stage whole.
     bool onStage(const platform::DisplayObject& o) const

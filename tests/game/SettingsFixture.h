@@ -8,6 +8,8 @@
 #include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/utils/AlignUtil.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/events/OpenPanelEvent.h"
 #include "game/model/UserModel.h"
 #include "game/view/bars/SettingsBar.h"
 #include "game/view/panels/LocalesPanel.h"
@@ -71,6 +73,9 @@ struct SettingsFixture : ::testing::Test {
     std::vector<std::function<void()>> dictionaryReady;
     std::vector<std::string> log;
     platform::spSprite screenView = std::make_shared<platform::Sprite>();
+    // What the bars and panels are handed: the view services carry the settings services.
+    std::shared_ptr<game::SettingsServices> settingsViews = std::make_shared<game::SettingsServices>();
+    game::ViewServices views;
     game::spSettingsBar bar;
 
     void SetUp() override
@@ -106,8 +111,8 @@ struct SettingsFixture : ::testing::Test {
         user.setServices(ms);
         user.setLocale("en");
 
-        auto& s = game::SettingsServices::shared();
-        s = {};
+        views.settingsViews = settingsViews;
+        auto& s = *settingsViews;
         s.dispatcher = &dispatcher;
         s.popUpManager = popUps.get();
         s.root = app.get();
@@ -123,8 +128,8 @@ struct SettingsFixture : ::testing::Test {
         s.isFBConnected = [this] { return fbConnected; };
         s.pauseGame = [this] { log.push_back("pauseGame"); };
         s.logoutUser = [this] { log.push_back("logoutUser"); };
-        s.openPanel = [this](const std::string& type, const platform::Value&) { log.push_back("openPanel " + type); };
-        s.openAlert = [this](const std::string& type, const platform::Value&) { log.push_back("openAlert " + type); };
+        s.openPanel = [this](game::OpenPanelEvent& e) { log.push_back("openPanel " + e.type()); };
+        s.openAlert = [this](game::OpenAlertEvent& e) { log.push_back("openAlert " + e.type()); };
         s.changeLocale = [this](const std::string& code) { log.push_back("changeLocale " + code); };
         s.showLoading = [this] { log.push_back("showLoading"); };
         s.hideLoading = [this] { log.push_back("hideLoading"); };
@@ -160,13 +165,13 @@ struct SettingsFixture : ::testing::Test {
         // The screen's own backdrop takes every touch the views leave, as in the app.
         screenView->addChild(std::make_shared<platform::Quad>(1024, 1024));
         layers->getLayer(core::LayersManager::SCREENS_LAYER)->addChild(screenView);
-        bar = std::make_shared<game::SettingsBar>();
+        bar = std::make_shared<game::SettingsBar>(views);
         screenView->addChild(bar);
     }
 
     void TearDown() override
     {
-        game::SettingsBar::clearPanel();
+        settingsViews->clearPanel();
         if (bar)
             bar->dispose();
         bar.reset();
@@ -175,7 +180,6 @@ struct SettingsFixture : ::testing::Test {
         popUps.reset();
         layers.reset();
         platform::DisplayObject::flushDisposals();
-        game::SettingsServices::shared() = {};
     }
 
     void step(double seconds)
@@ -209,7 +213,7 @@ struct SettingsFixture : ::testing::Test {
         tapOn(*bar->settingsButton());
         step(0.35);
         log.clear();
-        return game::SettingsBar::panel();
+        return settingsViews->panel();
     }
 };
 

@@ -73,7 +73,9 @@ int main(int argc, char** argv)
         layers.getLayer(core::LayersManager::SCREENS_LAYER)->addChild(backdrop);
 
         std::string screen = opts.parameter("screen", "mapScreen");
-        auto& s = game::SettingsServices::shared();
+        game::ViewServices views;
+        views.settingsViews = std::make_shared<game::SettingsServices>();
+        auto& s = *views.settingsViews;
         s.dispatcher = &dispatcher;
         s.popUpManager = &popUps;
         s.root = root.get();
@@ -89,21 +91,22 @@ int main(int argc, char** argv)
         settings.value().settingsLocales = true;
         settings.value().supportedLocales = game::LocalesPanel::defaultLocales();
 
-        auto bar = std::make_shared<game::SettingsBar>();
+        auto bar = std::make_shared<game::SettingsBar>(views);
         layers.getLayer(core::LayersManager::SCREENS_LAYER)->addChild(bar);
         if (opts.parameter("view", "settings") == "settings") {
             auto b = bar->settingsButton()->getBounds(&stage);
             stage.touchProcessor().down(1, b.x + b.width / 2, b.y + b.height / 2);
             stage.touchProcessor().up(1, b.x + b.width / 2, b.y + b.height / 2);
         } else {
-            popUps.createPanel<game::LocalesPanel>(core::PopUpManager::PANEL_SLIDE_BOTTOM);
+            popUps.createPanel([&views] { return platform::spDisplayObject(std::make_shared<game::LocalesPanel>(views)); },
+                               core::PopUpManager::PANEL_SLIDE_BOTTOM);
         }
         for (int i = 0; i < 15; ++i)
             native.runFrame(1.0 / platform::NativeStage::FRAME_RATE);
         std::string shot = opts.parameter("shot", "/tmp/settings.png");
         bool ok = native.saveScreenshot(shot);
         std::printf("%s %s (%s)\n", ok ? "wrote" : "cannot write", shot.c_str(), landscape ? "landscape" : "portrait");
-        game::SettingsBar::clearPanel();
+        s.clearPanel();
         popUps.closeAllPanels();
         return ok ? 0 : 1;
     } catch (const std::exception& e) {

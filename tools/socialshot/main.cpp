@@ -140,7 +140,7 @@ int main(int argc, char** argv)
             core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
             d->dispatchEvent(e);
         } else if (view == "strip") {
-            strip = std::make_shared<game::HighScores>(level);
+            strip = std::make_shared<game::HighScores>(root->services(), level);
             game::Context::layersManager()->getLayer(core::LayersManager::TOP_LAYER)->addChild(strip);
             // In the sky above the start screen's title, which it must not hide.
             core::AlignUtil::centerTop(core::AlignUtil::stageRect(), strip.get(), platform::Point{0, 20});

@@ -4,6 +4,8 @@
 #include "core/managers/ScreensManager.h"
 #include "game/controller/CallsMap.h"
 #include "game/controller/Context.h"
+#include "game/view/panels/SettingsServices.h"
+#include "game/controller/LoadController.h"
 #include "game/controller/EventsMap.h"
 #include "game/controller/InjectorMap.h"
 #include "game/controller/LoadServices.h"
@@ -21,7 +23,6 @@
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/HelpersBar.h"
 #include "game/view/components/BoostersSelector.h"
-#include "game/view/components/HighScores.h"
 #include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/game/SelectionOutline.h"
@@ -136,6 +137,56 @@ void screenParts(ViewServices& s)
     };
 }
 
+// What the dialogs, bars and their parts use beyond every view's services.
+void dialogParts(ViewServices& s)
+{
+    auto calls = [](auto f) {
+        return [f](auto&&... args) {
+            if (CallsMap* map = Context::callsMap())
+                (map->*f)(std::forward<decltype(args)>(args)...);
+        };
+    };
+    s.posts.levelComplete = calls(&CallsMap::shareLevelComplete);
+    s.posts.highscore = calls(&CallsMap::shareHighscore);
+    s.posts.unlockZone = calls(&CallsMap::shareUnlockZone);
+    s.posts.unlockBooster = calls(&CallsMap::shareUnlockBooster);
+    s.posts.winBonus = calls(&CallsMap::shareWinBonus);
+    s.posts.passFriend = calls(&CallsMap::sharePassFriend);
+    s.posts.beatBoss = calls(&CallsMap::shareBeatABoss);
+    s.posts.inviteFriends = calls(&CallsMap::inviteFriends);
+    s.posts.sendGifts = calls(&CallsMap::sendGifts);
+    s.posts.rateGame = calls(&CallsMap::rateGame);
+    s.posts.changeLocale = calls(&CallsMap::changeLocale);
+    s.backgroundPattern = []() -> platform::spTexture {
+        SetupMap* setup = Context::setupMap();
+        return setup ? setup->bgPattern() : nullptr;
+    };
+    s.loadFriends = [] {
+        if (LoadController* loader = Context::loadController(); loader && !loader->FBDataLoaded())
+            loader->loadFBData();
+    };
+    // The machine's exit, else the native stage's quit.
+    s.exitApp = [] {
+        if (!Context::hasInstance())
+            return;
+        if (Context::machine().exitApp)
+            Context::machine().exitApp();
+        else if (auto* native = Context::nativeStage())
+            native->quit();
+    };
+    auto settings = std::make_shared<SettingsServices>(SettingsServices::from(s));
+    settings->root = Context::root();
+    settings->soundsActive = [] {
+        const SoundsMap* sounds = Context::soundsMap();
+        return !sounds || sounds->soundsActive();
+    };
+    settings->musicActive = [] {
+        const SoundsMap* sounds = Context::soundsMap();
+        return !sounds || sounds->musicActive();
+    };
+    s.settingsViews = std::move(settings);
+}
+
 } // namespace
 
 // The tutorial route has no class here: the tutorial engine opens its overlay itself.
@@ -198,10 +249,6 @@ void ViewsMap::wire(Context& context, Context::Registry& registry)
         switches->supportedLocales = LocalesPanel::defaultLocales();
         switches->noLivesAlertPromotion = [] { return NoLivesPromotionScreen::shouldDisplay(view()); };
     }
-    // Written anew with every locator: a remade one must not leave views on the old managers.
-    BarServices& bars = BarServices::shared();
-    bars = BarServices::fromContext();
-    bars.juggler = &Context::juggler();
     if (core::AssetsManager* assets = Context::assetsManager())
         GameAssets::useManagers(*assets, Context::animationsManager(), Context::soundsManager());
     if (EventsMap* router = Context::eventsMap())
@@ -211,7 +258,6 @@ void ViewsMap::wire(Context& context, Context::Registry& registry)
         ExternalAnimation::setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
     if (TutorialsModel* tutorials = Context::tutorialsModel())
         tutorials->setServices(tutorialServices());
-    wireBoosterTutorials();
     // The word-score bubble shows above an open tutorial overlay.
     SelectionOutline::setTutorialPanelLookup([]() -> platform::DisplayObjectContainer* {
         const TutorialsModel* t = Context::tutorialsModel();
@@ -227,7 +273,7 @@ TutorialServices ViewsMap::tutorialServices()
     s.dispatcher = Context::dispatcher();
     s.juggler = &Context::juggler();
     s.popUps = Context::popUpManager();
-    s.makeOverlay = [] { return std::make_shared<TutorialPanel>(); };
+    s.makeOverlay = [] { return std::make_shared<TutorialPanel>(view()); };
     s.pauseGame = [](bool lockBoard) {
         if (GameModel* m = Context::gameModel())
             m->pauseGame(lockBoard);
@@ -270,26 +316,6 @@ TutorialServices ViewsMap::tutorialServices()
     return s;
 }
 
-// The booster views follow the tutorials (the engine frees and prices the boosters itself).
-void ViewsMap::wireBoosterTutorials()
-{
-    HelpersBar::isTutorialDisplayed = [](const std::string& step) {
-        const TutorialsModel* t = Context::tutorialsModel();
-        return t && t->isTutorialDisplayed(step);
-    };
-    BoostersSelector::isTutorialPlaying = [] {
-        const TutorialsModel* t = Context::tutorialsModel();
-        return t && t->isPlaying();
-    };
-    LevelStartPanel::makeHighScores = [](int levelNo, const std::string& view) -> platform::spDisplayObject {
-        return std::make_shared<HighScores>(levelNo, view);
-    };
-    LevelStartPanel::registerOrigin = [](const std::string& name, platform::DisplayObject* origin) {
-        if (TutorialsModel* t = Context::tutorialsModel())
-            t->registerOrigin(name, origin);
-    };
-}
-
 ViewServices ViewsMap::view()
 {
     ViewServices s;
@@ -328,15 +354,7 @@ ViewServices ViewsMap::view()
     s.isFBConnected = [] { return Context::isFBConnected(); };
     s.isRegisteredGuest = [] { return Context::isRegisteredGuest(); };
     s.isUnidentified = [] { return Context::isUnidentified(); };
-    // The machine's exit, else the native stage's quit.
-    s.exitApp = [] {
-        if (!Context::hasInstance())
-            return;
-        if (Context::machine().exitApp)
-            Context::machine().exitApp();
-        else if (auto* native = Context::nativeStage())
-            native->quit();
-    };
+    dialogParts(s);
     return s;
 }
 

@@ -27,7 +27,6 @@ public:
 private:
     static LoadViews loadViews();
     static TutorialServices tutorialServices();
-    static void wireBoosterTutorials();
 };
 
 } // namespace game

@@ -5,7 +5,7 @@
 #include "game/controller/ViewsMap.h"
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/SettingsBar.h"
-#include "game/view/components/NotificationBubble.h"
+#include "game/view/panels/SettingsServices.h"
 #include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/screens/GameScreen.h"
@@ -67,7 +67,7 @@ void GameApp::createScreens()
         screens->registerScreen(MAP_SCREEN, mapScreen_);
 }
 
-void GameApp::showLoading() { loading_->show(); }
+void GameApp::showLoading() { loading_->show(ViewsMap::view()); }
 
 void GameApp::hideLoading(bool immediate) { loading_->hide(immediate); }
 
@@ -91,15 +91,13 @@ void GameApp::dispose()
     removeChildren();
     // The shared panel and the views' lookups point into the locator: let go of them before it goes,
     // not at exit, when the clocks they use are gone.
-    SettingsBar::clearPanel();
+    if (services_.settingsViews)
+        services_.settingsViews->clearPanel();
     if (context_) {
         GameAssets::reset();
         ExternalAnimation::disposeRunning();
         ExternalAnimation::setOverlay(nullptr);
-        BarServices::shared() = BarServices{};
         // The sound, tooltip and cursor settings go with the build configuration, in the locator.
-        NotificationBubble::FREE_SPIN_COUNT = nullptr;
-        NotificationBubble::GIFTS_COUNT = nullptr;
     }
     context_.reset();
     startScreen_.reset();

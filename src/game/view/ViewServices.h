@@ -5,6 +5,7 @@
 #include "platform/value/Value.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ class ProfileModel;
 class TutorialsModel;
 class UserModel;
 struct GameSettings;
+struct SettingsServices;
 
 // The player's models a view reads and asks; the locator owns them. Null where a test has none.
 struct ViewModels {
@@ -116,6 +118,29 @@ struct ViewServices {
     // What the dialogs, bars and their parts ask of the app beyond the above.
     // Ends the app (a fatal error's OK); nothing when empty.
     std::function<void()> exitApp;
+    // What the dialogs post to the web endpoints: shares, invitations, gifts, the rating, the
+    // language. Each does nothing when empty.
+    struct Posts {
+        std::function<void(int level, int score, int stars)> levelComplete;
+        std::function<void(const std::string& playerId, int score)> highscore;
+        std::function<void(int zone)> unlockZone;
+        std::function<void(const std::string& booster)> unlockBooster;
+        std::function<void(int coins)> winBonus;
+        std::function<void(const std::string& friendId, int level)> passFriend;
+        std::function<void(int level)> beatBoss;
+        std::function<void(const std::vector<std::string>& ids)> inviteFriends;
+        std::function<void(const std::string& giftType, const std::vector<std::string>& ids)> sendGifts;
+        std::function<void()> rateGame;
+        std::function<void(const std::string& language)> changeLocale;
+    };
+    Posts posts;
+    // The tiled pattern behind the level and the story; none when the build has none.
+    std::function<platform::spTexture()> backgroundPattern;
+    // Asks for the friends' data of the social login, unless it is loaded already.
+    std::function<void()> loadFriends;
+    // What the settings bar and the settings and language panels use. Copies share it, so the
+    // bars of one app share one settings panel.
+    std::shared_ptr<SettingsServices> settingsViews;
 
     // The juggler given, else the widgets' one.
     platform::Juggler& jug() const;

@@ -233,7 +233,7 @@ TEST_F(JourneyFriendsAppTest, ZoneLockBoosterDailyBonusGiftsAndASocialLoginAndLo
     EXPECT_EQ(helpers.getHelper("addVowel")->cost, 0) << "the booster of the tutorial is free";
     const int coinsBeforeBooster = user.coins();
     EXPECT_EQ(answerTutorial(), "level11_1_addVowel");
-    const auto& chosen = game::BoostersSelector::selectedBoosters();
+    const auto& chosen = startPanel()->selector()->selectedBoosters();
     EXPECT_NE(std::find(chosen.begin(), chosen.end(), "addVowel"), chosen.end());
     ASSERT_TRUE(run([&] { return shownTutorial() == "level11_2_play"; }, 60));
     step(0.5);

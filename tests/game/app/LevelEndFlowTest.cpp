@@ -295,7 +295,7 @@ TEST_F(LevelEndFlow, EveryContinueDialogShowsACoinBeforeItsPrice)
 TEST_F(LevelEndFlow, TheLevelEndAnimationIsCentredOnThePortraitBoard)
 {
     open(768, 1365);
-    const platform::Point p = game::LevelEndPanel::animationCorner();
+    const platform::Point p = game::LevelEndPanel::animationCorner(app->services());
     EXPECT_FLOAT_EQ(p.x, 24 + (720 - 540) / 2.0f);
     EXPECT_FLOAT_EQ(p.y, 196 + (720 - 540) / 2.0f + (1365 - 1024) / 2.0f);
 }
@@ -303,7 +303,7 @@ TEST_F(LevelEndFlow, TheLevelEndAnimationIsCentredOnThePortraitBoard)
 TEST_F(LevelEndFlow, TheLevelEndAnimationIsCentredOnTheLandscapeBoard)
 {
     open(1365, 768);
-    const platform::Point p = game::LevelEndPanel::animationCorner();
+    const platform::Point p = game::LevelEndPanel::animationCorner(app->services());
     EXPECT_FLOAT_EQ(p.x, 300 + (712 - 540) / 2.0f + (1365 - 1024) / 2.0f);
     EXPECT_FLOAT_EQ(p.y, 42 + (716 - 540) / 2.0f);
 }

@@ -86,7 +86,7 @@ TEST_F(OutsidePicturesAppTest, HostileBannersLeaveTheirPlaceholderAndTheGameGoes
         EXPECT_EQ(carousel.pictureArrived(i), name == "Mystery Manor") << "only the JPEG is a picture";
         const auto* frame = dynamic_cast<const platform::Image*>(carousel.banner(i)->getChildAt(0).get());
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->texture() == game::DialogParts::texture(game::PromotionCarousel::PLACEHOLDER),
+        EXPECT_EQ(frame->texture() == game::Context::assetsManager()->getTexture(game::PromotionCarousel::PLACEHOLDER),
                   name != "Mystery Manor");
     }
     const std::string base = server.base() + "/xpromo/banners/";

@@ -80,7 +80,7 @@ TEST_F(SocialViewsAppTest, StripShowsScorersThenInvitableFriendsAndOnlyQuickStil
     game::FriendsModel& friends = *game::Context::friendsModel();
     ASSERT_FALSE(friends.gameFriends().empty());
     ASSERT_FALSE(friends.invitedFriends().empty());
-    auto strip = std::make_shared<game::HighScores>(1);
+    auto strip = std::make_shared<game::HighScores>(app->services(), 1);
     app->addChild(strip);
     ASSERT_FALSE(strip->connectFace());
     const auto& items = strip->items();

@@ -136,7 +136,7 @@ TEST_F(StartUpTuningsTest, TheSettingsPanelOffersHelpAndLanguagesAndTheLanguages
     ASSERT_NE(screen().settingsBar(), nullptr);
     press(*screen().settingsBar()->settingsButton());
     step(0.4);
-    auto settings = game::SettingsBar::panel();
+    auto settings = screen().settingsBar()->panel();
     ASSERT_NE(settings, nullptr);
     ASSERT_NE(settings->helpButton(), nullptr);
     ASSERT_NE(settings->localeButton(), nullptr);

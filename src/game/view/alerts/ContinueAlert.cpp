@@ -57,7 +57,8 @@ ContinueAlert::ContinueAlert(Description description, const ViewServices& servic
 
 ContinueAlert::~ContinueAlert()
 {
-    if (auto* d = services_.dispatcher)
+    // A disposed alert let go of its listeners already; its dispatcher may be gone by now.
+    if (auto* d = services_.dispatcher; d && !isDisposed())
         d->removeListenersOf(this);
 }
 

@@ -15,7 +15,8 @@ ExitGameAlert::ExitGameAlert(const ViewServices& services)
 
 ExitGameAlert::~ExitGameAlert()
 {
-    if (auto* d = services_.dispatcher)
+    // A disposed alert let go of its listeners already; its dispatcher may be gone by now.
+    if (auto* d = services_.dispatcher; d && !isDisposed())
         d->removeListenersOf(this);
 }
 

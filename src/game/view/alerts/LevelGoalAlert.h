@@ -2,6 +2,7 @@
 
 #include "core/ui/Alert.h"
 #include "game/events/DialogCallback.h"
+#include "game/view/ViewServices.h"
 #include "game/view/bars/BarServices.h"
 #include "platform/display/Image.h"
 
@@ -19,7 +20,8 @@ public:
     static constexpr double DELAY = 2.5;
     static constexpr double TRANSITION_DURATION = 0.6;
 
-    explicit LevelGoalAlert(const BarServices& services = BarServices::shared());
+    explicit LevelGoalAlert(const BarServices& services);
+    explicit LevelGoalAlert(const ViewServices& services) : LevelGoalAlert(BarServices::from(services)) {}
     ~LevelGoalAlert() override;
 
     void close(std::function<void()> onClose = {}) override;

@@ -3,7 +3,7 @@
 #include "game/model/GameSettings.h"
 
 #include "core/events/ScreenEvent.h"
-#include "game/view/GameApp.h"
+#include "game/view/screens/ScreenNames.h"
 #include "platform/event/EventDispatcher.h"
 
 namespace game {
@@ -24,7 +24,7 @@ void NoLivesAlert::onClose()
         return;
     if (auto* d = services_.dispatcher) {
         platform::Value data = platform::Value::object();
-        data.set("screenName", GameApp::NO_LIVES_PROMO_SCREEN);
+        data.set("screenName", ScreenNames::NO_LIVES_PROMO);
         core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
         d->dispatchEvent(e);
     }

@@ -4,7 +4,9 @@
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/ui/Screen.h"
-#include "game/controller/Context.h"
+#include "core/managers/LangManager.h"
+#include "game/view/ViewServices.h"
+#include "platform/display/Stage.h"
 #include "game/model/HelpersModel.h"
 #include "game/model/UserModel.h"
 #include "core/ui/UiSettings.h"
@@ -12,37 +14,29 @@
 
 namespace game {
 
-BarServices& BarServices::shared()
-{
-    static BarServices services;
-    return services;
-}
-
-BarServices BarServices::fromContext()
+BarServices BarServices::from(const ViewServices& view)
 {
     BarServices s;
-    s.dispatcher = Context::dispatcher();
-    s.gameModel = Context::gameModel();
-    s.levelsModel = Context::levelsModel();
-    s.currentLevel = [] { return Context::userModel() ? Context::userModel()->currentLevel() : 0; };
-    s.getTexture = [](const std::string& name) -> platform::spTexture {
-        auto* assets = Context::assetsManager();
+    s.dispatcher = view.dispatcher;
+    s.gameModel = view.models.game;
+    s.levelsModel = view.models.levels;
+    s.juggler = view.juggler;
+    s.currentLevel = [user = view.models.user] { return user ? user->currentLevel() : 0; };
+    s.getTexture = [assets = view.assets](const std::string& name) -> platform::spTexture {
         return assets ? assets->getTexture(name) : nullptr;
     };
-    s.playSound = [](const std::string& id) {
-        if (auto* sounds = Context::soundsManager())
+    s.playSound = [sounds = view.sounds](const std::string& id) {
+        if (sounds)
             sounds->playSound(id);
     };
-    s.getLang = [](const std::string& key, const std::vector<platform::Value>& args) {
-        return Context::getLang(key, args);
+    s.getLang = [lang = view.lang](const std::string& key, const std::vector<platform::Value>& args) {
+        return lang ? lang->getLang(key, args) : key;
     };
-    s.currentScreen = []() -> platform::DisplayObjectContainer* {
-        auto* screens = Context::screensManager();
+    s.currentScreen = [screens = view.screens]() -> platform::DisplayObjectContainer* {
         return screens ? screens->currentScreen().get() : nullptr;
     };
-    s.isLandscape = [] { return Context::isLandscape(); };
-    s.helperParams = [](const std::string& id) -> platform::Value {
-        const HelpersModel* helpers = Context::helpersModel();
+    s.isLandscape = [stage = view.stage] { return stage && stage->stageWidth() >= stage->stageHeight(); };
+    s.helperParams = [helpers = view.models.helpers](const std::string& id) -> platform::Value {
         const auto h = helpers ? helpers->getHelper(id) : nullptr;
         return h ? h->params : platform::Value();
     };

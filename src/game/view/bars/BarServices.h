@@ -15,11 +15,12 @@ class Juggler;
 
 namespace game {
 
+struct ViewServices;
 class GameModel;
 class LevelsModel;
 
-// What the in-game bars and the level's alerts reach of the rest of the game. The locator fills
-// the shared instance at start-up; tests hand their own to each view. A lookup left empty finds
+// What the in-game bars and the level's alerts reach of the rest of the game: their maker hands
+// it in, made from its own services (from); tests hand their own. A lookup left empty finds
 // nothing: no picture, no sound, the key as its text.
 struct BarServices {
     platform::EventDispatcher* dispatcher = nullptr;
@@ -37,9 +38,7 @@ struct BarServices {
     std::function<platform::DisplayObjectContainer*()> currentScreen;
     std::function<bool()> isLandscape;
 
-    static BarServices& shared();
-    // Every part answered by the locator at each use.
-    static BarServices fromContext();
+    static BarServices from(const ViewServices& view);
 
     platform::Juggler& jug() const;
     platform::spTexture texture(const std::string& name) const;

@@ -9,7 +9,7 @@ namespace game {
 // The goal of a collect-mode level: the quills still to bring down.
 class CollectablesBar : public GoalItem {
 public:
-    explicit CollectablesBar(const BarServices& services = BarServices::shared());
+    explicit CollectablesBar(const BarServices& services);
 
     platform::spTextField txtObjective;
 

@@ -5,8 +5,6 @@
 #include "core/managers/LayoutManager.h"
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/StringUtil.h"
-#include "game/controller/Context.h"
-#include "game/controller/SetupMap.h"
 #include "game/events/CoinsEvent.h"
 #include "game/events/GameEvent.h"
 #include "game/events/UserEvent.h"
@@ -18,16 +16,16 @@ namespace game {
 
 using core::LayoutManager;
 
-CurrencyBar::CurrencyBar()
+CurrencyBar::CurrencyBar(const ViewServices& services) : services_(services)
 {
     build();
-    if (auto* d = Context::dispatcher()) {
+    if (auto* d = services_.dispatcher) {
         d->addEventListener(UserEvent::USER_DATA_CHANGE, [this](platform::Event&) { updateCoins(); }, this);
         d->addEventListener(CoinsEvent::COINS_TICK, [this](platform::Event&) { updateCountdown(); }, this);
         d->addEventListener(CoinsEvent::COINS_DROP, [this](platform::Event&) { onCoinsDrop(); }, this);
         // Built before the shared pictures were in (a new player's background load): built again.
         d->addEventListener(GameEvent::COMMON_ASSETS_LOADED, [this](platform::Event&) {
-            const UserModel* user = Context::userModel();
+            const UserModel* user = services_.models.user;
             if (picturesMissing_ && user && user->areAssetsLoaded()) {
                 releaseDrop();
                 removeChildren(0, -1, true);
@@ -39,15 +37,15 @@ CurrencyBar::CurrencyBar()
 
 void CurrencyBar::build()
 {
-    const platform::spTexture back = DialogParts::texture("bars/coinsBar");
+    const platform::spTexture back = services_.texture("bars/coinsBar");
     picturesMissing_ = !back;
     support_ = std::make_shared<platform::Image>(back);
     LayoutManager::apply(support_.get(), "CurrencyBar.support");
     addChild(support_);
-    coin_ = std::make_shared<platform::Image>(DialogParts::texture("bars/coinBig"));
+    coin_ = std::make_shared<platform::Image>(services_.texture("bars/coinBig"));
     LayoutManager::apply(coin_.get(), "CurrencyBar.coin");
     addChild(coin_);
-    meter_ = std::make_shared<core::LinearProgress>(DialogParts::texture("bars/freeCoinMeterBg"), DialogParts::texture("bars/freeCoinMeter"),
+    meter_ = std::make_shared<core::LinearProgress>(services_.texture("bars/freeCoinMeterBg"), services_.texture("bars/freeCoinMeter"),
                                                     platform::Point{0, 0}, true);
     meter_->setLimits(0, 1, 0);
     LayoutManager::position(meter_.get(), platform::Value("CurrencyBar.meter"));
@@ -69,19 +67,19 @@ CurrencyBar::~CurrencyBar()
 
 void CurrencyBar::updateCoins()
 {
-    const UserModel* user = Context::userModel();
+    const UserModel* user = services_.models.user;
     txtCoins_->setText(core::StringUtil::addDigitSeparators(platform::Value(user ? user->coins() : 0)));
     updateCountdown();
 }
 
 void CurrencyBar::updateCountdown()
 {
-    const UserModel* user = Context::userModel();
+    const UserModel* user = services_.models.user;
     const int left = user ? user->timeToNextCoins() : 0;
     txtTime_->setText(core::StringUtil::mmssFormatTime(left));
     const bool paused = user && !user->coinsTimerRunning() && left > 0;
     txtTime_->setColor(paused ? PAUSED_COLOR : timeColor_);
-    const platform::Value period = Context::config().get("FREE_COINS_TIME");
+    const platform::Value period = services_.configValue("FREE_COINS_TIME");
     const double total = period.isNumber() ? period.toNumber() : 0;
     // Without a positive period the meter stays empty rather than dividing by zero.
     meter_->setValue(total > 0 ? (total - left) / total : 0.0);
@@ -90,10 +88,10 @@ void CurrencyBar::updateCountdown()
 void CurrencyBar::onCoinsDrop()
 {
     if (!drop_) {
-        core::AnimationsManager* anims = Context::animationsManager();
-        core::AssetsManager* assets = Context::assetsManager();
-        SetupMap* setup = Context::setupMap();
-        if (anims && assets && setup && assets->hasAtlases(setup->commonAtlases()) && anims->hasArmature(DROP_ARMATURE))
+        core::AnimationsManager* anims = services_.animations;
+        core::AssetsManager* assets = services_.assets;
+        const ViewServices::Atlases common = services_.atlases("common");
+        if (anims && assets && !common.empty() && assets->hasAtlases(common) && anims->hasArmature(DROP_ARMATURE))
             drop_ = anims->createArmature(DROP_ARMATURE, "common");
     }
     if (!drop_)
@@ -109,19 +107,17 @@ void CurrencyBar::dispose()
 {
     if (isDisposed())
         return;
-    if (Context::hasInstance())
-        if (auto* d = Context::dispatcher())
-            d->removeListenersOf(this);
+    if (auto* d = services_.dispatcher)
+        d->removeListenersOf(this);
     releaseDrop();
     Sprite::dispose();
 }
 
 void CurrencyBar::releaseDrop()
 {
-    if (drop_ && Context::hasInstance()) {
+    if (auto* anims = services_.animations; drop_ && anims) {
         drop_->stop();
-        if (auto* anims = Context::animationsManager())
-            anims->disposeArmature(drop_);
+        anims->disposeArmature(drop_);
     }
     drop_.reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/LinearProgress.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -17,7 +18,7 @@ public:
     static constexpr uint32_t PAUSED_COLOR = 0xFF0000;
     static constexpr const char* DROP_ARMATURE = "freeCoinsAnim";
 
-    CurrencyBar();
+    explicit CurrencyBar(const ViewServices& services);
     ~CurrencyBar() override;
     void dispose() override;
 
@@ -31,6 +32,7 @@ public:
     void onCoinsDrop();
 
 private:
+    ViewServices services_;
     platform::spImage support_, coin_;
     std::shared_ptr<core::LinearProgress> meter_;
     platform::spTextField txtTime_, txtCoins_;

@@ -26,7 +26,6 @@ public:
     void dispose() override;
 
     bool isComplete() const { return complete_; }
-    const std::string& layoutPrefix() const { return prefix_; }
 
     platform::spImage support;
     platform::spSprite icon;

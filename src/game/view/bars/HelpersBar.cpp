@@ -7,8 +7,6 @@
 #include "core/utils/AlignUtil.h"
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/Random.h"
-#include "game/controller/Context.h"
-#include "game/controller/SetupMap.h"
 #include "game/events/DialogRequests.h"
 #include "game/events/GameEvent.h"
 #include "game/events/HelperEvent.h"
@@ -17,6 +15,7 @@
 #include "game/events/TutorialEvent.h"
 #include "game/model/GameModel.h"
 #include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/components/BoosterToolTip.h"
 #include "platform/anim/Juggler.h"
@@ -49,11 +48,18 @@ std::string idOf(const core::Button& b) { return b.data.get("helper").isString()
 
 } // namespace
 
-HelpersBar::Services HelpersBar::Services::fromContext()
+HelpersBar::Services HelpersBar::Services::from(const ViewServices& view)
 {
     Services s;
-    s.helpers = Context::helpersModel();
-    s.user = Context::userModel();
+    s.bars = BarServices::from(view);
+    s.helpers = view.models.helpers;
+    s.user = view.models.user;
+    s.animations = view.animations;
+    s.assets = view.assets;
+    s.gameAtlases = view.atlases("game");
+    s.tutorialDisplayed = [tutorials = view.models.tutorials](const std::string& step) {
+        return tutorials && tutorials->isTutorialDisplayed(step);
+    };
     return s;
 }
 
@@ -135,7 +141,7 @@ void HelpersBar::clear()
 {
     if (idleTimer_)
         idleTimer_->cancel();
-    core::AnimationsManager* anims = Context::animationsManager();
+    core::AnimationsManager* anims = s_.animations;
     for (auto& a : armatures_) {
         a->stop();
         if (anims)
@@ -157,10 +163,9 @@ void HelpersBar::build()
         return;
     const std::string prefix = s_.bars.landscape() ? "HelpersBar" : "HelpersBar_Portrait";
     const auto list = s_.helpers->filterByMode(s_.helpers->inGameHelpers(), levelNo_);
-    core::AnimationsManager* anims = Context::animationsManager();
-    const core::AssetsManager* assets = Context::assetsManager();
-    const SetupMap* setup = Context::setupMap();
-    const bool gameAtlas = anims && assets && setup && assets->hasAtlases(setup->gameAtlases());
+    core::AnimationsManager* anims = s_.animations;
+    const core::AssetsManager* assets = s_.assets;
+    const bool gameAtlas = anims && assets && !s_.gameAtlases.empty() && assets->hasAtlases(s_.gameAtlases);
     auto disabled = std::make_shared<core::ButtonEffect>();
     disabled->saturation = -1;
     const size_t n = std::min<size_t>(MAX_BUTTONS, list.size());
@@ -283,8 +288,9 @@ void HelpersBar::onButtonTouch(platform::TouchEvent& e, core::Button& b)
     const std::string id = idOf(b);
     if (touch->phase == platform::TouchPhase::Began) {
         touchStart_ = now();
-        const bool tutorial = isTutorialDisplayed && std::any_of(std::begin(kTutorialSteps), std::end(kTutorialSteps),
-                                                                 [](const char* step) { return isTutorialDisplayed(step); });
+        const auto& shown = s_.tutorialDisplayed;
+        const bool tutorial = shown && std::any_of(std::begin(kTutorialSteps), std::end(kTutorialSteps),
+                                                   [&shown](const char* step) { return shown(step); });
         if (!tutorial) {
             if (tooltipTimer_)
                 tooltipTimer_->cancel();
@@ -320,8 +326,8 @@ void HelpersBar::useBooster(core::Button& b)
     } else if (h->cost > 0) {
         Value data = Value::object();
         data.set("initObj", ConfirmBuyRequest{id, h->cost, h->currency}.toInit());
-        OpenPanelEvent request(OpenPanelEvent::CONFIRM_BUY_PANEL, data, [id] {
-            if (HelpersModel* helpers = Context::helpersModel())
+        OpenPanelEvent request(OpenPanelEvent::CONFIRM_BUY_PANEL, data, [id, helpers = s_.helpers] {
+            if (helpers)
                 helpers->useHelper(id);
         });
         if (auto* d = s_.bars.dispatcher)

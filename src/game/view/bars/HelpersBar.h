@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "core/ui/ToolTip.h"
 #include "game/view/bars/BarServices.h"
@@ -36,20 +37,22 @@ public:
     static constexpr double IDLE_SPREAD_MS = 5000;
     static constexpr int TOOLTIP_WIDTH = 250;
 
-    // Whether the tutorial step of that id is showing now; set by the tutorials' owner. Empty:
-    // none is.
-    static inline std::function<bool(const std::string& stepId)> isTutorialDisplayed;
-
     struct Services {
-        BarServices bars = BarServices::shared();
+        BarServices bars;
         HelpersModel* helpers = nullptr;
         const UserModel* user = nullptr;
+        // The boosters' animations, once the game's atlases are in; none when either is missing.
+        core::AnimationsManager* animations = nullptr;
+        const core::AssetsManager* assets = nullptr;
+        ViewServices::Atlases gameAtlases;
+        // Whether the tutorial step of that id is showing now. Empty: none is.
+        std::function<bool(const std::string& stepId)> tutorialDisplayed;
         // Milliseconds of the run; the bar's juggler's time when empty.
         std::function<double()> nowMs;
-        static Services fromContext();
+        static Services from(const ViewServices& view);
     };
 
-    explicit HelpersBar(Services services = Services::fromContext());
+    explicit HelpersBar(Services services);
     ~HelpersBar() override;
     void dispose() override;
 

@@ -11,7 +11,7 @@ namespace game {
 // The goal of every mode but collect and tasks: an objective, the mode's icon and a counter.
 class LevelProgressBar : public GoalItem {
 public:
-    explicit LevelProgressBar(const BarServices& services = BarServices::shared());
+    explicit LevelProgressBar(const BarServices& services);
 
     LevelMode mode() const { return mode_; }
 

@@ -4,7 +4,6 @@
 #include "core/managers/LayoutManager.h"
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/StringUtil.h"
-#include "game/controller/Context.h"
 #include "game/events/GameEvent.h"
 #include "game/events/LifeEvent.h"
 #include "game/model/LivesModel.h"
@@ -17,10 +16,10 @@ using core::LayoutManager;
 
 namespace {
 
-platform::spImage image(platform::Sprite& parent, const std::string& name, const std::string& entry)
+platform::spImage image(const ViewServices& services, platform::Sprite& parent, const std::string& name,
+                       const std::string& entry)
 {
-    core::AssetsManager* assets = Context::assetsManager();
-    auto img = std::make_shared<platform::Image>(assets ? assets->getTexture(name) : nullptr);
+    auto img = std::make_shared<platform::Image>(services.texture(name));
     LayoutManager::apply(img.get(), entry);
     parent.addChild(img);
     return img;
@@ -35,15 +34,15 @@ platform::spTextField text(platform::Sprite& parent, const std::string& style)
 
 } // namespace
 
-LivesBar::LivesBar()
+LivesBar::LivesBar(const ViewServices& services) : services_(services)
 {
     build();
-    if (auto* d = Context::dispatcher()) {
+    if (auto* d = services_.dispatcher) {
         d->addEventListener(LifeEvent::LIVES_CHANGE, [this](platform::Event&) { onLivesChange(); }, this);
         d->addEventListener(LifeEvent::LIVES_TICK, [this](platform::Event&) { updateTime(); }, this);
         // Built before the shared pictures were in (a new player's background load): built again.
         d->addEventListener(GameEvent::COMMON_ASSETS_LOADED, [this](platform::Event&) {
-            const UserModel* user = Context::userModel();
+            const UserModel* user = services_.models.user;
             if (picturesMissing_ && user && user->areAssetsLoaded()) {
                 removeChildren(0, -1, true);
                 build();
@@ -54,20 +53,20 @@ LivesBar::LivesBar()
 
 void LivesBar::build()
 {
-    core::AssetsManager* assets = Context::assetsManager();
+    core::AssetsManager* assets = services_.assets;
     picturesMissing_ = !assets || !assets->getTexture("bars/livesBar");
     state_.clear();
     normal_ = std::make_shared<platform::Sprite>();
-    image(*normal_, "bars/livesBar", "LivesBar.support");
-    image(*normal_, "bars/life", "LivesBar.life");
+    image(services_, *normal_, "bars/livesBar", "LivesBar.support");
+    image(services_, *normal_, "bars/life", "LivesBar.life");
     txtLives_ = text(*normal_, "LivesBar.txtLives");
     txtTime_ = text(*normal_, "LivesBar.txtTime");
-    text(*normal_, "LivesBar.txtLabel")->setText(Context::getLang("nextLife_label"));
+    text(*normal_, "LivesBar.txtLabel")->setText(services_.text("nextLife_label"));
     infinite_ = std::make_shared<platform::Sprite>();
-    image(*infinite_, "bars/livesBar", "LivesBar.support");
-    image(*infinite_, "bars/infiniteLives", "LivesBar.infiniteLives");
+    image(services_, *infinite_, "bars/livesBar", "LivesBar.support");
+    image(services_, *infinite_, "bars/infiniteLives", "LivesBar.infiniteLives");
     txtTimeLeft_ = text(*infinite_, "LivesBar.txtTime");
-    text(*infinite_, "LivesBar.txtLabel")->setText(Context::getLang("unlimitedLives_label"));
+    text(*infinite_, "LivesBar.txtLabel")->setText(services_.text("unlimitedLives_label"));
     onLivesChange();
 }
 
@@ -89,7 +88,7 @@ void LivesBar::setState(const std::string& state)
 
 void LivesBar::onLivesChange()
 {
-    const LivesModel* lives = Context::livesModel();
+    const LivesModel* lives = services_.models.lives;
     if (lives && lives->hasUnlimitedLives()) {
         setState(INFINITE_LIVES_STATE);
     } else {
@@ -101,7 +100,7 @@ void LivesBar::onLivesChange()
 
 void LivesBar::updateTime()
 {
-    const LivesModel* lives = Context::livesModel();
+    const LivesModel* lives = services_.models.lives;
     if (!lives) {
         txtTime_->setText(FULL_TEXT);
         return;
@@ -119,9 +118,8 @@ void LivesBar::dispose()
 {
     if (isDisposed())
         return;
-    if (Context::hasInstance())
-        if (auto* d = Context::dispatcher())
-            d->removeListenersOf(this);
+    if (auto* d = services_.dispatcher)
+        d->removeListenersOf(this);
     normal_.reset();
     infinite_.reset();
     Sprite::dispose();

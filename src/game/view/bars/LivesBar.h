@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -15,14 +16,13 @@ public:
     static constexpr const char* INFINITE_LIVES_STATE = "infiniteLives";
     static constexpr const char* FULL_TEXT = "--:--";
 
-    LivesBar();
+    explicit LivesBar(const ViewServices& services);
     ~LivesBar() override;
     void dispose() override;
 
     const std::string& state() const { return state_; }
     const platform::spTextField& livesText() const { return txtLives_; }
     const platform::spTextField& countdownText() const { return txtTime_; }
-    const platform::spTextField& timeLeftText() const { return txtTimeLeft_; }
     // The group shown now (its first child is the bar's picture).
     const platform::spSprite& shownGroup() const { return state_ == INFINITE_LIVES_STATE ? infinite_ : normal_; }
 
@@ -30,6 +30,7 @@ public:
     void updateTime();
 
 private:
+    ViewServices services_;
     std::string state_;
     platform::spSprite normal_, infinite_;
     platform::spTextField txtLives_, txtTime_, txtTimeLeft_;

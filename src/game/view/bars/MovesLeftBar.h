@@ -18,7 +18,7 @@ public:
     static constexpr const char* ADDITIONAL_MOVES = "moves";
     static constexpr const char* EXTRA_MOVES = "extraMoves";
 
-    explicit MovesLeftBar(const BarServices& services = BarServices::shared());
+    explicit MovesLeftBar(const BarServices& services);
     ~MovesLeftBar() override;
     void dispose() override;
 

@@ -11,7 +11,7 @@ namespace game {
 // The level's score.
 class ScoreBar : public platform::Sprite {
 public:
-    explicit ScoreBar(const BarServices& services = BarServices::shared());
+    explicit ScoreBar(const BarServices& services);
     ~ScoreBar() override;
     void dispose() override;
 

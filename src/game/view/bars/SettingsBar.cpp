@@ -12,9 +12,10 @@ namespace game {
 
 using core::AlignUtil;
 
-SettingsBar::SettingsBar()
+SettingsBar::SettingsBar(const ViewServices& services)
+    : settings_(services.settingsViews ? services.settingsViews : std::make_shared<SettingsServices>())
 {
-    auto& s = SettingsServices::shared();
+    const SettingsServices& s = *settings_;
     button_ = core::Button::createToggleButton(s.texture("bars/settingsButton"), s.texture("bars/settingsButtonOpen"),
                                                [this](const std::vector<platform::Value>&) { onButton(); });
     addChild(button_);
@@ -43,24 +44,9 @@ SettingsBar::~SettingsBar()
         SettingsBar::dispose();
 }
 
-std::shared_ptr<SettingsPanel> SettingsBar::panel()
-{
-    if (panel_ && panel_->isDisposed())
-        panel_.reset();
-    return panel_;
-}
+std::shared_ptr<SettingsPanel> SettingsBar::panel() const { return settings_->panel(); }
 
-void SettingsBar::clearPanel()
-{
-    auto p = std::move(panel_);
-    panel_.reset();
-    if (!p || p->isDisposed())
-        return;
-    if (auto* pm = SettingsServices::shared().popUps())
-        pm->removePanel(p.get());
-    if (!p->isDisposed())
-        p->dispose();
-}
+void SettingsBar::clearPanel() const { settings_->clearPanel(); }
 
 void SettingsBar::dispose()
 {
@@ -69,7 +55,7 @@ void SettingsBar::dispose()
     if (root_)
         root_->removeEventListener(platform::DisplayEvents::TOUCH, this);
     root_ = nullptr;
-    if (auto* d = SettingsServices::shared().events())
+    if (auto* d = (*settings_).events())
         d->removeListenersOf(this);
     button_.reset();
     Sprite::dispose();
@@ -77,30 +63,33 @@ void SettingsBar::dispose()
 
 void SettingsBar::onButton()
 {
-    auto& s = SettingsServices::shared();
+    const SettingsServices& s = *settings_;
     auto* pm = s.popUps();
     if (!pm)
         return;
-    if (!panel()) {
+    auto shared = panel();
+    if (!shared) {
         auto transition = core::PanelTransition::single({{"scaleX", 0}, {"scaleY", 0}});
-        panel_ = pm->createPanel<SettingsPanel>(transition, platform::Value(),
-                                                platform::Point{0, static_cast<float>(AlignUtil::STAGE_HEIGHT)}, false,
-                                                false, nullptr, false);
-        if (!panel_)
+        shared = std::static_pointer_cast<SettingsPanel>(pm->createPanel(
+            [settings = settings_] { return platform::spDisplayObject(std::make_shared<SettingsPanel>(settings)); },
+            transition, platform::Value(), platform::Point{0, static_cast<float>(AlignUtil::STAGE_HEIGHT)}, false, false,
+            nullptr, false));
+        if (!shared)
             return;
+        s.keepPanel(shared);
     }
     anchorPanel();
     if (button_->isSelected())
-        pm->openPanel(panel_.get());
-    else if (panel_->visible())
-        pm->closePanel(panel_.get(), false);
+        pm->openPanel(shared.get());
+    else if (shared->visible())
+        pm->closePanel(shared.get(), false);
 }
 
 void SettingsBar::closePanel()
 {
     auto p = panel();
     if (p && p->visible())
-        if (auto* pm = SettingsServices::shared().popUps())
+        if (auto* pm = (*settings_).popUps())
             pm->closePanel(p.get(), false);
     if (button_)
         button_->setSelected(false);

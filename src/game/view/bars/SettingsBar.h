@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TouchEvent.h"
@@ -9,6 +10,7 @@
 namespace game {
 
 class SettingsPanel;
+struct SettingsServices;
 
 // The settings toggle in the stage's bottom-left corner. Every bar of the run shares one settings
 // panel, which grows out of that corner and closes on any action in it or any touch outside it.
@@ -16,20 +18,20 @@ class SettingsBar : public platform::Sprite {
 public:
     static constexpr const char* SELECT = "select";
 
-    SettingsBar();
+    explicit SettingsBar(const ViewServices& services);
     ~SettingsBar() override;
 
+    // The panel the bars of the app share; empty until the first press.
+    std::shared_ptr<SettingsPanel> panel() const;
     // Removes and frees the shared panel; the next press builds a new one.
-    static void clearPanel();
-    // Empty until the first press (and again after clearPanel).
-    static std::shared_ptr<SettingsPanel> panel();
+    void clearPanel() const;
 
     const core::spButton& settingsButton() const { return button_; }
     // Leaves the shared panel alone.
     void dispose() override;
 
 private:
-    static inline std::shared_ptr<SettingsPanel> panel_;
+    std::shared_ptr<const SettingsServices> settings_;
     core::spButton button_;
     platform::DisplayObject* root_ = nullptr;
 
@@ -37,7 +39,7 @@ private:
     void closePanel();
     void onRootTouch(platform::TouchEvent& e);
     void place();
-    static void anchorPanel();
+    void anchorPanel();
 };
 
 using spSettingsBar = std::shared_ptr<SettingsBar>;

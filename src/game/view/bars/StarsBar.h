@@ -22,7 +22,7 @@ public:
     // A full star stands a little taller than its marker, so it covers it.
     static constexpr float STAR_SIZE = 1.15f;
 
-    explicit StarsBar(const BarServices& services = BarServices::shared());
+    explicit StarsBar(const BarServices& services);
     ~StarsBar() override;
     void dispose() override;
 

@@ -15,7 +15,7 @@ namespace game {
 // orientation and again on every resize.
 class TasksBar : public platform::Sprite {
 public:
-    explicit TasksBar(const BarServices& services = BarServices::shared());
+    explicit TasksBar(const BarServices& services);
     ~TasksBar() override;
     void dispose() override;
 

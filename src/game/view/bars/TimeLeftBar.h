@@ -19,7 +19,7 @@ public:
     static constexpr const char* EXTRA_TIME = "extraTime";
     static constexpr int WARNING_SECONDS = 10;
 
-    explicit TimeLeftBar(const BarServices& services = BarServices::shared());
+    explicit TimeLeftBar(const BarServices& services);
     ~TimeLeftBar() override;
     void dispose() override;
 

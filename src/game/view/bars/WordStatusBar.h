@@ -28,7 +28,7 @@ public:
     static constexpr float REJECT_SHAKE_X = 6;
     static constexpr double REJECT_HOLD_TIME = 0.9;
 
-    explicit WordStatusBar(const BarServices& services = BarServices::shared());
+    explicit WordStatusBar(const BarServices& services);
     ~WordStatusBar() override;
     void dispose() override;
 

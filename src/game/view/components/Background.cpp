@@ -3,8 +3,6 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/utils/AlignUtil.h"
-#include "game/controller/Context.h"
-#include "game/controller/SetupMap.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TiledImage.h"
@@ -16,12 +14,6 @@ namespace game {
 
 namespace {
 
-platform::spTexture art(const char* name)
-{
-    const core::AssetsManager* assets = Context::assetsManager();
-    return assets ? assets->getTexture(name) : nullptr;
-}
-
 platform::spImage piece(const platform::spTexture& t)
 {
     auto image = std::make_shared<platform::Image>(t);
@@ -31,11 +23,11 @@ platform::spImage piece(const platform::spTexture& t)
 
 } // namespace
 
-Background::Background()
+Background::Background(const ViewServices& services) : services_(services)
 {
     setTouchable(false);
     build();
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->addEventListener(core::ScreenEvent::RESIZE, [this](platform::Event&) { build(); }, this);
 }
 
@@ -63,9 +55,8 @@ void Background::build()
     removeChildren(0, -1, true);
     const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
     const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT);
-    if (!pattern_)
-        if (SetupMap* setup = Context::setupMap())
-            pattern_ = setup->bgPattern();
+    if (!pattern_ && services_.backgroundPattern)
+        pattern_ = services_.backgroundPattern();
     if (pattern_ && pattern_->width() > 0) {
         auto tiles = std::make_shared<platform::TiledImage>(pattern_, w, h);
         tiles->setTouchable(false);
@@ -75,7 +66,7 @@ void Background::build()
         q->setTouchable(false);
         addChild(q);
     }
-    if (auto strip = art("bgDesign"); strip && strip->width() > 0) {
+    if (auto strip = services_.texture("bgDesign"); strip && strip->width() > 0) {
         const float sw = strip->width();
         for (int i = 0, n = stripCopies(w, sw); i < n; ++i) {
             auto copy = piece(strip);
@@ -91,7 +82,7 @@ void Background::build()
             addChild(copy);
         }
     }
-    if (auto spot = art("bgInkSpot")) {
+    if (auto spot = services_.texture("bgInkSpot")) {
         auto lower = piece(spot);
         lower->setPosition(5, h - 300);
         addChild(lower);
@@ -101,12 +92,12 @@ void Background::build()
         upper->setPosition(w - 15 - spot->width(), 130);
         addChild(upper);
     }
-    if (auto writing = art("bgInkWriting")) {
+    if (auto writing = services_.texture("bgInkWriting")) {
         auto ink = piece(writing);
         ink->setPosition(w - 5 - writing->width(), std::round((h - writing->height()) / 2));
         addChild(ink);
     }
-    if (auto dim = art("bgDimOverlay")) {
+    if (auto dim = services_.texture("bgDimOverlay")) {
         auto veil = piece(dim);
         veil->setWidth(w);
         veil->setHeight(h);
@@ -119,7 +110,7 @@ void Background::dispose()
 {
     if (isDisposed())
         return;
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->removeListenersOf(this);
     pattern_.reset();
     Sprite::dispose();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
 
@@ -14,7 +15,7 @@ class Background : public platform::Sprite {
 public:
     static constexpr float STRIP_TOP_FROM_BOTTOM = 126;
 
-    Background();
+    explicit Background(const ViewServices& services);
     ~Background() override;
     void dispose() override;
 
@@ -25,6 +26,7 @@ public:
     static float stripX(float stageWidth, float stripWidth, int i);
 
 private:
+    ViewServices services_;
     platform::spTexture pattern_;
 };
 

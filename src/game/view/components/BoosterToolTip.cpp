@@ -1,12 +1,11 @@
 #include "game/view/components/BoosterToolTip.h"
 
-#include "game/controller/Context.h"
 #include "game/view/components/DialogParts.h"
 
 namespace game {
 
-BoosterToolTip::BoosterToolTip(std::function<int(const std::string&)> minLevelOf, std::function<int()> lastCompleted)
-    : minLevelOf_(std::move(minLevelOf)), lastCompleted_(std::move(lastCompleted))
+BoosterToolTip::BoosterToolTip(const ViewServices& services, std::function<int(const std::string&)> minLevelOf, std::function<int()> lastCompleted)
+    : services_(services), minLevelOf_(std::move(minLevelOf)), lastCompleted_(std::move(lastCompleted))
 {
     setTouchable(false);
     createChildren();
@@ -14,7 +13,7 @@ BoosterToolTip::BoosterToolTip(std::function<int(const std::string&)> minLevelOf
 
 void BoosterToolTip::createChildren()
 {
-    support_ = DialogParts::image(*this, "boosterToolTip", "BoosterToolTip.support");
+    support_ = DialogParts::image(services_, *this, "boosterToolTip", "BoosterToolTip.support");
     txtTitle_ = DialogParts::text(*this, "BoosterToolTip.txtTitle", "");
     txtBody_ = DialogParts::text(*this, "BoosterToolTip.txtBody", "");
 }
@@ -23,9 +22,9 @@ void BoosterToolTip::update(const std::string& id, platform::Point position)
 {
     const int minLevel = minLevelOf_ ? minLevelOf_(id) : 0;
     const int completed = lastCompleted_ ? lastCompleted_() : 0;
-    txtTitle_->setText(Context::getLang("helper_" + id));
-    txtBody_->setText(completed < minLevel ? Context::getLang("tooltip_unlockHelper", {platform::Value(minLevel + 1)})
-                                           : Context::getLang("helper_" + id + "_descr"));
+    txtTitle_->setText(services_.text("helper_" + id));
+    txtBody_->setText(completed < minLevel ? services_.text("tooltip_unlockHelper", {platform::Value(minLevel + 1)})
+                                           : services_.text("helper_" + id + "_descr"));
     setPosition(position.x, position.y);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "platform/display/Image.h"
 #include "platform/display/Point.h"
 #include "platform/display/Sprite.h"
@@ -20,7 +21,7 @@ public:
 
     // minLevelOf: the booster's minLevel (0 for none); lastCompleted: the player's last
     // completed level.
-    BoosterToolTip(std::function<int(const std::string&)> minLevelOf, std::function<int()> lastCompleted);
+    explicit BoosterToolTip(const ViewServices& services, std::function<int(const std::string&)> minLevelOf, std::function<int()> lastCompleted);
     void dispose() override;
 
     void update(const std::string& boosterId, platform::Point position);
@@ -29,6 +30,7 @@ public:
     const platform::spTextField& bodyText() const { return txtBody_; }
 
 private:
+    ViewServices services_;
     std::function<int(const std::string&)> minLevelOf_;
     std::function<int()> lastCompleted_;
     platform::spImage support_;

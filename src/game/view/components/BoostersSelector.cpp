@@ -4,10 +4,10 @@
 #include "core/managers/SoundsManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/DisplayUtil.h"
-#include "game/controller/Context.h"
 #include "game/events/HelperEvent.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/HelpersModel.h"
+#include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
@@ -33,25 +33,11 @@ platform::Point point(const std::string& key)
 
 } // namespace
 
-std::vector<std::string>& BoostersSelector::selectedBoosters()
+BoostersSelector::BoostersSelector(const ViewServices& services, int levelNo)
+    : levelNo_(levelNo), services_(services)
 {
-    static std::vector<std::string> list;
-    return list;
-}
-
-BoostersSelector::Services BoostersSelector::Services::fromContext()
-{
-    Services s;
-    s.helpers = Context::helpersModel();
-    s.user = Context::userModel();
-    return s;
-}
-
-BoostersSelector::BoostersSelector(int levelNo, Services services) : levelNo_(levelNo), s_(std::move(services))
-{
-    selectedBoosters() = {};
     createChildren();
-    if (auto* d = Context::dispatcher()) {
+    if (auto* d = services_.dispatcher) {
         d->on<HelperEvent>(HelperEvent::HELPERS_DATA_CHANGE, this, [this](HelperEvent&) { refreshPrices(); });
         listening_ = true;
     }
@@ -65,10 +51,10 @@ BoostersSelector::~BoostersSelector()
 
 void BoostersSelector::createChildren()
 {
-    if (!s_.helpers)
+    if (!services_.models.helpers)
         return;
-    const auto list = s_.helpers->filterByMode(s_.helpers->preLevelHelpers(), levelNo_);
-    const int completed = s_.user ? s_.user->lastCompletedLevel() : 0;
+    const auto list = services_.models.helpers->filterByMode(services_.models.helpers->preLevelHelpers(), levelNo_);
+    const int completed = services_.models.user ? services_.models.user->lastCompletedLevel() : 0;
     const platform::Point first = point("BoostersSelector.booster1");
     const platform::Point costAt = point("BoostersSelector.txtCost");
     const platform::Point coinAt = point("BoostersSelector.coinSymbol");
@@ -78,12 +64,12 @@ void BoostersSelector::createChildren()
     for (size_t i = 0; i < n; ++i) {
         const auto& h = list[i];
         const std::string id = h->id();
-        auto b = core::Button::createButton(DialogParts::texture("panels/booster"));
+        auto b = core::Button::createButton(services_.texture("panels/booster"));
         b->setDisabledEffect(grey);
         b->data = Value(id);
         b->setName(id);
         b->rawTouch = [this](platform::TouchEvent& e, core::Button& button) { onButtonTouch(e, button); };
-        if (auto texture = DialogParts::texture("helpers/" + id + "2x")) {
+        if (auto texture = services_.texture("helpers/" + id + "2x")) {
             auto icon = std::make_shared<platform::Image>(texture);
             icon->setTouchable(false);
             b->container()->addChild(icon);
@@ -99,7 +85,7 @@ void BoostersSelector::createChildren()
         auto cost = DialogParts::text(*this, "BoostersSelector.txtCost", std::to_string(std::max(0, h->cost)));
         cost->setTouchable(false);
         cost->setPosition(costAt.x + offset.x, costAt.y + offset.y);
-        auto coin = DialogParts::image(*this, "bars/coinBig", "BoostersSelector.coinSymbol");
+        auto coin = DialogParts::image(services_, *this, "bars/coinBig", "BoostersSelector.coinSymbol");
         coin->setTouchable(false);
         LayoutManager::scale(coin.get(), Value("BoostersSelector.coinSymbol"));
         coin->setPosition(coinAt.x + offset.x, coinAt.y + offset.y);
@@ -121,13 +107,13 @@ void BoostersSelector::dispose()
     if (isDisposed())
         return;
     if (listening_)
-        if (auto* d = Context::dispatcher())
+        if (auto* d = services_.dispatcher)
             d->removeListenersOf(this);
     listening_ = false;
     if (tooltipTimer_)
         tooltipTimer_->cancel();
     tooltipTimer_.reset();
-    Context::juggler().removeByOwner(this);
+    services_.jug().removeByOwner(this);
     buttons_.clear();
     byId_.clear();
     costs_.clear();
@@ -156,7 +142,7 @@ platform::spImage BoostersSelector::coinSymbol(const std::string& id) const
 
 int BoostersSelector::price(const std::string& id) const
 {
-    const auto h = s_.helpers ? s_.helpers->getHelper(id) : nullptr;
+    const auto h = services_.models.helpers ? services_.models.helpers->getHelper(id) : nullptr;
     return h ? std::max(0, h->cost) : 0;
 }
 
@@ -174,7 +160,12 @@ void BoostersSelector::refreshPrices()
         field->setText(std::to_string(price(id)));
 }
 
-double BoostersSelector::now() const { return s_.nowMs ? s_.nowMs() : Context::juggler().elapsedTime() * 1000; }
+bool BoostersSelector::tutorialPlaying() const
+{
+    return services_.models.tutorials && services_.models.tutorials->isPlaying();
+}
+
+double BoostersSelector::now() const { return services_.jug().elapsedTime() * 1000; }
 
 void BoostersSelector::onButtonTouch(platform::TouchEvent& e, core::Button& b)
 {
@@ -185,11 +176,11 @@ void BoostersSelector::onButtonTouch(platform::TouchEvent& e, core::Button& b)
     }
     if (touch->phase == platform::TouchPhase::Began) {
         touchStart_ = now();
-        if (!isTutorialPlaying || !isTutorialPlaying()) {
+        if (!tutorialPlaying()) {
             if (tooltipTimer_)
                 tooltipTimer_->cancel();
             std::weak_ptr<core::Button> weak = std::static_pointer_cast<core::Button>(b.shared_from_this());
-            tooltipTimer_ = Context::juggler().delayCall(this, BoosterToolTip::TOOLTIP_DELAY_TIME, [this, weak] {
+            tooltipTimer_ = services_.jug().delayCall(this, BoosterToolTip::TOOLTIP_DELAY_TIME, [this, weak] {
                 if (auto button = weak.lock())
                     showTooltip(*button);
             });
@@ -209,28 +200,28 @@ void BoostersSelector::onTap(core::Button& b)
         return;
     const std::string id = idOf(b);
     const int cost = price(id);
-    auto& list = selectedBoosters();
+    auto& list = selected_;
     auto it = std::find(list.begin(), list.end(), id);
     const bool select = it == list.end();
     if (select) {
-        if (auto* sounds = Context::soundsManager())
+        if (auto* sounds = services_.sounds)
             sounds->playSound("boosterSelect");
-        if (s_.user)
-            s_.user->alterCoins(-cost);
+        if (services_.models.user)
+            services_.models.user->alterCoins(-cost);
         list.push_back(id);
     } else {
-        if (s_.user)
-            s_.user->alterCoins(cost);
+        if (services_.models.user)
+            services_.models.user->alterCoins(cost);
         list.erase(it);
     }
     showState(b, select);
-    if (select && cost == 0 && isTutorialPlaying && isTutorialPlaying()) {
+    if (select && cost == 0 && tutorialPlaying()) {
         // The tutorial's free booster stays chosen.
-        b.setDisabledSkin(DialogParts::texture("panels/boosterActive"));
+        b.setDisabledSkin(services_.texture("panels/boosterActive"));
         b.setDisabledEffect(nullptr);
         b.setEnabled(false);
     }
-    if (auto* d = Context::dispatcher()) {
+    if (auto* d = services_.dispatcher) {
         TutorialEvent close(TutorialEvent::CLOSE_TUTORIAL);
         d->dispatchEvent(close);
     }
@@ -239,7 +230,7 @@ void BoostersSelector::onTap(core::Button& b)
 void BoostersSelector::showState(core::Button& b, bool selected)
 {
     const std::string id = idOf(b);
-    b.setUpSkin(DialogParts::texture(selected ? "panels/boosterActive" : "panels/booster"));
+    b.setUpSkin(services_.texture(selected ? "panels/boosterActive" : "panels/booster"));
     if (auto c = costText(id))
         c->setVisible(!selected);
     if (auto c = coinSymbol(id))
@@ -250,11 +241,12 @@ void BoostersSelector::showTooltip(core::Button& b)
 {
     if (!tooltip_) {
         tooltip_ = std::make_shared<BoosterToolTip>(
-            [helpers = s_.helpers](const std::string& id) {
+            services_,
+            [helpers = services_.models.helpers](const std::string& id) {
                 const auto h = helpers ? helpers->getHelper(id) : nullptr;
                 return h ? h->minLevel : 0;
             },
-            [user = s_.user] { return user ? user->lastCompletedLevel() : 0; });
+            [user = services_.models.user] { return user ? user->lastCompletedLevel() : 0; });
     }
     const platform::Rectangle r = b.getBounds(this);
     tooltip_->update(idOf(b), {std::trunc(r.x + r.width / 2), r.y + 3});

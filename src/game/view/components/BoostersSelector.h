@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "game/view/components/BoosterToolTip.h"
 #include "platform/anim/DelayedCall.h"
@@ -30,21 +31,10 @@ public:
     static constexpr const char* ADD_VOWEL = "addVowel";
     static constexpr int MAX_BOOSTERS = 4;
 
-    // Whether a tutorial step is showing now; set by the tutorials' owner. Empty: none is.
-    static inline std::function<bool()> isTutorialPlaying;
+    // The chosen ids in the order of the taps.
+    const std::vector<std::string>& selectedBoosters() const { return selected_; }
 
-    // The chosen ids in the order of the taps; every new selector starts a new empty list.
-    static std::vector<std::string>& selectedBoosters();
-
-    struct Services {
-        HelpersModel* helpers = nullptr;
-        UserModel* user = nullptr;
-        // Milliseconds of the run; the app's juggler's time when empty.
-        std::function<double()> nowMs;
-        static Services fromContext();
-    };
-
-    explicit BoostersSelector(int levelNo, Services services = Services::fromContext());
+    BoostersSelector(const ViewServices& services, int levelNo);
     ~BoostersSelector() override;
     void dispose() override;
 
@@ -62,7 +52,8 @@ public:
 
 private:
     int levelNo_;
-    Services s_;
+    ViewServices services_;
+    std::vector<std::string> selected_;
     std::vector<core::spButton> buttons_;
     std::map<std::string, core::spButton> byId_;
     std::map<std::string, platform::spTextField> costs_;
@@ -80,6 +71,7 @@ private:
     void refreshPrices();
     int price(const std::string& id) const;
     double now() const;
+    bool tutorialPlaying() const;
 };
 
 using spBoostersSelector = std::shared_ptr<BoostersSelector>;

@@ -10,15 +10,16 @@
 
 namespace game {
 
-DayBonusItem::DayBonusItem(int dayIndex, bool active, int coins) : dayIndex_(dayIndex), active_(active)
+DayBonusItem::DayBonusItem(const ViewServices& services, int dayIndex, bool active, int coins)
+    : services_(services), dayIndex_(dayIndex), active_(active)
 {
     setTouchable(false);
-    auto back = std::make_shared<platform::Image>(DialogParts::texture(active ? "panels/dayBonusItemActive" : "panels/dayBonusItem"));
+    auto back = std::make_shared<platform::Image>(services_.texture(active ? "panels/dayBonusItemActive" : "panels/dayBonusItem"));
     addChild(back);
-    auto day = std::make_shared<platform::Image>(DialogParts::texture("slots/day" + std::to_string(dayIndex + 1)));
+    auto day = std::make_shared<platform::Image>(services_.texture("slots/day" + std::to_string(dayIndex + 1)));
     day->setPosition(std::round((back->width() - day->width()) / 2), 6);
     addChild(day);
-    coinIcon_ = std::make_shared<platform::Image>(DialogParts::texture("bars/coin"));
+    coinIcon_ = std::make_shared<platform::Image>(services_.texture("bars/coin"));
     core::LayoutManager::apply(coinIcon_.get(), "DayBonusItem.coinIcon");
     addChild(coinIcon_);
     auto txt = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("DayBonusItem.txtCoins"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 
@@ -12,13 +13,14 @@ namespace game {
 class DayBonusItem : public platform::Sprite {
 public:
     // The coins of that day's return bonus.
-    DayBonusItem(int dayIndex, bool active, int coins);
+    explicit DayBonusItem(const ViewServices& services, int dayIndex, bool active, int coins);
 
     int dayIndex() const { return dayIndex_; }
     bool active() const { return active_; }
     const platform::spImage& coinIcon() const { return coinIcon_; }
 
 private:
+    ViewServices services_;
     int dayIndex_;
     bool active_;
     platform::spImage coinIcon_;

@@ -13,7 +13,7 @@
 
 namespace game {
 
-// What the connection dialogs are built from: textures by name, layout entries, texts.
+// What the dialogs are built from: the services' pictures and texts, layout entries.
 struct DialogParts {
     // The image added to parent and placed by the layout entry.
     static platform::spImage image(const ViewServices& s, platform::DisplayObjectContainer& parent,
@@ -35,24 +35,6 @@ struct DialogParts {
     // A number of the layout, or the fallback where the entry has none.
     static float number(const std::string& key, float fallback);
 
-    // The same parts with the locator's pictures and texts, for the views not yet handed services.
-    static platform::spTexture texture(const std::string& name);
-    static platform::spImage image(platform::DisplayObjectContainer& parent, const std::string& textureName,
-                                   const std::string& entry);
-    static core::spButton button(platform::DisplayObjectContainer& parent, const std::string& textureName,
-                                 const std::string& entry, const std::string& labelKey, std::function<void()> action);
-    static platform::spImage sizedImage(platform::DisplayObjectContainer& parent, const std::string& textureName,
-                                        const std::string& entry);
-    static core::spButton sizedButton(platform::DisplayObjectContainer& parent, const std::string& textureName,
-                                      const std::string& entry, const std::string& labelKey, std::function<void()> action);
-
-private:
-    static platform::spImage placed(platform::DisplayObjectContainer& parent, platform::spTexture texture,
-                                    const std::string& entry);
-    static core::spButton placedButton(platform::DisplayObjectContainer& parent, platform::spTexture texture,
-                                       const std::string& entry, const std::string& label, std::function<void()> action);
-    static void size(platform::DisplayObject& part, const std::string& entry);
-    static void size(core::Button& button, const std::string& entry);
 };
 
 } // namespace game

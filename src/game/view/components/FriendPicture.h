@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
 
@@ -14,8 +15,8 @@ struct FriendPicture {
     static constexpr const char* PLACEHOLDER = "anonymous";
 
     // Added to parent; the address is loaded only when load is true.
-    static platform::spImage make(platform::DisplayObjectContainer& parent, const std::string& rectEntry,
-                                  const std::string& address, bool load);
+    static platform::spImage make(const ViewServices& services, platform::DisplayObjectContainer& parent,
+                                  const std::string& rectEntry, const std::string& address, bool load);
 };
 
 } // namespace game

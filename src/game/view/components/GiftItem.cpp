@@ -2,7 +2,6 @@
 
 #include "core/managers/LayoutManager.h"
 #include "core/utils/AlignUtil.h"
-#include "game/controller/Context.h"
 #include "game/events/DialogRequests.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/view/components/DialogParts.h"
@@ -12,19 +11,20 @@
 
 namespace game {
 
-GiftItem::GiftItem(std::shared_ptr<HelperVO> gift) : gift_(std::move(gift))
+GiftItem::GiftItem(const ViewServices& services, std::shared_ptr<HelperVO> gift)
+    : services_(services), gift_(std::move(gift))
 {
     const std::string name = gift_->name.value_or("");
-    DialogParts::sizedImage(*this, "panels/giftItem", "GiftItem.support");
-    if (auto icon = DialogParts::texture("helpers/" + name + "2x")) {
+    DialogParts::sizedImage(services_, *this, "panels/giftItem", "GiftItem.support");
+    if (auto icon = services_.texture("helpers/" + name + "2x")) {
         auto image = std::make_shared<platform::Image>(icon);
         addChild(image);
         if (auto rect = core::LayoutManager::askRectangle("GiftItem.helperIcon"))
             core::AlignUtil::fit(*rect, image, false);
     }
-    DialogParts::text(*this, "GiftItem.txtName", Context::getLang("helper_" + name));
+    DialogParts::text(*this, "GiftItem.txtName", services_.text("helper_" + name));
     // The button only shows; the whole item takes the touch.
-    auto send = DialogParts::sizedButton(*this, "panels/acceptButton", "GiftItem.sendButton", "button_sendGift", {});
+    auto send = DialogParts::sizedButton(services_, *this, "panels/acceptButton", "GiftItem.sendButton", "button_sendGift", {});
     send->action = nullptr;
     addEventListener(platform::DisplayEvents::TOUCH, [this](platform::Event& e) {
         if (static_cast<platform::TouchEvent&>(e).getTouch(this, platform::TouchPhase::Ended))
@@ -34,7 +34,7 @@ GiftItem::GiftItem(std::shared_ptr<HelperVO> gift) : gift_(std::move(gift))
 
 void GiftItem::onRelease()
 {
-    auto* d = Context::dispatcher();
+    auto* d = services_.dispatcher;
     if (!d)
         return;
     platform::Value data = platform::Value::object();

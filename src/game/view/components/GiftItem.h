@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "game/model/vos/HelperVO.h"
 #include "platform/display/Sprite.h"
 
@@ -11,13 +12,14 @@ namespace game {
 // released anywhere on it opens the friend picker for that gift.
 class GiftItem : public platform::Sprite {
 public:
-    explicit GiftItem(std::shared_ptr<HelperVO> gift);
+    explicit GiftItem(const ViewServices& services, std::shared_ptr<HelperVO> gift);
     void dispose() override;
 
     const std::shared_ptr<HelperVO>& gift() const { return gift_; }
     void onRelease();
 
 private:
+    ViewServices services_;
     std::shared_ptr<HelperVO> gift_;
 };
 

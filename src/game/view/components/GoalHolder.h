@@ -12,7 +12,7 @@ namespace game {
 // The decorative frame behind a goal text: a stretchable back and two ends.
 class GoalHolder : public platform::Sprite {
 public:
-    explicit GoalHolder(const BarServices& services = BarServices::shared());
+    explicit GoalHolder(const BarServices& services);
 
     platform::spDisplayObject support;
     platform::spImage leftSide;

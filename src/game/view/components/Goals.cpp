@@ -2,9 +2,9 @@
 
 #include "core/managers/LayoutManager.h"
 #include "core/utils/AlignUtil.h"
-#include "game/controller/Context.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
+#include "game/view/bars/BarServices.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
 
@@ -12,22 +12,22 @@ namespace game {
 
 using core::LayoutManager;
 
-Goals::Goals(const LevelResult& result)
+Goals::Goals(const ViewServices& services, const LevelResult& result) : services_(services)
 {
-    modeHolder_ = std::make_shared<GoalHolder>();
+    modeHolder_ = std::make_shared<GoalHolder>(BarServices::from(services_));
     addChild(modeHolder_);
     LayoutManager::apply(modeHolder_.get(), platform::Value("Goals.modeHolder"));
-    scoreHolder_ = std::make_shared<GoalHolder>();
+    scoreHolder_ = std::make_shared<GoalHolder>(BarServices::from(services_));
     addChild(scoreHolder_);
     LayoutManager::apply(scoreHolder_.get(), platform::Value("Goals.scoreHolder"));
 
-    const LevelsModel* levels = Context::levelsModel();
+    const LevelsModel* levels = services_.models.levels;
     modeIcon_ = image(levels ? levels->getModeTexture(result.levelNo) : std::string(), "Goals.modeIcon");
     scoreIcon_ = image("scoreMode", "Goals.scoreIcon");
     txtMode_ = DialogParts::text(*this, "Goals.txtModeGoal",
                                  levels ? levels->getGoalDescription(result.levelNo) : std::string());
     const int threshold = levels ? levels->getLevelThreshold(1, result.levelNo) : 0;
-    txtScore_ = DialogParts::text(*this, "Goals.txtScoreGoal", Context::getLang("goals_scoreGoal", {threshold}));
+    txtScore_ = DialogParts::text(*this, "Goals.txtScoreGoal", services_.text("goals_scoreGoal", {threshold}));
     modeBox_ = image("checkBoxOff", "Goals.modeCheckBox");
     scoreBox_ = image("checkBoxOff", "Goals.scoreCheckBox");
     modeStamp_ = image(modeStampTexture(result), "Goals.modeStamp");
@@ -53,7 +53,7 @@ std::string Goals::scoreStampTexture(const LevelResult& result)
 
 platform::spImage Goals::image(const std::string& texture, const std::string& key)
 {
-    auto img = std::make_shared<platform::Image>(DialogParts::texture(texture));
+    auto img = std::make_shared<platform::Image>(services_.texture(texture));
     img->setTouchable(false);
     addChild(img);
     LayoutManager::apply(img.get(), platform::Value(key));
@@ -64,17 +64,17 @@ void Goals::animate(const platform::spImage& stamp, double delay)
 {
     const float s = stampScale_;
     stamp->setScale(static_cast<float>(STAMP_START_SCALE));
-    platform::Juggler& juggler = Context::juggler();
+    platform::Juggler& juggler = services_.jug();
     auto sx = platform::property<&platform::DisplayObject::scaleX, &platform::DisplayObject::setScaleX>(*stamp);
     auto sy = platform::property<&platform::DisplayObject::scaleY, &platform::DisplayObject::setScaleY>(*stamp);
     auto grow = juggler.tween(stamp, STAMP_STEP, platform::ease::quadOut);
     grow->to(sx, s * STAMP_GROWTH).to(sy, s * STAMP_GROWTH).setDelay(delay);
     std::weak_ptr<platform::Image> weak = stamp;
-    grow->onComplete([weak, s] {
+    grow->onComplete([weak, s, juggler = &services_.jug()] {
         auto img = weak.lock();
         if (!img || img->isDisposed())
             return;
-        auto shrink = Context::juggler().tween(img, STAMP_STEP, platform::ease::linear);
+        auto shrink = juggler->tween(img, STAMP_STEP, platform::ease::linear);
         shrink->to(platform::property<&platform::DisplayObject::scaleX, &platform::DisplayObject::setScaleX>(*img), s)
             .to(platform::property<&platform::DisplayObject::scaleY, &platform::DisplayObject::setScaleY>(*img), s);
     });
@@ -86,7 +86,7 @@ void Goals::dispose()
         return;
     for (auto* stamp : {&modeStamp_, &scoreStamp_})
         if (*stamp)
-            Context::juggler().removeTweens(stamp->get());
+            services_.jug().removeTweens(stamp->get());
     modeHolder_.reset(), scoreHolder_.reset();
     modeIcon_.reset(), scoreIcon_.reset(), modeBox_.reset(), scoreBox_.reset();
     modeStamp_.reset(), scoreStamp_.reset();

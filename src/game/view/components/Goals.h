@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "game/model/vos/LevelResult.h"
 #include "game/view/components/GoalHolder.h"
 #include "platform/display/Image.h"
@@ -21,7 +22,7 @@ public:
     static constexpr double STAMP_START_SCALE = 0.1;
     static constexpr double STAMP_GROWTH = 2.4;
 
-    explicit Goals(const LevelResult& result);
+    explicit Goals(const ViewServices& services, const LevelResult& result);
     ~Goals() override;
     void dispose() override;
 
@@ -31,12 +32,12 @@ public:
 
     const platform::spImage& modeStamp() const { return modeStamp_; }
     const platform::spImage& scoreStamp() const { return scoreStamp_; }
-    const platform::spTextField& modeText() const { return txtMode_; }
     const platform::spTextField& scoreText() const { return txtScore_; }
     // The stamps' scale after placement.
     float stampScale() const { return stampScale_; }
 
 private:
+    ViewServices services_;
     spGoalHolder modeHolder_, scoreHolder_;
     platform::spImage modeIcon_, scoreIcon_, modeBox_, scoreBox_, modeStamp_, scoreStamp_;
     platform::spTextField txtMode_, txtScore_;

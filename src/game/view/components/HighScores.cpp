@@ -3,8 +3,6 @@
 #include "core/managers/LayoutManager.h"
 #include "core/ui/Panel.h"
 #include "core/utils/ArrayUtil.h"
-#include "game/controller/Context.h"
-#include "game/controller/LoadController.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/events/UserEvent.h"
@@ -18,22 +16,23 @@ namespace game {
 
 using platform::Value;
 
-HighScores::HighScores(int levelNo, std::string view) : levelNo_(levelNo), view_(std::move(view))
+HighScores::HighScores(const ViewServices& services, int levelNo, std::string view)
+    : services_(services), levelNo_(levelNo), view_(std::move(view))
 {
     const std::string v = view_ + ".";
-    connectFace_ = !Context::isFBConnected();
+    connectFace_ = !services_.fbConnected();
     const auto grid = core::LayoutManager::askRectangle(v + "support.grid").value_or(platform::Rectangle{40, 40, 40, 40});
-    if (auto texture = DialogParts::texture("panels/highscoresBack")) {
+    if (auto texture = services_.texture("panels/highscoresBack")) {
         auto support = std::make_shared<platform::Scale9Image>(texture, grid);
         addChild(support);
         core::LayoutManager::apply(support.get(), Value(v + "support"));
     }
     if (connectFace_) {
-        const bool online = Context::isOnline();
+        const bool online = services_.online();
         txtFacebook_ = DialogParts::text(*this, v + "txtFacebook",
-                                         Context::getLang(online ? "highScores_facebook" : "highScores_offline"));
+                                         services_.text(online ? "highScores_facebook" : "highScores_offline"));
         if (online)
-            facebookButton_ = DialogParts::sizedButton(*this, "panels/facebookButton", v + "facebookButton",
+            facebookButton_ = DialogParts::sizedButton(services_, *this, "panels/facebookButton", v + "facebookButton",
                                                   "button_facebook", [this] { onConnect(); });
     } else {
         const bool down = core::LayoutManager::ask(v + "list.vertical").toBoolean();
@@ -47,24 +46,24 @@ HighScores::HighScores(int levelNo, std::string view) : levelNo_(levelNo), view_
         addChild(scroller_);
         list_->setX(static_cast<float>(core::LayoutManager::ask(v + "list.x").toNumber()));
         list_->setY(static_cast<float>(core::LayoutManager::ask(v + "list.y").toNumber()));
-        inviteAllButton_ = DialogParts::sizedButton(*this, "panels/endGameButton", v + "inviteAllButton",
-                                               "button_inviteAll", [] {
-                                                   if (auto* d = Context::dispatcher()) {
+        inviteAllButton_ = DialogParts::sizedButton(services_, *this, "panels/endGameButton", v + "inviteAllButton",
+                                               "button_inviteAll", [this] {
+                                                   if (auto* d = services_.dispatcher) {
                                                        OpenPanelEvent e(OpenPanelEvent::INVITE_FRIENDS_PANEL);
                                                        d->dispatchEvent(e);
                                                    }
                                                });
         buildItems();
     }
-    if (auto* d = Context::dispatcher()) {
+    if (auto* d = services_.dispatcher) {
         listening_ = true;
         d->addEventListener(UserEvent::FRIENDS_CHANGE, [this](platform::Event&) {
             if (!connectFace_)
                 buildItems();
         }, this);
     }
-    if (auto* loader = Context::loadController(); loader && !loader->FBDataLoaded())
-        loader->loadFBData();
+    if (services_.loadFriends)
+        services_.loadFriends();
 }
 
 HighScores::~HighScores() { stopListening(); }
@@ -74,13 +73,13 @@ void HighScores::stopListening()
     if (!listening_)
         return;
     listening_ = false;
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->removeListenersOf(this);
 }
 
 void HighScores::buildItems()
 {
-    FriendsModel* friends = Context::friendsModel();
+    FriendsModel* friends = services_.models.friends;
     std::vector<spFriendVO> records = friends ? friends->getTopScoresProvider(levelNo_) : std::vector<spFriendVO>{};
     if (friends)
         for (const auto& f : core::ArrayUtil::shuffle(friends->invitedFriends()))
@@ -93,7 +92,7 @@ void HighScores::buildItems()
     }
     items_.clear();
     for (size_t i = 0; i < records.size(); ++i) {
-        auto item = std::make_shared<HighScoresItem>(static_cast<int>(i) + 1, records[i], levelNo_);
+        auto item = std::make_shared<HighScoresItem>(services_, static_cast<int>(i) + 1, records[i], levelNo_);
         items_.push_back(item);
         list_->addChild(item);
     }
@@ -102,9 +101,9 @@ void HighScores::buildItems()
 
 void HighScores::onConnect()
 {
-    if (!Context::isOnline()) {
+    if (!services_.online()) {
         OpenAlertEvent e = OpenAlertEvent::serverError({"alert_serverError_offline"});
-        if (auto* d = Context::dispatcher())
+        if (auto* d = services_.dispatcher)
             d->dispatchEvent(e);
         return;
     }
@@ -114,7 +113,7 @@ void HighScores::onConnect()
             panel->core::Panel::close();
             break;
         }
-    if (UserModel* user = Context::userModel())
+    if (UserModel* user = services_.models.user)
         user->loginUser();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "core/ui/Group.h"
 #include "core/ui/TouchSheet.h"
@@ -24,7 +25,7 @@ public:
     static constexpr const char* ROW = "HighScores";
     static constexpr const char* COLUMN = "HighScoresColumn";
 
-    explicit HighScores(int levelNo, std::string view = ROW);
+    explicit HighScores(const ViewServices& services, int levelNo, std::string view = ROW);
     ~HighScores() override;
     void dispose() override;
 
@@ -38,6 +39,7 @@ public:
     void buildItems();
 
 private:
+    ViewServices services_;
     int levelNo_;
     std::string view_;
     bool connectFace_ = false;

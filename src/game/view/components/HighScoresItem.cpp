@@ -1,8 +1,6 @@
 #include "game/view/components/HighScoresItem.h"
 
 #include "core/utils/StringUtil.h"
-#include "game/controller/CallsMap.h"
-#include "game/controller/Context.h"
 #include "game/events/UserEvent.h"
 #include "game/model/FriendsModel.h"
 #include "game/view/components/DialogParts.h"
@@ -18,27 +16,27 @@ std::string HighScoresItem::firstWord(const std::string& name)
     return blank == std::string::npos ? name : name.substr(0, blank);
 }
 
-HighScoresItem::HighScoresItem(int rank, std::shared_ptr<FriendVO> friendRecord, int levelNo)
-    : rank_(rank), friend_(std::move(friendRecord)), levelNo_(levelNo)
+HighScoresItem::HighScoresItem(const ViewServices& services, int rank, std::shared_ptr<FriendVO> friendRecord, int levelNo)
+    : services_(services), rank_(rank), friend_(std::move(friendRecord)), levelNo_(levelNo)
 {
-    FriendsModel* friends = Context::friendsModel();
+    FriendsModel* friends = services_.models.friends;
     const std::string id = friend_->userId.value_or("");
     score_ = friends ? friends->getBestScore(id, levelNo_) : 0;
-    DialogParts::sizedImage(*this, "panels/highScoreItem", "HighScoresItem.support");
-    DialogParts::sizedImage(*this, "panels/pictureHolder", "HighScoresItem.pictureHolder");
-    FriendPicture::make(*this, "HighScoresItem.picture", friend_->photoPath.value_or(""), Context::isFBConnected());
-    DialogParts::sizedImage(*this, "panels/numBack", "HighScoresItem.numBack");
+    DialogParts::sizedImage(services_, *this, "panels/highScoreItem", "HighScoresItem.support");
+    DialogParts::sizedImage(services_, *this, "panels/pictureHolder", "HighScoresItem.pictureHolder");
+    FriendPicture::make(services_, *this, "HighScoresItem.picture", friend_->photoPath.value_or(""), services_.fbConnected());
+    DialogParts::sizedImage(services_, *this, "panels/numBack", "HighScoresItem.numBack");
     txtRank_ = DialogParts::text(*this, "HighScoresItem.txtRank", std::to_string(rank_));
     txtScore_ = DialogParts::text(*this, "HighScoresItem.txtScore",
                                   score_ > 0 ? core::StringUtil::addDigitSeparators(score_)
-                                             : Context::getLang("highScores_invite"));
+                                             : services_.text("highScores_invite"));
     txtName_ = DialogParts::text(*this, "HighScoresItem.txtName", firstWord(friend_->username.value_or("")));
     auto me = friends ? friends->myself() : nullptr;
     const bool mine = me && me->userId == friend_->userId;
     if (score_ > 0 && !mine) {
-        sendLife_ = DialogParts::sizedImage(*this, "panels/sendLifeButton", "HighScoresItem.sendLifeButton");
+        sendLife_ = DialogParts::sizedImage(services_, *this, "panels/sendLifeButton", "HighScoresItem.sendLifeButton");
         // A heart on the plate says what it sends.
-        if (auto heart = DialogParts::texture("helpers/life")) {
+        if (auto heart = services_.texture("helpers/life")) {
             heartIcon_ = std::make_shared<platform::Image>(heart);
             const float side = sendLife_->height() - 6;
             heartIcon_->setWidth(side);
@@ -50,26 +48,26 @@ HighScoresItem::HighScoresItem(int rank, std::shared_ptr<FriendVO> friendRecord,
         }
         updateSendLife();
     } else if (score_ <= 0) {
-        invite_ = DialogParts::sizedImage(*this, "panels/inviteButton", "HighScoresItem.inviteButton");
+        invite_ = DialogParts::sizedImage(services_, *this, "panels/inviteButton", "HighScoresItem.inviteButton");
     }
-    if (auto* d = Context::dispatcher()) {
+    if (auto* d = services_.dispatcher) {
         listening_ = true;
         d->addEventListener(UserEvent::FRIENDS_LIVES_SENT, [this](platform::Event&) { updateSendLife(); }, this);
     }
-    QuickTap::attach(*this, [this] { onTap(); });
+    QuickTap::attach(*this, services_.jug(), [this] { onTap(); });
 }
 
 HighScoresItem::~HighScoresItem()
 {
     if (listening_)
-        if (auto* d = Context::dispatcher())
+        if (auto* d = services_.dispatcher)
             d->removeListenersOf(this);
 }
 
 void HighScoresItem::dispose()
 {
     if (listening_)
-        if (auto* d = Context::dispatcher())
+        if (auto* d = services_.dispatcher)
             d->removeListenersOf(this);
     listening_ = false;
     removeListenersOf(this);
@@ -78,7 +76,7 @@ void HighScoresItem::dispose()
 
 void HighScoresItem::updateSendLife()
 {
-    FriendsModel* friends = Context::friendsModel();
+    FriendsModel* friends = services_.models.friends;
     if (sendLife_)
         sendLife_->setVisible(friends && friends->canSendLife(*friend_));
     if (heartIcon_)
@@ -90,14 +88,14 @@ void HighScoresItem::onTap()
     const std::string id = friend_->userId.value_or("");
     if (sendLifeShown()) {
         std::vector<std::string> ids{id};
-        if (FriendsModel* friends = Context::friendsModel())
+        if (FriendsModel* friends = services_.models.friends)
             friends->sendLife(ids);
         sendLife_->setVisible(false);
         if (heartIcon_)
             heartIcon_->setVisible(false);
     } else if (inviteShown()) {
-        if (CallsMap* calls = Context::callsMap())
-            calls->inviteFriends({id});
+        if (services_.posts.inviteFriends)
+            services_.posts.inviteFriends({id});
         friend_->invitationSent = true;
         invite_->setVisible(false);
     }

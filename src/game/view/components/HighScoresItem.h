@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "game/model/vos/FriendVO.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -14,7 +15,7 @@ namespace game {
 // button. The whole entry takes the taps.
 class HighScoresItem : public platform::Sprite {
 public:
-    HighScoresItem(int rank, std::shared_ptr<FriendVO> friendRecord, int levelNo);
+    explicit HighScoresItem(const ViewServices& services, int rank, std::shared_ptr<FriendVO> friendRecord, int levelNo);
     ~HighScoresItem() override;
     void dispose() override;
 
@@ -34,6 +35,7 @@ public:
     static std::string firstWord(const std::string& name);
 
 private:
+    ViewServices services_;
     int rank_;
     std::shared_ptr<FriendVO> friend_;
     int levelNo_;

@@ -1,6 +1,5 @@
 #include "game/view/components/InviteFriendItem.h"
 
-#include "game/controller/Context.h"
 #include "game/view/components/DialogParts.h"
 #include "game/view/components/FriendPicture.h"
 #include "game/view/components/HighScoresItem.h"
@@ -8,21 +7,21 @@
 
 namespace game {
 
-InviteFriendItem::InviteFriendItem(std::shared_ptr<FriendVO> friendRecord, std::function<void()> onChange)
-    : friend_(std::move(friendRecord)), onChange_(std::move(onChange))
+InviteFriendItem::InviteFriendItem(const ViewServices& services, std::shared_ptr<FriendVO> friendRecord, std::function<void()> onChange)
+    : services_(services), friend_(std::move(friendRecord)), onChange_(std::move(onChange))
 {
-    DialogParts::sizedImage(*this, "panels/friendItem", "InviteFriendItem.support");
-    FriendPicture::make(*this, "InviteFriendItem.photo", friend_->photoPath.value_or(""), Context::isFBConnected());
+    DialogParts::sizedImage(services_, *this, "panels/friendItem", "InviteFriendItem.support");
+    FriendPicture::make(services_, *this, "InviteFriendItem.photo", friend_->photoPath.value_or(""), services_.fbConnected());
     DialogParts::text(*this, "InviteFriendItem.txtName", HighScoresItem::firstWord(username()))->setTouchable(false);
-    box_ = DialogParts::sizedImage(*this, "panels/uncheckedBox", "InviteFriendItem.selectedButton");
+    box_ = DialogParts::sizedImage(services_, *this, "panels/uncheckedBox", "InviteFriendItem.selectedButton");
     box_->setTouchable(false);
-    QuickTap::attach(*this, [this] { onTap(); });
+    QuickTap::attach(*this, services_.jug(), [this] { onTap(); });
 }
 
 void InviteFriendItem::setSelected(bool selected)
 {
     selected_ = selected;
-    if (auto t = DialogParts::texture(selected ? "panels/checkedBox" : "panels/uncheckedBox"))
+    if (auto t = services_.texture(selected ? "panels/checkedBox" : "panels/uncheckedBox"))
         box_->setTexture(t);
 }
 

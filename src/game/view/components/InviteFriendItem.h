@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "game/model/vos/FriendVO.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -13,7 +14,7 @@ namespace game {
 // it flips the box and tells the panel.
 class InviteFriendItem : public platform::Sprite {
 public:
-    InviteFriendItem(std::shared_ptr<FriendVO> friendRecord, std::function<void()> onChange);
+    explicit InviteFriendItem(const ViewServices& services, std::shared_ptr<FriendVO> friendRecord, std::function<void()> onChange);
     void dispose() override;
 
     bool isSelected() const { return selected_; }
@@ -24,6 +25,7 @@ public:
     void onTap();
 
 private:
+    ViewServices services_;
     std::shared_ptr<FriendVO> friend_;
     std::function<void()> onChange_;
     platform::spImage box_;

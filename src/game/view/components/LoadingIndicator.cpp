@@ -4,15 +4,14 @@
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayersManager.h"
 #include "core/utils/AlignUtil.h"
-#include "game/controller/Context.h"
-#include "game/controller/SetupMap.h"
 
 namespace game {
 
-void LoadingIndicator::show()
+void LoadingIndicator::show(const ViewServices& services)
 {
     if (shown_)
         return;
+    services_ = services;
     const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
     const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT);
     if (!created_) {
@@ -24,10 +23,10 @@ void LoadingIndicator::show()
         back_->setWidth(w);
         back_->setHeight(h);
     }
-    core::AssetsManager* assets = Context::assetsManager();
-    core::AnimationsManager* anims = Context::animationsManager();
-    SetupMap* setup = Context::setupMap();
-    if (assets && anims && setup && assets->hasAtlases(setup->commonAtlases()) && anims->hasArmature(ARMATURE)) {
+    core::AssetsManager* assets = services_.assets;
+    core::AnimationsManager* anims = services_.animations;
+    const ViewServices::Atlases common = services_.atlases("common");
+    if (assets && anims && !common.empty() && assets->hasAtlases(common) && anims->hasArmature(ARMATURE)) {
         armature_ = anims->createArmature(ARMATURE, "common");
         if (armature_ && armature_->display()) {
             indicator_ = armature_->display();
@@ -38,7 +37,7 @@ void LoadingIndicator::show()
             armature_->play("start", 0);
         }
     }
-    if (auto* layers = Context::layersManager())
+    if (auto* layers = services_.layers)
         layers->addChild(std::static_pointer_cast<platform::DisplayObject>(shared_from_this()),
                          core::LayersManager::TOP_LAYER);
     shown_ = true;
@@ -52,7 +51,7 @@ void LoadingIndicator::releaseArmature()
     }
     if (armature_) {
         armature_->stop();
-        if (auto* anims = Context::animationsManager())
+        if (auto* anims = services_.animations)
             anims->disposeArmature(armature_);
         armature_.reset();
     }

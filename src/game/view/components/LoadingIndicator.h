@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/skeleton/Armature.h"
@@ -12,7 +13,8 @@ class LoadingIndicator : public platform::Sprite {
 public:
     static constexpr const char* ARMATURE = "loadingAnim";
 
-    void show();
+    // Over the services' layers, with their pictures and animations.
+    void show(const ViewServices& services);
     void hide(bool immediate = false);
     void dispose() override;
 
@@ -27,6 +29,7 @@ private:
     platform::spArmature armature_;
     platform::spSprite indicator_;
     bool shown_ = false;
+    ViewServices services_;
 
     void releaseArmature();
 };

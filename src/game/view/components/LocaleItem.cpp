@@ -6,9 +6,8 @@
 
 namespace game {
 
-LocaleItem::LocaleItem(std::string code, const std::string& name) : code_(std::move(code))
+LocaleItem::LocaleItem(const SettingsServices& s, std::string code, const std::string& name) : code_(std::move(code))
 {
-    auto& s = SettingsServices::shared();
     support_ = std::make_shared<platform::Image>(s.texture("panels/langSlotBack"));
     addChild(support_);
     core::LayoutManager::position(support_.get(), platform::Value("LocaleItem.support"));

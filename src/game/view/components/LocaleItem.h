@@ -10,11 +10,13 @@
 
 namespace game {
 
+struct SettingsServices;
+
 // One row of the language panel: background, flag, the language's own name and a tick box. A
 // touch anywhere on the row ticks its box.
 class LocaleItem : public platform::Sprite {
 public:
-    LocaleItem(std::string code, const std::string& name);
+    LocaleItem(const SettingsServices& settings, std::string code, const std::string& name);
     ~LocaleItem() override;
 
     const std::string& code() const { return code_; }

@@ -2,7 +2,6 @@
 
 #include "core/managers/LayoutManager.h"
 #include "core/utils/AlignUtil.h"
-#include "game/controller/Context.h"
 #include "game/events/HelperEvent.h"
 #include "game/events/LifeEvent.h"
 #include "game/model/FriendsModel.h"
@@ -23,25 +22,25 @@ std::string MessageItem::timeText(int seconds)
     return out;
 }
 
-MessageItem::MessageItem(std::shared_ptr<MessageVO> message, std::function<void(MessageItem&)> onSentBack)
-    : message_(std::move(message)), onSentBack_(std::move(onSentBack))
+MessageItem::MessageItem(const ViewServices& services, std::shared_ptr<MessageVO> message, std::function<void(MessageItem&)> onSentBack)
+    : services_(services), message_(std::move(message)), onSentBack_(std::move(onSentBack))
 {
     const std::string gift = message_->gift.value_or("");
-    DialogParts::sizedImage(*this, "panels/giftItem", "MessageItem.support");
-    FriendsModel* friends = Context::friendsModel();
-    FriendPicture::make(*this, "MessageItem.photo", friends ? friends->getFriendPhoto(message_->senderId.value_or("")) : "",
+    DialogParts::sizedImage(services_, *this, "panels/giftItem", "MessageItem.support");
+    FriendsModel* friends = services_.models.friends;
+    FriendPicture::make(services_, *this, "MessageItem.photo", friends ? friends->getFriendPhoto(message_->senderId.value_or("")) : "",
                         true);
-    if (auto icon = DialogParts::texture("helpers/" + gift)) {
+    if (auto icon = services_.texture("helpers/" + gift)) {
         auto image = std::make_shared<platform::Image>(icon);
         addChild(image);
         if (auto rect = core::LayoutManager::askRectangle("MessageItem.helperIcon"))
             core::AlignUtil::fit(*rect, image, false);
     }
     DialogParts::text(*this, "MessageItem.txtMessage",
-                      Context::getLang("panel_gifts_message", {message_->senderName.value_or(""), Context::getLang("helper_" + gift)}));
-    DialogParts::text(*this, "MessageItem.txtQuestion", Context::getLang("panel_gifts_question"));
-    button_ = DialogParts::sizedButton(*this, "panels/acceptButton", "MessageItem.button", "", [this] { onPress(); });
-    if (auto* d = Context::dispatcher()) {
+                      services_.text("panel_gifts_message", {message_->senderName.value_or(""), services_.text("helper_" + gift)}));
+    DialogParts::text(*this, "MessageItem.txtQuestion", services_.text("panel_gifts_question"));
+    button_ = DialogParts::sizedButton(services_, *this, "panels/acceptButton", "MessageItem.button", "", [this] { onPress(); });
+    if (auto* d = services_.dispatcher) {
         listening_ = true;
         for (const char* type : {HelperEvent::COOLDOWN_TICK, HelperEvent::HELPERS_DATA_CHANGE, LifeEvent::LIVES_CHANGE})
             d->addEventListener(type, [this](platform::Event&) { updateButton(); }, this);
@@ -56,7 +55,7 @@ void MessageItem::stopListening()
     if (!listening_)
         return;
     listening_ = false;
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->removeListenersOf(this);
 }
 
@@ -64,19 +63,19 @@ void MessageItem::updateButton()
 {
     if (!button_)
         return;
-    HelpersModel* helpers = Context::helpersModel();
+    HelpersModel* helpers = services_.models.helpers;
     const std::string gift = message_->gift.value_or("");
     const int cooldown = helpers ? helpers->getCooldown(gift) : 0;
     const char* skin = "panels/acceptButton";
-    std::string label = Context::getLang("button_accept");
+    std::string label = services_.text("button_accept");
     if (message_->accepted) {
         state_ = State::SendBack;
         skin = "panels/sendBackButton";
-        label = Context::getLang("button_sendBack");
+        label = services_.text("button_sendBack");
     } else if (helpers && helpers->maxReached(gift)) {
         state_ = State::MaxReached;
         skin = "panels/maxReachedButton";
-        label = Context::getLang("button_maxReached");
+        label = services_.text("button_maxReached");
     } else if (cooldown > 0) {
         state_ = State::Cooldown;
         skin = "panels/cooldownButton";
@@ -84,7 +83,7 @@ void MessageItem::updateButton()
     } else {
         state_ = State::Accept;
     }
-    if (auto t = DialogParts::texture(skin))
+    if (auto t = services_.texture(skin))
         button_->setUpSkin(t);
     button_->setLabel(label);
     button_->setEnabled(state_ == State::SendBack || state_ == State::Accept);
@@ -92,7 +91,7 @@ void MessageItem::updateButton()
 
 void MessageItem::onPress()
 {
-    HelpersModel* helpers = Context::helpersModel();
+    HelpersModel* helpers = services_.models.helpers;
     if (!helpers)
         return;
     if (state_ == State::Accept) {

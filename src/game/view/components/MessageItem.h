@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "game/model/vos/MessageVO.h"
 #include "platform/display/Sprite.h"
@@ -16,7 +17,7 @@ public:
     enum class State { SendBack, MaxReached, Cooldown, Accept };
 
     // onSentBack: the row is to leave the list.
-    MessageItem(std::shared_ptr<MessageVO> message, std::function<void(MessageItem&)> onSentBack);
+    explicit MessageItem(const ViewServices& services, std::shared_ptr<MessageVO> message, std::function<void(MessageItem&)> onSentBack);
     ~MessageItem() override;
     void dispose() override;
 
@@ -29,6 +30,7 @@ public:
     static std::string timeText(int seconds);
 
 private:
+    ViewServices services_;
     std::shared_ptr<MessageVO> message_;
     std::function<void(MessageItem&)> onSentBack_;
     core::spButton button_;

@@ -3,7 +3,6 @@
 #include "core/managers/LayoutManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/DisplayUtil.h"
-#include "game/controller/Context.h"
 #include "game/model/DailyBonusModel.h"
 #include "game/model/HelpersModel.h"
 #include "game/view/components/DialogParts.h"
@@ -12,11 +11,12 @@
 
 namespace game {
 
-NotificationBubble::NotificationBubble(int type) : type_(type)
+NotificationBubble::NotificationBubble(const ViewServices& services, int type, std::function<int()> counted)
+    : services_(services), type_(type), counted_(std::move(counted))
 {
-    support_ = DialogParts::image(*this, "bars/notificationBubble", "NotificationBubble.support");
+    support_ = DialogParts::image(services_, *this, "bars/notificationBubble", "NotificationBubble.support");
     label_ = DialogParts::text(*this, "NotificationBubble.label", "");
-    if (auto* d = Context::dispatcher()) {
+    if (auto* d = services_.dispatcher) {
         // "freeSpinUsed" and "acceptGift": the events that lower the counts.
         d->addEventListener(type_ == DAILY_BONUS_TYPE ? "freeSpinUsed" : "acceptGift",
                             [this](platform::Event&) { updateCount(); }, this);
@@ -24,7 +24,7 @@ NotificationBubble::NotificationBubble(int type) : type_(type)
     label_->setText(std::to_string(count()));
     // A badge made at 0 goes as soon as it stands on its own.
     if (count() <= 0)
-        Context::juggler().delayCall(this, 0, [this] { updateCount(); });
+        services_.jug().delayCall(this, 0, [this] { updateCount(); });
 }
 
 NotificationBubble::~NotificationBubble()
@@ -35,16 +35,14 @@ NotificationBubble::~NotificationBubble()
 
 int NotificationBubble::count() const
 {
+    if (counted_)
+        return counted_();
     if (type_ == DAILY_BONUS_TYPE) {
-        if (FREE_SPIN_COUNT)
-            return FREE_SPIN_COUNT();
-        const DailyBonusModel* bonus = Context::hasInstance() ? Context::dailyBonusModel() : nullptr;
+        const DailyBonusModel* bonus = services_.models.dailyBonus;
         return bonus && bonus->freeSpin() ? 1 : 0;
     }
     if (type_ == FRIEND_GIFT_TYPE) {
-        if (GIFTS_COUNT)
-            return GIFTS_COUNT();
-        const HelpersModel* helpers = Context::hasInstance() ? Context::helpersModel() : nullptr;
+        const HelpersModel* helpers = services_.models.helpers;
         return helpers ? helpers->notAcceptedMessagesNum() : 0;
     }
     return 0;
@@ -59,7 +57,7 @@ void NotificationBubble::updateCount()
     leaving_ = true;
     core::AlignUtil::pivotCenter(this, true);
     auto self = std::static_pointer_cast<NotificationBubble>(shared_from_this());
-    auto t = Context::juggler().tween(self, SHRINK_TIME, platform::ease::backIn);
+    auto t = services_.jug().tween(self, SHRINK_TIME, platform::ease::backIn);
     t->to(platform::property<&platform::DisplayObject::scaleX, &platform::DisplayObject::setScaleX>(*this), 0)
         .to(platform::property<&platform::DisplayObject::scaleY, &platform::DisplayObject::setScaleY>(*this), 0)
         .onComplete([this] { removeFromParent(true); });
@@ -69,11 +67,10 @@ void NotificationBubble::dispose()
 {
     if (isDisposed())
         return;
-    if (Context::hasInstance())
-        if (auto* d = Context::dispatcher())
-            d->removeListenersOf(this);
-    Context::juggler().removeDelayedCalls(this);
-    Context::juggler().removeTweens(this);
+    if (auto* d = services_.dispatcher)
+        d->removeListenersOf(this);
+    services_.jug().removeDelayedCalls(this);
+    services_.jug().removeTweens(this);
     support_.reset();
     label_.reset();
     Sprite::dispose();

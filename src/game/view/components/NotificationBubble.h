@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -15,12 +16,9 @@ public:
     static constexpr int DAILY_BONUS_TYPE = 0;
     static constexpr int FRIEND_GIFT_TYPE = 1;
     static constexpr double SHRINK_TIME = 1;
-    // Stand-ins for what each kind counts; when empty the badge reads the free spin of the daily
-    // bonus or the unaccepted gifts of the inbox.
-    static inline std::function<int()> FREE_SPIN_COUNT;
-    static inline std::function<int()> GIFTS_COUNT;
-
-    explicit NotificationBubble(int type);
+    // counted: what the badge counts; when empty it reads the free spin of the daily bonus or the
+    // unaccepted gifts of the inbox.
+    NotificationBubble(const ViewServices& services, int type, std::function<int()> counted = {});
     ~NotificationBubble() override;
     void dispose() override;
 
@@ -31,7 +29,9 @@ public:
     void updateCount();
 
 private:
+    ViewServices services_;
     int type_;
+    std::function<int()> counted_;
     platform::spImage support_;
     platform::spTextField label_;
     bool leaving_ = false;

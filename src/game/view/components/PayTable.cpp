@@ -10,7 +10,8 @@ namespace game {
 
 using platform::Value;
 
-PayTable::PayTable(const DailyBonusModel* model) : model_(model)
+PayTable::PayTable(const ViewServices& services, const DailyBonusModel* model)
+    : services_(services), model_(model)
 {
     setTouchable(false);
     const int columns = std::max(1, static_cast<int>(DialogParts::number("PayTable.itemsGroup.requestedColumns", 2)));
@@ -21,7 +22,7 @@ PayTable::PayTable(const DailyBonusModel* model) : model_(model)
     if (!model_)
         return;
     for (const auto& row : model_->PAY_TABLE) {
-        auto item = std::make_shared<PayTableItem>(row);
+        auto item = std::make_shared<PayTableItem>(services_, row);
         const int i = static_cast<int>(items_.size());
         item->setPosition(static_cast<float>(i % columns) * (w + hGap), static_cast<float>(i / columns) * (h + vGap));
         addChild(item);

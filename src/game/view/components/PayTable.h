@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "game/view/components/PayTableItem.h"
 #include "platform/display/Sprite.h"
 
@@ -14,13 +15,14 @@ class DailyBonusModel;
 class PayTable : public platform::Sprite {
 public:
     // The tables and the last spin of the model; an empty grid without one.
-    explicit PayTable(const DailyBonusModel* model);
+    explicit PayTable(const ViewServices& services, const DailyBonusModel* model);
 
     const std::vector<spPayTableItem>& items() const { return items_; }
     // The row of the last spin's prize, or null.
     spPayTableItem getWinningSlot() const;
 
 private:
+    ViewServices services_;
     const DailyBonusModel* model_;
     std::vector<spPayTableItem> items_;
 };

@@ -4,7 +4,6 @@
 #include "core/managers/LayoutManager.h"
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/StringUtil.h"
-#include "game/controller/Context.h"
 #include "game/view/components/DialogParts.h"
 
 #include <cmath>
@@ -18,14 +17,15 @@ std::string PayTableItem::prizeLabel(int prize)
     return prize > 9999 ? core::StringUtil::compressNumber(prize) : core::StringUtil::addDigitSeparators(prize);
 }
 
-PayTableItem::PayTableItem(const PayTableRow& row) : prize_(row.prize), combination_(row.combination)
+PayTableItem::PayTableItem(const ViewServices& services, const PayTableRow& row)
+    : services_(services), prize_(row.prize), combination_(row.combination)
 {
     setTouchable(false);
-    if (auto back = DialogParts::texture("slots/payTableRow")) {
+    if (auto back = services_.texture("slots/payTableRow")) {
         auto b = std::make_shared<platform::Image>(back);
         addChild(b);
     }
-    coinIcon_ = std::make_shared<platform::Image>(DialogParts::texture("bars/coin"));
+    coinIcon_ = std::make_shared<platform::Image>(services_.texture("bars/coin"));
     core::LayoutManager::apply(coinIcon_.get(), "PayTableItem.coinIcon");
     addChild(coinIcon_);
     txtPrize_ = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("PayTableItem.txtPrize"));
@@ -38,7 +38,7 @@ PayTableItem::PayTableItem(const PayTableRow& row) : prize_(row.prize), combinat
     const float x0 = DialogParts::number("PayTableItem.symbolsGroup.x", 150);
     const float rowHeight = DialogParts::number("PayTableItem.height", 48);
     for (size_t i = 0; i < combination_.size(); ++i) {
-        auto symbol = std::make_shared<platform::Image>(DialogParts::texture("slots/symbol" + std::to_string(combination_[i])));
+        auto symbol = std::make_shared<platform::Image>(services_.texture("slots/symbol" + std::to_string(combination_[i])));
         symbol->setWidth(sw);
         symbol->setHeight(sh);
         symbol->setPosition(x0 + static_cast<float>(i) * (sw + gap), std::round((rowHeight - sh) / 2));

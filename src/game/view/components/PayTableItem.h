@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "game/model/vos/PayTableRow.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -13,7 +14,7 @@ namespace game {
 // One prize of the pay table: its coins and the three symbols that win it.
 class PayTableItem : public platform::Sprite {
 public:
-    explicit PayTableItem(const PayTableRow& row);
+    explicit PayTableItem(const ViewServices& services, const PayTableRow& row);
 
     int prize() const { return prize_; }
     const std::vector<int>& combination() const { return combination_; }
@@ -22,6 +23,7 @@ public:
     static std::string prizeLabel(int prize);
 
 private:
+    ViewServices services_;
     int prize_;
     std::vector<int> combination_;
     platform::spImage coinIcon_;

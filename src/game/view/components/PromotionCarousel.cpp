@@ -3,7 +3,6 @@
 #include "core/managers/AssetsManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/DisplayUtil.h"
-#include "game/controller/Context.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Property.h"
@@ -19,9 +18,9 @@ using platform::DisplayObject;
 using platform::property;
 using platform::Value;
 
-PromotionCarousel::PromotionCarousel(const std::vector<Value>& records, Settings settings, platform::Juggler& juggler,
+PromotionCarousel::PromotionCarousel(const ViewServices& services, const std::vector<Value>& records, Settings settings,
                                      std::function<void(const Value&)> onTap)
-    : settings_(std::move(settings)), juggler_(juggler), onTap_(std::move(onTap))
+    : services_(services), settings_(std::move(settings)), onTap_(std::move(onTap))
 {
     const int w = std::max(1, static_cast<int>(settings_.pictureWidth));
     const int h = std::max(1, static_cast<int>(settings_.pictureHeight));
@@ -51,13 +50,13 @@ void PromotionCarousel::dispose()
 {
     if (isDisposed())
         return;
-    if (core::AssetsManager* assets = Context::assetsManager())
+    if (core::AssetsManager* assets = services_.assets)
         for (const auto& url : requested_)
             assets->removeTexture(url);
     alive_.reset();
-    juggler_.removeByOwner(this);
+    services_.jug().removeByOwner(this);
     for (auto& b : banners_)
-        juggler_.removeTweens(b.view.get());
+        services_.jug().removeTweens(b.view.get());
     Sprite::dispose();
 }
 
@@ -75,7 +74,7 @@ PromotionCarousel::Banner PromotionCarousel::makeBanner(const Value& record, con
     name->setText(record.get("gameName").isString() ? record.get("gameName").toString() : std::string());
     name->setPosition(std::round(-name->width() / 2), std::round(-ph / 2 - 10 - name->height()));
     b.view->addChild(name);
-    core::AssetsManager* assets = Context::assetsManager();
+    core::AssetsManager* assets = services_.assets;
     if (auto tex = assets ? assets->getTexture("spinner") : nullptr) {
         b.spinner = std::make_shared<platform::Image>(tex);
         b.spinner->setPivot(tex->width() / 2, tex->height() / 2);
@@ -83,7 +82,7 @@ PromotionCarousel::Banner PromotionCarousel::makeBanner(const Value& record, con
         b.view->addChild(b.spinner);
         // One turn a second, for as long as the picture is on its way.
         auto spinner = b.spinner;
-        juggler_.onEachFrame(b.spinner, [raw = spinner.get()](double dt) {
+        services_.jug().onEachFrame(b.spinner, [raw = spinner.get()](double dt) {
             raw->setRotation(raw->rotation() + static_cast<float>(dt * 2 * std::numbers::pi));
         });
     }
@@ -95,10 +94,10 @@ PromotionCarousel::Banner PromotionCarousel::makeBanner(const Value& record, con
         auto* raw = this;
         const DisplayObject* frame = b.frame.get();
         // The spinner stops either way; a picture that cannot be had shows the placeholder.
-        auto settled = [alive, raw, frame, url](bool arrived) {
+        auto settled = [alive, raw, frame, url, assets = services_.assets](bool arrived) {
             if (alive.expired()) {
                 // Arrived after the screen went: it is not kept.
-                if (auto* a = Context::assetsManager())
+                if (auto* a = assets)
                     a->removeTexture(url);
                 return;
             }
@@ -119,7 +118,7 @@ void PromotionCarousel::settle(Banner& banner, bool arrived)
 {
     banner.arrived = arrived;
     banner.refused = !arrived;
-    if (auto placeholder = arrived ? nullptr : DialogParts::texture(PLACEHOLDER)) {
+    if (auto placeholder = arrived ? nullptr : services_.texture(PLACEHOLDER)) {
         banner.frame->setTexture(placeholder);
         banner.frame->readjustSize();
         banner.frame->setWidth(settings_.pictureWidth);
@@ -127,7 +126,7 @@ void PromotionCarousel::settle(Banner& banner, bool arrived)
     }
     if (banner.spinner) {
         banner.spinner->setVisible(false);
-        juggler_.removeByOwner(banner.spinner.get());
+        services_.jug().removeByOwner(banner.spinner.get());
     }
 }
 
@@ -144,7 +143,7 @@ float PromotionCarousel::positionOf(int index) const
 
 void PromotionCarousel::layout()
 {
-    juggler_.removeTweens(this);
+    services_.jug().removeTweens(this);
     float x = positionOf(index_);
     setX(settings_.roundX ? std::trunc(x) : x);
     setY(std::round(static_cast<float>(core::AlignUtil::STAGE_HEIGHT) / 2 + settings_.belowMiddle));
@@ -156,12 +155,12 @@ void PromotionCarousel::scaleTo(int position, float scale, bool animate)
     if (position < 0 || position >= count())
         return;
     const auto& view = banners_[static_cast<size_t>(position)].view;
-    juggler_.removeTweens(view.get());
+    services_.jug().removeTweens(view.get());
     if (!animate) {
         view->setScale(scale);
         return;
     }
-    auto t = juggler_.tween(view, STEP_TIME);
+    auto t = services_.jug().tween(view, STEP_TIME);
     t->to(property<&DisplayObject::scaleX, &DisplayObject::setScaleX>(*view), scale)
         .to(property<&DisplayObject::scaleY, &DisplayObject::setScaleY>(*view), scale);
 }
@@ -173,8 +172,8 @@ void PromotionCarousel::setCurrentIndex(int index)
         scaleTo(-index, 1, true);
         index_ = index;
     }
-    juggler_.removeTweens(this);
-    auto t = juggler_.tween(*this, STEP_TIME);
+    services_.jug().removeTweens(this);
+    auto t = services_.jug().tween(*this, STEP_TIME);
     t->to(property<&DisplayObject::x, &DisplayObject::setX>(*this), positionOf(index_));
 }
 
@@ -218,7 +217,7 @@ void PromotionCarousel::onTouch(platform::TouchEvent& e)
             break;
         const float dx = std::trunc(touch->globalX - touch->previousGlobalX);
         if (dx != 0) {
-            juggler_.removeTweens(this);
+            services_.jug().removeTweens(this);
             setX(x() + dx);
         }
         const float rest = positionOf(index_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/utils/TextStyle.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -43,7 +44,7 @@ public:
     };
 
     // records: the game records in banner order; a null entry makes no banner.
-    PromotionCarousel(const std::vector<platform::Value>& records, Settings settings, platform::Juggler& juggler,
+    PromotionCarousel(const ViewServices& services, const std::vector<platform::Value>& records, Settings settings,
                       std::function<void(const platform::Value& record)> onTap);
     ~PromotionCarousel() override;
     void dispose() override;
@@ -73,8 +74,8 @@ private:
         bool arrived = false;
         bool refused = false;
     };
+    ViewServices services_;
     Settings settings_;
-    platform::Juggler& juggler_;
     std::function<void(const platform::Value&)> onTap_;
     std::vector<Banner> banners_;
     std::vector<std::string> requested_;

@@ -1,6 +1,5 @@
 #include "game/view/components/QuickTap.h"
 
-#include "game/controller/Context.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/TouchEvent.h"
@@ -10,7 +9,7 @@
 
 namespace game {
 
-void QuickTap::attach(platform::DisplayObject& target, std::function<void()> onTap)
+void QuickTap::attach(platform::DisplayObject& target, platform::Juggler& juggler, std::function<void()> onTap)
 {
     struct State {
         double began = -1;
@@ -18,9 +17,9 @@ void QuickTap::attach(platform::DisplayObject& target, std::function<void()> onT
     };
     auto state = std::make_shared<State>();
     platform::DisplayObject* self = &target;
-    target.addEventListener(platform::DisplayEvents::TOUCH, [self, state, onTap = std::move(onTap)](platform::Event& e) {
+    target.addEventListener(platform::DisplayEvents::TOUCH, [self, state, &juggler, onTap = std::move(onTap)](platform::Event& e) {
         auto& t = static_cast<platform::TouchEvent&>(e);
-        const double now = Context::juggler().elapsedTime();
+        const double now = juggler.elapsedTime();
         if (const platform::Touch* b = t.getTouch(self, platform::TouchPhase::Began)) {
             state->began = now;
             state->x = b->globalX;

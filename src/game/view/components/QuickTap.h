@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace platform {
+class Juggler;
+}
+
 namespace game {
 
 // A touch on an entry of a scrolling list counts as a tap only when it ends soon after it began
@@ -16,7 +20,8 @@ public:
     static constexpr float MAX_MOVE = 10;
 
     // Listens on target (owned by it) and calls onTap for each tap.
-    static void attach(platform::DisplayObject& target, std::function<void()> onTap);
+    // The time of a press is the juggler's.
+    static void attach(platform::DisplayObject& target, platform::Juggler& juggler, std::function<void()> onTap);
 };
 
 } // namespace game

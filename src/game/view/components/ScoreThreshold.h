@@ -11,7 +11,7 @@ namespace game {
 // A star marker of the star meter, its picture centred on the marker's x.
 class ScoreThreshold : public platform::Sprite {
 public:
-    explicit ScoreThreshold(int number = 1, const BarServices& services = BarServices::shared());
+    ScoreThreshold(int number, const BarServices& services);
 
     int number() const { return number_; }
     platform::spImage image;

@@ -4,7 +4,6 @@
 #include "core/managers/SoundsManager.h"
 #include "core/utils/DisplayUtil.h"
 #include "core/managers/LayoutManager.h"
-#include "game/controller/Context.h"
 #include "game/view/components/DialogParts.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/SlotsEvent.h"
@@ -19,30 +18,25 @@ namespace game {
 
 using platform::Value;
 
-namespace {
 
-core::SoundsManager* sounds() { return Context::soundsManager(); }
-
-} // namespace
-
-Slots::Slots()
+Slots::Slots(const ViewServices& services) : services_(services)
 {
-    machine_ = std::make_shared<platform::Image>(DialogParts::texture("slots/machine"));
+    machine_ = std::make_shared<platform::Image>(services_.texture("slots/machine"));
     addChild(machine_);
     const Value reel = core::LayoutManager::ask("Slots.reel");
     const float x0 = reel.get("x").isNumber() ? static_cast<float>(reel.get("x").toNumber()) : 24;
     const float y0 = reel.get("y").isNumber() ? static_cast<float>(reel.get("y").toNumber()) : 22;
     const float gap = reel.get("gap").isNumber() ? static_cast<float>(reel.get("gap").toNumber()) : 28;
     for (int i = 0; i < REELS_NO; ++i) {
-        auto r = std::make_shared<SlotsReel>(i);
+        auto r = std::make_shared<SlotsReel>(services_, i);
         r->setPosition(x0 + static_cast<float>(i) * (SlotsReel::WINDOW_WIDTH + gap), y0);
         addChild(r);
         reels_.push_back(r);
     }
-    const DailyBonusModel* model = Context::dailyBonusModel();
+    const DailyBonusModel* model = services_.models.dailyBonus;
     if (model && model->freeSpin()) {
-        spinButton_ = core::Button::createButton(DialogParts::texture("panels/spinButton"), [this](const auto&) { onSpin(); },
-                                                 Context::getLang("button_freeSpin"),
+        spinButton_ = core::Button::createButton(services_.texture("panels/spinButton"), [this](const auto&) { onSpin(); },
+                                                 services_.text("button_freeSpin"),
                                                  core::LayoutManager::ask("Slots.spinButton.label"));
         addChild(spinButton_);
         // Centred on the machine; it grows and shrinks about its middle.
@@ -62,21 +56,21 @@ void Slots::dispose()
 
 void Slots::onSpin()
 {
-    DailyBonusModel* model = Context::dailyBonusModel();
-    const UserModel* user = Context::userModel();
+    DailyBonusModel* model = services_.models.dailyBonus;
+    const UserModel* user = services_.models.user;
     if (!model)
         return;
     if (!model->freeSpin() && !(user && user->coins() >= model->SPIN_COST)) {
         OpenAlertEvent e = OpenAlertEvent::noCurrency(UserModel::COINS_CURRENCY);
-        if (auto* d = Context::dispatcher())
+        if (auto* d = services_.dispatcher)
             d->dispatchEvent(e);
         return;
     }
-    if (auto* s = sounds())
+    if (auto* s = services_.sounds)
         s->playSound("spinStart");
-    loopStart_ = Context::juggler().delayCall(this, SPIN_LOOP_DELAY, [this] {
+    loopStart_ = services_.jug().delayCall(this, SPIN_LOOP_DELAY, [this] {
         loopStart_.reset();
-        if (auto* s = sounds())
+        if (auto* s = services_.sounds)
             s->playSound("spinLoop", 1, 0, 0);
     });
     if (spinButton_) {
@@ -99,7 +93,7 @@ void Slots::onSpin()
 
 void Slots::onResult(const Value& reply)
 {
-    const DailyBonusModel* model = Context::dailyBonusModel();
+    const DailyBonusModel* model = services_.models.dailyBonus;
     const PayTableRow* row = model ? model->rowOfPrize(DailyBonusModel::parsePrize(reply)) : nullptr;
     if (!row || row->combination.size() < static_cast<size_t>(REELS_NO)) {
         onFault();
@@ -114,7 +108,7 @@ void Slots::onResult(const Value& reply)
 void Slots::onLastReel()
 {
     stopLoop();
-    if (auto* s = sounds())
+    if (auto* s = services_.sounds)
         s->playSound("spinResult");
     SlotsEvent e(SlotsEvent::SPIN_ENDED);
     dispatchEvent(e);
@@ -126,7 +120,7 @@ void Slots::stopLoop()
         loopStart_->cancel();
         loopStart_.reset();
     }
-    if (auto* s = sounds())
+    if (auto* s = services_.sounds)
         s->stopSound("spinLoop");
 }
 
@@ -134,7 +128,7 @@ void Slots::onFault()
 {
     stopLoop();
     OpenAlertEvent e = OpenAlertEvent::serverError({});
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->dispatchEvent(e);
     if (auto* panel = dynamic_cast<DailyBonusPanel*>(parent()))
         panel->close();
@@ -142,14 +136,14 @@ void Slots::onFault()
 
 void Slots::enableSpinAgain()
 {
-    const DailyBonusModel* model = Context::dailyBonusModel();
+    const DailyBonusModel* model = services_.models.dailyBonus;
     if (!spinButton_ || !model || !model->freeSpin())
         return;
-    Context::juggler().removeTweens(spinButton_.get());
+    services_.jug().removeTweens(spinButton_.get());
     spinButton_->setVisible(true);
     spinButton_->setScale(1);
     spinButton_->setEnabled(true);
-    spinButton_->setLabel(Context::getLang("button_freeSpin"));
+    spinButton_->setLabel(services_.text("button_freeSpin"));
 }
 
 } // namespace game

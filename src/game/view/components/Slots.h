@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "game/view/components/SlotsReel.h"
 #include "platform/anim/DelayedCall.h"
@@ -20,7 +21,7 @@ public:
     static constexpr int REELS_NO = 3;
     static constexpr double SPIN_LOOP_DELAY = 1.0;
 
-    Slots();
+    explicit Slots(const ViewServices& services);
     void dispose() override;
 
     // The spin button comes back, only while a free spin remains.
@@ -34,6 +35,7 @@ public:
     bool loopPending() const { return static_cast<bool>(loopStart_); }
 
 private:
+    ViewServices services_;
     platform::spImage machine_;
     std::vector<spSlotsReel> reels_;
     core::spButton spinButton_;

@@ -2,7 +2,6 @@
 
 #include "core/managers/AssetsManager.h"
 #include "core/managers/SoundsManager.h"
-#include "game/controller/Context.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Property.h"
@@ -14,17 +13,18 @@ namespace game {
 using platform::DisplayObject;
 using platform::property;
 
-SlotsReel::SlotsReel(int index) : index_(index)
+SlotsReel::SlotsReel(const ViewServices& services, int index)
+    : services_(services), index_(index)
 {
     setTouchable(false);
     window_ = std::make_shared<platform::Sprite>();
     window_->setPosition(WINDOW_X, WINDOW_Y);
     window_->setClipRect(platform::Rectangle{0, 0, WINDOW_WIDTH, WINDOW_HEIGHT});
     addChild(window_);
-    strip_ = std::make_shared<platform::Image>(DialogParts::texture("slots/spinEffect"));
+    strip_ = std::make_shared<platform::Image>(services_.texture("slots/spinEffect"));
     strip_->setVisible(false);
     window_->addChild(strip_);
-    symbol_ = std::make_shared<platform::Image>(DialogParts::texture("slots/symbol" + std::to_string(REST_SYMBOL)));
+    symbol_ = std::make_shared<platform::Image>(services_.texture("slots/symbol" + std::to_string(REST_SYMBOL)));
     window_->addChild(symbol_);
     centreSymbol();
 }
@@ -33,7 +33,7 @@ void SlotsReel::dispose()
 {
     if (isDisposed())
         return;
-    Context::juggler().removeByOwner(this);
+    services_.jug().removeByOwner(this);
     onComplete_ = nullptr;
     Sprite::dispose();
 }
@@ -46,7 +46,7 @@ void SlotsReel::centreSymbol()
 
 void SlotsReel::spin(int symbol, std::function<void()> onComplete)
 {
-    platform::Juggler& j = Context::juggler();
+    platform::Juggler& j = services_.jug();
     j.removeByOwner(this);
     target_ = symbol;
     onComplete_ = std::move(onComplete);
@@ -68,7 +68,7 @@ void SlotsReel::runStrip()
     const float h = strip_->height();
     // Aligned to the window's bottom centre, then pulled up past its top, over and over.
     strip_->setPosition(std::round((WINDOW_WIDTH - strip_->width()) / 2), WINDOW_HEIGHT - h);
-    auto pass = Context::juggler().tween(strip_, DROP_TIME, platform::ease::linear);
+    auto pass = services_.jug().tween(strip_, DROP_TIME, platform::ease::linear);
     pass->setOwner(this);
     pass->to(property<&DisplayObject::y, &DisplayObject::setY>(*strip_), 0);
     pass->setRepeatCount(passes());
@@ -78,17 +78,17 @@ void SlotsReel::runStrip()
 void SlotsReel::land()
 {
     strip_->setVisible(false);
-    if (auto t = DialogParts::texture("slots/symbol" + std::to_string(target_))) {
+    if (auto t = services_.texture("slots/symbol" + std::to_string(target_))) {
         symbol_->setTexture(t);
         symbol_->readjustSize();
     }
     symbol_->setVisible(true);
     centreSymbol();
     const float restY = symbol_->y();
-    if (auto* sounds = Context::soundsManager())
+    if (auto* sounds = services_.sounds)
         sounds->playSound("spinStop");
     symbol_->setY(-symbol_->height());
-    auto in = Context::juggler().tween(symbol_, DROP_TIME, platform::ease::backOut);
+    auto in = services_.jug().tween(symbol_, DROP_TIME, platform::ease::backOut);
     in->setOwner(this);
     in->to(property<&DisplayObject::y, &DisplayObject::setY>(*symbol_), restY);
     in->onComplete([this] {

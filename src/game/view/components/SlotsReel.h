@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 
@@ -17,7 +18,7 @@ public:
     static constexpr int REST_SYMBOL = 5;
     static constexpr double DROP_TIME = 0.1;
 
-    explicit SlotsReel(int index);
+    explicit SlotsReel(const ViewServices& services, int index);
     void dispose() override;
 
     void spin(int symbol, std::function<void()> onComplete = {});
@@ -31,6 +32,7 @@ public:
     double startDelay() const { return 0.5 + 0.3 * index_; }
 
 private:
+    ViewServices services_;
     int index_;
     int target_ = REST_SYMBOL;
     bool spinning_ = false;

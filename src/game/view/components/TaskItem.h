@@ -12,7 +12,7 @@ class ScoreEvent;
 // One task of a tasks-mode level: its picture, what is left of it and its check mark.
 class TaskItem : public GoalItem {
 public:
-    explicit TaskItem(std::shared_ptr<TaskVO> task, const BarServices& services = BarServices::shared());
+    explicit TaskItem(std::shared_ptr<TaskVO> task, const BarServices& services);
 
     const std::shared_ptr<TaskVO>& task() const { return task_; }
     void onTaskUpdate(ScoreEvent* e);

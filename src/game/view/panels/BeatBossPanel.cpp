@@ -1,7 +1,5 @@
 #include "game/view/panels/BeatBossPanel.h"
 
-#include "game/controller/CallsMap.h"
-#include "game/controller/Context.h"
 #include "game/events/DialogRequests.h"
 #include "game/view/components/DialogParts.h"
 
@@ -9,23 +7,23 @@ namespace game {
 
 void BeatBossPanel::createChildren()
 {
-    support_ = DialogParts::image(*this, "panels/alertBack", "BeatBossPanel.support");
-    header_ = DialogParts::image(*this, "panels/panelHeader", "BeatBossPanel.header");
-    txtTitle_ = DialogParts::text(*this, "BeatBossPanel.txtTitle", Context::getLang("panel_beat_boss_title"));
-    picture_ = DialogParts::image(*this, "defeatBully", "BeatBossPanel.picture");
+    support_ = DialogParts::image(services_, *this, "panels/alertBack", "BeatBossPanel.support");
+    header_ = DialogParts::image(services_, *this, "panels/panelHeader", "BeatBossPanel.header");
+    txtTitle_ = DialogParts::text(*this, "BeatBossPanel.txtTitle", services_.text("panel_beat_boss_title"));
+    picture_ = DialogParts::image(services_, *this, "defeatBully", "BeatBossPanel.picture");
     // The text names the level beaten.
     txtBody_ = DialogParts::text(*this, "BeatBossPanel.txtBody",
-                                 Context::getLang("panel_beat_boss_body", {BeatBossRequest::fromInit(initObj).level}));
-    shareButton_ = DialogParts::button(*this, "panels/shareBonusButton", "BeatBossPanel.shareButton", "button_share",
+                                 services_.text("panel_beat_boss_body", {BeatBossRequest::fromInit(initObj).level}));
+    shareButton_ = DialogParts::button(services_, *this, "panels/shareBonusButton", "BeatBossPanel.shareButton", "button_share",
                                        [this] { onShare(); });
-    closeButton_ = DialogParts::button(*this, "panels/closeButton", "BeatBossPanel.closeButton", "", [this] { close(); });
+    closeButton_ = DialogParts::button(services_, *this, "panels/closeButton", "BeatBossPanel.closeButton", "", [this] { close(); });
     ReturnToMapPanel::createChildren();
 }
 
 void BeatBossPanel::onShare()
 {
-    if (CallsMap* calls = Context::callsMap())
-        calls->shareBeatABoss(BeatBossRequest::fromInit(initObj).level);
+    if (services_.posts.beatBoss)
+        services_.posts.beatBoss(BeatBossRequest::fromInit(initObj).level);
     close();
 }
 

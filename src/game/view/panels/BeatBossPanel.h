@@ -10,6 +10,7 @@ namespace game {
 // Celebrates a beaten boss after a won boss level and offers to share it.
 class BeatBossPanel : public ReturnToMapPanel {
 public:
+    explicit BeatBossPanel(const ViewServices& services) : ReturnToMapPanel(services) {}
     void onShare();
     void dispose() override;
 

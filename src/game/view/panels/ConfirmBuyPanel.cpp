@@ -4,7 +4,6 @@
 #include "core/managers/SoundsManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/StringUtil.h"
-#include "game/controller/Context.h"
 #include "game/events/DialogRequests.h"
 #include "game/events/GameEvent.h"
 #include "game/model/HelpersModel.h"
@@ -15,19 +14,21 @@
 
 namespace game {
 
+ConfirmBuyPanel::ConfirmBuyPanel(const ViewServices& services) : services_(services) {}
+
 void ConfirmBuyPanel::createChildren()
 {
     helperId_ = ConfirmBuyRequest::fromInit(initObj).helperId;
-    const HelpersModel* helpers = Context::helpersModel();
+    const HelpersModel* helpers = services_.models.helpers;
     helper_ = helpers ? helpers->getHelper(helperId_) : nullptr;
-    const std::string name = Context::getLang("helper_" + helperId_);
+    const std::string name = services_.text("helper_" + helperId_);
 
-    support_ = DialogParts::image(*this, "panels/alertBack", "ConfirmBuyPanel.support");
+    support_ = DialogParts::image(services_, *this, "panels/alertBack", "ConfirmBuyPanel.support");
     txtTitle_ = DialogParts::text(*this, "ConfirmBuyPanel.txtTitle",
-                                  Context::getLang("panel_confirmBuy_title_buy", {platform::Value(name)}));
-    txtBody_ = DialogParts::text(*this, "ConfirmBuyPanel.txtBody", Context::getLang("helper_" + helperId_ + "_descr"));
-    frame_ = DialogParts::image(*this, "panels/boosterItem", "ConfirmBuyPanel.boosterSupport");
-    if (auto texture = DialogParts::texture("helpers/" + helperId_ + "2x")) {
+                                  services_.text("panel_confirmBuy_title_buy", {platform::Value(name)}));
+    txtBody_ = DialogParts::text(*this, "ConfirmBuyPanel.txtBody", services_.text("helper_" + helperId_ + "_descr"));
+    frame_ = DialogParts::image(services_, *this, "panels/boosterItem", "ConfirmBuyPanel.boosterSupport");
+    if (auto texture = services_.texture("helpers/" + helperId_ + "2x")) {
         icon_ = std::make_shared<platform::Image>(texture);
         addChild(icon_);
         if (auto rect = core::LayoutManager::askRectangle("ConfirmBuyPanel.boosterIcon")) {
@@ -37,16 +38,16 @@ void ConfirmBuyPanel::createChildren()
     }
     txtCost_ = DialogParts::text(*this, "ConfirmBuyPanel.txtCost",
                                  core::StringUtil::addDigitSeparators(platform::Value(helper_ ? helper_->cost : 0)));
-    cashSymbol_ = DialogParts::image(*this, "bars/coinBig", "ConfirmBuyPanel.cashSymbol");
+    cashSymbol_ = DialogParts::image(services_, *this, "bars/coinBig", "ConfirmBuyPanel.cashSymbol");
     core::LayoutManager::apply(cashSymbol_.get(), platform::Value("ConfirmBuyPanel.cashSymbol"));
-    purchase_ = DialogParts::button(*this, "panels/okButton", "ConfirmBuyPanel.purchaseButton", "button_purchase",
+    purchase_ = DialogParts::button(services_, *this, "panels/okButton", "ConfirmBuyPanel.purchaseButton", "button_purchase",
                                     [this] { onPurchase(); });
-    close_ = DialogParts::button(*this, "panels/closeButton", "ConfirmBuyPanel.closeButton", "", [this] { close(); });
+    close_ = DialogParts::button(services_, *this, "panels/closeButton", "ConfirmBuyPanel.closeButton", "", [this] { close(); });
     // Disabled while the coin flies, without looking it.
     purchase_->setDisabledEffect(nullptr);
     close_->setDisabledEffect(nullptr);
 
-    if (auto* d = Context::dispatcher()) {
+    if (auto* d = services_.dispatcher) {
         d->on<GameEvent>(GameEvent::END_GAME, this, [this](GameEvent&) { onEndGame(); });
         listening_ = true;
     }
@@ -57,18 +58,18 @@ void ConfirmBuyPanel::onPurchase()
 {
     if (!helper_ || paying_ || isClosing())
         return;
-    const UserModel* user = Context::userModel();
+    const UserModel* user = services_.models.user;
     const bool cash = helper_->currency.value_or(UserModel::COINS_CURRENCY) == UserModel::CASH_CURRENCY;
     const int held = !user ? 0 : cash ? user->cash() : user->coins();
     if (held < helper_->cost)
         return;
     paying_ = true;
-    coin_ = DialogParts::image(*this, "bars/coinBig", "ConfirmBuyPanel.coin");
+    coin_ = DialogParts::image(services_, *this, "bars/coinBig", "ConfirmBuyPanel.coin");
     core::LayoutManager::apply(coin_.get(), platform::Value("ConfirmBuyPanel.coin"));
     coin_->setTouchable(false);
     purchase_->setEnabled(false);
     close_->setEnabled(false);
-    if (auto* sounds = Context::soundsManager())
+    if (auto* sounds = services_.sounds)
         sounds->playSound("freeCoins");
     const platform::Point target{purchase_->x() + (purchase_->width() - coin_->width()) / 2,
                                  purchase_->y() + (purchase_->height() - coin_->height()) / 2};
@@ -111,7 +112,7 @@ void ConfirmBuyPanel::stopListening()
     if (!listening_)
         return;
     listening_ = false;
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->removeListenersOf(this);
 }
 

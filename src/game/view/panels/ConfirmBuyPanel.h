@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "core/ui/Panel.h"
 #include "game/model/vos/HelperVO.h"
@@ -18,6 +19,7 @@ namespace game {
 // the panel closes without a purchase when the level ends.
 class ConfirmBuyPanel : public core::Panel, public DialogCallback {
 public:
+    explicit ConfirmBuyPanel(const ViewServices& services);
     void dispose() override;
 
     const core::spButton& purchaseButton() const { return purchase_; }
@@ -34,6 +36,7 @@ protected:
     void createChildren() override;
 
 private:
+    ViewServices services_;
     std::string helperId_;
     std::shared_ptr<HelperVO> helper_;
     platform::spImage support_, frame_, icon_, cashSymbol_, coin_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "core/ui/Panel.h"
 #include "platform/anim/Ticker.h"
@@ -16,7 +17,7 @@ class ConnectingPanel : public core::Panel {
 public:
     static constexpr float ERROR_BODY_HEIGHT = 212;
 
-    ConnectingPanel();
+    explicit ConnectingPanel(const ViewServices& services);
     ~ConnectingPanel() override;
     void dispose() override;
 
@@ -31,6 +32,7 @@ protected:
     void createChildren() override;
 
 private:
+    ViewServices services_;
     platform::spImage support_, spinner_, girl_, boy_;
     platform::spTextField txtTitle_, txtBody_;
     core::spButton okButton_;

@@ -5,8 +5,6 @@
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/utils/AlignUtil.h"
-#include "game/controller/CallsMap.h"
-#include "game/controller/Context.h"
 #include "game/events/SlotsEvent.h"
 #include "game/model/DailyBonusModel.h"
 #include "game/model/UserModel.h"
@@ -17,6 +15,8 @@
 #include <cmath>
 
 namespace game {
+
+DailyBonusPanel::DailyBonusPanel(const ViewServices& services) : services_(services) {}
 
 using platform::Point;
 using platform::Value;
@@ -34,17 +34,17 @@ core::spButtonEffect greyWhenDisabled()
 
 std::string DailyBonusPanel::root() const
 {
-    return Context::isLandscape() ? "DailyBonusPanel" : "DailyBonusPanel_Portrait";
+    return services_.landscape() ? "DailyBonusPanel" : "DailyBonusPanel_Portrait";
 }
 
 void DailyBonusPanel::createChildren()
 {
     const std::string r = root();
-    DailyBonusModel* model = Context::dailyBonusModel();
-    support_ = std::make_shared<platform::Scale9Image>(DialogParts::texture("panels/dailyBonusBack"), platform::Rectangle{60, 60, 120, 110});
+    DailyBonusModel* model = services_.models.dailyBonus;
+    support_ = std::make_shared<platform::Scale9Image>(services_.texture("panels/dailyBonusBack"), platform::Rectangle{60, 60, 120, 110});
     core::LayoutManager::apply(support_.get(), r + ".support");
     addChild(support_);
-    txtTitle_ = DialogParts::text(*this, r + ".txtTitle", Context::getLang("panel_dailyBonus_title"));
+    txtTitle_ = DialogParts::text(*this, r + ".txtTitle", services_.text("panel_dailyBonus_title"));
     // The mascot idles; it is placed by its centre.
     mascot_ = std::make_shared<GnomeAnimation>();
     mascot_->setTouchable(false);
@@ -52,23 +52,23 @@ void DailyBonusPanel::createChildren()
         mascot_->setPosition(at->x + at->width / 2, at->y + at->height / 2);
     addChild(mascot_);
 
-    slots_ = std::make_shared<Slots>();
+    slots_ = std::make_shared<Slots>(services_);
     core::LayoutManager::apply(slots_.get(), r + ".slots");
     addChild(slots_);
     slots_->addEventListener(SlotsEvent::SPIN_STARTED, [this](platform::Event&) { onSpinStarted(); }, this);
     slots_->addEventListener(SlotsEvent::SPIN_ENDED, [this](platform::Event&) { onSpinEnded(); }, this);
 
-    payTable_ = std::make_shared<PayTable>(model);
+    payTable_ = std::make_shared<PayTable>(services_, model);
     core::LayoutManager::apply(payTable_.get(), r + ".payTable");
     addChild(payTable_);
 
-    txtTotalLabel_ = DialogParts::text(*this, r + ".txtTotalLabel", Context::getLang("panel_dailyBonus_totalBonus"));
+    txtTotalLabel_ = DialogParts::text(*this, r + ".txtTotalLabel", services_.text("panel_dailyBonus_totalBonus"));
     txtTotal_ = DialogParts::text(*this, r + ".txtTotal", "-");
-    txtReturnLabel_ = DialogParts::text(*this, r + ".txtReturnLabel", Context::getLang("panel_dailyBonus_returnBonus"));
+    txtReturnLabel_ = DialogParts::text(*this, r + ".txtReturnLabel", services_.text("panel_dailyBonus_returnBonus"));
     txtReturn_ = DialogParts::text(*this, r + ".txtReturn", "-");
     total_ = std::make_unique<core::TweenedTextField>(txtTotal_, core::TweenedTextField::FIXED_DELAY, 1.0);
     returnBonus_ = std::make_unique<core::TweenedTextField>(txtReturn_, core::TweenedTextField::FIXED_DELAY, 1.0);
-    bigCoin_ = DialogParts::image(*this, "bars/coinBig", r + ".bigCoin");
+    bigCoin_ = DialogParts::image(services_, *this, "bars/coinBig", r + ".bigCoin");
 
     const int active = model ? model->returnDays() - 1 : -1;
     const Value days = core::LayoutManager::ask(r + ".days");
@@ -77,17 +77,17 @@ void DailyBonusPanel::createChildren()
     const float gap = days.get("gap").isNumber() ? static_cast<float>(days.get("gap").toNumber()) : 8;
     for (int i = 0; i < 5; ++i) {
         const auto& coins = model ? model->RETURN_DAYS : std::vector<int>{};
-        auto cell = std::make_shared<DayBonusItem>(i, i == active, i < static_cast<int>(coins.size()) ? coins[static_cast<size_t>(i)] : 0);
+        auto cell = std::make_shared<DayBonusItem>(services_, i, i == active, i < static_cast<int>(coins.size()) ? coins[static_cast<size_t>(i)] : 0);
         cell->setPosition(dx + static_cast<float>(i) * (cell->width() + gap), dy);
         addChild(cell);
         dayItems_.push_back(cell);
     }
 
-    shareButton_ = DialogParts::button(*this, "panels/shareBonusButton", r + ".shareButton", "button_shareAndGo",
+    shareButton_ = DialogParts::button(services_, *this, "panels/shareBonusButton", r + ".shareButton", "button_shareAndGo",
                                        [this] { onShare(); });
     shareButton_->setDisabledEffect(greyWhenDisabled());
     shareButton_->setEnabled(false);
-    closeButton_ = DialogParts::button(*this, "panels/closeButton", r + ".closeButton", "", [this] { collectAndClose(); });
+    closeButton_ = DialogParts::button(services_, *this, "panels/closeButton", r + ".closeButton", "", [this] { collectAndClose(); });
     closeButton_->setDisabledEffect(greyWhenDisabled());
     Panel::createChildren();
 }
@@ -109,11 +109,11 @@ void DailyBonusPanel::onSpinStarted()
 
 void DailyBonusPanel::onSpinEnded()
 {
-    const DailyBonusModel* model = Context::dailyBonusModel();
-    if (auto* s = Context::soundsManager())
+    const DailyBonusModel* model = services_.models.dailyBonus;
+    if (auto* s = services_.sounds)
         s->playSound("spinCoins", 1, 0, 0);
     total_->setText(model ? model->spinBonus() : 0);
-    Context::juggler().delayCall(this, RETURN_BONUS_DELAY, [this] { onReturnBonus(); });
+    services_.jug().delayCall(this, RETURN_BONUS_DELAY, [this] { onReturnBonus(); });
     if (auto row = payTable_->getWinningSlot()) {
         const auto& coin = row->coinIcon();
         const Point from = globalToLocal(coin->localToGlobal({coin->width() / 2, coin->height() / 2}));
@@ -124,7 +124,7 @@ void DailyBonusPanel::onSpinEnded()
 
 void DailyBonusPanel::onReturnBonus()
 {
-    const DailyBonusModel* model = Context::dailyBonusModel();
+    const DailyBonusModel* model = services_.models.dailyBonus;
     const int bonus = model ? model->returnBonus() : 0;
     returnBonus_->setText(bonus);
     if (bonus <= 0) {
@@ -132,7 +132,7 @@ void DailyBonusPanel::onReturnBonus()
         return;
     }
     total_->setText((model ? model->spinBonus() : 0) + bonus);
-    Context::juggler().delayCall(this, RETURN_BONUS_DELAY, [this] { onBonusesComplete(); });
+    services_.jug().delayCall(this, RETURN_BONUS_DELAY, [this] { onBonusesComplete(); });
     const int day = model->returnDays() - 1;
     if (day >= 0 && day < static_cast<int>(dayItems_.size())) {
         const auto& coin = dayItems_[static_cast<size_t>(day)]->coinIcon();
@@ -145,18 +145,18 @@ void DailyBonusPanel::onReturnBonus()
 void DailyBonusPanel::onBonusesComplete()
 {
     setButtonsEnabled(true);
-    if (auto* s = Context::soundsManager()) {
+    if (auto* s = services_.sounds) {
         s->stopSound("spinCoins");
         s->playSound("spinCoinsStop");
     }
     slots_->enableSpinAgain();
-    if (const DailyBonusModel* model = Context::dailyBonusModel())
+    if (const DailyBonusModel* model = services_.models.dailyBonus)
         earnedCoins_ += model->spinBonus() + model->returnBonus() + model->friendsBonus();
 }
 
 void DailyBonusPanel::flyCoins(const Point& from, const Point& to, Point control, float startScale, float endScale)
 {
-    const platform::spTexture tex = DialogParts::texture("bars/coinBig");
+    const platform::spTexture tex = services_.texture("bars/coinBig");
     if (!tex)
         return;
     for (int i = 0; i < FLIGHT_COINS; ++i) {
@@ -183,8 +183,8 @@ void DailyBonusPanel::onShare()
 {
     if (collecting_)
         return;
-    if (CallsMap* calls = Context::callsMap())
-        calls->shareWinBonus(earnedCoins_);
+    if (services_.posts.winBonus)
+        services_.posts.winBonus(earnedCoins_);
     collectAndClose();
 }
 
@@ -201,7 +201,7 @@ void DailyBonusPanel::collectAndClose()
     Point target{20, 700};
     if (auto at = core::LayoutManager::askPoint("GameScreen.currencyBar"))
         target = *at;
-    core::ScreensManager* screens = Context::screensManager();
+    core::ScreensManager* screens = services_.screens;
     if (screens && screens->currentScreen())
         target = globalToLocal(screens->currentScreen()->localToGlobal(target));
     else
@@ -209,19 +209,19 @@ void DailyBonusPanel::collectAndClose()
     flyCoins({bigCoin_->x() + bigCoin_->width() / 2, bigCoin_->y() + bigCoin_->height() / 2}, target, {100, 100}, 1.0f,
              1.0f);
     const int coins = earnedCoins_;
-    Context::juggler().delayCall(this, COLLECT_CREDIT_DELAY, [coins] {
+    services_.jug().delayCall(this, COLLECT_CREDIT_DELAY, [coins, user = services_.models.user] {
         // Shown only: the server books the bonus itself.
-        if (UserModel* user = Context::userModel())
+        if (user)
             user->alterCoins(coins);
     });
-    Context::juggler().delayCall(this, COLLECT_CLOSE_DELAY, [this] { close(); });
+    services_.jug().delayCall(this, COLLECT_CLOSE_DELAY, [this] { close(); });
 }
 
 void DailyBonusPanel::dispose()
 {
     if (isDisposed())
         return;
-    Context::juggler().removeByOwner(this);
+    services_.jug().removeByOwner(this);
     if (total_)
         total_->dispose();
     if (returnBonus_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "core/ui/Panel.h"
 #include "core/ui/TweenedTextField.h"
@@ -21,6 +22,7 @@ namespace game {
 // closing (or sharing) flies them on to the coin bar and credits the shown balance.
 class DailyBonusPanel : public core::Panel {
 public:
+    explicit DailyBonusPanel(const ViewServices& services);
     static constexpr int FLIGHT_COINS = 5;
     static constexpr double RETURN_BONUS_DELAY = 1.5;
     static constexpr double COLLECT_CREDIT_DELAY = 1.1;
@@ -49,6 +51,7 @@ protected:
     void createChildren() override;
 
 private:
+    ViewServices services_;
     int earnedCoins_ = 0;
     bool collecting_ = false;
     int flying_ = 0;

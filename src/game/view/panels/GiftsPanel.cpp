@@ -3,7 +3,6 @@
 #include "game/model/GameSettings.h"
 
 #include "core/managers/LayoutManager.h"
-#include "game/controller/Context.h"
 #include "game/events/GiftEvent.h"
 #include "game/model/HelpersModel.h"
 #include "game/view/components/DialogParts.h"
@@ -18,9 +17,9 @@ bool GiftsPanel::ENABLE_LIFE_GIFT() { return GameSettings::current().lifeGift; }
 
 using platform::Value;
 
-GiftsPanel::GiftsPanel()
+GiftsPanel::GiftsPanel(const ViewServices& services) : services_(services)
 {
-    if (auto* d = Context::dispatcher()) {
+    if (auto* d = services_.dispatcher) {
         listening_ = true;
         d->addEventListener(GiftEvent::RECEIVE_GIFTS, [this](platform::Event&) { updateBadge(); }, this);
         d->addEventListener(GiftEvent::ACCEPT_GIFT, [this](platform::Event&) { updateBadge(); }, this);
@@ -34,19 +33,19 @@ void GiftsPanel::stopListening()
     if (!listening_)
         return;
     listening_ = false;
-    if (auto* d = Context::dispatcher())
+    if (auto* d = services_.dispatcher)
         d->removeListenersOf(this);
 }
 
 void GiftsPanel::createChildren()
 {
-    DialogParts::sizedImage(*this, "panels/alertBack", "GiftsPanel.support");
-    DialogParts::sizedButton(*this, "panels/closeButton", "GiftsPanel.closeButton", "", [this] { close(); });
+    DialogParts::sizedImage(services_, *this, "panels/alertBack", "GiftsPanel.support");
+    DialogParts::sizedButton(services_, *this, "panels/closeButton", "GiftsPanel.closeButton", "", [this] { close(); });
     const Value off = core::LayoutManager::ask("GiftsPanel.receiveTab.label");
     const Value on = core::LayoutManager::ask("GiftsPanel.sendTab.label");
     auto tab = [&](const char* up, const char* selected, const char* key, const char* entry) {
-        const std::string text = Context::getLang(key);
-        auto b = core::Button::createToggleButton(DialogParts::texture(up), DialogParts::texture(selected), {}, text,
+        const std::string text = services_.text(key);
+        auto b = core::Button::createToggleButton(services_.texture(up), services_.texture(selected), {}, text,
                                                   core::LabelStyle(off), text, core::LabelStyle(on));
         addChild(b);
         core::LayoutManager::position(b.get(), Value(entry));
@@ -66,7 +65,7 @@ void GiftsPanel::createChildren()
     addChild(giftsRow_);
     core::LayoutManager::position(giftsRow_.get(), Value("GiftsPanel.giftsGroup"));
     std::vector<std::shared_ptr<HelperVO>> giftable;
-    if (HelpersModel* helpers = Context::helpersModel())
+    if (HelpersModel* helpers = services_.models.helpers)
         giftable = helpers->giftHelpers();
     const bool hasLife = std::any_of(giftable.begin(), giftable.end(),
                                      [](const auto& h) { return h->name.value_or("") == HelpersModel::LIFE_GIFT; });
@@ -79,7 +78,7 @@ void GiftsPanel::createChildren()
     for (const auto& h : giftable) {
         if (h->name.value_or("") == HelpersModel::LIFE_GIFT && !ENABLE_LIFE_GIFT())
             continue;
-        auto item = std::make_shared<GiftItem>(h);
+        auto item = std::make_shared<GiftItem>(services_, h);
         gifts_.push_back(item);
         giftsRow_->addChild(item);
     }
@@ -99,12 +98,12 @@ void GiftsPanel::createChildren()
 
 void GiftsPanel::buildMessages()
 {
-    HelpersModel* helpers = Context::helpersModel();
+    HelpersModel* helpers = services_.models.helpers;
     if (!helpers || helpers->messages().empty()) {
-        noMessages_ = DialogParts::text(*this, "GiftsPanel.txtNoMessages", Context::getLang("panel_gifts_noMessages"));
+        noMessages_ = DialogParts::text(*this, "GiftsPanel.txtNoMessages", services_.text("panel_gifts_noMessages"));
         return;
     }
-    const Value cap = Context::config().get("MAX_GIFT_AMOUNT");
+    const Value cap = services_.configValue("MAX_GIFT_AMOUNT");
     std::map<std::string, int> shownOfKind;
     for (const auto& m : helpers->messages()) {
         const std::string gift = m->gift.value_or("");
@@ -115,7 +114,7 @@ void GiftsPanel::buildMessages()
         if (n > 0 && cap.isNumber() && n >= cap.toNumber())
             continue;
         ++n;
-        auto row = std::make_shared<MessageItem>(m, [this](MessageItem& r) { removeRow(r); });
+        auto row = std::make_shared<MessageItem>(services_, m, [this](MessageItem& r) { removeRow(r); });
         rows_.push_back(row);
         list_->addChild(row);
     }
@@ -149,7 +148,7 @@ void GiftsPanel::selectTab(int index)
 
 void GiftsPanel::updateBadge()
 {
-    HelpersModel* helpers = Context::helpersModel();
+    HelpersModel* helpers = services_.models.helpers;
     badgeCount_ = helpers ? helpers->notAcceptedMessagesNum() : 0;
     if (badge_) {
         removeChild(badge_);
@@ -160,7 +159,7 @@ void GiftsPanel::updateBadge()
         return;
     // One badge at a time, on the received tab.
     badge_ = std::make_shared<platform::Sprite>();
-    DialogParts::sizedImage(*badge_, "panels/numBack", "GiftsPanel.badgeBack");
+    DialogParts::sizedImage(services_, *badge_, "panels/numBack", "GiftsPanel.badgeBack");
     badgeText_ = DialogParts::text(*badge_, "GiftsPanel.txtBadge", std::to_string(badgeCount_));
     badge_->setTouchable(false);
     addChild(badge_);

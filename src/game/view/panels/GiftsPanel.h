@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "core/ui/Group.h"
 #include "core/ui/Panel.h"
@@ -23,7 +24,7 @@ public:
     // The installed game settings' switches and currencies (GameSettings).
     static bool ENABLE_LIFE_GIFT();
 
-    GiftsPanel();
+    explicit GiftsPanel(const ViewServices& services);
     ~GiftsPanel() override;
     void dispose() override;
 
@@ -40,6 +41,7 @@ protected:
     void createChildren() override;
 
 private:
+    ViewServices services_;
     std::unique_ptr<core::RadioGroup> tabs_;
     std::shared_ptr<core::Group> giftsRow_;
     std::shared_ptr<core::Group> list_;

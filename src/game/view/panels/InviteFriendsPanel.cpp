@@ -4,9 +4,6 @@
 #include "core/utils/ArrayUtil.h"
 #include "core/utils/MathUtil.h"
 #include "core/utils/TimerUtil.h"
-#include "game/controller/CallsMap.h"
-#include "game/controller/Context.h"
-#include "game/controller/LoadController.h"
 #include "game/events/DialogRequests.h"
 #include "game/events/UserEvent.h"
 #include "game/model/FriendsModel.h"
@@ -33,21 +30,21 @@ std::string lower(std::string s)
 
 } // namespace
 
-InviteFriendsPanel::InviteFriendsPanel() = default;
+InviteFriendsPanel::InviteFriendsPanel(const ViewServices& services) : services_(services) {}
 
 InviteFriendsPanel::~InviteFriendsPanel()
 {
     if (pendingRefresh_)
         core::TimerUtil::cancelCallsOf(this);
     if (listening_)
-        if (auto* d = Context::dispatcher())
+        if (auto* d = services_.dispatcher)
             d->removeListenersOf(this);
 }
 
 void InviteFriendsPanel::createChildren()
 {
     gift_ = InviteFriendsRequest::fromInit(initObj).gift;
-    DialogParts::sizedImage(*this, "panels/alertBack", "InviteFriendsPanel.support");
+    DialogParts::sizedImage(services_, *this, "panels/alertBack", "InviteFriendsPanel.support");
     const auto back = core::LayoutManager::askRectangle("InviteFriendsPanel.listBack").value_or(platform::Rectangle{30, 200, 520, 460});
     auto shade = std::make_shared<platform::Quad>(back.width, back.height, 0x000000);
     shade->setAlpha(0.08f);
@@ -55,10 +52,10 @@ void InviteFriendsPanel::createChildren()
     shade->setY(back.y);
     addChild(shade);
     DialogParts::text(*this, "InviteFriendsPanel.txtTitle",
-                      Context::getLang(giftMode() ? "panel_sendGift_title" : "panel_inviteFriends_title"));
-    DialogParts::sizedButton(*this, "panels/closeButton", "InviteFriendsPanel.closeButton", "", [this] { close(); });
+                      services_.text(giftMode() ? "panel_sendGift_title" : "panel_inviteFriends_title"));
+    DialogParts::sizedButton(services_, *this, "panels/closeButton", "InviteFriendsPanel.closeButton", "", [this] { close(); });
 
-    DialogParts::sizedImage(*this, "panels/searchBox", "InviteFriendsPanel.searchBox");
+    DialogParts::sizedImage(services_, *this, "panels/searchBox", "InviteFriendsPanel.searchBox");
     const auto field = core::LayoutManager::askRectangle("InviteFriendsPanel.txtSearch").value_or(platform::Rectangle{80, 110, 400, 44});
     const Value font = core::LayoutManager::ask("InviteFriendsPanel.txtSearch.font");
     // Missing entries take the field's usual look (an unset colour must not turn into a NaN cast).
@@ -70,7 +67,7 @@ void InviteFriendsPanel::createChildren()
         color.isNumber() ? static_cast<uint32_t>(color.toNumber()) : 0x4B2C12u);
     search_->setX(field.x);
     search_->setY(field.y);
-    search_->setPrompt(Context::getLang("panel_inviteFriends_search"));
+    search_->setPrompt(services_.text("panel_inviteFriends_search"));
     search_->addEventListener(platform::TextInput::CHANGE, [this](platform::Event&) { refreshLater(); }, this);
     // Taking the focus starts a new search over the whole list.
     search_->addEventListener(platform::TextInput::FOCUS_IN, [this](platform::Event&) {
@@ -89,26 +86,26 @@ void InviteFriendsPanel::createChildren()
     scroller_->setX(view.x);
     scroller_->setY(view.y);
     addChild(scroller_);
-    track_ = DialogParts::sizedImage(*this, "panels/scrollerTrack", "InviteFriendsPanel.track");
+    track_ = DialogParts::sizedImage(services_, *this, "panels/scrollerTrack", "InviteFriendsPanel.track");
     track_->setVisible(false);
 
-    actionButton_ = DialogParts::sizedButton(*this, "panels/endGameButton", "InviteFriendsPanel.inviteButton",
+    actionButton_ = DialogParts::sizedButton(services_, *this, "panels/endGameButton", "InviteFriendsPanel.inviteButton",
                                         giftMode() ? "button_sendGiftAll" : "button_inviteAll", [this] { onAction(); });
     auto grey = std::make_shared<core::ButtonEffect>();
     grey->saturation = -1;
     actionButton_->setDisabledEffect(grey);
     const Value labelEntry = core::LayoutManager::ask("InviteFriendsPanel.selectAllButton.label");
     selectAll_ = core::Button::createToggleButton(
-        DialogParts::texture("panels/selectAllButtonUnchecked"), DialogParts::texture("panels/selectAllButtonChecked"),
-        [this](const auto&) { onSelectAll(); }, Context::getLang("button_selectAll"),
-        labelEntry.isObject() ? core::LabelStyle(labelEntry) : core::LabelStyle(), Context::getLang("button_selectAll"),
+        services_.texture("panels/selectAllButtonUnchecked"), services_.texture("panels/selectAllButtonChecked"),
+        [this](const auto&) { onSelectAll(); }, services_.text("button_selectAll"),
+        labelEntry.isObject() ? core::LabelStyle(labelEntry) : core::LabelStyle(), services_.text("button_selectAll"),
         labelEntry.isObject() ? core::LabelStyle(labelEntry) : core::LabelStyle());
     addChild(selectAll_);
     core::LayoutManager::position(selectAll_.get(), Value("InviteFriendsPanel.selectAllButton"));
     if (giftMode())
-        DialogParts::sizedImage(*this, "gift", "InviteFriendsPanel.giftSymbol")->setTouchable(false);
+        DialogParts::sizedImage(services_, *this, "gift", "InviteFriendsPanel.giftSymbol")->setTouchable(false);
 
-    FriendsModel* friends = Context::friendsModel();
+    FriendsModel* friends = services_.models.friends;
     makeItems(friends ? (giftMode() ? friends->gameFriends() : friends->invitedFriends()) : std::vector<spFriendVO>{}, true);
     refresh();
     selectAll_->setSelected(true);
@@ -117,18 +114,18 @@ void InviteFriendsPanel::createChildren()
     updateButtons();
 
     // Backspace or Delete anywhere on the stage searches again.
-    if (auto* stage = Context::stage())
+    if (auto* stage = services_.stage)
         stage->addEventListener(platform::KeyboardEvent::KEY_DOWN, [this](platform::Event& e) {
             const int code = static_cast<platform::KeyboardEvent&>(e).keyCode;
             if (code == platform::KeyboardEvent::BACKSPACE || code == platform::KeyboardEvent::DELETE)
                 refreshLater();
         }, this);
-    if (auto* d = Context::dispatcher()) {
+    if (auto* d = services_.dispatcher) {
         listening_ = true;
         d->addEventListener(UserEvent::FRIENDS_CHANGE, [this](platform::Event&) { onFriendsChange(); }, this);
     }
-    if (auto* loader = Context::loadController(); loader && !loader->FBDataLoaded())
-        loader->loadFBData();
+    if (services_.loadFriends)
+        services_.loadFriends();
     Panel::createChildren();
 }
 
@@ -141,7 +138,7 @@ void InviteFriendsPanel::makeItems(std::vector<spFriendVO> source, bool sample)
         const size_t pick = sample ? static_cast<size_t>(core::MathUtil::randomInt(0, static_cast<int>(source.size()) - 1)) : 0;
         auto record = source[pick];
         source.erase(source.begin() + static_cast<std::ptrdiff_t>(pick));
-        items_.push_back(std::make_shared<InviteFriendItem>(record, [this] { updateButtons(); }));
+        items_.push_back(std::make_shared<InviteFriendItem>(services_, record, [this] { updateButtons(); }));
     }
 }
 
@@ -221,20 +218,20 @@ void InviteFriendsPanel::onAction()
     if (ids.empty())
         return;
     if (!giftMode()) {
-        if (CallsMap* calls = Context::callsMap())
-            calls->inviteFriends(ids);
+        if (services_.posts.inviteFriends)
+            services_.posts.inviteFriends(ids);
     } else if (gift_ == FriendsModel::LIFE_GIFT) {
-        if (FriendsModel* friends = Context::friendsModel())
+        if (FriendsModel* friends = services_.models.friends)
             friends->sendLife(ids);
-    } else if (CallsMap* calls = Context::callsMap()) {
-        calls->sendGifts(gift_, ids);
+    } else if (services_.posts.sendGifts) {
+        services_.posts.sendGifts(gift_, ids);
     }
     close();
 }
 
 void InviteFriendsPanel::onFriendsChange()
 {
-    FriendsModel* friends = Context::friendsModel();
+    FriendsModel* friends = services_.models.friends;
     if (!friends || !group_)
         return;
     // Gifts go to friends who play: a life can reach no one else.
@@ -249,10 +246,10 @@ void InviteFriendsPanel::dispose()
     core::TimerUtil::cancelCallsOf(this);
     pendingRefresh_ = 0;
     if (listening_)
-        if (auto* d = Context::dispatcher())
+        if (auto* d = services_.dispatcher)
             d->removeListenersOf(this);
     listening_ = false;
-    if (auto* stage = Context::stage())
+    if (auto* stage = services_.stage)
         stage->removeListenersOf(this);
     if (search_)
         search_->unfocus();

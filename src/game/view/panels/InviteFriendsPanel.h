@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "core/ui/Group.h"
 #include "core/ui/Panel.h"
@@ -20,7 +21,7 @@ class InviteFriendsPanel : public core::Panel {
 public:
     static constexpr size_t MAX_FRIENDS = 50;
 
-    InviteFriendsPanel();
+    explicit InviteFriendsPanel(const ViewServices& services);
     ~InviteFriendsPanel() override;
     void dispose() override;
 
@@ -43,6 +44,7 @@ protected:
     void createChildren() override;
 
 private:
+    ViewServices services_;
     std::string gift_;
     std::vector<spInviteFriendItem> items_;
     std::vector<spInviteFriendItem> shown_;

@@ -6,10 +6,9 @@
 #include "core/managers/SoundsManager.h"
 #include "core/service/LogUtil.h"
 #include "core/utils/AlignUtil.h"
-#include "game/controller/Context.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/GameModel.h"
-#include "game/view/GameApp.h"
+#include "game/view/screens/ScreenNames.h"
 #include "game/view/screens/PromotionScreen.h"
 #include "game/view/effects/ExternalAnimation.h"
 #include "platform/event/EventDispatcher.h"
@@ -18,12 +17,12 @@ namespace game {
 
 using platform::Value;
 
-LevelEndPanel::LevelEndPanel() = default;
+LevelEndPanel::LevelEndPanel(const ViewServices& services) : services_(services) {}
 LevelEndPanel::~LevelEndPanel() = default;
 
-platform::Point LevelEndPanel::animationCorner()
+platform::Point LevelEndPanel::animationCorner(const ViewServices& services)
 {
-    const bool landscape = Context::isLandscape();
+    const bool landscape = services.landscape();
     const std::string prefix = landscape ? "GameScreen" : "GameScreen_Portrait";
     const platform::Rectangle board =
         core::LayoutManager::askRectangle(prefix + ".board").value_or(platform::Rectangle{0, 0, 0, 0});
@@ -39,14 +38,14 @@ std::string LevelEndPanel::resultRequest(const std::string& ending)
     return ending == GameModel::END_SUCCESS ? OpenPanelEvent::LEVEL_COMPLETE_PANEL : OpenPanelEvent::LEVEL_FAILED_PANEL;
 }
 
-std::string LevelEndPanel::nextScreen()
+std::string LevelEndPanel::nextScreen(const ViewServices& services)
 {
-    const core::ScreensManager* screens = Context::screensManager();
-    if (screens && !screens->hasScreen(GameApp::MAP_SCREEN)) {
+    const core::ScreensManager* screens = services.screens;
+    if (screens && !screens->hasScreen(ScreenNames::MAP)) {
         core::LogUtil::debugLine("LevelEndPanel: no map screen yet, back to the start screen");
-        return GameApp::START_SCREEN;
+        return ScreenNames::START;
     }
-    return GameApp::MAP_SCREEN;
+    return ScreenNames::MAP;
 }
 
 void LevelEndPanel::createChildren()
@@ -55,11 +54,11 @@ void LevelEndPanel::createChildren()
     Panel::createChildren();
     const bool win = result_.ending == GameModel::END_SUCCESS;
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    ExternalAnimation::create(Context::juggler(), win ? "winAnim" : "loseAnim", animationCorner(), true, [weak] {
+    ExternalAnimation::create(services_.jug(), win ? "winAnim" : "loseAnim", animationCorner(services_), true, [weak] {
         if (auto self = std::static_pointer_cast<LevelEndPanel>(weak.lock()); self && !self->isDisposed())
             self->onAnimationEnd();
     });
-    if (auto* sounds = Context::soundsManager())
+    if (auto* sounds = services_.sounds)
         sounds->playSound(win ? "levelComplete" : "levelFail");
 }
 
@@ -68,12 +67,12 @@ void LevelEndPanel::onAnimationEnd()
     if (finished_)
         return;
     finished_ = true;
-    platform::EventDispatcher* d = Context::dispatcher();
+    platform::EventDispatcher* d = services_.dispatcher;
     if (d) {
         const std::string request = resultRequest(result_.ending);
         Value data = Value::object();
         data.set("initObj", result_.toObject());
-        if (GameApp* root = Context::root(); root && PromotionScreen::shouldDisplay(root->services())) {
+        if (PromotionScreen::shouldDisplay(services_)) {
             // The result panel travels with the promotion screen and opens over the map after it.
             Value pending = Value::object();
             pending.set("type", request);
@@ -81,13 +80,13 @@ void LevelEndPanel::onAnimationEnd()
             Value init = Value::object();
             init.set("pendingEvents", Value::array({pending}));
             Value screen = Value::object();
-            screen.set("screenName", GameApp::PROMO_SCREEN);
+            screen.set("screenName", ScreenNames::PROMO);
             screen.set("initObj", init);
             core::ScreenEvent change(core::ScreenEvent::CHANGE_SCREEN, screen);
             d->dispatchEvent(change);
         } else {
             Value screen = Value::object();
-            screen.set("screenName", nextScreen());
+            screen.set("screenName", nextScreen(services_));
             core::ScreenEvent change(core::ScreenEvent::CHANGE_SCREEN, screen);
             d->dispatchEvent(change);
             OpenPanelEvent result(request, data);

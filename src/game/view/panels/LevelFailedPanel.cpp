@@ -8,8 +8,6 @@
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/Random.h"
 #include "core/utils/StringUtil.h"
-#include "game/controller/CallsMap.h"
-#include "game/controller/Context.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/FriendsModel.h"
@@ -51,7 +49,7 @@ std::vector<int> intList(const Value& list)
 }
 } // namespace
 
-LevelFailedPanel::LevelFailedPanel() = default;
+LevelFailedPanel::LevelFailedPanel(const ViewServices& services) : services_(services) {}
 LevelFailedPanel::~LevelFailedPanel() = default;
 
 bool LevelFailedPanel::isWin() const { return result_.ending == GameModel::END_SUCCESS; }
@@ -104,32 +102,31 @@ LevelFailedPanel::Request LevelFailedPanel::tryAgainRequest(const LevelResult& r
     return OpenAlertEvent(OpenAlertEvent::NO_LIVES_ALERT);
 }
 
-LevelFailedPanel::ChainFacts LevelFailedPanel::currentFacts(const LevelResult& result)
+LevelFailedPanel::ChainFacts LevelFailedPanel::currentFacts(const ViewServices& services, const LevelResult& result)
 {
     ChainFacts f;
-    const LevelsModel* levels = Context::levelsModel();
+    const LevelsModel* levels = services.models.levels;
     f.mode = levels ? levels->getMode(result.levelNo) : LevelMode::None;
-    if (const UserModel* user = Context::userModel()) {
+    if (const UserModel* user = services.models.user) {
         f.lastCompletedLevel = user->lastCompletedLevel();
         f.hasRated = user->hasRated();
         f.myPhotoPath = user->photoPath().value_or("");
     }
-    const Value& config = Context::config();
-    f.rateLevels = intList(config.get("RATE_PANEL_LEVELS"));
-    f.inviteStart = config.get("INVITE_PANEL_START").toInt32();
-    f.invitePeriod = config.get("INVITE_PANEL_LEVELS").toInt32();
-    f.maxAutoPlayLevel = config.get("MAX_AUTO_PLAY_LEVEL").toInt32();
-    f.fbConnected = Context::isFBConnected();
-    if (const FriendsModel* friends = Context::friendsModel()) {
+    f.rateLevels = intList(services.configValue("RATE_PANEL_LEVELS"));
+    f.inviteStart = services.configValue("INVITE_PANEL_START").toInt32();
+    f.invitePeriod = services.configValue("INVITE_PANEL_LEVELS").toInt32();
+    f.maxAutoPlayLevel = services.configValue("MAX_AUTO_PLAY_LEVEL").toInt32();
+    f.fbConnected = services.fbConnected();
+    if (const FriendsModel* friends = services.models.friends) {
         f.inviteShown = friends->shownAutomatically;
         for (const auto& fr : friends->getLevelFriends(result.levelNo))
             if (fr)
                 f.levelFriends.push_back({fr->username.value_or(""), fr->userId.value_or(""), fr->photoPath.value_or(""),
                                           friends->getBestScore(fr->userId.value_or(""), result.levelNo)});
     }
-    if (const LivesModel* lives = Context::livesModel())
+    if (const LivesModel* lives = services.models.lives)
         f.fullLives = lives->fullLives();
-    if (const HelpersModel* helpers = Context::helpersModel())
+    if (const HelpersModel* helpers = services.models.helpers)
         for (const auto& list : {helpers->preLevelHelpers(), helpers->inGameHelpers()})
             for (const auto& h : helpers->filterByMode(list, result.levelNo))
                 if (h && h->unlockLevel == result.levelNo)
@@ -139,7 +136,7 @@ LevelFailedPanel::ChainFacts LevelFailedPanel::currentFacts(const LevelResult& r
 
 platform::spImage LevelFailedPanel::picture(const std::string& texture, const std::string& key)
 {
-    auto img = DialogParts::image(*this, texture, key);
+    auto img = DialogParts::image(services_, *this, texture, key);
     img->setTouchable(false);
     return img;
 }
@@ -149,16 +146,16 @@ void LevelFailedPanel::createChildren()
     result_ = LevelResult::fromObject(initObj);
     const bool win = isWin();
     const std::string p = P;
-    back_ = DialogParts::image(*this, "panels/startLevelPanelBack", p + "support");
+    back_ = DialogParts::image(services_, *this, "panels/startLevelPanelBack", p + "support");
     const platform::Rectangle grid =
         LayoutManager::askRectangle(p + "starsBack.grid").value_or(platform::Rectangle{40, 40, 40, 40});
-    starsBack_ = std::make_shared<platform::Scale9Image>(DialogParts::texture("panels/starsBack"), grid);
+    starsBack_ = std::make_shared<platform::Scale9Image>(services_.texture("panels/starsBack"), grid);
     addChild(starsBack_);
     LayoutManager::apply(starsBack_.get(), Value(p + "starsBack"));
 
-    closeButton_ = DialogParts::button(*this, "panels/closeButton", p + "closeButton", "", [this] { onClose(); });
+    closeButton_ = DialogParts::button(services_, *this, "panels/closeButton", p + "closeButton", "", [this] { onClose(); });
     txtTitle_ = DialogParts::text(*this, p + "txtTitle",
-                                  Context::getLang(win ? "panel_levelComplete_level" : "panel_levelFailed_level",
+                                  services_.text(win ? "panel_levelComplete_level" : "panel_levelFailed_level",
                                                    {result_.levelNo}));
     for (int i = 1; i <= 3; ++i)
         stars_.push_back(picture(i <= result_.stars ? "fullStar" : "emptyStar", "LevelStartPanel.star" + std::to_string(i)));
@@ -179,14 +176,14 @@ void LevelFailedPanel::createChildren()
         shiftBy(pointsSymbol_.get(), p + "pointsSymbol.offsets");
     }
 
-    goals_ = std::make_shared<Goals>(result_);
+    goals_ = std::make_shared<Goals>(services_, result_);
     addChild(goals_);
     LayoutManager::position(goals_.get(), Value(p + "goals"));
 
     std::string label = "button_tryAgain";
     if (win)
-        label = Context::isOnline() && Context::isFBConnected() ? "button_share" : "button_continue";
-    mainButton_ = DialogParts::button(*this, "panels/playButton", p + "tryAgainButton", label, [this, win] {
+        label = services_.online() && services_.fbConnected() ? "button_share" : "button_continue";
+    mainButton_ = DialogParts::button(services_, *this, "panels/playButton", p + "tryAgainButton", label, [this, win] {
         if (win)
             onContinue();
         else
@@ -201,13 +198,13 @@ void LevelFailedPanel::createChildren()
         skull_ = picture("panels/skull", p + "skull");
     }
     // The friends' scores on this level, or the prompt to connect.
-    highScores_ = std::make_shared<HighScores>(result_.levelNo);
+    highScores_ = std::make_shared<HighScores>(services_, result_.levelNo);
     addChild(highScores_);
     LayoutManager::position(highScores_.get(), Value(p + "highScores"));
     if (result_.levelNo == 1) {
         const platform::Point at(mainButton_->x() + mainButton_->width(),
                                  std::round(mainButton_->y() + mainButton_->height() - mainButton_->height() / 2));
-        arrow_ = core::DisplayUtil::showArrow(DialogParts::texture("mapArrow"), at, 0);
+        arrow_ = core::DisplayUtil::showArrow(services_.texture("mapArrow"), at, 0);
         if (arrow_) {
             arrow_->setTouchable(false);
             addChild(arrow_);
@@ -220,12 +217,11 @@ void LevelFailedPanel::onContinue()
 {
     if (acted_ || isClosing())
         return;
-    if (CallsMap* calls = Context::callsMap()) {
-        calls->shareLevelComplete(result_.levelNo, result_.score, result_.stars);
-        if (result_.betterScore)
-            if (const UserModel* user = Context::userModel())
-                calls->shareHighscore(user->userId().value_or(""), result_.score);
-    }
+    if (services_.posts.levelComplete)
+        services_.posts.levelComplete(result_.levelNo, result_.score, result_.stars);
+    if (result_.betterScore && services_.posts.highscore)
+        if (const UserModel* user = services_.models.user)
+            services_.posts.highscore(user->userId().value_or(""), result_.score);
     runWinChain();
 }
 
@@ -243,10 +239,10 @@ void LevelFailedPanel::onClose()
 
 void LevelFailedPanel::runWinChain()
 {
-    ChainFacts facts = currentFacts(result_);
+    ChainFacts facts = currentFacts(services_, result_);
     auto requests = winChain(result_, facts);
     // The invite panel opens by itself once a run.
-    if (FriendsModel* friends = Context::friendsModel(); friends && facts.inviteShown)
+    if (FriendsModel* friends = services_.models.friends; friends && facts.inviteShown)
         friends->shownAutomatically = true;
     closeThenSend(std::move(requests));
 }
@@ -255,15 +251,14 @@ void LevelFailedPanel::onTryAgain()
 {
     if (acted_ || isClosing())
         return;
-    const LivesModel* lives = Context::livesModel();
+    const LivesModel* lives = services_.models.lives;
     closeThenSend({tryAgainRequest(result_, lives ? lives->fullLives() : 0)});
 }
 
 void LevelFailedPanel::closeThenSend(std::vector<Request> requests)
 {
     acted_ = true;
-    close([requests = std::move(requests)] {
-        platform::EventDispatcher* d = Context::dispatcher();
+    close([requests = std::move(requests), d = services_.dispatcher] {
         if (!d)
             return;
         for (Request request : requests)
@@ -276,7 +271,7 @@ void LevelFailedPanel::dispose()
     if (isDisposed())
         return;
     if (arrow_)
-        Context::juggler().removeTweens(arrow_.get());
+        services_.jug().removeTweens(arrow_.get());
     back_.reset(), starsBack_.reset(), scoreShadow_.reset(), pointsSymbol_.reset(), coinShadow_.reset();
     coin_.reset(), boy_.reset(), girl_.reset(), skull_.reset(), arrow_.reset();
     txtTitle_.reset(), txtScore_.reset(), txtGold_.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "core/ui/Panel.h"
 #include "game/events/DialogRequests.h"
@@ -47,7 +48,7 @@ public:
         std::vector<std::string> unlockedBoosters;
     };
 
-    LevelFailedPanel();
+    explicit LevelFailedPanel(const ViewServices& services);
     ~LevelFailedPanel() override;
     void dispose() override;
 
@@ -56,7 +57,7 @@ public:
     static std::vector<Request> winChain(const LevelResult& result, ChainFacts& facts);
     // The level-start panel again with a whole life, else the no-lives alert.
     static Request tryAgainRequest(const LevelResult& result, int fullLives);
-    static ChainFacts currentFacts(const LevelResult& result);
+    static ChainFacts currentFacts(const ViewServices& services, const LevelResult& result);
     // Whether the invite panel may open by itself at this level.
     static bool isInviteLevel(int level, int start, int period);
 
@@ -81,6 +82,7 @@ protected:
     void createChildren() override;
 
 private:
+    ViewServices services_;
     std::shared_ptr<HighScores> highScores_;
     LevelResult result_;
     platform::spImage back_, starsBack_, scoreShadow_, pointsSymbol_, coinShadow_, coin_, boy_, girl_, skull_, arrow_;

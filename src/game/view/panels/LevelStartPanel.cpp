@@ -5,14 +5,15 @@
 #include "core/managers/LayoutManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/DisplayUtil.h"
-#include "game/controller/Context.h"
+#include "game/model/TutorialsModel.h"
+#include "game/view/components/HighScores.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/GameApp.h"
+#include "game/view/screens/ScreenNames.h"
 #include "game/view/components/DialogParts.h"
 #include "game/view/panels/ReturnToMapPanel.h"
 #include "platform/anim/Juggler.h"
@@ -23,33 +24,29 @@
 
 namespace game {
 
+LevelStartPanel::LevelStartPanel(const ViewServices& services) : services_(services) {}
+
 using core::LayoutManager;
 using platform::Value;
 
 namespace {
 
-void send(platform::Event& e)
-{
-    if (auto* d = Context::dispatcher())
-        d->dispatchEvent(e);
-}
-
-void closeTutorial()
+void closeTutorial(const ViewServices& services)
 {
     TutorialEvent e(TutorialEvent::CLOSE_TUTORIAL);
-    send(e);
+    services.send(e);
 }
 
-void alert(const char* type)
+void alert(const ViewServices& services, const char* type)
 {
     OpenAlertEvent e(type);
-    send(e);
+    services.send(e);
 }
 
-void noCoins()
+void noCoins(const ViewServices& services)
 {
     OpenAlertEvent e = OpenAlertEvent::noCurrency(UserModel::COINS_CURRENCY);
-    send(e);
+    services.send(e);
 }
 
 } // namespace
@@ -57,11 +54,11 @@ void noCoins()
 void LevelStartPanel::createChildren()
 {
     levelNo_ = initObj.isNumber() ? initObj.toInt32() : initObj.get("levelNo").toInt32();
-    const UserModel* user = Context::userModel();
-    const LevelsModel* levels = Context::levelsModel();
+    const UserModel* user = services_.models.user;
+    const LevelsModel* levels = services_.models.levels;
 
-    support_ = DialogParts::image(*this, "panels/startLevelPanelBack", "LevelStartPanel.support");
-    if (auto texture = DialogParts::texture("panels/starsBack")) {
+    support_ = DialogParts::image(services_, *this, "panels/startLevelPanelBack", "LevelStartPanel.support");
+    if (auto texture = services_.texture("panels/starsBack")) {
         const auto grid = LayoutManager::askRectangle("LevelStartPanel.starsBack.grid");
         auto back = std::make_shared<platform::Scale9Image>(texture, grid.value_or(platform::Rectangle(40, 40, 40, 40)));
         addChild(back);
@@ -69,30 +66,30 @@ void LevelStartPanel::createChildren()
         starsBack_ = back;
     }
     txtLevel_ = DialogParts::text(*this, "LevelStartPanel.txtLevel",
-                                  Context::getLang("panel_levelStart_level", {Value(levelNo_)}));
-    close_ = DialogParts::button(*this, "panels/closeButton", "LevelStartPanel.closeButton", "", [this] {
+                                  services_.text("panel_levelStart_level", {Value(levelNo_)}));
+    close_ = DialogParts::button(services_, *this, "panels/closeButton", "LevelStartPanel.closeButton", "", [this] {
         // Turned down: the player stays on the map, where a step may point the way on.
         if (!startingGame_ && !isClosing()) {
             close();
-            ReturnToMapPanel::sendReturnToMap();
+            ReturnToMapPanel::sendReturnToMap(services_);
         }
     });
     const int held = user ? user->getLevelStars(levelNo_) : 0;
     for (int i = 1; i <= 3; ++i) {
-        auto star = DialogParts::image(*this, i <= held ? "fullStar" : "emptyStar", "LevelStartPanel.star" + std::to_string(i));
+        auto star = DialogParts::image(services_, *this, i <= held ? "fullStar" : "emptyStar", "LevelStartPanel.star" + std::to_string(i));
         star->setTouchable(false);
         stars_.push_back(star);
     }
-    goalHolder_ = std::make_shared<GoalHolder>();
+    goalHolder_ = std::make_shared<GoalHolder>(BarServices::from(services_));
     addChild(goalHolder_);
     LayoutManager::apply(goalHolder_.get(), Value("LevelStartPanel.goalHolder"));
     // The score the game will ask for, as the goal alert and the goal bar name it.
-    const GameModel* game = Context::gameModel();
+    const GameModel* game = services_.models.game;
     txtGoal_ = DialogParts::text(*this, "LevelStartPanel.txtGoal",
                                  game     ? game->goalDescription(levelNo_)
                                  : levels ? levels->getGoalDescription(levelNo_)
                                           : "");
-    if (auto texture = DialogParts::texture(levels ? levels->getModeTexture(levelNo_) : "")) {
+    if (auto texture = services_.texture(levels ? levels->getModeTexture(levelNo_) : "")) {
         modeIcon_ = std::make_shared<platform::Image>(texture);
         modeIcon_->setTouchable(false);
         addChild(modeIcon_);
@@ -101,32 +98,32 @@ void LevelStartPanel::createChildren()
             core::AlignUtil::centerMiddle(*rect, modeIcon_);
         }
     }
-    selector_ = std::make_shared<BoostersSelector>(levelNo_);
+    selector_ = std::make_shared<BoostersSelector>(services_, levelNo_);
     addChild(selector_);
     LayoutManager::position(selector_.get(), Value("LevelStartPanel.boosters"));
-    play_ = DialogParts::button(*this, "panels/playButton", "LevelStartPanel.playButton", "button_play", [this] { onPlay(); });
+    play_ = DialogParts::button(services_, *this, "panels/playButton", "LevelStartPanel.playButton", "button_play", [this] { onPlay(); });
     play_->setName("playButton");
-    boy_ = DialogParts::image(*this, "panels/boy", "LevelStartPanel.boy");
+    boy_ = DialogParts::image(services_, *this, "panels/boy", "LevelStartPanel.boy");
     boy_->setTouchable(false);
-    girl_ = DialogParts::image(*this, "panels/girl", "LevelStartPanel.girl");
+    girl_ = DialogParts::image(services_, *this, "panels/girl", "LevelStartPanel.girl");
     girl_->setTouchable(false);
     placeHighScores();
     if (levelNo_ == 2) {
         const platform::Point at{play_->x() + play_->width(), play_->y() + play_->height() / 2};
-        arrow_ = core::DisplayUtil::showArrow(DialogParts::texture("mapArrow"), at, 0);
+        arrow_ = core::DisplayUtil::showArrow(services_.texture("mapArrow"), at, 0);
         if (arrow_) {
             arrow_->setTouchable(false);
             addChild(arrow_);
         }
     }
-    if (registerOrigin)
-        registerOrigin("levelStartPanel", this);
+    if (TutorialsModel* tutorials = services_.models.tutorials)
+        tutorials->registerOrigin("levelStartPanel", this);
     addEventListener(core::PanelEvent::ON_OPEN_TRANSITION_COMPLETE, [this](platform::Event&) {
         Value data = Value::object();
         data.set("trigger", "levelStartPanel");
         data.set("triggerValue", levelNo_);
         TutorialEvent e(TutorialEvent::TRIGGER_TUTORIAL, data);
-        send(e);
+        services_.send(e);
     }, this);
     Panel::createChildren();
 }
@@ -138,9 +135,8 @@ void LevelStartPanel::placeHighScores()
     highScores_.reset();
     // Under the panel on a portrait stage; on a landscape one, where there is no room below, a
     // column beside it.
-    const bool landscape = Context::isLandscape();
-    if (makeHighScores)
-        highScores_ = makeHighScores(levelNo_, landscape ? "HighScoresColumn" : "HighScores");
+    const bool landscape = services_.landscape();
+    highScores_ = std::make_shared<HighScores>(services_, levelNo_, landscape ? "HighScoresColumn" : "HighScores");
     if (!highScores_)
         return;
     addChild(highScores_);
@@ -157,28 +153,28 @@ void LevelStartPanel::onPlay()
 {
     if (startingGame_ || isClosing())
         return;
-    closeTutorial();
-    const UserModel* user = Context::userModel();
+    closeTutorial(services_);
+    const UserModel* user = services_.models.user;
     if (user && user->coins() < 0) {
-        noCoins();
+        noCoins(services_);
         return;
     }
-    LivesModel* lives = Context::livesModel();
+    LivesModel* lives = services_.models.lives;
     if (lives && lives->fullLives() > 0) {
         startingGame_ = true;
         lives->removeLife();
         flyLife();
         return;
     }
-    alert(OpenAlertEvent::NO_LIVES_ALERT);
+    alert(services_, OpenAlertEvent::NO_LIVES_ALERT);
     close();
 }
 
 void LevelStartPanel::flyLife()
 {
-    life_ = std::make_shared<platform::Image>(DialogParts::texture("bars/life"));
+    life_ = std::make_shared<platform::Image>(services_.texture("bars/life"));
     life_->setTouchable(false);
-    const GameModel* model = Context::gameModel();
+    const GameModel* model = services_.models.game;
     const platform::Point from = globalToLocal(model ? model->livesBarPos() : platform::Point{0, 0});
     life_->setPosition(std::round(from.x), std::round(from.y));
     addChild(life_);
@@ -193,14 +189,17 @@ void LevelStartPanel::flyLife()
         if (self->life_)
             self->life_->removeFromParent();
         self->life_.reset();
-        std::vector<std::string> boosters = BoostersSelector::selectedBoosters();
-        self->core::Panel::close([level, cost, boosters] { startGame(level, cost, boosters); });
+        std::vector<std::string> boosters = self->selector_ ? self->selector_->selectedBoosters() : std::vector<std::string>{};
+        self->core::Panel::close([services = self->services_, level, cost, boosters] {
+            startGame(services, level, cost, boosters);
+        });
     });
 }
 
-void LevelStartPanel::startGame(int levelNo, int cost, std::vector<std::string> boosters)
+void LevelStartPanel::startGame(const ViewServices& services, int levelNo, int cost,
+                                std::vector<std::string> boosters)
 {
-    UserModel* user = Context::userModel();
+    UserModel* user = services.models.user;
     if (cost != 0 && user)
         user->alterCoins(cost);
     if (!user || user->removeCoins(cost)) {
@@ -211,22 +210,22 @@ void LevelStartPanel::startGame(int levelNo, int cost, std::vector<std::string> 
         init.set("level", levelNo);
         init.set("boosters", list);
         Value data = Value::object();
-        data.set("screenName", GameApp::GAME_SCREEN);
+        data.set("screenName", ScreenNames::GAME);
         data.set("initObj", init);
         core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
-        send(e);
+        services.send(e);
         return;
     }
-    if (LivesModel* lives = Context::livesModel())
+    if (LivesModel* lives = services.models.lives)
         lives->addLife();
-    noCoins();
+    noCoins(services);
 }
 
-void LevelStartPanel::refund(int cost)
+void LevelStartPanel::refund(const ViewServices& services, int cost)
 {
     if (cost == 0)
         return;
-    if (UserModel* user = Context::userModel())
+    if (UserModel* user = services.models.user)
         user->alterCoins(cost);
 }
 
@@ -239,7 +238,7 @@ void LevelStartPanel::close(std::function<void()> onClose)
     if (startingGame_ || isClosing())
         return;
     const int cost = selector_ ? selector_->boostersCost() : 0;
-    Panel::close([cost] { refund(cost); });
+    Panel::close([services = services_, cost] { refund(services, cost); });
 }
 
 void LevelStartPanel::dispose()
@@ -248,9 +247,9 @@ void LevelStartPanel::dispose()
         return;
     removeListenersOf(this);
     if (arrow_)
-        Context::juggler().removeTweens(arrow_.get());
+        services_.jug().removeTweens(arrow_.get());
     if (life_)
-        Context::juggler().removeTweens(life_.get());
+        services_.jug().removeTweens(life_.get());
     if (selector_)
         selector_->dispose();
     support_.reset();

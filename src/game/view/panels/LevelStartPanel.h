@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "core/ui/Panel.h"
 #include "game/view/components/BoostersSelector.h"
@@ -18,11 +19,7 @@ namespace game {
 // boosters and starts the level with them.
 class LevelStartPanel : public core::Panel {
 public:
-    // The friends' high-score strip for a level in the shape its layout section names; built by
-    // the social views' owner. Empty: the strip's place stays empty.
-    static inline std::function<platform::spDisplayObject(int levelNo, const std::string& view)> makeHighScores;
-    // Registers the panel as the tutorials' origin "levelStartPanel"; set by their owner.
-    static inline std::function<void(const std::string& name, platform::DisplayObject* origin)> registerOrigin;
+    explicit LevelStartPanel(const ViewServices& services);
 
     void dispose() override;
     // A turned stage takes the friends' strip in the shape that fits beside or under the panel.
@@ -38,13 +35,9 @@ public:
     const core::spButton& closeButtonView() const { return close_; }
     const std::vector<platform::spImage>& stars() const { return stars_; }
     const platform::spTextField& goalText() const { return txtGoal_; }
-    const platform::spTextField& levelText() const { return txtLevel_; }
-    const platform::spImage& modeIcon() const { return modeIcon_; }
     const platform::spImage& arrow() const { return arrow_; }
-    const platform::spImage& lifeIcon() const { return life_; }
     const platform::spDisplayObject& highScores() const { return highScores_; }
     const platform::spImage& support() const { return support_; }
-    const platform::spImage& boy() const { return boy_; }
     const platform::spImage& girl() const { return girl_; }
 
     void onPlay();
@@ -53,6 +46,7 @@ protected:
     void createChildren() override;
 
 private:
+    ViewServices services_;
     void placeHighScores();
     int levelNo_ = 0;
     bool startingGame_ = false;
@@ -66,8 +60,8 @@ private:
 
     void flyLife();
     // The start of the level, run once the panel is gone; it holds nothing of the panel.
-    static void startGame(int levelNo, int cost, std::vector<std::string> boosters);
-    static void refund(int cost);
+    static void startGame(const ViewServices& services, int levelNo, int cost, std::vector<std::string> boosters);
+    static void refund(const ViewServices& services, int cost);
 };
 
 } // namespace game

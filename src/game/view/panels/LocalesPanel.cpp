@@ -31,11 +31,6 @@ std::vector<std::string> splitNames(const std::string& text)
     return out;
 }
 
-void hideLoadingNow()
-{
-    SettingsServices::shared().loading(false);
-}
-
 } // namespace
 
 const std::vector<std::string>& LocalesPanel::defaultLocales()
@@ -44,7 +39,10 @@ const std::vector<std::string>& LocalesPanel::defaultLocales()
     return locales;
 }
 
-LocalesPanel::LocalesPanel() = default;
+LocalesPanel::LocalesPanel(const ViewServices& services)
+    : settings_(services.settingsViews ? services.settingsViews : std::make_shared<SettingsServices>())
+{
+}
 
 LocalesPanel::~LocalesPanel()
 {
@@ -68,7 +66,7 @@ void LocalesPanel::takeOnClose()
 void LocalesPanel::createChildren()
 {
     takeOnClose();
-    auto& s = SettingsServices::shared();
+    const SettingsServices& s = *settings_;
     // The shared alert background, stretched between its rounded corners to hold ten rows.
     if (auto back = s.texture("panels/alertBack")) {
         support_ = std::make_shared<platform::Scale9Image>(back, kBackGrid);
@@ -106,7 +104,7 @@ void LocalesPanel::createChildren()
     int selected = -1;
     for (size_t i = 0; i < SUPPORTED_LOCALES().size(); ++i) {
         const std::string& code = SUPPORTED_LOCALES()[i];
-        auto item = std::make_shared<LocaleItem>(code, i < names.size() ? names[i] : std::string());
+        auto item = std::make_shared<LocaleItem>(*settings_, code, i < names.size() ? names[i] : std::string());
         group_->addChild(item);
         radio_->addButton(item->selectedButton());
         items_.push_back(item);
@@ -170,7 +168,7 @@ void LocalesPanel::select()
     close();
     if (code.empty())
         return;
-    auto& s = SettingsServices::shared();
+    const SettingsServices& s = *settings_;
     UserModel* user = s.user();
     if (user && code == user->locale())
         return;
@@ -180,9 +178,11 @@ void LocalesPanel::select()
     s.loading(true);
     // The dictionary answers nothing when that language is loaded already.
     bool loaded = s.loadedDictionary() == code;
-    s.reloadDictionary(code, hideLoadingNow);
+    // The services outlive the panel, which is gone by the time the words are in.
+    auto hideLoading = [settings = settings_] { settings->loading(false); };
+    s.reloadDictionary(code, hideLoading);
     if (loaded)
-        hideLoadingNow();
+        hideLoading();
 }
 
 } // namespace game

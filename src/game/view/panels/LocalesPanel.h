@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "core/ui/Group.h"
 #include "core/ui/Panel.h"
@@ -16,6 +17,8 @@
 
 namespace game {
 
+struct SettingsServices;
+
 // The choice of the game's language among the supported ones. A new language switches the texts,
 // is stored with the account, is told to the web endpoint and has its word list loaded behind the
 // loading indicator.
@@ -26,7 +29,7 @@ public:
     static const std::vector<std::string>& SUPPORTED_LOCALES();
     static const std::vector<std::string>& defaultLocales();
 
-    LocalesPanel();
+    explicit LocalesPanel(const ViewServices& services);
     ~LocalesPanel() override;
 
     // Without a function the init object's onClose is used; it runs once, after the panel has gone.
@@ -46,6 +49,7 @@ protected:
     void createChildren() override;
 
 private:
+    std::shared_ptr<const SettingsServices> settings_;
     platform::spDisplayObject support_;
     platform::spTextField title_;
     core::spButton closeButton_, selectButton_;

@@ -2,8 +2,6 @@
 
 #include "core/managers/LayoutManager.h"
 #include "core/utils/StringUtil.h"
-#include "game/controller/CallsMap.h"
-#include "game/controller/Context.h"
 #include "game/events/DialogRequests.h"
 #include "game/model/UserModel.h"
 #include "game/view/components/DialogParts.h"
@@ -21,9 +19,9 @@ platform::spSprite PassedFriendPanel::card(const std::string& entry, const std::
                                            const std::string& nameStyle, int score, const std::string& scoreStyle)
 {
     auto c = std::make_shared<platform::Sprite>();
-    c->addChild(std::make_shared<platform::Image>(DialogParts::texture("panels/friendItem")));
+    c->addChild(std::make_shared<platform::Image>(services_.texture("panels/friendItem")));
     // The picture's rectangle is given in the card's own space.
-    FriendPicture::make(*c, pictureEntry, picture, true);
+    FriendPicture::make(services_, *c, pictureEntry, picture, true);
     DialogParts::text(*c, nameStyle, name);
     DialogParts::text(*c, scoreStyle, core::StringUtil::addDigitSeparators(score));
     c->setTouchable(false);
@@ -33,24 +31,24 @@ platform::spSprite PassedFriendPanel::card(const std::string& entry, const std::
 
 void PassedFriendPanel::createChildren()
 {
-    DialogParts::sizedImage(*this, "panels/alertBack", "PassedFriendPanel.support");
-    DialogParts::sizedButton(*this, "panels/closeButton", "PassedFriendPanel.closeButton", "", [this] { close(); });
-    DialogParts::text(*this, "PassedFriendPanel.txtTitle", Context::getLang("panel_info_passFriend_title"));
+    DialogParts::sizedImage(services_, *this, "panels/alertBack", "PassedFriendPanel.support");
+    DialogParts::sizedButton(services_, *this, "panels/closeButton", "PassedFriendPanel.closeButton", "", [this] { close(); });
+    DialogParts::text(*this, "PassedFriendPanel.txtTitle", services_.text("panel_info_passFriend_title"));
     const PassedFriendRequest passed = PassedFriendRequest::fromInit(initObj);
     DialogParts::text(*this, "PassedFriendPanel.txtBody",
-                      Context::getLang("panel_info_passFriend_body", {passed.friendName, passed.level}));
-    const UserModel* user = Context::userModel();
+                      services_.text("panel_info_passFriend_body", {passed.friendName, passed.level}));
+    const UserModel* user = services_.models.user;
     opponentCard_ = card("PassedFriendPanel.opponentPictureBg", passed.opponentPicturePath, "PassedFriendPanel.opponentPicture",
                          passed.friendName, "PassedFriendPanel.txtOpponentName", passed.opponentScore,
                          "PassedFriendPanel.txtOpponentScore");
     addChild(opponentCard_);
-    DialogParts::sizedImage(*this, "panels/passArrow", "PassedFriendPanel.passArrow")->setTouchable(false);
+    DialogParts::sizedImage(services_, *this, "panels/passArrow", "PassedFriendPanel.passArrow")->setTouchable(false);
     myCard_ = card("PassedFriendPanel.myPictureBg", passed.myPicturePath, "PassedFriendPanel.myPicture",
                    user ? user->username().value_or("") : std::string(), "PassedFriendPanel.txtMyName", passed.myScore,
                    "PassedFriendPanel.txtMyScore");
-    DialogParts::sizedImage(*myCard_, "panels/winnerStars", "PassedFriendPanel.winnerStars");
+    DialogParts::sizedImage(services_, *myCard_, "panels/winnerStars", "PassedFriendPanel.winnerStars");
     addChild(myCard_);
-    DialogParts::sizedButton(*this, "panels/shareBonusButton", "PassedFriendPanel.shareButton", "button_share", [this] { onShare(); });
+    DialogParts::sizedButton(services_, *this, "panels/shareBonusButton", "PassedFriendPanel.shareButton", "button_share", [this] { onShare(); });
 
     const float mx = myCard_->x(), my = myCard_->y(), ox = opponentCard_->x(), oy = opponentCard_->y();
     const float m = std::trunc((ox - mx) / 2);
@@ -67,7 +65,7 @@ void PassedFriendPanel::swap(const platform::spSprite& c, float midX, float midY
     auto y = property<&platform::Sprite::y, &platform::Sprite::setY>(s);
     auto sx = property<&platform::Sprite::scaleX, &platform::Sprite::setScaleX>(s);
     auto sy = property<&platform::Sprite::scaleY, &platform::Sprite::setScaleY>(s);
-    auto& juggler = Context::juggler();
+    auto& juggler = services_.jug();
     auto first = juggler.tween(c, LEG, platform::ease::linear);
     first->to(x, midX).to(y, midY).to(sx, midScale).to(sy, midScale).setDelay(WAIT);
     auto second = juggler.tween(c, LEG, platform::ease::linear);
@@ -76,9 +74,9 @@ void PassedFriendPanel::swap(const platform::spSprite& c, float midX, float midY
 
 void PassedFriendPanel::onShare()
 {
-    if (CallsMap* calls = Context::callsMap()) {
+    if (services_.posts.passFriend) {
         const PassedFriendRequest passed = PassedFriendRequest::fromInit(initObj);
-        calls->sharePassFriend(passed.friendId, passed.level);
+        services_.posts.passFriend(passed.friendId, passed.level);
     }
     close();
 }
@@ -87,8 +85,8 @@ void PassedFriendPanel::dispose()
 {
     if (isDisposed())
         return;
-    Context::juggler().removeTweens(myCard_.get());
-    Context::juggler().removeTweens(opponentCard_.get());
+    services_.jug().removeTweens(myCard_.get());
+    services_.jug().removeTweens(opponentCard_.get());
     myCard_.reset();
     opponentCard_.reset();
     PromptPanel::dispose();

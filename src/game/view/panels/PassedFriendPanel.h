@@ -9,6 +9,7 @@ namespace game {
 // player's rises and grows over the friend's, which sinks and shrinks), and the feat can be shared.
 class PassedFriendPanel : public PromptPanel {
 public:
+    explicit PassedFriendPanel(const ViewServices& services) : PromptPanel(services) {}
     static constexpr double WAIT = 1.0;
     static constexpr double LEG = 0.8;
 

@@ -7,6 +7,7 @@ namespace game {
 // Asks the player to rate the game in the store, for a one-time coin bonus.
 class RatePanel : public PromptPanel {
 public:
+    explicit RatePanel(const ViewServices& services) : PromptPanel(services) {}
     void onRate();
 
 protected:

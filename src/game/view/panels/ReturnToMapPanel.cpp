@@ -1,6 +1,5 @@
 #include "game/view/panels/ReturnToMapPanel.h"
 
-#include "game/controller/Context.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
@@ -15,15 +14,15 @@ void ReturnToMapPanel::close(std::function<void()> onClose)
     if (already || sent_)
         return;
     sent_ = true;
-    sendReturnToMap();
+    sendReturnToMap(services_);
 }
 
-void ReturnToMapPanel::sendReturnToMap()
+void ReturnToMapPanel::sendReturnToMap(const ViewServices& services)
 {
-    platform::EventDispatcher* d = Context::dispatcher();
+    platform::EventDispatcher* d = services.dispatcher;
     if (!d)
         return;
-    const UserModel* user = Context::userModel();
+    const UserModel* user = services.models.user;
     platform::Value data = platform::Value::object();
     data.set("trigger", TutorialsModel::TUTORIAL_TRIGGER_RETURN_TO_MAP);
     data.set("triggerValue", user ? user->nextLevel() : 1);

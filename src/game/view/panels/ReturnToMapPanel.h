@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Panel.h"
 
 namespace game {
@@ -10,7 +11,11 @@ class ReturnToMapPanel : public core::Panel {
 public:
     void close(std::function<void()> onClose = {}) override;
     // The trigger itself, for other views that leave the player on the map.
-    static void sendReturnToMap();
+    static void sendReturnToMap(const ViewServices& services);
+
+protected:
+    explicit ReturnToMapPanel(const ViewServices& services) : services_(services) {}
+    ViewServices services_;
 
 private:
     bool sent_ = false;

@@ -6,6 +6,8 @@
 #include "core/events/ScreenEvent.h"
 #include "core/events/SoundEvent.h"
 #include "core/managers/LayoutManager.h"
+#include "game/events/OpenAlertEvent.h"
+#include "game/events/OpenPanelEvent.h"
 #include "game/events/UserEvent.h"
 #include "game/view/bars/SettingsBar.h"
 #include "game/view/panels/SettingsServices.h"
@@ -33,9 +35,9 @@ core::Button::Action run(SettingsPanel* panel, void (SettingsPanel::*fn)())
 
 } // namespace
 
-SettingsPanel::SettingsPanel()
+SettingsPanel::SettingsPanel(std::shared_ptr<const SettingsServices> settings) : settings_(std::move(settings))
 {
-    auto& s = SettingsServices::shared();
+    const SettingsServices& s = *settings_;
     if (auto* d = s.events()) {
         for (const char* type : {core::ScreenEvent::CHANGE_SCREEN, UserEvent::USER_LOGIN, UserEvent::USER_LOGOUT})
             d->addEventListener(type, [this](platform::Event&) { updateButtons(); }, this);
@@ -56,7 +58,7 @@ SettingsPanel::~SettingsPanel()
 
 void SettingsPanel::createChildren()
 {
-    auto& s = SettingsServices::shared();
+    const SettingsServices& s = *settings_;
     support_ = std::make_shared<platform::Image>(s.texture("panels/settingsPanel"));
     addChild(support_);
     core::LayoutManager::position(support_.get(), platform::Value("SettingsPanel.support"));
@@ -105,7 +107,7 @@ void SettingsPanel::dispose()
 {
     if (isDisposed())
         return;
-    if (auto* d = SettingsServices::shared().events())
+    if (auto* d = settings_->events())
         d->removeListenersOf(this);
     removeListenersOf(this);
     support_.reset();
@@ -119,7 +121,7 @@ void SettingsPanel::updateButtons()
 {
     if (isDisposed() || !soundButton_)
         return;
-    auto& s = SettingsServices::shared();
+    const SettingsServices& s = *settings_;
     std::string screen = s.screenName();
     exitButton_->setVisible(false);
     backButton_->setVisible(false);
@@ -151,7 +153,7 @@ void SettingsPanel::updateFlag()
 {
     if (!flag_ || !localeButton_)
         return;
-    auto& s = SettingsServices::shared();
+    const SettingsServices& s = *settings_;
     std::string name = "flags/" + s.currentLocale();
     if (!s.hasTexture(name))
         name = std::string("flags/") + DEFAULT_LOCALE;
@@ -176,20 +178,20 @@ void SettingsPanel::updateFlag()
 
 void SettingsPanel::select()
 {
-    SettingsServices::shared().sendPlain(SettingsBar::SELECT);
+    settings_->sendPlain(SettingsBar::SELECT);
 }
 
 void SettingsPanel::onSound()
 {
     core::SoundEvent e(core::SoundEvent::TOGGLE_SOUNDS);
-    SettingsServices::shared().send(e);
+    settings_->send(e);
     select();
 }
 
 void SettingsPanel::onMusic()
 {
     core::SoundEvent e(core::SoundEvent::TOGGLE_MUSIC);
-    SettingsServices::shared().send(e);
+    settings_->send(e);
     select();
 }
 
@@ -200,15 +202,15 @@ void SettingsPanel::onHelp()
 
 void SettingsPanel::onLocale()
 {
-    SettingsServices::shared().requestPanel("localesPanel");
+    settings_->requestPanel(OpenPanelEvent(OpenPanelEvent::LOCALES_PANEL));
     select();
 }
 
 void SettingsPanel::onExit()
 {
-    auto& s = SettingsServices::shared();
+    const SettingsServices& s = *settings_;
     s.pause();
-    s.requestAlert("exitGameAlert");
+    s.requestAlert(OpenAlertEvent(OpenAlertEvent::EXIT_GAME_ALERT));
     select();
 }
 
@@ -218,12 +220,12 @@ void SettingsPanel::onBack()
     platform::Value data = platform::Value::object();
     data.set("screenName", START_SCREEN);
     core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
-    SettingsServices::shared().send(e);
+    settings_->send(e);
 }
 
 void SettingsPanel::onLogOut()
 {
-    auto& s = SettingsServices::shared();
+    const SettingsServices& s = *settings_;
     s.logout();
     select();
 }

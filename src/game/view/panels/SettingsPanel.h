@@ -8,6 +8,8 @@
 
 namespace game {
 
+struct SettingsServices;
+
 // Sound and music switches, help, language and the one button of the present screen: exit in a
 // level, back on the map, log-out elsewhere. Its origin is the stage's bottom-left corner, its
 // content stands above it. Each action ends with a plain "select" on the shared dispatcher.
@@ -17,7 +19,7 @@ public:
     static bool ENABLE_HELP();
     static bool ENABLE_LOCALES();
 
-    SettingsPanel();
+    explicit SettingsPanel(std::shared_ptr<const SettingsServices> settings);
     ~SettingsPanel() override;
 
     void updateButtons();
@@ -37,6 +39,7 @@ protected:
     void createChildren() override;
 
 private:
+    std::shared_ptr<const SettingsServices> settings_;
     platform::spImage support_;
     core::spButton soundButton_, musicButton_, helpButton_, localeButton_, exitButton_, backButton_, logOutButton_;
     platform::spImage flag_;

@@ -3,63 +3,77 @@
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
+#include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/utils/AlignUtil.h"
-#include "game/controller/CallsMap.h"
-#include "game/controller/Context.h"
-#include "game/controller/EventsMap.h"
-#include "game/controller/SoundsMap.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/UserModel.h"
-#include "game/view/GameApp.h"
+#include "game/view/ViewServices.h"
 #include "game/view/panels/LocalesPanel.h"
+#include "game/view/panels/SettingsPanel.h"
 #include "platform/event/EventDispatcher.h"
 
 namespace game {
 
-SettingsServices& SettingsServices::shared()
+SettingsServices SettingsServices::from(const ViewServices& view)
 {
-    // Never destroyed: a shared panel still held at exit may reach it while statics go away.
-    static auto* services = new SettingsServices;
-    return *services;
+    SettingsServices s;
+    s.dispatcher = view.dispatcher;
+    s.popUpManager = view.popUps;
+    s.langManager = view.lang;
+    s.userModel = view.models.user;
+    s.getTexture = [assets = view.assets](const std::string& name) -> platform::spTexture {
+        return assets ? assets->getTexture(name) : nullptr;
+    };
+    s.currentScreenName = [screens = view.screens]() -> std::optional<std::string> {
+        return screens ? screens->currentScreenName() : std::nullopt;
+    };
+    s.isFBConnected = view.isFBConnected;
+    s.pauseGame = [game = view.models.game] {
+        if (game)
+            game->pauseGame();
+    };
+    s.changeLocale = view.posts.changeLocale;
+    s.showLoading = view.showLoading;
+    s.hideLoading = view.hideLoading;
+    return s;
 }
 
-platform::EventDispatcher* SettingsServices::events() const
+std::shared_ptr<SettingsPanel> SettingsServices::panel() const
 {
-    return dispatcher ? dispatcher : Context::dispatcher();
+    if (*panel_ && (*panel_)->isDisposed())
+        panel_->reset();
+    return *panel_;
 }
 
-core::PopUpManager* SettingsServices::popUps() const
+void SettingsServices::clearPanel() const
 {
-    return popUpManager ? popUpManager : Context::popUpManager();
+    auto p = std::move(*panel_);
+    panel_->reset();
+    if (!p || p->isDisposed())
+        return;
+    if (popUpManager)
+        popUpManager->removePanel(p.get());
+    if (!p->isDisposed())
+        p->dispose();
 }
 
-platform::DisplayObject* SettingsServices::rootView() const
-{
-    if (root)
-        return root;
-    return Context::root();
-}
+platform::EventDispatcher* SettingsServices::events() const { return dispatcher; }
 
-core::LangManager* SettingsServices::lang() const
-{
-    return langManager ? langManager : Context::langManager();
-}
+core::PopUpManager* SettingsServices::popUps() const { return popUpManager; }
 
-UserModel* SettingsServices::user() const
-{
-    return userModel ? userModel : Context::userModel();
-}
+platform::DisplayObject* SettingsServices::rootView() const { return root; }
+
+core::LangManager* SettingsServices::lang() const { return langManager; }
+
+UserModel* SettingsServices::user() const { return userModel; }
 
 platform::spTexture SettingsServices::texture(const std::string& name) const
 {
-    if (getTexture)
-        return getTexture(name);
-    auto* assets = Context::assetsManager();
-    return assets ? assets->getTexture(name) : nullptr;
+    return getTexture ? getTexture(name) : nullptr;
 }
 
 std::string SettingsServices::text(const std::string& key) const
@@ -78,41 +92,20 @@ std::string SettingsServices::currentLocale() const
 
 std::string SettingsServices::screenName() const
 {
-    if (currentScreenName)
-        return currentScreenName().value_or("");
-    auto* screens = Context::screensManager();
-    return screens ? screens->currentScreenName().value_or("") : "";
+    return currentScreenName ? currentScreenName().value_or("") : "";
 }
 
-bool SettingsServices::sounds() const
-{
-    if (soundsActive)
-        return soundsActive();
-    auto* map = Context::soundsMap();
-    return !map || map->soundsActive();
-}
+// Without a sound store the switches read as on.
+bool SettingsServices::sounds() const { return !soundsActive || soundsActive(); }
 
-bool SettingsServices::music() const
-{
-    if (musicActive)
-        return musicActive();
-    auto* map = Context::soundsMap();
-    return !map || map->musicActive();
-}
+bool SettingsServices::music() const { return !musicActive || musicActive(); }
 
-bool SettingsServices::fbConnected() const
-{
-    if (isFBConnected)
-        return isFBConnected();
-    return Context::hasInstance() && Context::isFBConnected();
-}
+bool SettingsServices::fbConnected() const { return isFBConnected && isFBConnected(); }
 
 void SettingsServices::pause() const
 {
     if (pauseGame)
         pauseGame();
-    else if (auto* game = Context::gameModel())
-        game->pauseGame();
 }
 
 void SettingsServices::logout() const
@@ -135,47 +128,32 @@ void SettingsServices::sendPlain(const std::string& type) const
     send(e);
 }
 
-void SettingsServices::requestPanel(const std::string& type, const platform::Value& initObj) const
+void SettingsServices::requestPanel(OpenPanelEvent request) const
 {
-    if (openPanel) {
-        openPanel(type, initObj);
-        return;
-    }
-    platform::Value data = platform::Value::object();
-    data.set("initObj", initObj);
-    OpenPanelEvent e(type, data);
-    send(e);
+    if (openPanel)
+        openPanel(request);
+    else
+        send(request);
 }
 
-void SettingsServices::requestAlert(const std::string& type, const platform::Value& initObj) const
+void SettingsServices::requestAlert(OpenAlertEvent request) const
 {
-    if (openAlert) {
-        openAlert(type, initObj);
-        return;
-    }
-    platform::Value data = platform::Value::object();
-    data.set("initObj", initObj);
-    OpenAlertEvent e(type, data);
-    send(e);
+    if (openAlert)
+        openAlert(request);
+    else
+        send(request);
 }
 
 void SettingsServices::postLocale(const std::string& code) const
 {
     if (changeLocale)
         changeLocale(code);
-    else if (auto* calls = Context::callsMap())
-        calls->changeLocale(code);
 }
 
 void SettingsServices::loading(bool show) const
 {
-    auto& hook = show ? showLoading : hideLoading;
-    if (hook) {
+    if (auto& hook = show ? showLoading : hideLoading)
         hook();
-        return;
-    }
-    if (auto* app = Context::root())
-        show ? app->showLoading() : app->hideLoading();
 }
 
 void SettingsServices::reloadDictionary(const std::string& code, std::function<void()> onReady) const

@@ -5,6 +5,7 @@
 #include "platform/value/Value.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,9 +22,14 @@ namespace game {
 
 class UserModel;
 
-// What the settings bar, the settings panel and the language panel reach of the app. Whatever is
-// left empty here is taken from the locator when there is one (tests fill the fields with fakes
-// and have no locator); with neither, the call does nothing.
+class OpenAlertEvent;
+class OpenPanelEvent;
+class SettingsPanel;
+struct ViewServices;
+
+// What the settings bar, the settings panel and the language panel reach of the app. The
+// composition root fills one (ViewsMap::settings); tests fill the fields with fakes. Whatever is
+// left empty does nothing.
 struct SettingsServices {
     platform::EventDispatcher* dispatcher = nullptr;
     core::PopUpManager* popUpManager = nullptr;
@@ -39,9 +45,9 @@ struct SettingsServices {
     std::function<bool()> isFBConnected;
     std::function<void()> pauseGame;
     std::function<void()> logoutUser;
-    // Dialog requests, as the dialog router takes them.
-    std::function<void(const std::string& type, const platform::Value& initObj)> openPanel;
-    std::function<void(const std::string& type, const platform::Value& initObj)> openAlert;
+    // Dialog requests; sent on the dispatcher when empty.
+    std::function<void(OpenPanelEvent& request)> openPanel;
+    std::function<void(OpenAlertEvent& request)> openAlert;
     // The web endpoint's language post.
     std::function<void(const std::string& code)> changeLocale;
     std::function<void()> showLoading;
@@ -50,7 +56,17 @@ struct SettingsServices {
     std::function<void(const std::string& code, std::function<void()> onReady)> loadDictionary;
     std::function<std::string()> dictionaryLanguage;
 
-    static SettingsServices& shared();
+    // What the app's views share of it: the dispatcher, pop-ups, texts, pictures, the player, the
+    // screen shown, the social login, the loading indicator and the language post. The rest is
+    // the maker's to fill.
+    static SettingsServices from(const ViewServices& view);
+
+    // The one settings panel of the bars made with these services (copies share it); empty until
+    // the first press.
+    std::shared_ptr<SettingsPanel> panel() const;
+    void keepPanel(std::shared_ptr<SettingsPanel> panel) const { *panel_ = std::move(panel); }
+    // Removes and frees the shared panel; the next press builds a new one.
+    void clearPanel() const;
 
     platform::EventDispatcher* events() const;
     core::PopUpManager* popUps() const;
@@ -65,8 +81,8 @@ struct SettingsServices {
     std::string screenName() const;
     void send(platform::Event& e) const;
     void sendPlain(const std::string& type) const;
-    void requestPanel(const std::string& type, const platform::Value& initObj = {}) const;
-    void requestAlert(const std::string& type, const platform::Value& initObj = {}) const;
+    void requestPanel(OpenPanelEvent request) const;
+    void requestAlert(OpenAlertEvent request) const;
     bool sounds() const;
     bool music() const;
     bool fbConnected() const;
@@ -76,6 +92,9 @@ struct SettingsServices {
     void loading(bool show) const;
     void reloadDictionary(const std::string& code, std::function<void()> onReady) const;
     std::string loadedDictionary() const;
+
+private:
+    std::shared_ptr<std::shared_ptr<SettingsPanel>> panel_ = std::make_shared<std::shared_ptr<SettingsPanel>>();
 };
 
 // The stage of the settings views: the design view name for the present orientation

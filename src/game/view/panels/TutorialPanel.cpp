@@ -5,8 +5,6 @@
 #include "core/utils/AlignUtil.h"
 #include "core/utils/DisplayUtil.h"
 #include "core/utils/ObjectUtil.h"
-#include "game/controller/CallsMap.h"
-#include "game/controller/Context.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/TutorialsModel.h"
 #include "game/view/components/DialogParts.h"
@@ -40,15 +38,9 @@ bool missing(const Value& v)
            (v.isString() && v.asString().empty());
 }
 
-void dispatch(platform::Event& e)
-{
-    if (auto* d = Context::dispatcher())
-        d->dispatchEvent(e);
-}
-
 } // namespace
 
-TutorialPanel::TutorialPanel(TutorialsModel* model) : model_(model) {}
+TutorialPanel::TutorialPanel(const ViewServices& services) : services_(services) {}
 
 bool TutorialPanel::allowsTouch(platform::Point stagePoint) const
 {
@@ -57,11 +49,8 @@ bool TutorialPanel::allowsTouch(platform::Point stagePoint) const
 
 TutorialsModel& TutorialPanel::model() const
 {
-    if (model_)
-        return *model_;
     static TutorialsModel none;
-    TutorialsModel* m = Context::tutorialsModel();
-    return m ? *m : none;
+    return services_.models.tutorials ? *services_.models.tutorials : none;
 }
 
 bool TutorialPanel::isSimpleClick() const
@@ -171,7 +160,7 @@ void TutorialPanel::createChildren()
     on<platform::TouchEvent>(platform::DisplayEvents::TOUCH, this, [this](platform::TouchEvent& e) {
         if (isSimpleClick() && e.getTouch(this, platform::TouchPhase::Began)) {
             TutorialEvent close(TutorialEvent::CLOSE_TUTORIAL);
-            dispatch(close);
+            services_.send(close);
         }
     });
     sendFunnel();
@@ -254,7 +243,7 @@ void TutorialPanel::buildTextPanel(bool hasBubbles)
     textPanel_->setTouchable(false);
     content_->addChild(textPanel_);
     const auto grid = core::LayoutManager::askRectangle("TutorialPanel.defaultPanelSize.grid");
-    auto support = std::make_shared<platform::Scale9Image>(DialogParts::texture("tutorialPanel"),
+    auto support = std::make_shared<platform::Scale9Image>(services_.texture("tutorialPanel"),
                                                            grid.value_or(platform::Rectangle{40, 40, 40, 40}));
     support->setWidth(w);
     support->setHeight(h);
@@ -271,7 +260,7 @@ void TutorialPanel::buildTextPanel(bool hasBubbles)
     sizes.set("width", static_cast<int>(w - num(padding.get("x")) - 2 * std::abs(shift.x)));
     sizes.set("height", static_cast<int>(h - num(padding.get("y")) - 2 * std::abs(shift.y)));
     txt_ = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("TutorialPanel.txtTutorial", sizes));
-    txt_->setText(Context::getLang(initObj.get("text").toString()));
+    txt_->setText(services_.text(initObj.get("text").toString()));
     textPanel_->addChild(txt_);
     txt_->setPosition(std::round((w - txt_->width()) / 2 + shift.x), std::round((h - txt_->height()) / 2 + shift.y));
 
@@ -302,7 +291,7 @@ void TutorialPanel::buildTextPanel(bool hasBubbles)
     placeMascot(hasBubbles);
     if (isSimpleClick()) {
         closeIcon_ = std::make_shared<platform::MovieClip>(
-            Context::assetsManager() ? Context::assetsManager()->getTextures("closeTutorial") : std::vector<platform::spTexture>{},
+            services_.assets ? services_.assets->getTextures("closeTutorial") : std::vector<platform::spTexture>{},
             static_cast<float>(DEFAULT_CLOSE_ICON_FPS));
         closeIcon_->setCurrentFrame(0);
         closeIcon_->setLoop(true);
@@ -383,7 +372,7 @@ void TutorialPanel::buildAnimation(const Value& bubbles)
         pathArrow_ = TutorialArrow::create(content_.get(), std::move(tiles));
         pathArrow_->play();
     } else if (anim == "hint1Anim" || anim == "hint2Anim") {
-        core::AnimationsManager* anims = Context::animationsManager();
+        core::AnimationsManager* anims = services_.animations;
         hint_ = anims ? anims->createArmature(anim, "common") : nullptr;
         if (!hint_)
             return;
@@ -404,7 +393,7 @@ void TutorialPanel::startMarks()
         return;
     for (size_t i = 0; i < marks_.length(); ++i)
         sendMark(marks_.get(i), false);
-    platform::Juggler& j = Context::juggler();
+    platform::Juggler& j = services_.jug();
     for (size_t i = 0; i < marks_.length(); ++i) {
         const double frames = MARK_FIRST_FRAME + MARK_FRAME_STEP * static_cast<double>(i);
         const Value b = marks_.get(i);
@@ -427,7 +416,7 @@ void TutorialPanel::sendMark(const Value& bubble, bool selected)
     data.set("column", static_cast<int>(num(bubble.get("x"))));
     data.set("isSelected", selected);
     TutorialEvent e(TutorialEvent::SELECT_TILE_TUTORIAL, data);
-    dispatch(e);
+    services_.send(e);
 }
 
 void TutorialPanel::buildArrow()
@@ -443,7 +432,7 @@ void TutorialPanel::buildArrow()
         a = TutorialsModel::determineArrowByDirection(a, box_);
     if (!a.has("x") || !a.has("y"))
         return;
-    arrow_ = core::DisplayUtil::showArrow(DialogParts::texture("tutorialArrow"),
+    arrow_ = core::DisplayUtil::showArrow(services_.texture("tutorialArrow"),
                                           {static_cast<float>(num(a.get("x"))), static_cast<float>(num(a.get("y")))},
                                           num(a.get("rotation")));
     content_->addChild(arrow_);
@@ -453,12 +442,12 @@ void TutorialPanel::buildSkipButton()
 {
     const Value label = core::LayoutManager::ask("TutorialPanel.skipButton.label");
     skipButton_ = core::Button::createButton(
-        DialogParts::texture("panels/skipTutorialButton"),
-        [](const auto&) {
+        services_.texture("panels/skipTutorialButton"),
+        [this](const auto&) {
             TutorialEvent close(TutorialEvent::CLOSE_TUTORIAL);
-            dispatch(close);
+            services_.send(close);
         },
-        Context::getLang("button_skipTutorial"), label.isObject() ? core::LabelStyle(label) : core::LabelStyle());
+        services_.text("button_skipTutorial"), label.isObject() ? core::LabelStyle(label) : core::LabelStyle());
     content_->addChild(skipButton_);
     // At the stage's bottom-right corner; where that would cover a hole (the board reaches the
     // corner on some stage shapes) or the text, at the next corner free of them, the offset
@@ -512,12 +501,12 @@ void TutorialPanel::dispose()
     }
     pathArrow_.reset();
     cancelMarks();
-    Context::juggler().removeByOwner(this);
+    services_.jug().removeByOwner(this);
     if (hint_) {
         hint_->removeListenersOf(this);
         hint_->stop();
         hint_->display()->removeFromParent();
-        if (auto* anims = Context::animationsManager())
+        if (auto* anims = services_.animations)
             anims->disposeArmature(hint_);
     }
     hint_.reset();
@@ -529,7 +518,7 @@ void TutorialPanel::dispose()
         gnome_->dispose();
     gnome_.reset();
     if (arrow_)
-        Context::juggler().removeTweens(arrow_.get());
+        services_.jug().removeTweens(arrow_.get());
     Panel::dispose();
     removeChildren();
     disabler_.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "core/ui/Panel.h"
 #include "game/model/TutorialsModel.h"
@@ -31,8 +32,8 @@ public:
     static constexpr int MARK_FRAME_STEP = 11;
     static constexpr int DIMMING_SCALE = 2;
 
-    // The engine whose geometry places the step; the locator's when null.
-    explicit TutorialPanel(TutorialsModel* model = nullptr);
+    // The tutorials' engine whose geometry places the step is the services' one.
+    explicit TutorialPanel(const ViewServices& services);
 
     const spTutorialScreen& disabler() const { return disabler_; }
     // Inside one of the step's bubbles (the disabler's pass areas); anywhere without a disabler.
@@ -41,7 +42,6 @@ public:
     const platform::spSprite& textPanel() const { return textPanel_; }
     const platform::spTextField& text() const { return txt_; }
     const spGnomeAnimation& mascot() const { return gnome_; }
-    const spTutorialArrow& pathArrow() const { return pathArrow_; }
     const platform::spImage& arrow() const { return arrow_; }
     const core::spButton& skipButton() const { return skipButton_; }
     const platform::spMovieClip& closeIcon() const { return closeIcon_; }
@@ -49,7 +49,6 @@ public:
     // The holes cut into the dimming, in pixels of the content layer.
     const std::vector<platform::Value>& holes() const { return holes_; }
     const platform::Value& marks() const { return marks_; }
-    platform::Rectangle bubblesBox() const { return box_; }
 
     // Boards cells in one row or column joined into strips; other bubbles as they are.
     static std::vector<platform::Value> joinBoardCells(const platform::Value& bubbles);
@@ -60,7 +59,7 @@ protected:
     void createChildren() override;
 
 private:
-    TutorialsModel* model_;
+    ViewServices services_;
     std::vector<uint32_t> dimPixels_;
     int dimW_ = 0, dimH_ = 0;
     float dimAlpha_ = 0;

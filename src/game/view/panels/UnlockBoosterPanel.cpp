@@ -2,8 +2,6 @@
 
 #include "core/managers/LayoutManager.h"
 #include "core/utils/AlignUtil.h"
-#include "game/controller/CallsMap.h"
-#include "game/controller/Context.h"
 #include "game/events/DialogRequests.h"
 #include "game/view/components/DialogParts.h"
 #include "platform/anim/Juggler.h"
@@ -16,14 +14,14 @@ namespace game {
 void UnlockBoosterPanel::createChildren()
 {
     const std::string helper = UnlockBoosterRequest::fromInit(initObj).helperId;
-    const std::string name = Context::getLang("helper_" + helper);
-    support_ = DialogParts::image(*this, "panels/alertBack", "UnlockBoosterPanel.support");
-    txtTitle_ = DialogParts::text(*this, "UnlockBoosterPanel.txtTitle", Context::getLang("panel_unlock_booster_title"));
-    picture_ = DialogParts::image(*this, "panels/boyAndGirl", "UnlockBoosterPanel.picture");
+    const std::string name = services_.text("helper_" + helper);
+    support_ = DialogParts::image(services_, *this, "panels/alertBack", "UnlockBoosterPanel.support");
+    txtTitle_ = DialogParts::text(*this, "UnlockBoosterPanel.txtTitle", services_.text("panel_unlock_booster_title"));
+    picture_ = DialogParts::image(services_, *this, "panels/boyAndGirl", "UnlockBoosterPanel.picture");
     core::LayoutManager::apply(picture_.get(), platform::Value("UnlockBoosterPanel.picture"));
-    frame_ = DialogParts::image(*this, "panels/giftItem", "UnlockBoosterPanel.boosterFrame");
+    frame_ = DialogParts::image(services_, *this, "panels/giftItem", "UnlockBoosterPanel.boosterFrame");
     txtName_ = DialogParts::text(*this, "UnlockBoosterPanel.txtName", name);
-    if (auto texture = DialogParts::texture("helpers/" + helper + "2x")) {
+    if (auto texture = services_.texture("helpers/" + helper + "2x")) {
         icon_ = std::make_shared<platform::Image>(texture);
         addChild(icon_);
         if (auto rect = core::LayoutManager::askRectangle("UnlockBoosterPanel.boosterIcon"))
@@ -31,13 +29,13 @@ void UnlockBoosterPanel::createChildren()
         platform::ColorEffect grey;
         grey.saturation = -1;
         icon_->setColorEffect(grey);
-        fadeCall_ = Context::juggler().delayCall(this, FADE_DELAY, [this] { startFading(); });
+        fadeCall_ = services_.jug().delayCall(this, FADE_DELAY, [this] { startFading(); });
     }
     txtBody_ = DialogParts::text(*this, "UnlockBoosterPanel.txtBody",
-                                 Context::getLang("panel_unlock_booster_body", {platform::Value(name)}));
-    shareButton_ = DialogParts::button(*this, "panels/okButton", "UnlockBoosterPanel.shareButton", "button_share",
+                                 services_.text("panel_unlock_booster_body", {platform::Value(name)}));
+    shareButton_ = DialogParts::button(services_, *this, "panels/okButton", "UnlockBoosterPanel.shareButton", "button_share",
                                        [this] { onShare(); });
-    closeButton_ = DialogParts::button(*this, "panels/closeButton", "UnlockBoosterPanel.closeButton", "",
+    closeButton_ = DialogParts::button(services_, *this, "panels/closeButton", "UnlockBoosterPanel.closeButton", "",
                                        [this] { close(); });
     ReturnToMapPanel::createChildren();
 }
@@ -82,15 +80,15 @@ void UnlockBoosterPanel::close(std::function<void()> onClose)
 
 void UnlockBoosterPanel::onShare()
 {
-    if (CallsMap* calls = Context::callsMap())
-        calls->shareUnlockBooster(UnlockBoosterRequest::fromInit(initObj).helperId);
+    if (services_.posts.unlockBooster)
+        services_.posts.unlockBooster(UnlockBoosterRequest::fromInit(initObj).helperId);
     close();
 }
 
 void UnlockBoosterPanel::dispose()
 {
     stopFading();
-    Context::juggler().removeByOwner(this);
+    services_.jug().removeByOwner(this);
     support_.reset();
     frame_.reset();
     icon_.reset();

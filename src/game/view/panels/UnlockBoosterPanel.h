@@ -12,6 +12,7 @@ namespace game {
 // to full colour, and the player may share the news.
 class UnlockBoosterPanel : public ReturnToMapPanel {
 public:
+    explicit UnlockBoosterPanel(const ViewServices& services) : ReturnToMapPanel(services) {}
     static constexpr double FADE_DELAY = 0.5;
     static constexpr double SATURATION_STEP = 0.07;
 

@@ -1,7 +1,5 @@
 #include "game/view/panels/UnlockZonePanel.h"
 
-#include "game/controller/CallsMap.h"
-#include "game/controller/Context.h"
 #include "game/events/DialogRequests.h"
 #include "game/view/components/DialogParts.h"
 
@@ -9,24 +7,24 @@ namespace game {
 
 void UnlockZonePanel::createChildren()
 {
-    support_ = DialogParts::image(*this, "panels/alertBack", "UnlockZonePanel.support");
-    girl_ = DialogParts::image(*this, "panels/girlHappy", "LikePanel.characterGirl");
-    boy_ = DialogParts::image(*this, "panels/boyHappy", "LikePanel.characterBoy");
-    txtTitle_ = DialogParts::text(*this, "UnlockZonePanel.txtTitle", Context::getLang("panel_unlock_zone_title"));
+    support_ = DialogParts::image(services_, *this, "panels/alertBack", "UnlockZonePanel.support");
+    girl_ = DialogParts::image(services_, *this, "panels/girlHappy", "LikePanel.characterGirl");
+    boy_ = DialogParts::image(services_, *this, "panels/boyHappy", "LikePanel.characterBoy");
+    txtTitle_ = DialogParts::text(*this, "UnlockZonePanel.txtTitle", services_.text("panel_unlock_zone_title"));
     const std::optional<int> zone = UnlockZoneRequest::fromInit(initObj).zoneId;
     txtBody_ = DialogParts::text(*this, "UnlockZonePanel.txtBody",
-                                 Context::getLang("panel_unlock_zone_body", {zone ? platform::Value(*zone) : platform::Value("")}));
-    shareButton_ = DialogParts::button(*this, "panels/okButton", "UnlockZonePanel.shareButton", "button_share",
+                                 services_.text("panel_unlock_zone_body", {zone ? platform::Value(*zone) : platform::Value("")}));
+    shareButton_ = DialogParts::button(services_, *this, "panels/okButton", "UnlockZonePanel.shareButton", "button_share",
                                        [this] { onShare(); });
-    closeButton_ = DialogParts::button(*this, "panels/closeButton", "UnlockZonePanel.closeButton", "", [this] { close(); });
+    closeButton_ = DialogParts::button(services_, *this, "panels/closeButton", "UnlockZonePanel.closeButton", "", [this] { close(); });
     ReturnToMapPanel::createChildren();
 }
 
 void UnlockZonePanel::onShare()
 {
     if (const std::optional<int> zone = UnlockZoneRequest::fromInit(initObj).zoneId)
-        if (CallsMap* calls = Context::callsMap())
-            calls->shareUnlockZone(*zone);
+        if (services_.posts.unlockZone)
+            services_.posts.unlockZone(*zone);
     close();
 }
 

@@ -11,6 +11,7 @@ namespace game {
 // tutorial trigger of the return to the map once.
 class UnlockZonePanel : public ReturnToMapPanel {
 public:
+    explicit UnlockZonePanel(const ViewServices& services) : ReturnToMapPanel(services) {}
     void dispose() override;
     void onShare();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/ViewServices.h"
 #include "core/ui/Button.h"
 #include "core/ui/Panel.h"
 #include "platform/display/Image.h"
@@ -10,6 +11,7 @@ namespace game {
 // Invites a registered guest to log in through the social network for a coin bonus.
 class WelcomePanel : public core::Panel {
 public:
+    explicit WelcomePanel(const ViewServices& services);
     void dispose() override;
     void onFacebook();
 
@@ -24,6 +26,7 @@ protected:
     void createChildren() override;
 
 private:
+    ViewServices services_;
     platform::spImage support_, girl_, boy_, bonusSupport_, coinSymbol_;
     platform::spTextField txtTitle_, txtBody_, txtBonus_;
     core::spButton facebookButton_, closeButton_;

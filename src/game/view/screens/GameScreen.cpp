@@ -25,6 +25,7 @@
 #include "game/view/bars/CollectablesBar.h"
 #include "game/view/bars/LevelProgressBar.h"
 #include "game/view/bars/SettingsBar.h"
+#include "game/view/panels/SettingsServices.h"
 #include "game/view/alerts/LevelGoalAlert.h"
 #include "game/view/bars/TasksBar.h"
 #include "game/view/effects/AnimatedEffect.h"
@@ -127,30 +128,30 @@ void GameScreen::show(const Value& init)
 
 void GameScreen::createChildren()
 {
-    background_ = std::make_shared<Background>();
+    background_ = std::make_shared<Background>(services_);
     addChild(background_);
-    starsBar_ = std::make_shared<StarsBar>();
+    starsBar_ = std::make_shared<StarsBar>(BarServices::from(services_));
     starsBar_->setName("starsBar");
     addChild(starsBar_);
-    scoreBar_ = std::make_shared<ScoreBar>();
+    scoreBar_ = std::make_shared<ScoreBar>(BarServices::from(services_));
     addChild(scoreBar_);
-    movesLeftBar_ = std::make_shared<MovesLeftBar>();
+    movesLeftBar_ = std::make_shared<MovesLeftBar>(BarServices::from(services_));
     movesLeftBar_->setName("movesLeftBar");
     addChild(movesLeftBar_);
-    timeLeftBar_ = std::make_shared<TimeLeftBar>();
+    timeLeftBar_ = std::make_shared<TimeLeftBar>(BarServices::from(services_));
     timeLeftBar_->setName("timeLeftBar");
     addChild(timeLeftBar_);
-    helpersBar_ = std::make_shared<HelpersBar>();
+    helpersBar_ = std::make_shared<HelpersBar>(HelpersBar::Services::from(services_));
     helpersBar_->setName("helpersBar");
     addChild(helpersBar_);
     // The only way out of a level early: its panel offers the exit on this screen.
-    settingsBar_ = std::make_shared<SettingsBar>();
+    settingsBar_ = std::make_shared<SettingsBar>(services_);
     addChild(settingsBar_);
     // The view subscribes to "startGame" before this screen does, so the board exists when the
     // screen's own handler runs.
     game_ = std::make_shared<Game>(services_);
     addChild(game_);
-    wordStatusBar_ = std::make_shared<WordStatusBar>();
+    wordStatusBar_ = std::make_shared<WordStatusBar>(BarServices::from(services_));
     addChild(wordStatusBar_);
     core::AnimationsManager* anims = services_.animations;
     const core::AssetsManager* assets = services_.assets;
@@ -223,7 +224,7 @@ void GameScreen::onAtlasLoadFailed()
     core::LogUtil::debugLine("GameScreen: the game atlas could not be loaded");
     if (platform::EventDispatcher* d = services_.dispatcher) {
         Value data = Value::object();
-        data.set("screenName", LevelEndPanel::nextScreen());
+        data.set("screenName", LevelEndPanel::nextScreen(services_));
         core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
         d->dispatchEvent(e);
     }
@@ -290,11 +291,11 @@ void GameScreen::onStartGame()
     removeGoalBar();
     const LevelMode mode = services_.models.game ? services_.models.game->mode() : LevelMode::None;
     if (mode == GameModel::COLLECT_MODE)
-        goalBar_ = std::make_shared<CollectablesBar>();
+        goalBar_ = std::make_shared<CollectablesBar>(BarServices::from(services_));
     else if (mode == GameModel::TASKS_MODE)
-        goalBar_ = std::make_shared<TasksBar>();
+        goalBar_ = std::make_shared<TasksBar>(BarServices::from(services_));
     else
-        goalBar_ = std::make_shared<LevelProgressBar>();
+        goalBar_ = std::make_shared<LevelProgressBar>(BarServices::from(services_));
     goalBar_->setName("goalBar");
     addChild(goalBar_);
     onResize();
@@ -398,7 +399,8 @@ void GameScreen::hide()
     spiderTimer_.reset();
     // The shared panel was built for this screen (exit shown, language locked); the next screen
     // builds its own.
-    SettingsBar::clearPanel();
+    if (services_.settingsViews)
+        services_.settingsViews->clearPanel();
     removeGoalBar();
     if (services_.switches().unloadsScreens() && created) {
         dispose();

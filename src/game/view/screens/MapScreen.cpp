@@ -113,12 +113,12 @@ void MapScreen::build()
         }, this);
         const GameSettings& switches = services_.switches();
         if (switches.map.coins) {
-            currencyBar_ = std::make_shared<CurrencyBar>();
+            currencyBar_ = std::make_shared<CurrencyBar>(services_);
             addChild(currencyBar_);
         }
-        livesBar_ = std::make_shared<LivesBar>();
+        livesBar_ = std::make_shared<LivesBar>(services_);
         addChild(livesBar_);
-        settingsBar_ = std::make_shared<SettingsBar>();
+        settingsBar_ = std::make_shared<SettingsBar>(services_);
         addChild(settingsBar_);
         // A side button leads only where something is built to receive it.
         if (switches.map.gifts && services_.texture("giftsButton") && dialogBuilt(services_, "GiftsPanel"))
@@ -308,7 +308,7 @@ void MapScreen::addBonusBadge()
 std::shared_ptr<platform::DisplayObject> MapScreen::placeBadge(core::Button& button, int type, const std::string& pointKey,
                                                               const std::string& buttonKey)
 {
-    auto badge = std::make_shared<NotificationBubble>(type);
+    auto badge = std::make_shared<NotificationBubble>(services_, type);
     if (badge->count() <= 0)
         return nullptr;
     // The layout gives both points in screen terms; the badge rides inside the button.

@@ -115,7 +115,7 @@ void NoLivesPromotionScreen::build()
         s.roundX = true;
         s.swipeThreshold = SWIPE_THRESHOLD;
         s.swipeOffset = SWIPE_OFFSET;
-        carousel_ = std::make_shared<PromotionCarousel>(games, s, services_.jug(),
+        carousel_ = std::make_shared<PromotionCarousel>(services_, games, s,
                                                         [this](const Value& record) { onTap(record); });
         addChild(carousel_);
         front = frontPosition(games, record().get("game_name"));

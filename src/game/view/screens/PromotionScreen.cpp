@@ -164,7 +164,7 @@ void PromotionScreen::build()
     s.belowMiddle = 30;
     s.swipeThreshold = SWIPE_THRESHOLD;
     s.swipeOffset = SWIPE_OFFSET;
-    carousel_ = std::make_shared<PromotionCarousel>(promotions->orderedGames(), s, services_.jug(),
+    carousel_ = std::make_shared<PromotionCarousel>(services_, promotions->orderedGames(), s,
                                                     [this](const Value& record) { onTap(record); });
     addChild(carousel_);
     layout();

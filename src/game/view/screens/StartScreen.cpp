@@ -240,7 +240,7 @@ void StartScreen::showButtons()
     if (txtPercent_)
         txtPercent_->setVisible(false);
     if (!settingsBar_) {
-        settingsBar_ = std::make_shared<SettingsBar>();
+        settingsBar_ = std::make_shared<SettingsBar>(services_);
         addChild(settingsBar_);
     }
     settingsBar_->setVisible(true);

@@ -84,7 +84,7 @@ void StoryScreen::build()
 {
     core::AssetsManager* assets = services_.assets;
     pageCount_ = assets ? static_cast<int>(assets->getTextures("storyScreen").size()) : 0;
-    background_ = std::make_shared<Background>();
+    background_ = std::make_shared<Background>(services_);
     addChild(background_);
     holder_ = std::make_shared<platform::Sprite>();
     addChild(holder_);

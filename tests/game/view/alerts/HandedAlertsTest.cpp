@@ -13,39 +13,10 @@
 #include "game/view/alerts/OutOfMovesAlert.h"
 #include "game/view/alerts/ServerErrorAlert.h"
 #include "game/view/alerts/TimeBonusAlert.h"
-#include "platform/display/TextField.h"
 
 #include <functional>
 
 namespace {
-
-// Every text the object and its children show, in display order.
-void textsOf(const platform::DisplayObject& o, std::vector<std::string>& out)
-{
-    if (auto* field = dynamic_cast<const platform::TextField*>(&o); field && !field->text().empty())
-        out.push_back(field->text());
-    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&o))
-        for (int i = 0; i < c->numChildren(); ++i)
-            textsOf(*c->getChildAt(i), out);
-}
-std::vector<std::string> textsOf(const platform::DisplayObject& o)
-{
-    std::vector<std::string> out;
-    textsOf(o, out);
-    return out;
-}
-
-std::vector<const core::Button*> buttonsOf(const platform::DisplayObject& o)
-{
-    std::vector<const core::Button*> out;
-    if (auto* button = dynamic_cast<const core::Button*>(&o))
-        out.push_back(button);
-    else if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&o))
-        for (int i = 0; i < c->numChildren(); ++i)
-            for (const core::Button* b : buttonsOf(*c->getChildAt(i)))
-                out.push_back(b);
-    return out;
-}
 
 struct HandedAlertsTest : HandedViewsFixture {
     HandedAlertsTest()
@@ -91,9 +62,8 @@ TEST_F(HandedAlertsTest, TextsComeFromTheHandedLanguageAndTheAlertFitsEveryStage
                          std::to_string(shape.height));
             stageOf(shape.width, shape.height);
             auto alert = open(c.make(services), c.init);
-            const std::vector<std::string> shown = textsOf(*alert);
             for (const std::string& text : c.texts)
-                EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+                EXPECT_TRUE(shows(*alert, text)) << text;
             // The back and every button are on the stage, for a finger.
             EXPECT_TRUE(onStage(*alert->getChildAt(0)));
             for (const core::Button* button : buttonsOf(*alert))
@@ -117,8 +87,7 @@ TEST_F(HandedAlertsTest, TheirActionsReachWhatTheTestHandedIn)
     // The coins of the bonus come from the handed CONFIG.
     config.set("FREE_COINS_VALUE", 250);
     auto bonus = open(std::make_shared<game::TimeBonusAlert>(services));
-    const auto bonusTexts = textsOf(*bonus);
-    EXPECT_NE(std::find(bonusTexts.begin(), bonusTexts.end(), "T:alert_awardCoin_body 250"), bonusTexts.end());
+    EXPECT_TRUE(shows(*bonus, "T:alert_awardCoin_body 250"));
 
     // Closing the no-lives alert asks for the promotion screen on the handed dispatcher.
     settings.value().noLivesAlertPromotion = [] { return true; };

@@ -268,7 +268,7 @@ TEST_F(BoosterViewsTest, ALockedBoosterIsGreyWithoutPriceAndItsHoldTellsTheLevel
     EXPECT_TRUE(panel->selector()->costText("time")->visible());
     tap(*time, 0.5);
     EXPECT_EQ(user().coins(), 500);
-    EXPECT_TRUE(game::BoostersSelector::selectedBoosters().empty());
+    EXPECT_TRUE(panel->selector()->selectedBoosters().empty());
 }
 
 TEST_F(BoosterViewsTest, TheBarFollowsTheStockAndIsOffWhileABoosterRunsAlsoAcrossAResize)

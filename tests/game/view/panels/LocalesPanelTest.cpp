@@ -31,8 +31,8 @@ struct LocalesFixture : SettingsFixture {
             };
         // As the dialog router builds it: the function rides beside the init object.
         auto p = std::static_pointer_cast<LocalesPanel>(popUps->createPanel(
-            [onClose]() -> platform::spDisplayObject {
-                auto panel = std::make_shared<LocalesPanel>();
+            [this, onClose]() -> platform::spDisplayObject {
+                auto panel = std::make_shared<LocalesPanel>(views);
                 panel->initCallback = onClose;
                 return panel;
             },
@@ -211,7 +211,7 @@ TEST_F(LocalesFixture, APanelFreedWithItsOwnerNeverCallsBack)
     // The owner goes first, as a screen or fixture torn down with the panel still open.
     auto owner = std::make_unique<int>(0);
     int* calls = owner.get();
-    auto p = std::make_shared<LocalesPanel>();
+    auto p = std::make_shared<LocalesPanel>(views);
     p->initCallback = [calls] { ++*calls; };
     p->init();
     EXPECT_EQ(*calls, 0);
@@ -250,8 +250,8 @@ namespace {
 TEST_F(LocalesFixture, RouterBuildsThePanelFromTheRequestsOfTheSettingsPanelAndTheStartScreen)
 {
     game::EventsMap router(&dispatcher, popUps.get(), nullptr, &juggler);
-    router.registerDialogClass<LocalesPanel>("LocalesPanel", [] { return std::make_shared<LocalesPanel>(); });
-    game::SettingsServices::shared().openPanel = nullptr;
+    router.registerDialogClass<LocalesPanel>("LocalesPanel", [this] { return std::make_shared<LocalesPanel>(views); });
+    settingsViews->openPanel = nullptr;
 
     // The settings panel's language button.
     auto settings = openSettings();
@@ -307,7 +307,7 @@ TEST_F(LocalesFixture, NewLanguageLoadsItsWordListAndOnlyItsWordsCount)
     game::DictionaryModel::loadData("en");
     files.answer();
     ASSERT_TRUE(game::DictionaryModel::isWordExists("CAT"));
-    auto& s = game::SettingsServices::shared();
+    auto& s = *settingsViews;
     s.loadDictionary = nullptr;
     s.dictionaryLanguage = nullptr;
 

@@ -247,7 +247,7 @@ TEST_F(ResultPanel, AWinWithoutCoinsShowsTheScoreRowAloneAndStampsLandInTurn)
     EXPECT_EQ(panel->skull(), nullptr);
     int full = 0;
     for (const auto& s : panel->stars())
-        full += s->texture() == game::DialogParts::texture("fullStar") ? 1 : 0;
+        full += s->texture() == game::Context::assetsManager()->getTexture("fullStar") ? 1 : 0;
     EXPECT_EQ(full, 1);
     // The stamps start small, the mode stamp lands first.
     auto goals = panel->goals();

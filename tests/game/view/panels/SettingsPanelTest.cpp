@@ -13,13 +13,13 @@ using Log = std::vector<std::string>;
 
 TEST_F(SettingsFixture, FirstPressBuildsOneHiddenPanelAtTheBottomLeftCornerAndOpensIt)
 {
-    EXPECT_EQ(SettingsBar::panel(), nullptr);
+    EXPECT_EQ(settingsViews->panel(), nullptr);
     // Against the left and bottom edges, at the design's distances.
     EXPECT_FLOAT_EQ(bar->settingsButton()->x(), 10);
     EXPECT_FLOAT_EQ(bar->settingsButton()->y(), 660);
 
     tapOn(*bar->settingsButton());
-    auto panel = SettingsBar::panel();
+    auto panel = settingsViews->panel();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(bar->settingsButton()->isSelected());
     EXPECT_FLOAT_EQ(panel->x(), 0);
@@ -45,7 +45,7 @@ TEST_F(SettingsFixture, FirstPressBuildsOneHiddenPanelAtTheBottomLeftCornerAndOp
     EXPECT_FALSE(panel->isDisposed());
     tapOn(*bar->settingsButton());
     step(0.35);
-    EXPECT_EQ(SettingsBar::panel(), panel);
+    EXPECT_EQ(settingsViews->panel(), panel);
     EXPECT_TRUE(panel->visible());
 }
 
@@ -151,7 +151,7 @@ TEST_F(SettingsFixture, EveryActionEndsInSelectWhichClosesThePanel)
 TEST_F(SettingsFixture, ButtonsIgnoreTouchesWhileClosingAndUntilOpened)
 {
     tapOn(*bar->settingsButton());
-    auto panel = SettingsBar::panel();
+    auto panel = settingsViews->panel();
     ASSERT_NE(panel, nullptr);
     log.clear();
     step(0.1);
@@ -255,16 +255,16 @@ TEST_F(SettingsFixture, ClearPanelFreesItAndTheNextPressBuildsOneForTheCurrentSc
     changeScreen("gameScreen");
     auto first = openSettings();
     EXPECT_TRUE(first->exitButton()->visible());
-    SettingsBar::clearPanel();
+    settingsViews->clearPanel();
     EXPECT_TRUE(first->isDisposed());
-    EXPECT_EQ(SettingsBar::panel(), nullptr);
+    EXPECT_EQ(settingsViews->panel(), nullptr);
     EXPECT_EQ(popUps->panelsNo(), 0);
-    SettingsBar::clearPanel();
+    settingsViews->clearPanel();
 
     // The level's bar goes with its screen; the map's builds a fresh panel.
     bar->dispose();
     screen = "mapScreen";
-    bar = std::make_shared<game::SettingsBar>();
+    bar = std::make_shared<game::SettingsBar>(views);
     screenView->addChild(bar);
     auto second = openSettings();
     ASSERT_NE(second, nullptr);
@@ -278,7 +278,7 @@ TEST_F(SettingsFixture, SharedPanelSurvivesTheBarAndAnswersEveryBar)
     auto panel = openSettings();
     bar->dispose();
     EXPECT_FALSE(panel->isDisposed());
-    auto other = std::make_shared<game::SettingsBar>();
+    auto other = std::make_shared<game::SettingsBar>(views);
     screenView->addChild(other);
     // Left open over the new screen until the next touch outside it.
     EXPECT_TRUE(panel->visible());

@@ -2,6 +2,7 @@
 // the packaged game data: their pictures, the booster's colouring, and the "returnToMap" trigger
 // that lets a waiting map tutorial start.
 #include "game/GameScreenFixture.h"
+#include "game/controller/ViewsMap.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/HelpersModel.h"
@@ -343,7 +344,7 @@ TEST_F(UnlockPanelsTest, EveryBoosterIsAnnouncedThenTaughtOnTheFirstLevelItCanBe
         game::LevelResult won;
         won.levelNo = b.level - 1;
         won.ending = game::GameModel::END_SUCCESS;
-        const auto facts = game::LevelFailedPanel::currentFacts(won);
+        const auto facts = game::LevelFailedPanel::currentFacts(game::ViewsMap::view(), won);
         EXPECT_NE(std::find(facts.unlockedBoosters.begin(), facts.unlockedBoosters.end(), b.booster),
                   facts.unlockedBoosters.end());
         const auto free = stepOf(b.freeStep);

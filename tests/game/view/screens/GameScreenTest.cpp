@@ -19,6 +19,7 @@
 #include "game/view/bars/SettingsBar.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/panels/SettingsPanel.h"
+#include "game/view/panels/SettingsServices.h"
 #include "game/view/bars/TasksBar.h"
 #include "game/view/panels/LevelStartPanel.h"
 #include "core/utils/StringUtil.h"
@@ -306,8 +307,8 @@ TEST_F(GameScreenFixture, ANewPlayersBackgroundLoadBringsTheSharedPicturesAndSay
         ASSERT_FALSE(game::Context::assetsManager()->hasAtlases(common));
         int said = 0;
         app->addEventListener(game::GameEvent::COMMON_ASSETS_LOADED, [&](platform::Event&) { ++said; }, this);
-        auto coins = std::make_shared<game::CurrencyBar>();
-        auto lives = std::make_shared<game::LivesBar>();
+        auto coins = std::make_shared<game::CurrencyBar>(app->services());
+        auto lives = std::make_shared<game::LivesBar>(app->services());
         ASSERT_EQ(coins->support()->texture(), nullptr);
         playLevel(1);
         for (int i = 0; i < 600 && said == 0; ++i)
@@ -397,13 +398,13 @@ TEST_F(GameScreenFixture, TheSpiderWaitsOnTheFirstShowAndPlaysAtOnceOnTheNext)
     EXPECT_TRUE(screen().spider()->isPlaying());
 }
 
-// Start-up alone points the views' shared lookups at the locator: a bar or alert made before the
-// game screen was ever shown finds models, texts, pictures and the router's dialog class.
+// Start-up alone gives the views what they use: a bar or alert made from the app's services before
+// the game screen was ever shown finds models, texts, pictures and the router's dialog class.
 TEST_F(GameScreenFixture, AViewBuiltAfterStartUpFindsItsServices)
 {
     open(768, 1024);
     ASSERT_FALSE(screen().built());
-    const game::BarServices& s = game::BarServices::shared();
+    const game::BarServices s = game::BarServices::from(app->services());
     EXPECT_EQ(s.dispatcher, game::Context::dispatcher());
     EXPECT_EQ(s.gameModel, game::Context::gameModel());
     EXPECT_EQ(s.levelsModel, game::Context::levelsModel());
@@ -416,7 +417,7 @@ TEST_F(GameScreenFixture, AViewBuiltAfterStartUpFindsItsServices)
     const std::string goal = game::Context::levelsModel()->getGoalDescription(1);
     EXPECT_FALSE(goal.empty());
     EXPECT_EQ(goal.rfind("goals_", 0), std::string::npos) << goal;
-    auto bar = std::make_shared<game::LevelProgressBar>();
+    auto bar = std::make_shared<game::LevelProgressBar>(s);
     EXPECT_GT(bar->numChildren(), 0);
     bar->dispose();
 }
@@ -442,7 +443,7 @@ TEST_F(GameScreenFixture, TheSettingsPanelOffersTheExitAndLocksTheLanguage)
     };
     press(*screen().settingsBar()->settingsButton());
     step(0.4);
-    auto panel = game::SettingsBar::panel();
+    auto panel = screen().settingsBar()->panel();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->visible());
     EXPECT_TRUE(panel->exitButton()->visible());
@@ -455,7 +456,7 @@ TEST_F(GameScreenFixture, TheSettingsPanelOffersTheExitAndLocksTheLanguage)
     EXPECT_EQ(exits, 1);
     app->removeListenersOf(this);
     screen().hide();
-    EXPECT_EQ(game::SettingsBar::panel(), nullptr);
+    EXPECT_EQ(app->services().settingsViews->panel(), nullptr);
     EXPECT_TRUE(panel->isDisposed());
 }
 

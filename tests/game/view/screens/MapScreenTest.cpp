@@ -12,6 +12,7 @@
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/ActivePlayTimer.h"
 #include "game/view/alerts/TimeBonusAlert.h"
+#include "game/controller/ViewsMap.h"
 #include "game/view/components/NotificationBubble.h"
 #include "game/view/GameApp.h"
 #include "game/view/map/Map.h"
@@ -445,10 +446,10 @@ TEST_F(MapScreenTest, ABadgeCountsAndShrinksAwayAtZero)
 {
     open(768, 1024);
     int gifts = 2;
-    game::NotificationBubble::GIFTS_COUNT = [&gifts] { return gifts; };
     auto holder = std::make_shared<platform::Sprite>();
     app->addChild(holder);
-    auto badge = std::make_shared<game::NotificationBubble>(game::NotificationBubble::FRIEND_GIFT_TYPE);
+    auto badge = std::make_shared<game::NotificationBubble>(game::ViewsMap::view(), game::NotificationBubble::FRIEND_GIFT_TYPE,
+                                                            [&gifts] { return gifts; });
     holder->addChild(badge);
     EXPECT_EQ(badge->label()->text(), "2");
     gifts = 0;
@@ -458,7 +459,6 @@ TEST_F(MapScreenTest, ABadgeCountsAndShrinksAwayAtZero)
     EXPECT_EQ(holder->numChildren(), 1);
     step(1.1);
     EXPECT_EQ(holder->numChildren(), 0);
-    game::NotificationBubble::GIFTS_COUNT = nullptr;
 }
 
 // A returning player whose server granted today's free spin, in a build that switches the
