@@ -47,11 +47,14 @@ TEST_P(CandidatesTest, DrawsFromTheMatchingTiles)
     start(c.layout);
     auto got = board->boosters().candidates(c.count, c.selectors);
     ASSERT_EQ(got.size(), c.size);
-    if (c.emptyEntry)
+    if (c.emptyEntry) {
         EXPECT_EQ(got[0], nullptr);
-    for (BoardTile* t : got)
-        if (t)
+    }
+    for (BoardTile* t : got) {
+        if (t) {
             EXPECT_EQ(std::count(got.begin(), got.end(), t), 1);
+        }
+    }
 }
 
 const CandidateCase kCandidates[] = {

@@ -96,8 +96,9 @@ TEST_F(BoardObstaclesTest, AVirusSourceRestsInFullViewBetweenItsPulses)
         run(1.0 / 15);
         const auto& clip = *source->clip();
         pulsed = pulsed || clip.currentFrame() > 0;
-        if (!clip.isPlaying())
+        if (!clip.isPlaying()) {
             EXPECT_EQ(clip.currentFrame(), 0) << "at step " << i;
+        }
     }
     EXPECT_TRUE(pulsed);
 }

@@ -97,8 +97,9 @@ TEST_F(TileKindsTest, EachKindPlacesItsTileAndCounts)
     // A new kind without its row here fails, so its placement is tested too.
     for (const auto& kind : game::Serializer::cellKinds())
         for (auto token : kind.tokens)
-            if (token != ">" && token != "n")
+            if (token != ">" && token != "n") {
                 EXPECT_TRUE(tested.count(token)) << "no placement case for " << token;
+            }
 }
 
 } // namespace
