@@ -46,6 +46,7 @@ namespace game {
 
 class CallsMap;
 class DailyBonusModel;
+class DictionaryModel;
 class EventsMap;
 class FriendsModel;
 class GameApp;
@@ -214,6 +215,7 @@ public:
     static GameModel* gameModel();
     static ProfileModel* profileModel();
     static DailyBonusModel* dailyBonusModel();
+    static DictionaryModel* dictionaryModel();
     static HelpersModel* helpersModel();
     static TutorialsModel* tutorialsModel();
 
