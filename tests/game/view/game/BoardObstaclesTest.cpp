@@ -29,7 +29,7 @@ protected:
     void spell(int row, const std::string& word)
     {
         for (size_t i = 0; i < word.size(); ++i)
-            letterAt(row, static_cast<int>(i))->setLetter(game::DictionaryModel::isLetter(word.substr(i, 1)));
+            letterAt(row, static_cast<int>(i))->setLetter(dictionary.isLetter(word.substr(i, 1)));
     }
     void movesChange()
     {
