@@ -232,8 +232,7 @@ void DisplayObjectContainer::render(Painter& painter)
     if (flattened_ && painter.effect().isNone()) {
         if (!frozen_) {
             frozen_ = std::make_unique<DrawList>();
-            constexpr int unbounded = 1 << 30;
-            Painter local(*frozen_, Matrix(), unbounded, unbounded);
+            Painter local(*frozen_, Matrix(), Painter::UNBOUNDED, Painter::UNBOUNDED);
             renderChildren(local);
         }
         painter.replay(*frozen_);

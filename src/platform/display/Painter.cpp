@@ -81,6 +81,21 @@ bool Painter::pushClip(const Rectangle& local)
     return true;
 }
 
+bool Painter::shows(const Rectangle& local) const
+{
+    if (targetWidth_ >= UNBOUNDED || targetHeight_ >= UNBOUNDED)
+        return true;
+    const Rectangle r = matrix().transformRect(local);
+    float x0 = 0, y0 = 0, x1 = static_cast<float>(targetWidth_), y1 = static_cast<float>(targetHeight_);
+    if (!clipStack_.empty()) {
+        const ClipBox& c = list_.clips[clipStack_.back()];
+        x0 = static_cast<float>(c.x), y0 = static_cast<float>(c.y);
+        x1 = static_cast<float>(c.x + c.w), y1 = static_cast<float>(c.y + c.h);
+    }
+    // A pixel of margin: whatever rounding puts on an edge pixel is kept.
+    return r.right() > x0 - 1 && r.x < x1 + 1 && r.bottom() > y0 - 1 && r.y < y1 + 1;
+}
+
 void Painter::popClip()
 {
     if (!clipStack_.empty())

@@ -21,6 +21,9 @@ struct Corner {
 // colour effects and clips, and merges consecutive draws that the backend can do in one call.
 class Painter {
 public:
+    // A target this wide and high records for replaying anywhere: nothing is left out.
+    static constexpr int UNBOUNDED = 1 << 30;
+
     // root maps the tree's root space to target pixels; the target's size bounds the clips.
     Painter(DrawList& list, const Matrix& root, int targetWidth, int targetHeight);
     // Starts over on an emptied list, keeping the capacity of everything.
@@ -37,6 +40,9 @@ public:
     void popClip();
 
     const Matrix& matrix() const { return states_.back().matrix; }
+    // Whether a rectangle in the present local space can show on the target within the present
+    // clip (always, while recording for a replay).
+    bool shows(const Rectangle& local) const;
     float alpha() const { return states_.back().alpha; }
     const ColorEffect& effect() const { return states_.back().effect; }
 

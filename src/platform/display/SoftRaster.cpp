@@ -215,6 +215,10 @@ void blendSpanNormal(uint32_t* d, const uint32_t* s, int n, uint32_t colour)
         __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, opaque), zero)) == 0xFFFF)
             continue; // four clear texels
+        if (!Mod && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, opaque), opaque)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), p); // four opaque ones cover, as the sums would
+            continue;
+        }
         __m128i plo = _mm_unpacklo_epi8(p, zero), phi = _mm_unpackhi_epi8(p, zero);
         if (Mod) {
             plo = div255(_mm_mullo_epi16(plo, tint));

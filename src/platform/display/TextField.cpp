@@ -265,9 +265,7 @@ void TextField::drawPicture(Font* font)
     picture_.reset();
     if (!font || font->isBitmap() || text_.empty() || boxW_ <= 0 || boxH_ <= 0)
         return;
-    pad_ = 0;
-    for (auto& f : filters_)
-        pad_ = std::max(pad_, f.reach());
+    pad_ = filtersReach();
     // Boxes come from layout data: the picture never grows past a texture's usual limit.
     const int boxW = static_cast<int>(std::min(std::ceil(boxW_), static_cast<float>(maxPictureSide - 2 * pad_)));
     const int boxH = static_cast<int>(std::min(std::ceil(boxH_), static_cast<float>(maxPictureSide - 2 * pad_)));
@@ -308,6 +306,20 @@ void TextField::drawPicture(Font* font)
     picture_ = Texture::fromPixels(w, h, TextFilter::compose(cov, w, h, ink, filters_));
 }
 
+int TextField::filtersReach() const
+{
+    int pad = 0;
+    for (auto& f : filters_)
+        pad = std::max(pad, f.reach());
+    return pad;
+}
+
+Rectangle TextField::pictureReach() const
+{
+    const int pad = filtersReach();
+    return {static_cast<float>(-pad), static_cast<float>(-pad), boxW_ + 2.0f * pad, boxH_ + 2.0f * pad};
+}
+
 void TextField::render(Painter& painter)
 {
     layout();
@@ -340,7 +352,9 @@ void TextField::render(Painter& painter)
                 prev = cp;
             }
         }
-    } else {
+    } else if (painter.shows(pictureReach())) {
+        // Out of sight (a panel still below the screen as it slides in) the picture waits, so
+        // a panel's labels are made over the frames they come into view in.
         if (pictureDirty_)
             drawPicture(font);
         if (picture_) {

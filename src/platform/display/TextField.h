@@ -72,6 +72,8 @@ public:
     void setWidth(float w) override;
     void setHeight(float h) override;
     void render(Painter& painter) override;
+    // Whether the text's picture is made and up to date (a field out of sight waits to make it).
+    bool hasPicture() const { return picture_ && !pictureDirty_ && !layoutDirty_; }
 
 protected:
     Rectangle localBounds() override { return {0, 0, boxW_, boxH_}; }
@@ -107,6 +109,9 @@ private:
     bool brokeWord_ = false;
     float measure(Font* font, std::string_view s, float size);
     void drawPicture(Font* font);
+    // How far the filters reach beyond the text, and where the picture can lie: the box and that.
+    int filtersReach() const;
+    Rectangle pictureReach() const;
 };
 
 using spTextField = std::shared_ptr<TextField>;

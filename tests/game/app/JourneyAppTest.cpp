@@ -1,5 +1,7 @@
 // A new player's first levels and a returning player's restarts, through the app's real start-up.
 #include "game/JourneyFixture.h"
+#include "platform/display/FontRegistry.h"
+#include "platform/display/TextField.h"
 
 namespace {
 
@@ -20,6 +22,25 @@ TEST_F(JourneyAppTest, ANewPlayerWinsLevelOneAndStartsLevelTwoFromTheMap)
 // Turning level 2's start panel down leaves the player on the map, where a step points at level 2.
 TEST_F(JourneyAppTest, ANewPlayerWhoTurnsDownLevelTwoIsPointedAtItOnTheMap)
 {
+    // The game's faces, so labels make pictures even on the null drawing.
+    struct Faces {
+        bool own = !platform::FontRegistry::get("Merge Pro");
+        Faces()
+        {
+            const std::string fonts = std::string(WORDGAME_BINARY_DIR) + "/assets/fonts/";
+            if (own) {
+                platform::FontRegistry::registerTtf("Merge Pro", fonts + "MergePro.ttf", fonts + "MergePro-Bold.ttf");
+                platform::FontRegistry::registerTtf("Merge Pro Bold", fonts + "MergePro-Bold.ttf");
+            }
+        }
+        ~Faces()
+        {
+            if (own) {
+                platform::FontRegistry::unregister("Merge Pro");
+                platform::FontRegistry::unregister("Merge Pro Bold");
+            }
+        }
+    } faces;
     testsupport::DevServerProcess server;
     ASSERT_TRUE(server.running());
     game::MobileLoadController loader;
@@ -32,6 +53,38 @@ TEST_F(JourneyAppTest, ANewPlayerWhoTurnsDownLevelTwoIsPointedAtItOnTheMap)
     press(*result->mainButton());
     auto startPanel = [this] { return panel<game::LevelStartPanel>(); };
     ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
+    // The panel slides up from below the screen: its labels make their pictures in the frames
+    // they come into view, none while below, and every label in view has its own.
+    std::vector<platform::TextField*> labels;
+    std::function<void(platform::DisplayObject&)> collect = [&](platform::DisplayObject& o) {
+        if (auto* tf = dynamic_cast<platform::TextField*>(&o); tf && !tf->text().empty() && o.visible())
+            labels.push_back(tf);
+        if (auto* c = o.asContainer())
+            for (const auto& child : c->children())
+                collect(*child);
+    };
+    collect(*startPanel());
+    ASSERT_FALSE(labels.empty());
+    auto top = [&](platform::TextField& tf) { return tf.getBounds(stage.get()).y; };
+    std::set<platform::TextField*> seen;
+    long farBelow = 0;
+    auto check = [&] {
+        for (auto* tf : labels)
+            if (top(*tf) < height) {
+                seen.insert(tf);
+                EXPECT_TRUE(tf->hasPicture()) << "\"" << tf->text() << "\" is in view without its picture";
+            } else if (top(*tf) > height + 20 && !seen.count(tf)) {
+                ++farBelow;
+                EXPECT_FALSE(tf->hasPicture()) << "\"" << tf->text() << "\" made its picture below the screen";
+            }
+    };
+    for (int i = 0; i < 12; ++i) {
+        check();
+        frame();
+    }
+    check();
+    EXPECT_GT(farBelow, 0) << "the panel comes up from below the screen";
+    EXPECT_EQ(seen.size(), labels.size()) << "every label came into view";
     step(1);
     press(*startPanel()->closeButtonView());
 

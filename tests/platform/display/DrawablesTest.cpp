@@ -257,6 +257,66 @@ TEST(TextField, LayoutAlignmentWrapAndAutoScale)
     FontRegistry::unregister("test-sans");
 }
 
+// A panel sliding up from below the screen: a label makes its picture in the frame it comes into
+// view, never while it is out of sight, and is never drawn without it. Out of a clip counts as
+// out of sight; a flattened part records everything, since its list is replayed anywhere.
+TEST(TextField, ALabelMakesItsPictureAsItComesIntoView)
+{
+    FontRegistry::registerTtf("test-sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    auto panel = std::make_shared<Sprite>();
+    std::vector<spTextField> labels;
+    for (int i = 0; i < 3; ++i) {
+        auto tf = std::make_shared<TextField>(160, 30, "Label " + std::to_string(i), "test-sans", 18, 0xFFFFFF);
+        tf->setPosition(20, 10 + 50.0f * i);
+        if (i == 1)
+            tf->setFilters({TextFilter::glow(0x3070E0, 1, 6, 4)});
+        panel->addChild(tf);
+        labels.push_back(tf);
+    }
+    const int W = 200, H = 150;
+    DrawList list;
+    Painter painter(list, Matrix(), W, H);
+    bool seen[3] = {false, false, false};
+    for (float y : {200.0f, 152.0f, 120.0f, 70.0f, 0.0f}) {
+        panel->setY(y);
+        painter.reset(Matrix(), W, H);
+        painter.drawObject(*panel);
+        for (int i = 0; i < 3; ++i) {
+            // The glow reaches 5 pixels beyond the box (a blur of 6 and one for rounding).
+            const float pad = i == 1 ? 5 : 0, top = y + labels[i]->y() - pad, bottom = top + 30 + 2 * pad;
+            const bool inSight = top < H + 1 && bottom > -1;
+            const bool drawn = std::any_of(list.commands.begin(), list.commands.end(), [&](const DrawCommand& c) {
+                return c.texture && c.texture->width() > 20 && list.vertices[list.indices[c.firstIndex]].y >= top - 1 &&
+                       list.vertices[list.indices[c.firstIndex]].y < bottom;
+            });
+            seen[i] = seen[i] || inSight;
+            EXPECT_EQ(labels[i]->hasPicture(), seen[i]) << "label " << i << " at " << y;
+            EXPECT_EQ(drawn, inSight) << "label " << i << " at " << y;
+        }
+        if (y == 200) {
+            EXPECT_TRUE(list.commands.empty()) << "nothing of the panel is drawn below the screen";
+        }
+    }
+
+    auto clipped = std::make_shared<Sprite>();
+    clipped->setClipRect(Rectangle(0, 0, 100, 40));
+    auto hidden = std::make_shared<TextField>(80, 20, "Hidden", "test-sans", 14, 0xFFFFFF);
+    hidden->setPosition(10, 60); // below the clip
+    clipped->addChild(hidden);
+    auto flat = std::make_shared<Sprite>();
+    auto recorded = std::make_shared<TextField>(80, 20, "Recorded", "test-sans", 14, 0xFFFFFF);
+    recorded->setPosition(-50, -30); // outside the target in its own space, drawn through the sprite's move
+    flat->addChild(recorded);
+    flat->setPosition(60, 60);
+    flat->flatten();
+    painter.reset(Matrix(), W, H);
+    painter.drawObject(*clipped);
+    painter.drawObject(*flat);
+    EXPECT_FALSE(hidden->hasPicture());
+    EXPECT_TRUE(recorded->hasPicture());
+    FontRegistry::unregister("test-sans");
+}
+
 TEST(TextField, MeasuresByEstimateWithoutFonts)
 {
     FontRegistry::clear();
