@@ -188,6 +188,8 @@ bool BoardGrid::dropItem(BoardTile* tile, int maxSteps, double delay)
     auto* half = pairHalfIn(tile);
     if (half && half->isOrigin())
         return false;
+    // The grid may hold the only reference while the tile is between its cells.
+    spBoardTile keep = shared(tile);
     if (tile->row() >= 0 && itemAt(tile->row(), tile->column()) == tile)
         setItemAt(tile->row(), tile->column(), nullptr);
     if (half) {
@@ -224,6 +226,20 @@ bool BoardGrid::dropItem(BoardTile* tile, int maxSteps, double delay)
         return false;
     setItemAt(r, c, shared(tile));
     return true;
+}
+
+void BoardGrid::fall()
+{
+    const int rows = std::min<int>(GRID_SIZE, rowCount());
+    for (int pass = 0; pass < 3; ++pass)
+        for (int r = rows - 1; r >= 0; --r)
+            for (int c = 0; c < GRID_SIZE; ++c) {
+                BoardTile* t = itemAt(r, c);
+                if (!t)
+                    continue;
+                if (pass == 0 ? t->isCollectable() : pass == 1 ? pairHalfIn(t) != nullptr : t->isMovable())
+                    dropItem(t, pass == 0 ? 1 : 0);
+            }
 }
 
 std::optional<std::pair<int, int>> BoardGrid::nextInLine(int row, int column, int rowStep, int columnStep) const

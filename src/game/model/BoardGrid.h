@@ -60,6 +60,9 @@ public:
     // Moves the tile (or the pair of a lower or right half) as far as it falls, recording it in
     // the grid; true when it ends on the board. maxSteps 0 lets it fall all the way.
     bool dropItem(BoardTile* tile, int maxSteps = 0, double delay = 0);
+    // After tiles went, what is left falls, bottom row first in each pass: the quills a cell,
+    // then the pairs, then every other tile that can fall.
+    void fall();
     std::optional<std::pair<int, int>> nextInLine(int row, int column, int rowStep, int columnStep) const;
     bool freeTile(int row, int column, bool straight, bool ignoreAbove = false) const;
 
