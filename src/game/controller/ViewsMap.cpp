@@ -352,6 +352,7 @@ ViewServices ViewsMap::view()
     s.models.dailyBonus = Context::dailyBonusModel();
     s.models.tutorials = Context::tutorialsModel();
     s.models.promotions = Context::get<PromotionsModel>();
+    s.models.dictionary = Context::dictionaryModel();
     screenParts(s);
     s.showLoading = [] {
         if (GameApp* root = Context::root())

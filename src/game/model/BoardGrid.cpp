@@ -8,8 +8,10 @@
 
 namespace game {
 
-BoardGrid::BoardGrid(LayoutRows layout, DictionaryModel::LetterFrequencies frequencies, int letterBudget)
-    : levelData_(std::move(layout)), lettersFreq_(std::move(frequencies)), currLetters_(letterBudget)
+BoardGrid::BoardGrid(LayoutRows layout, DictionaryModel::LetterFrequencies frequencies, int letterBudget,
+                     DictionaryModel* dictionary)
+    : levelData_(std::move(layout)), lettersFreq_(std::move(frequencies)), currLetters_(letterBudget),
+      dictionary_(dictionary)
 {
     for (const auto& row : levelData_)
         itemsMatrix_.emplace_back(row.size());
@@ -167,7 +169,9 @@ std::vector<spLetterModel> BoardGrid::getLettersPool() const
         for (const auto& item : row)
             if (auto* l = letterIn(item.get()))
                 ++onBoard[l->charRef()];
-    return BoardRules::lettersPool(lettersFreq_, onBoard, currLetters_, DictionaryModel::isLetter);
+    return BoardRules::lettersPool(lettersFreq_, onBoard, currLetters_, [this](std::string_view ch) {
+        return dictionary_ ? dictionary_->isLetter(ch) : nullptr;
+    });
 }
 
 int BoardGrid::columnCount(int row) const

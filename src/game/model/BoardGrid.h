@@ -22,7 +22,9 @@ public:
     using LayoutRows = std::vector<std::vector<Serializer::LayoutCell>>;
     using Cells = std::vector<std::vector<spBoardTile>>;
 
-    BoardGrid(LayoutRows layout, DictionaryModel::LetterFrequencies frequencies, int letterBudget);
+    // The pool's letter records come from the dictionary (none without one).
+    BoardGrid(LayoutRows layout, DictionaryModel::LetterFrequencies frequencies, int letterBudget,
+              DictionaryModel* dictionary = nullptr);
 
     const LayoutRows& levelData() const { return levelData_; }
     const Serializer::LayoutCell* layoutCell(int row, int column) const;
@@ -81,6 +83,7 @@ private:
     Cells itemsMatrix_;
     DictionaryModel::LetterFrequencies lettersFreq_;
     int currLetters_ = 0;
+    DictionaryModel* dictionary_ = nullptr;
 
     bool pairFall(DoubleLetterTile* second, DoubleLetterTile* first);
 };

@@ -64,7 +64,8 @@ public:
     {
         if (!cell.letter)
             return drawLetter();
-        auto rec = DictionaryModel::isLetter(codePointAt(*cell.letter, board_.services_.languageIndex));
+        DictionaryModel* dictionary = board_.services_.dictionary;
+        auto rec = dictionary ? dictionary->isLetter(codePointAt(*cell.letter, board_.services_.languageIndex)) : nullptr;
         return rec ? rec : std::make_shared<LetterModel>();
     }
     spLetterTile makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks) override
@@ -110,8 +111,11 @@ Board::~Board() = default;
 void Board::build()
 {
     DictionaryModel::LetterBoosts boosts{levelVO_->top5Frequency, levelVO_->bottom5Frequency};
-    grid_ = std::make_unique<BoardGrid>(levelVO_->layout, DictionaryModel::getLettersFrequency(boosts),
-                                        levelVO_->currLetters);
+    DictionaryModel* dictionary = services_.dictionary;
+    grid_ = std::make_unique<BoardGrid>(levelVO_->layout,
+                                        dictionary ? dictionary->getLettersFrequency(boosts)
+                                                   : DictionaryModel::LetterFrequencies{},
+                                        levelVO_->currLetters, dictionary);
     mode_ = NORMAL_MODE;
     // Takes the touches on empty cells and dead bands too, so a press on any cell reaches the board.
     auto hitArea = std::make_shared<Quad>(static_cast<float>(grid_->widestRow() * Item::SLOT_SIZE),
@@ -151,6 +155,7 @@ void Board::build()
     hs.isTutorialPlaying = [this] { return services_.isTutorialPlaying && services_.isTutorialPlaying(); };
     hs.hintInterval = [this] { return services_.hintInterval ? services_.hintInterval() : 5.0; };
     hs.random = [] { return core::Random::next(); };
+    hs.dictionary = services_.dictionary;
     boardModel_ = std::make_unique<BoardModel>(grid_.get(), std::move(hs));
     makeCollaborators();
     if (INITIAL_DELAY > 0)
@@ -353,7 +358,7 @@ void Board::initialFill()
                 if (auto* l = letterIn(itemAt(r, c))) {
                     const std::string ch = codePointAt(*cell.letter, lang);
                     if (!ch.empty())
-                        if (auto rec = DictionaryModel::isLetter(ch))
+                        if (auto rec = services_.dictionary ? services_.dictionary->isLetter(ch) : nullptr)
                             l->setLetter(rec);
                 }
         }

@@ -40,6 +40,8 @@ struct BoardServices {
     platform::EventDispatcher* dispatcher = nullptr; // the shared dispatcher
     GameModel* gameModel = nullptr;
     platform::Juggler* juggler = nullptr;
+    // The word lists and letters of the player's language; without them no letter and no word.
+    DictionaryModel* dictionary = nullptr;
     // Position of the player's language in the supported list; -1 outside it.
     int languageIndex = 0;
     std::function<int()> currentLevel;        // the player's current level
@@ -103,6 +105,8 @@ public:
     SelectionOutline* outline() const { return outline_.get(); }
     platform::DisplayObjectContainer* layer(const std::string& name) const;
     BoardModel* boardModel() const { return boardModel_.get(); }
+    // The word lists the board checks its words in; none when it was handed none.
+    DictionaryModel* dictionary() const { return services_.dictionary; }
     bool hasMovesBombs() const { return clearing_->vialOnBoard(); }
     bool isBoardDisposed() const { return disposed_; }
 

@@ -278,10 +278,7 @@ TEST_F(BoardChainTest, TutorialListDecidesWhileATutorialPlays)
     start(std::string("n:C n:A n:T n:S,n:T n:O n:E n:E,n:E n:E n:E n:E"));
     // Rebuild with the tutorial switch wired in.
     board->dispose();
-    BoardServices s;
-    s.dispatcher = &dispatcher;
-    s.gameModel = &model;
-    s.juggler = &juggler;
+    BoardServices s = services();
     s.isTutorialPlaying = [&] { return tutorial; };
     board = Board::create(levels.getLevel(1), s);
     stage->addChild(board);

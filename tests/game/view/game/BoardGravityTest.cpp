@@ -16,10 +16,7 @@ protected:
     void rebuild(int languageIndex = 0)
     {
         board->dispose();
-        BoardServices s;
-        s.dispatcher = &dispatcher;
-        s.gameModel = &model;
-        s.juggler = &juggler;
+        BoardServices s = services();
         s.languageIndex = languageIndex;
         board = Board::create(levels.getLevel(1), s);
     }
