@@ -18,19 +18,21 @@
 namespace game {
 namespace {
 
-// What the board's view would be asked to show.
-struct NoView : BoardClearing::Host {
-    bool live() const override { return true; }
-    bool animating() const override { return false; }
-    platform::Point placeOf(const BoardTile*) const override { return {}; }
-    void batDestroyed() override {}
-    void hideHint() override {}
-    void letterSpelled(const BoardTile&) override {}
-    void letterScored(platform::Point, int, int) override {}
-    void bossKilled(platform::Point, int) override {}
-    void bombWentOff(const BoardTile&, BombKind) override {}
-    void raise(BoardTile&) override {}
-};
+// The refill clears nothing: its clearing shows nothing.
+BoardClearing::Host noView()
+{
+    BoardClearing::Host h;
+    h.live = [] { return true; };
+    h.animating = [] { return false; };
+    h.placeOf = [](const BoardTile*) { return platform::Point{}; };
+    h.batDestroyed = h.hideHint = [] {};
+    h.letterSpelled = [](const BoardTile&) {};
+    h.letterScored = [](platform::Point, int, int) {};
+    h.bossKilled = [](platform::Point, int) {};
+    h.bombWentOff = [](const BoardTile&, BombKind) {};
+    h.raise = [](BoardTile&) {};
+    return h;
+}
 
 // A new tile's picture: the legs of its fall, each with its delay.
 struct Fall : TileView {
@@ -47,7 +49,6 @@ struct Board {
     std::deque<Fall> falls; // outlive the tiles
     BoardGrid grid;
     LevelVO level;
-    NoView view;
     BoardClearing clearing;
     bool playing = true;
     int collectablesLeft = 0;
@@ -56,7 +57,7 @@ struct Board {
 
     explicit Board(const std::string& rows, int budget = 20)
         : grid(Serializer::deserializeLayout(layoutOf(rows)).layout, {}, budget),
-          clearing(grid, level, nullptr, nullptr, view), refill(grid, level, clearing, host())
+          clearing(grid, level, nullptr, nullptr, noView()), refill(grid, level, clearing, host())
     {
         std::istringstream lines(rows);
         std::string line;

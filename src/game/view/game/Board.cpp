@@ -10,7 +10,8 @@
 #include "game/model/TileKinds.h"
 #include "game/model/TilePlacement.h"
 #include "game/view/game/Amulet.h"
-#include "game/view/game/BoardClearingView.h"
+#include "game/view/effects/FlyingScore.h"
+#include "game/view/effects/MatchLetterEffect.h"
 #include "game/view/game/BoardPassengers.h"
 #include "game/view/game/Boss.h"
 #include "game/view/game/DoubleLetter.h"
@@ -178,9 +179,36 @@ void Board::makeCollaborators()
                                                                                   const Value& data) {
         send(type, data);
     };
-    clearingView_ = std::make_unique<ClearingView>(*this);
+    // What the clearing shows: the spelled letters' sparkle, the points rising, the blasts, the
+    // tiles that go over the others.
+    BoardClearing::Host ch;
+    ch.live = live;
+    ch.animating = [this] { return playing_; };
+    ch.placeOf = placeOf;
+    ch.batDestroyed = [this] { passengers_->batDestroyed(); };
+    ch.hideHint = [this] { hideHint(); };
+    ch.letterSpelled = [this](const BoardTile& t) {
+        MatchLetterEffect::create(juggler(), layer(EFFECTS_LAYER), t.row(), t.column())->play();
+    };
+    ch.letterScored = [this](Point at, int points, int m) {
+        FlyingScore::create(juggler(), layer(EFFECTS_LAYER), toEffects(at), points,
+                            {.isLetterScore = true, .duration = 1.2, .scale = m == 2 ? 1.2 : 1, .multiplier = m})
+            ->play();
+    };
+    ch.bossKilled = [this](Point at, int points) {
+        // The boss covers 2 x 2 cells: its points rise from its middle.
+        const Point corner = toEffects(at);
+        FlyingScore::create(juggler(), layer(EFFECTS_LAYER), {corner.x + Item::SLOT_SIZE, corner.y + Item::SLOT_SIZE},
+                            points)
+            ->play();
+    };
+    ch.bombWentOff = [this](const BoardTile& bomb, BombKind k) { bombs_->showBlast(bomb, k); };
+    ch.raise = [this](BoardTile& tile) {
+        if (Item* v = viewOf(&tile))
+            v->setContainer(layer(EFFECTS_LAYER));
+    };
     clearing_ = std::make_unique<BoardClearing>(*grid_, *levelVO_, services_.gameModel, services_.dispatcher,
-                                                *clearingView_);
+                                                std::move(ch));
     BoardRefill::Host rh;
     rh.playing = playing;
     rh.collectablesLeft = [this] { return model().collectablesLeft(); };

@@ -171,9 +171,6 @@ private:
     void scheduleDrop(double seconds);
 
     class Fill;
-    // What the clearing shows on the board.
-    class ClearingView;
-    std::unique_ptr<ClearingView> clearingView_;
     std::unique_ptr<BoardClearing> clearing_;
     std::unique_ptr<BoardRefill> refill_;
     std::unique_ptr<BoardObstacles> obstacles_;
