@@ -284,8 +284,8 @@ void PopUpManager::closeAllPanels()
 
 void PopUpManager::addBackgroundScreen()
 {
-    const auto w = static_cast<float>(AlignUtil::STAGE_WIDTH);
-    const auto h = static_cast<float>(AlignUtil::STAGE_HEIGHT);
+    const auto w = static_cast<float>(AlignUtil::STAGE_WIDTH());
+    const auto h = static_cast<float>(AlignUtil::STAGE_HEIGHT());
     if (!quad_) {
         quad_ = std::make_shared<platform::Quad>(w, h, BACKGROUND_SCREEN_COLOR());
         quad_->setAlpha(BACKGROUND_SCREEN_ALPHA());
@@ -318,7 +318,7 @@ void PopUpManager::removeBackgroundScreen()
 void PopUpManager::resizeBackgroundScreen()
 {
     if (quad_)
-        quad_->setNaturalSize(static_cast<float>(AlignUtil::STAGE_WIDTH), static_cast<float>(AlignUtil::STAGE_HEIGHT));
+        quad_->setNaturalSize(static_cast<float>(AlignUtil::STAGE_WIDTH()), static_cast<float>(AlignUtil::STAGE_HEIGHT()));
 }
 
 void PopUpManager::onResize()
@@ -474,8 +474,8 @@ void PopUpManager::placeToolTip(ToolTipEntry& entry, const platform::Touch& touc
         p = layer->globalToLocal(p);
     // Kept inside the logical stage; a bubble larger than the stage sits at 0.
     const platform::Stage* stage = bubble.stage();
-    const float sw = stage ? static_cast<float>(stage->stageWidth()) : static_cast<float>(AlignUtil::STAGE_WIDTH);
-    const float sh = stage ? static_cast<float>(stage->stageHeight()) : static_cast<float>(AlignUtil::STAGE_HEIGHT);
+    const float sw = stage ? static_cast<float>(stage->stageWidth()) : static_cast<float>(AlignUtil::STAGE_WIDTH());
+    const float sh = stage ? static_cast<float>(stage->stageHeight()) : static_cast<float>(AlignUtil::STAGE_HEIGHT());
     if (p.x + w > sw)
         p.x = sw - w;
     if (p.x < 0)

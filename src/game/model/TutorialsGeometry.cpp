@@ -76,7 +76,7 @@ void TutorialsModel::offsetBubble(Value& record) const
     const bool landscape = services_.isLandscape ? services_.isLandscape() : true;
     const bool sticks = stick.get(size_t(landscape ? 0 : 1)).toBoolean();
     const platform::Point design = core::LayoutManager::getDefaultLayoutSize(landscape);
-    const double stageW = core::AlignUtil::STAGE_WIDTH, stageH = core::AlignUtil::STAGE_HEIGHT;
+    const double stageW = core::AlignUtil::STAGE_WIDTH(), stageH = core::AlignUtil::STAGE_HEIGHT();
     double s = number(record.get("bubblesScale"), 1);
     if (s == 0)
         s = 1;

@@ -32,9 +32,9 @@ protected:
     game::TutorialsModel model;
     bool landscape = true;
     bool boardShown = true;
-    int savedW = core::AlignUtil::STAGE_WIDTH, savedH = core::AlignUtil::STAGE_HEIGHT;
-
-    core::LayoutSettings::Installed layout{core::LayoutSettings::designedFor(1024, 768)};
+    // A tablet's stage, landscape.
+    platform::spStage stage = std::make_shared<platform::Stage>(1024, 768);
+    core::LayoutSettings::Installed layout{core::LayoutSettings::designedFor(1024, 768).on(*stage)};
 
     void SetUp() override
     {
@@ -48,11 +48,6 @@ protected:
         s.boardScale = [] { return 1.07; };
         s.boardShown = [this] { return boardShown; };
         model.setServices(s);
-    }
-    void TearDown() override
-    {
-        core::AlignUtil::STAGE_WIDTH = savedW;
-        core::AlignUtil::STAGE_HEIGHT = savedH;
     }
     static void expectBox(const Value& b, double x, double y, double w, double h)
     {
@@ -91,8 +86,7 @@ TEST_F(TutorialGeometryTest, BoardCellsBecomePixelsButPixelBubblesStayWhereTheyA
 
 TEST_F(TutorialGeometryTest, OffsetsScaleAndTheFarEdgesPlaceEachBubbleOnce)
 {
-    core::AlignUtil::STAGE_WIDTH = 1365;
-    core::AlignUtil::STAGE_HEIGHT = 768;
+    stage->setStageSize(1365, 768);
     Value rec = json(R"({"bubbles": [{"x": 10, "y": 20, "width": 30, "height": 40}], "bubblesScale": 0,
                          "bubblesOffset": {"x": 5, "y": 6}, "stickToOppositeEdge": [true, false]})");
     model.offsetBubble(rec);
