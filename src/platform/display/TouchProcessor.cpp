@@ -19,14 +19,6 @@ Touch* TouchProcessor::find(int id)
     return nullptr;
 }
 
-bool TouchProcessor::isPressed(int id) const
-{
-    for (auto& t : touches_)
-        if (t.id == id && t.phase != TouchPhase::Hover)
-            return true;
-    return false;
-}
-
 void TouchProcessor::markOthersStationary(int id)
 {
     for (auto& t : touches_)

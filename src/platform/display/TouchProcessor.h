@@ -27,7 +27,6 @@ public:
     void cancelAll();
 
     const std::vector<Touch>& touches() const { return touches_; }
-    bool isPressed(int id) const;
 
     // Told whether the pointer rests over something that wants the hand cursor.
     void setCursorHandler(std::function<void(bool hand)> f) { cursorHandler_ = std::move(f); }
