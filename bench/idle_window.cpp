@@ -176,7 +176,6 @@ public:
     LoopApp(const platform::Value& guest, const std::string& server, bool headless, int width, int height)
         : assets_(bench::assetsFor(server)), made_(Wall::now())
     {
-        game::DictionaryModel::reset();
         core::AssetsManager::ASSETS_ROOT = assets_.string();
         const std::string fonts = std::string(WORDGAME_BINARY_DIR) + "/assets/fonts/";
         platform::FontRegistry::registerTtf("Merge Pro", fonts + "MergePro.ttf", fonts + "MergePro-Bold.ttf");

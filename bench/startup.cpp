@@ -142,7 +142,6 @@ void BM_StartUpOfAReturningGuest(benchmark::State& state)
     double slowest[Run::PHASES] = {};
     int runs = 0;
     for (auto _ : state) {
-        game::DictionaryModel::reset();
         const auto t0 = Clock::now();
         Run run(tree, server.base());
         if (!run.until([] { return bench::readyStartScreen() != nullptr; })) {
@@ -214,7 +213,7 @@ void BM_StartUpOfAReturningGuest(benchmark::State& state)
         if (auto m = game::Context::root()->mapScreen(); m && m->map())
             for (const auto& [file, count] : m->map()->sectionRequests())
                 sections.push_back(file);
-        const auto words = game::DictionaryModel::getDictionaryFile(game::Context::userModel()->locale().empty()
+        const auto words = game::Context::dictionaryModel()->getDictionaryFile(game::Context::userModel()->locale().empty()
                                                                         ? "en"
                                                                         : game::Context::userModel()->locale());
         const double fStart = atlasesMs(group({"startup", "common", "character"})) + gameDataMs() +

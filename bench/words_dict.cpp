@@ -122,15 +122,14 @@ const std::string& wordsText()
     return text;
 }
 
-void loadOurs()
+void loadOurs(DictionaryModel& dictionary)
 {
-    DictionaryModel::setLogger([](const std::string&) {});
     std::string lang;
     const platform::Bytes& bytes = largestList(&lang);
-    DictionaryModel::reset();
-    DictionaryModel::setLogger([](const std::string&) {});
-    DictionaryModel::setLoader([&bytes](const std::string&, auto complete, auto) { complete(bytes); });
-    DictionaryModel::loadData(lang);
+    dictionary.reset();
+    dictionary.setLogger([](const std::string&) {});
+    dictionary.setLoader([&bytes](const std::string&, auto complete, auto) { complete(bytes); });
+    dictionary.loadData(lang);
 }
 
 std::unordered_set<std::string> baselineSet(const std::string& text)
@@ -162,20 +161,21 @@ void BM_InflateOnly(benchmark::State& state)
 
 void BM_LoadWordSet(benchmark::State& state)
 {
+    DictionaryModel dictionary;
     size_t retained = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        DictionaryModel::reset();
+        dictionary.reset();
         const size_t before = gLiveBytes;
         state.ResumeTiming();
-        loadOurs();
+        loadOurs(dictionary);
         state.PauseTiming();
         retained = gLiveBytes - before;
         state.ResumeTiming();
     }
     // The word blocks come from malloc, which the operator-new count does not see: both are given.
     state.counters["new_MB"] = retained / 1e6;
-    state.counters["set_MB"] = DictionaryModel::wordsMemoryBytes() / 1e6;
+    state.counters["set_MB"] = dictionary.wordsMemoryBytes() / 1e6;
 }
 
 void BM_LoadUnorderedSetBaseline(benchmark::State& state)
@@ -228,12 +228,13 @@ const std::vector<std::string>& lookupMix()
 
 void BM_LookupWordSet(benchmark::State& state)
 {
-    loadOurs();
+    DictionaryModel dictionary;
+    loadOurs(dictionary);
     const auto& mix = lookupMix();
     size_t i = 0, hits = 0;
     const size_t allocsBefore = gAllocations;
     for (auto _ : state) {
-        hits += DictionaryModel::isWordExists(mix[i++ & (kMix - 1)]);
+        hits += dictionary.isWordExists(mix[i++ & (kMix - 1)]);
     }
     state.counters["allocs_per_lookup"] = static_cast<double>(gAllocations - allocsBefore) / state.iterations();
     benchmark::DoNotOptimize(hits);
@@ -268,20 +269,22 @@ struct BenchGrid : BoardModel::Grid {
 
 void BM_HintSearchNoWord9x9(benchmark::State& state)
 {
-    loadOurs();
-    DictionaryModel::setAlphabets(alphabetOf(wordsText()));
+    DictionaryModel dictionary;
+    loadOurs(dictionary);
+    dictionary.setAlphabets(alphabetOf(wordsText()));
     std::string lang;
     largestList(&lang);
     // a fresh load so the alphabet is taken
-    DictionaryModel::setLoader([](const std::string&, auto complete, auto) { complete(largestList()); });
-    DictionaryModel::loadData("xx-none");
-    DictionaryModel::loadData(lang);
+    dictionary.setLoader([](const std::string&, auto complete, auto) { complete(largestList()); });
+    dictionary.loadData("xx-none");
+    dictionary.loadData(lang);
 
     std::mt19937 rng(3);
     BoardModel::Services s;
     s.isPlaying = [] { return true; };
     s.isTutorialPlaying = [] { return false; };
     s.random = [&rng] { return std::uniform_real_distribution<double>(0, 1)(rng); };
+    s.dictionary = &dictionary;
     // boards of consonants until one has no three-letter word anywhere
     const std::vector<std::string> letters = {"B", "C", "D", "F", "G", "H", "K", "L", "M", "N", "P", "R", "S", "T", "V", "Z"};
     BenchGrid grid;
@@ -332,6 +335,7 @@ void BM_EachLanguage(benchmark::State& state)
         return;
     }
     auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    DictionaryModel dictionary;
     for (auto _ : state) {
         double inflate = 1e9, load = 1e9, slowestFrame = 1e9;
         size_t frameCount = 0;
@@ -341,14 +345,14 @@ void BM_EachLanguage(benchmark::State& state)
             benchmark::DoNotOptimize(inflated.data());
             auto t1 = Clock::now();
             inflate = std::min(inflate, seconds(t0, t1));
-            DictionaryModel::reset();
-            DictionaryModel::setLogger([](const std::string&) {});
-            DictionaryModel::setLoader([&bytes](const std::string&, auto complete, auto) { complete(bytes); });
+            dictionary.reset();
+            dictionary.setLogger([](const std::string&) {});
+            dictionary.setLoader([&bytes](const std::string&, auto complete, auto) { complete(bytes); });
             // The game's frames, run back to back: each slice is one frame's share of the load.
             std::deque<std::function<void()>> frames;
-            DictionaryModel::setScheduler([&frames](std::function<void()> fn) { frames.push_back(std::move(fn)); });
+            dictionary.setScheduler([&frames](std::function<void()> fn) { frames.push_back(std::move(fn)); });
             t0 = Clock::now();
-            DictionaryModel::loadData(lang);
+            dictionary.loadData(lang);
             auto last = Clock::now();
             double slowest = seconds(t0, last);
             size_t count = 1;
@@ -364,7 +368,7 @@ void BM_EachLanguage(benchmark::State& state)
             load = std::min(load, seconds(t0, last));
             slowestFrame = std::min(slowestFrame, slowest);
             frameCount = count;
-            if (DictionaryModel::loading())
+            if (dictionary.loading())
                 state.SkipWithError("the list did not come in");
         }
         const std::string text =
@@ -393,7 +397,7 @@ void BM_EachLanguage(benchmark::State& state)
                 const double c0 = threadSeconds();
                 auto t0 = Clock::now();
                 for (size_t i = at; i < at + 4096; ++i)
-                    hits += DictionaryModel::isWordExists(mix[i]);
+                    hits += dictionary.isWordExists(mix[i]);
                 auto t1 = Clock::now();
                 const double c1 = threadSeconds();
                 for (size_t i = at; i < at + 4096; ++i)
@@ -415,7 +419,7 @@ void BM_EachLanguage(benchmark::State& state)
         state.counters["load_frames"] = static_cast<double>(frameCount);
         // the slowest frame of the load (the best of three loads)
         state.counters["slowest_frame_ms"] = slowestFrame * 1e3;
-        state.counters["memory_share"] = static_cast<double>(DictionaryModel::wordsMemoryBytes()) / baselineBytes;
+        state.counters["memory_share"] = static_cast<double>(dictionary.wordsMemoryBytes()) / baselineBytes;
         state.counters["lookup_speedup"] = theirs / ours;
         state.counters["lookup_speedup_median"] = pairs.empty() ? 0.0 : pairs[pairs.size() / 2];
         state.counters["lookup_ns"] = ours * 1e9 / (8.0 * mix.size());

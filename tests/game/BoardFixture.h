@@ -22,6 +22,7 @@
 // A board of a level in play on a manual clock, driven by synthetic touches on a stage.
 struct BoardFixture : GameModelFixture {
     game::testing::DeferredLoader files;
+    game::DictionaryModel dictionary;
     platform::ManualClock clock;
     platform::Juggler juggler;
     std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(768, 1024);
@@ -34,18 +35,18 @@ struct BoardFixture : GameModelFixture {
     BoardFixture()
     {
         core::Random::seed(3);
-        game::DictionaryModel::reset();
-        game::DictionaryModel::setLoader(files.loader());
+        dictionary.setLoader(files.loader());
+        model.setDictionary(&dictionary);
         platform::Value a = platform::Value::object();
         using game::testing::row;
         a.set("en", platform::Value::array({row("A", 10, 1, 1), row("C", 10, 3, 0), row("D", 10, 2, 0),
                                             row("E", 10, 1, 1), row("O", 10, 2, 1), row("R", 10, 1, 0),
                                             row("S", 10, 1, 0), row("T", 10, 1, 0), row("Z", 0.2, 10, 0)}));
-        game::DictionaryModel::setAlphabets(a);
+        dictionary.setAlphabets(a);
         files.files["/assets/en_dict.bin"] =
             game::testing::dictionaryBytes("AT\nCAT\nCATS\nCOT\nCOTS\nCOAT\nCOATS\nACT\nDOT\nTOE\nROSE\nSCARED\nCOASTED\nRESTOCKED",
                                            "TOE");
-        game::DictionaryModel::loadData("en");
+        dictionary.loadData("en");
         files.answer();
         juggler.sync(clock);
         for (const char* type :
@@ -65,7 +66,6 @@ struct BoardFixture : GameModelFixture {
         juggler.purge();
         platform::DisplayObject::flushDisposals();
         game::GameAssets::reset();
-        game::DictionaryModel::reset();
         core::Random::reset();
     }
 
@@ -88,10 +88,10 @@ struct BoardFixture : GameModelFixture {
     void useAlphabet(const platform::Value& alphabets)
     {
         auto file = files.files["/assets/en_dict.bin"];
-        game::DictionaryModel::reset();
-        game::DictionaryModel::setLoader(files.loader());
-        game::DictionaryModel::setAlphabets(alphabets);
-        game::DictionaryModel::loadData("en");
+        dictionary.reset();
+        dictionary.setLoader(files.loader());
+        dictionary.setAlphabets(alphabets);
+        dictionary.loadData("en");
         files.answer();
     }
 
@@ -108,6 +108,17 @@ struct BoardFixture : GameModelFixture {
                                       });
     }
 
+    // What every board of the fixture is handed: its dispatcher, game model, juggler and words.
+    game::BoardServices services()
+    {
+        game::BoardServices s;
+        s.dispatcher = &dispatcher;
+        s.gameModel = &model;
+        s.juggler = &juggler;
+        s.dictionary = &dictionary;
+        return s;
+    }
+
     // Starts level 1 with the layout text and builds its board, unlocked and playing.
     game::Board& start(const std::string& layout, platform::Value params = platform::Value::object(),
                        const char* mode = "score")
@@ -115,10 +126,7 @@ struct BoardFixture : GameModelFixture {
         if (!params.has("moves"))
             params.set("moves", 10);
         play(mode, params, platform::Value(layout));
-        game::BoardServices s;
-        s.dispatcher = &dispatcher;
-        s.gameModel = &model;
-        s.juggler = &juggler;
+        game::BoardServices s = services();
         s.currentLevel = [] { return 1; };
         board = game::Board::create(levels.getLevel(1), s);
         stage->addChild(board);

@@ -7,22 +7,13 @@
 #include "game/model/GameModel.h"
 #include "game/view/screens/GameScreen.h"
 #include "game/ShellFixture.h"
+#include "common/HeadlessGame.h"
 
-#include <fstream>
-#include <iterator>
-
-// The English word list of the build, loaded as the game loads a player's list.
+// The English word list of the build, loaded into the running app's dictionary as the game loads
+// a player's list.
 inline void useEnglishWordList()
 {
-    const std::string dir = std::string(WORDGAME_BINARY_DIR) + "/assets";
-    game::DictionaryModel::setDictionaryFiles({{"en", dir + "/en_dict.bin"}});
-    game::DictionaryModel::setLoader([](const std::string& path, auto done, auto fail) {
-        std::ifstream f(path, std::ios::binary);
-        if (!f)
-            return fail("cannot read " + path);
-        done(platform::Bytes(std::istreambuf_iterator<char>(f), {}));
-    });
-    game::DictionaryModel::loadData("en");
+    tools::loadWordList(*game::Context::dictionaryModel(), std::string(WORDGAME_BINARY_DIR) + "/assets");
 }
 
 // The app on a design stage with the built game data, the English word list and the atlases the
@@ -50,9 +41,9 @@ protected:
     int framesUntilWordsIn(int most = 900)
     {
         int frames = 0;
-        for (; frames < most && game::DictionaryModel::loading(); ++frames)
+        for (; frames < most && dictionary().loading(); ++frames)
             step(1.0 / 30);
-        return game::DictionaryModel::loading() ? -1 : frames;
+        return dictionary().loading() ? -1 : frames;
     }
     bool wordsIn(int most = 900) { return framesUntilWordsIn(most) >= 0; }
 

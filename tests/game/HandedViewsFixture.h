@@ -18,15 +18,14 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/event/EventDispatcher.h"
-#include "platform/value/Json.h"
+#include "support/GameDataFiles.h"
+#include "support/StageHands.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,19 +51,11 @@ struct HandedViewsFixture : ::testing::Test {
     game::ViewServices services;
     const int stageWidth_ = core::AlignUtil::STAGE_WIDTH, stageHeight_ = core::AlignUtil::STAGE_HEIGHT;
 
-    static std::string readSource(const std::string& relative)
-    {
-        std::ifstream in(std::string(WORDGAME_SOURCE_DIR) + "/" + relative, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
     HandedViewsFixture()
     {
-        layout.value().layoutData = platform::parseJson(readSource("data/gamedata/LAYOUT.json"));
+        layout.value().layoutData = testsupport::gameDataJson("LAYOUT.json");
         // Every key of the game's English texts, as the test's own.
-        const platform::Value locales = platform::parseJson(readSource("data/gamedata/LOCALES.json"));
+        const platform::Value locales = testsupport::gameDataJson("LOCALES.json");
         platform::Value keys = platform::Value::object();
         for (size_t i = 0; i < locales.length(); ++i)
             if (locales.get(i).get("id").toString() == "en")
@@ -119,8 +110,7 @@ struct HandedViewsFixture : ::testing::Test {
     void pictures(const std::vector<std::string>& names, int w = 120, int h = 80)
     {
         for (const auto& name : names)
-            assets.addTexture(name, platform::Texture::fromPixels(
-                                        w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, 0xFF80A0C0)));
+            assets.addTexture(name, testsupport::plainTexture(w, h));
     }
 
     // Keeps the types of the events sent on the handed dispatcher.
@@ -138,22 +128,9 @@ struct HandedViewsFixture : ::testing::Test {
         return panel;
     }
 
-    void step(double seconds)
-    {
-        clock.advance(seconds);
-        juggler.sync(clock);
-    }
-    void tap(float x, float y)
-    {
-        auto& t = stage->touchProcessor();
-        t.down(1, x, y);
-        t.up(1, x, y);
-    }
-    void tapOn(const platform::DisplayObject& o)
-    {
-        auto b = const_cast<platform::DisplayObject&>(o).getBounds(stage.get());
-        tap(b.x + b.width / 2, b.y + b.height / 2);
-    }
+    void step(double seconds) { testsupport::step(clock, juggler, seconds); }
+    void tap(float x, float y) { testsupport::tap(*stage, x, y); }
+    void tapOn(const platform::DisplayObject& o) { testsupport::tapOn(*stage, o); }
     // Every text the object and its children show, in display order.
     static std::vector<std::string> textsOf(const platform::DisplayObject& o)
     {

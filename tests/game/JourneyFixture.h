@@ -142,8 +142,6 @@ protected:
 
     void SetUp() override
     {
-        // A word list an earlier test loaded under the same language would be kept.
-        game::DictionaryModel::reset();
         if (width != 768 || height != 1024) {
             ASSERT_EQ(readSettings(""), "");
             start(width, height);
@@ -186,7 +184,7 @@ protected:
     {
         platform::HttpClient::shared().wait(2);
         tools::keepTextsLanguage(textsLocale);
-        const size_t wordBytes = game::DictionaryModel::wordsMemoryBytes();
+        const size_t wordBytes = dictionary().wordsMemoryBytes();
         using Clock = platform::ThreadClock;
         auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
         FrameParts f;
@@ -215,7 +213,7 @@ protected:
         touchesMs = 0;
         f.total = since(t0) + f.touches;
         ++frameCount;
-        if (game::DictionaryModel::wordsMemoryBytes() != wordBytes) {
+        if (dictionary().wordsMemoryBytes() != wordBytes) {
             ++wordListFrames;
             if (f.total > slowestWordList.total)
                 slowestWordList = f;
@@ -559,7 +557,7 @@ protected:
 
         // Level 1 with its first tutorial: CAT through the hole.
         ASSERT_TRUE(run([&] { return shownTutorial() == "level1_1_spellHoriz"; }, 600));
-        EXPECT_EQ(game::DictionaryModel::currentLanguage(), "en");
+        EXPECT_EQ(dictionary().currentLanguage(), "en");
         step(0.5);
         ASSERT_NE(board(), nullptr);
         const int movesBefore = game::Context::gameModel()->movesLeft();

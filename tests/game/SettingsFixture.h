@@ -21,31 +21,17 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/event/EventDispatcher.h"
-#include "platform/value/Json.h"
+#include "support/GameDataFiles.h"
+#include "support/StageHands.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace settingstest {
-
-inline std::string readSource(const std::string& relative)
-{
-    std::ifstream in(std::string(WORDGAME_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline platform::spTexture plain(int w, int h)
-{
-    return platform::Texture::fromPixels(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, 0xFF80A0C0));
-}
 
 // The app around the settings views, headless: a 1024 x 768 stage with the layers, a screen
 // holding a settings bar, the game's real layout and texts, pictures of the art's sizes, and
@@ -83,8 +69,8 @@ struct SettingsFixture : ::testing::Test {
         core::AlignUtil::STAGE_WIDTH = 1024;
         core::AlignUtil::STAGE_HEIGHT = 768;
         juggler.sync(clock);
-        layout.value().layoutData = platform::parseJson(readSource("data/gamedata/LAYOUT.json"));
-        lang.loadLangObjects(platform::parseJson(readSource("data/gamedata/LOCALES.json")));
+        layout.value().layoutData = testsupport::gameDataJson("LAYOUT.json");
+        lang.loadLangObjects(testsupport::gameDataJson("LOCALES.json"));
         stage->addChild(app);
         layers = std::make_unique<core::LayersManager>(app.get());
         popUps = std::make_unique<core::PopUpManager>(layers.get());
@@ -101,9 +87,9 @@ struct SettingsFixture : ::testing::Test {
             {"panels/uncheckedBox", {56, 56}},    {"panels/checkedBox", {56, 56}},
         };
         for (const auto& [name, size] : sizes)
-            textures[name] = plain(size.first, size.second);
+            textures[name] = testsupport::plainTexture(size.first, size.second);
         for (const char* code : {"en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"})
-            textures[std::string("flags/") + code] = plain(72, 48);
+            textures[std::string("flags/") + code] = testsupport::plainTexture(72, 48);
 
         game::ModelServices ms;
         ms.dispatcher = &dispatcher;
@@ -182,23 +168,9 @@ struct SettingsFixture : ::testing::Test {
         platform::DisplayObject::flushDisposals();
     }
 
-    void step(double seconds)
-    {
-        clock.advance(seconds);
-        juggler.sync(clock);
-    }
-    void tap(float x, float y)
-    {
-        auto& t = stage->touchProcessor();
-        t.down(1, x, y);
-        t.up(1, x, y);
-    }
-    // The centre of an object on the stage.
-    void tapOn(const platform::DisplayObject& o)
-    {
-        auto b = const_cast<platform::DisplayObject&>(o).getBounds(stage.get());
-        tap(b.x + b.width / 2, b.y + b.height / 2);
-    }
+    void step(double seconds) { testsupport::step(clock, juggler, seconds); }
+    void tap(float x, float y) { testsupport::tap(*stage, x, y); }
+    void tapOn(const platform::DisplayObject& o) { testsupport::tapOn(*stage, o); }
     void changeScreen(const std::string& name)
     {
         screen = name;

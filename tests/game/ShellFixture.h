@@ -10,6 +10,7 @@
 #include "game/controller/EventsMap.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/SetupMap.h"
+#include "game/model/DictionaryModel.h"
 #include "game/view/GameApp.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
@@ -67,6 +68,9 @@ protected:
     std::function<platform::spStage(int w, int h)> makeStage;
 
     void SetUp() override { start(768, 1024); }
+
+    // The running app's word lists (the locator's).
+    static game::DictionaryModel& dictionary() { return *game::Context::dictionaryModel(); }
 
     void start(int w, int h)
     {

@@ -99,23 +99,22 @@ TEST(WordListsTest, EveryBuiltListDecodesAndIsClean)
 
 TEST(WordListsTest, TheGameFindsCommonWordsOfEachLanguage)
 {
-    DictionaryModel::reset();
-    DictionaryModel::setBasePath(kBinaryDir);
+    DictionaryModel dictionary;
+    dictionary.setBasePath(kBinaryDir);
     // no game data here, so no alphabets: only the words matter
-    DictionaryModel::setLogger([](const std::string&) {});
+    dictionary.setLogger([](const std::string&) {});
     std::vector<std::string> failures;
-    DictionaryModel::setFailureHandler([&](const std::string& key, const std::string&) { failures.push_back(key); });
+    dictionary.setFailureHandler([&](const std::string& key, const std::string&) { failures.push_back(key); });
     for (const auto& l : kLanguages) {
         SCOPED_TRACE(l.lang);
         bool ready = false;
-        DictionaryModel::loadData(l.lang, [&] { ready = true; });
+        dictionary.loadData(l.lang, [&] { ready = true; });
         ASSERT_TRUE(ready);
         for (const char* w : l.common)
-            EXPECT_TRUE(DictionaryModel::isWordExists(w)) << w;
-        EXPECT_FALSE(DictionaryModel::isWordExists("QXZQXZ"));
+            EXPECT_TRUE(dictionary.isWordExists(w)) << w;
+        EXPECT_FALSE(dictionary.isWordExists("QXZQXZ"));
     }
     EXPECT_TRUE(failures.empty());
-    DictionaryModel::reset();
 }
 
 // What a player types, in each language: common words in several inflected forms (plurals,
@@ -202,25 +201,24 @@ const Forms kForms[] = {
 
 TEST(WordListsTest, EachListTakesTheFormsAPlayerTypes)
 {
-    DictionaryModel::reset();
-    DictionaryModel::setBasePath(kBinaryDir);
-    DictionaryModel::setLogger([](const std::string&) {});
+    DictionaryModel dictionary;
+    dictionary.setBasePath(kBinaryDir);
+    dictionary.setLogger([](const std::string&) {});
     for (const auto& l : kForms) {
         SCOPED_TRACE(l.lang);
         bool ready = false;
-        DictionaryModel::loadData(l.lang, [&] { ready = true; });
+        dictionary.loadData(l.lang, [&] { ready = true; });
         ASSERT_TRUE(ready);
         std::vector<std::string> missing, wrong;
         for (const char* w : l.accepted)
-            if (!DictionaryModel::isWordExists(w))
+            if (!dictionary.isWordExists(w))
                 missing.push_back(w);
         for (const char* w : l.refused)
-            if (DictionaryModel::isWordExists(w))
+            if (dictionary.isWordExists(w))
                 wrong.push_back(w);
         EXPECT_TRUE(missing.empty()) << "refused: " << ::testing::PrintToString(missing);
         EXPECT_TRUE(wrong.empty()) << "accepted: " << ::testing::PrintToString(wrong);
     }
-    DictionaryModel::reset();
 }
 
 // Runs the builder on a small source written in the given encoding and returns the words.

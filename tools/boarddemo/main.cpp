@@ -88,8 +88,9 @@ int main(int argc, char** argv)
             }
         }
 
-        game::DictionaryModel::setAlphabets(englishAlphabet());
-        tools::loadWordList(assets);
+        game::DictionaryModel dictionary;
+        dictionary.setAlphabets(englishAlphabet());
+        tools::loadWordList(dictionary, assets);
 
         EventDispatcher dispatcher;
         game::UserModel user;
@@ -126,6 +127,7 @@ int main(int argc, char** argv)
         services.dispatcher = &dispatcher;
         services.gameModel = &model;
         services.juggler = &native.juggler();
+        services.dictionary = &dictionary;
         auto board = game::Board::create(levels.getLevel(1), services);
         Stage& stage = native.stage();
         auto bg = std::make_shared<Quad>(static_cast<float>(stage.stageWidth()), static_cast<float>(stage.stageHeight()));

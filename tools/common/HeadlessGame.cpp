@@ -48,16 +48,16 @@ platform::Value readGameData(const std::string& assets)
     return data;
 }
 
-void loadWordList(const std::string& assets, const std::string& lang)
+void loadWordList(game::DictionaryModel& dictionary, const std::string& assets, const std::string& lang)
 {
-    game::DictionaryModel::setDictionaryFiles({{lang, assets + "/" + lang + "_dict.bin"}});
-    game::DictionaryModel::setLoader([](const std::string& path, auto done, auto fail) {
+    dictionary.setDictionaryFiles({{lang, assets + "/" + lang + "_dict.bin"}});
+    dictionary.setLoader([](const std::string& path, auto done, auto fail) {
         std::ifstream f(path, std::ios::binary);
         if (!f)
             return fail("cannot read " + path);
         done(platform::Bytes(std::istreambuf_iterator<char>(f), {}));
     });
-    game::DictionaryModel::loadData(lang);
+    dictionary.loadData(lang);
 }
 
 const platform::LaunchOptions& HeadlessGame::prepare(const platform::LaunchOptions& opts, const std::string& assets,
@@ -114,7 +114,7 @@ void HeadlessGame::shot(const std::string& path)
 void HeadlessGame::loadContent()
 {
     game::Context::loadController()->applyGameData(readGameData(assets_));
-    loadWordList(assets_);
+    loadWordList(*game::Context::dictionaryModel(), assets_);
     root->createScreens();
     auto* assetsManager = game::Context::assetsManager();
     game::SetupMap* setup = game::Context::setupMap();

@@ -11,6 +11,7 @@
 
 namespace game {
 class Board;
+class DictionaryModel;
 }
 
 namespace tools {
@@ -22,8 +23,8 @@ void registerGameFonts(const std::string& assets);
 void keepTextsLanguage(const std::string& locale);
 // The built game data of an assets folder; throws when it cannot be read.
 platform::Value readGameData(const std::string& assets);
-// The word lists come from the assets folder's files; loads the list of lang.
-void loadWordList(const std::string& assets, const std::string& lang = "en");
+// The dictionary's word lists come from the assets folder's files; loads the list of lang.
+void loadWordList(game::DictionaryModel& dictionary, const std::string& assets, const std::string& lang = "en");
 
 // The app of the headless tools: the native stage, a silent sound device, the locator over
 // in-memory storage; loadContent() then applies the built game data, the English word list, the

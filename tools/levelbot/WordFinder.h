@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -23,12 +24,13 @@ using Path = std::vector<std::pair<int, int>>;
 using PathFilter = std::function<bool(const Path&)>;
 // The main list's words in order: a walk goes on from a path only while some word begins with its
 // letters. Sorted again when another list (or none) has come in since.
-inline const std::vector<std::string>& sortedWords()
+inline const std::vector<std::string>& sortedWords(const game::DictionaryModel& dictionary)
 {
-    static std::pair<uint64_t, size_t> madeFor{~uint64_t(0), 0};
+    static std::tuple<const game::DictionaryModel*, uint64_t, size_t> madeFor{nullptr, ~uint64_t(0), 0};
     static std::vector<std::string> words;
-    const game::WordSet& set = game::DictionaryModel::words();
-    const std::pair<uint64_t, size_t> now{game::DictionaryModel::loadGeneration(), set.size()};
+    const game::WordSet& set = dictionary.words();
+    const std::tuple<const game::DictionaryModel*, uint64_t, size_t> now{&dictionary, dictionary.loadGeneration(),
+                                                                       set.size()};
     if (now != madeFor) {
         madeFor = now;
         words.clear();
@@ -61,7 +63,10 @@ inline Path chosenWord(const game::Board& board, size_t maxLength, const std::fu
             cell.points = std::max(1, l->points());
             cell.usable = true;
         }
-    const std::vector<std::string>& words = sortedWords();
+    if (!board.dictionary())
+        return {};
+    const game::DictionaryModel& dictionary = *board.dictionary();
+    const std::vector<std::string>& words = sortedWords(dictionary);
     auto wordsGoOn = [&](const std::string& start) {
         const auto it = std::lower_bound(words.begin(), words.end(), start);
         return it != words.end() && it->compare(0, start.size(), start) == 0;
@@ -83,7 +88,7 @@ inline Path chosenWord(const game::Board& board, size_t maxLength, const std::fu
         word += cell.letter;
         points += cell.points;
         const long value = points * static_cast<long>(path.size());
-        if (path.size() >= 3 && (!found || better(value, bestValue)) && game::DictionaryModel::isWordExists(word) &&
+        if (path.size() >= 3 && (!found || better(value, bestValue)) && dictionary.isWordExists(word) &&
             (!allowed || allowed(path))) {
             best = path;
             bestValue = value;

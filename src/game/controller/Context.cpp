@@ -26,6 +26,7 @@
 #include "game/controller/SoundsMap.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/DailyBonusModel.h"
+#include "game/model/DictionaryModel.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
@@ -176,6 +177,7 @@ LevelsModel* Context::levelsModel() { return get<LevelsModel>(); }
 GameModel* Context::gameModel() { return get<GameModel>(); }
 ProfileModel* Context::profileModel() { return get<ProfileModel>(); }
 DailyBonusModel* Context::dailyBonusModel() { return get<DailyBonusModel>(); }
+DictionaryModel* Context::dictionaryModel() { return get<DictionaryModel>(); }
 HelpersModel* Context::helpersModel() { return get<HelpersModel>(); }
 TutorialsModel* Context::tutorialsModel() { return get<TutorialsModel>(); }
 

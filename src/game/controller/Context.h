@@ -45,6 +45,7 @@ namespace game {
 
 class CallsMap;
 class DailyBonusModel;
+class DictionaryModel;
 class EventsMap;
 class FriendsModel;
 class GameApp;
@@ -211,6 +212,7 @@ public:
     static GameModel* gameModel();
     static ProfileModel* profileModel();
     static DailyBonusModel* dailyBonusModel();
+    static DictionaryModel* dictionaryModel();
     static HelpersModel* helpersModel();
     static TutorialsModel* tutorialsModel();
 

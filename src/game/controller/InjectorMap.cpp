@@ -20,6 +20,7 @@
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/DailyBonusModel.h"
+#include "game/model/DictionaryModel.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/GameModel.h"
 #include "game/model/GameSettings.h"
@@ -184,6 +185,10 @@ void InjectorMap::mapModel(Context& context, Context::Registry& registry)
             d->dispatchEvent(e);
         }
     });
+    // The word lists: SetupMap hands them their loader, frames and failure alert.
+    auto dictionary = std::make_shared<DictionaryModel>();
+    registry.add(dictionary);
+    gameModel->setDictionary(dictionary.get());
     registry.add(profile);
     registry.add(gameModel);
     wireLevelEnd(*gameModel);

@@ -17,7 +17,6 @@
 #include "game/controller/SoundsMap.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/UserEvent.h"
-#include "game/model/DictionaryModel.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/LevelsModel.h"
 #include "game/model/LivesModel.h"
@@ -223,8 +222,8 @@ void LoadController::applyGameData(const Value& decoded)
     run(s_.setTooltipStyle, data.get("LAYOUT"));
     run(s_.setDailyBonusTables, data.get("DAILY_BONUS"));
     run(s_.setSoundsCatalog, data.get("SOUNDS"));
-    DictionaryModel::setAlphabets(data.get("ALPHABETS"));
-    DictionaryModel::setSelectedLetters(data.get("SELECTED_LETTERS"));
+    run(s_.setAlphabets, data.get("ALPHABETS"));
+    run(s_.setSelectedLetters, data.get("SELECTED_LETTERS"));
     gameDataLoaded_ = true;
     watchStorage();
 }

@@ -120,7 +120,11 @@ LoadServices LoadServices::fromContext()
         if (auto* sounds = Context::soundsMap())
             sounds->loadSounds();
     };
-    s.loadDictionary = [](const std::string& lang) { DictionaryModel::loadData(lang); };
+    if (DictionaryModel* dictionary = Context::dictionaryModel()) {
+        s.setAlphabets = [dictionary](const Value& section) { dictionary->setAlphabets(section); };
+        s.setSelectedLetters = [dictionary](const Value& section) { dictionary->setSelectedLetters(section); };
+        s.loadDictionary = [dictionary](const std::string& lang) { dictionary->loadData(lang); };
+    }
     s.setDailyBonusTables = [](const Value& section) {
         if (DailyBonusModel* bonus = Context::dailyBonusModel())
             bonus->setTables(section);

@@ -86,6 +86,9 @@ struct LoadServices {
     Done loadSounds;
     // The game data's sound recipes.
     Sections setSoundsCatalog;
+    // The word lists: the game data's alphabets and letter groups, then the player's language.
+    Sections setAlphabets;
+    Sections setSelectedLetters;
     std::function<void(const std::string& lang)> loadDictionary;
 
     // Player state that no model holds yet.

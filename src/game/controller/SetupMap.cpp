@@ -151,7 +151,8 @@ SetupMap::SetupMap() : keys(Context::machine().keys)
         switches->mapLocks = true;
         switches->lifeGift = true;
     }
-    wireDictionary();
+    if (DictionaryModel* dictionary = Context::dictionaryModel())
+        wireDictionary(*dictionary);
 
     ATLASES = {{"startup", {"startup"}}, {"common", {"common"}}, {"character", {"fairyAnim"}},
                {"game", {"game"}},       {"story", {"story"}}};
@@ -163,13 +164,13 @@ SetupMap::SetupMap() : keys(Context::machine().keys)
         LEVEL_BACKGROUNDS.push_back("bg" + std::to_string(i));
 }
 
-void SetupMap::wireDictionary()
+void SetupMap::wireDictionary(DictionaryModel& dictionary)
 {
     std::map<std::string, std::string> files;
     for (const auto& [lang, name] : dictionaryFiles)
         files[lang] = getDictionaryFile(lang);
-    DictionaryModel::setDictionaryFiles(std::move(files));
-    DictionaryModel::setLoader([](const std::string& path, std::function<void(platform::Bytes)> onComplete,
+    dictionary.setDictionaryFiles(std::move(files));
+    dictionary.setLoader([](const std::string& path, std::function<void(platform::Bytes)> onComplete,
                                   std::function<void(const std::string&)> onError) {
         core::AssetsManager* assets = Context::assetsManager();
         if (!assets) {
@@ -181,13 +182,10 @@ void SetupMap::wireDictionary()
             [onError, path] { onError("Unable to load " + path); }, "binary");
     });
     // The list comes in a slice a frame (more while a player's frame has time), on the app's frames.
-    DictionaryModel::setScheduler(
-        [](std::function<void()> fn) {
-            static constexpr char owner = 0;
-            Context::juggler().delayCall(&owner, 0, std::move(fn));
-        },
+    dictionary.setScheduler(
+        [owner = &dictionary](std::function<void()> fn) { Context::juggler().delayCall(owner, 0, std::move(fn)); },
         DictionaryModel::SLICE_BYTES, Context::machine().frameHasTimeLeft);
-    DictionaryModel::setFailureHandler([](const std::string& textKey, const std::string& alertType) {
+    dictionary.setFailureHandler([](const std::string& textKey, const std::string& alertType) {
         if (!Context::hasInstance())
             return;
         OpenAlertEvent e = OpenAlertEvent::serverError({textKey, alertType == ServerError::FATAL_TYPE});
@@ -373,9 +371,6 @@ void SetupMap::onGameDataLoaded(const platform::Value& data)
 
 SetupMap::~SetupMap()
 {
-    // The list's slices ran on this app's frames.
-    DictionaryModel::setScheduler(nullptr);
-    DictionaryModel::dropLoad();
     if (socialLogin_)
         if (UserModel* user = Context::hasInstance() ? Context::userModel() : nullptr)
         {

@@ -13,6 +13,7 @@
 
 namespace game {
 
+class DictionaryModel;
 class MobileCallsMap;
 
 // The build configuration: constants and switches, the keys the build is made with (read from
@@ -95,7 +96,7 @@ public:
     void onGameDataLoaded(const platform::Value& data);
     void onTexturesRestored();
     // The word lists load through the assets manager; a failure raises the server-error alert.
-    static void wireDictionary();
+    static void wireDictionary(DictionaryModel& dictionary);
 
 private:
     std::shared_ptr<MobileCallsMap> makeCallsMap();

@@ -247,7 +247,11 @@ void ViewsMap::wire(Context& context, Context::Registry& registry)
     // The switches whose values the views know.
     if (GameSettings* switches = Context::gameSettings()) {
         switches->supportedLocales = LocalesPanel::defaultLocales();
-        switches->noLivesAlertPromotion = [] { return NoLivesPromotionScreen::shouldDisplay(view()); };
+        switches->noLivesAlertPromotion = [] {
+            const GameSettings* on = Context::gameSettings();
+            return NoLivesPromotionScreen::shouldDisplay(NoLivesPromotionScreen::DisplayRule{
+                on && on->noLivesPromotion, Context::isOnline(), Context::get<PromotionsModel>(), Context::livesModel()});
+        };
     }
     if (core::AssetsManager* assets = Context::assetsManager())
         GameAssets::useManagers(*assets, Context::animationsManager(), Context::soundsManager());
@@ -263,6 +267,13 @@ void ViewsMap::wire(Context& context, Context::Registry& registry)
         const TutorialsModel* t = Context::tutorialsModel();
         return t ? t->tutorialPanel() : nullptr;
     });
+}
+
+std::unique_ptr<Context> ViewsMap::start(GameApp& root, const Context::Machine& machine)
+{
+    if (Context::hasInstance())
+        return nullptr;
+    return std::make_unique<Context>(root, root, machine, &ViewsMap::wire);
 }
 
 // The tutorial engine's collaborators: its overlay panel, the level's pause, the boosters' prices,
@@ -341,6 +352,7 @@ ViewServices ViewsMap::view()
     s.models.dailyBonus = Context::dailyBonusModel();
     s.models.tutorials = Context::tutorialsModel();
     s.models.promotions = Context::get<PromotionsModel>();
+    s.models.dictionary = Context::dictionaryModel();
     screenParts(s);
     s.showLoading = [] {
         if (GameApp* root = Context::root())

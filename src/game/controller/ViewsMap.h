@@ -3,6 +3,8 @@
 #include "game/controller/Context.h"
 #include "game/view/ViewServices.h"
 
+#include <memory>
+
 namespace game {
 
 class EventsMap;
@@ -18,6 +20,9 @@ public:
     // the controllers and models ask of the views, every dialog class, and the views' shared
     // lookups pointed at what was made. The root view hands it to the locator it makes.
     static void wire(Context& context, Context::Registry& registry);
+    // The root view's locator, wired as above; none while another root's locator runs, as there
+    // is one in a process.
+    static std::unique_ptr<Context> start(GameApp& root, const Context::Machine& machine);
     // Every dialog class the routes name, each made with what it uses.
     static void registerDialogs(EventsMap& router);
     // The locator's managers, stage, switches and environment questions, as every view reaches

@@ -8,8 +8,10 @@
 
 namespace game {
 
-BoardGrid::BoardGrid(LayoutRows layout, DictionaryModel::LetterFrequencies frequencies, int letterBudget)
-    : levelData_(std::move(layout)), lettersFreq_(std::move(frequencies)), currLetters_(letterBudget)
+BoardGrid::BoardGrid(LayoutRows layout, DictionaryModel::LetterFrequencies frequencies, int letterBudget,
+                     DictionaryModel* dictionary)
+    : levelData_(std::move(layout)), lettersFreq_(std::move(frequencies)), currLetters_(letterBudget),
+      dictionary_(dictionary)
 {
     for (const auto& row : levelData_)
         itemsMatrix_.emplace_back(row.size());
@@ -167,7 +169,9 @@ std::vector<spLetterModel> BoardGrid::getLettersPool() const
         for (const auto& item : row)
             if (auto* l = letterIn(item.get()))
                 ++onBoard[l->charRef()];
-    return BoardRules::lettersPool(lettersFreq_, onBoard, currLetters_, DictionaryModel::isLetter);
+    return BoardRules::lettersPool(lettersFreq_, onBoard, currLetters_, [this](std::string_view ch) {
+        return dictionary_ ? dictionary_->isLetter(ch) : nullptr;
+    });
 }
 
 int BoardGrid::columnCount(int row) const
@@ -188,6 +192,8 @@ bool BoardGrid::dropItem(BoardTile* tile, int maxSteps, double delay)
     auto* half = pairHalfIn(tile);
     if (half && half->isOrigin())
         return false;
+    // The grid may hold the only reference while the tile is between its cells.
+    spBoardTile keep = shared(tile);
     if (tile->row() >= 0 && itemAt(tile->row(), tile->column()) == tile)
         setItemAt(tile->row(), tile->column(), nullptr);
     if (half) {
@@ -224,6 +230,20 @@ bool BoardGrid::dropItem(BoardTile* tile, int maxSteps, double delay)
         return false;
     setItemAt(r, c, shared(tile));
     return true;
+}
+
+void BoardGrid::fall()
+{
+    const int rows = std::min<int>(GRID_SIZE, rowCount());
+    for (int pass = 0; pass < 3; ++pass)
+        for (int r = rows - 1; r >= 0; --r)
+            for (int c = 0; c < GRID_SIZE; ++c) {
+                BoardTile* t = itemAt(r, c);
+                if (!t)
+                    continue;
+                if (pass == 0 ? t->isCollectable() : pass == 1 ? pairHalfIn(t) != nullptr : t->isMovable())
+                    dropItem(t, pass == 0 ? 1 : 0);
+            }
 }
 
 std::optional<std::pair<int, int>> BoardGrid::nextInLine(int row, int column, int rowStep, int columnStep) const

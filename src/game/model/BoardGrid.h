@@ -22,7 +22,9 @@ public:
     using LayoutRows = std::vector<std::vector<Serializer::LayoutCell>>;
     using Cells = std::vector<std::vector<spBoardTile>>;
 
-    BoardGrid(LayoutRows layout, DictionaryModel::LetterFrequencies frequencies, int letterBudget);
+    // The pool's letter records come from the dictionary (none without one).
+    BoardGrid(LayoutRows layout, DictionaryModel::LetterFrequencies frequencies, int letterBudget,
+              DictionaryModel* dictionary = nullptr);
 
     const LayoutRows& levelData() const { return levelData_; }
     const Serializer::LayoutCell* layoutCell(int row, int column) const;
@@ -60,6 +62,9 @@ public:
     // Moves the tile (or the pair of a lower or right half) as far as it falls, recording it in
     // the grid; true when it ends on the board. maxSteps 0 lets it fall all the way.
     bool dropItem(BoardTile* tile, int maxSteps = 0, double delay = 0);
+    // After tiles went, what is left falls, bottom row first in each pass: the quills a cell,
+    // then the pairs, then every other tile that can fall.
+    void fall();
     std::optional<std::pair<int, int>> nextInLine(int row, int column, int rowStep, int columnStep) const;
     bool freeTile(int row, int column, bool straight, bool ignoreAbove = false) const;
 
@@ -78,6 +83,7 @@ private:
     Cells itemsMatrix_;
     DictionaryModel::LetterFrequencies lettersFreq_;
     int currLetters_ = 0;
+    DictionaryModel* dictionary_ = nullptr;
 
     bool pairFall(DoubleLetterTile* second, DoubleLetterTile* first);
 };

@@ -82,7 +82,7 @@ bool BoardModel::pairsTogether(const Tile* a, const Tile* b, const Tile* c)
 bool BoardModel::isWord(const Cell& a, const Cell& b, const Cell& c) const
 {
     if (a.letter >= 0 && b.letter >= 0 && c.letter >= 0)
-        return DictionaryModel::isWordOfIndices(a.letter, b.letter, c.letter);
+        return services_.dictionary->isWordOfIndices(a.letter, b.letter, c.letter);
     // A wildcard stands for any letter of the alphabet, as the word check makes it one.
     const Cell* cells[3] = {&a, &b, &c};
     bool wild = false, outside = false;
@@ -95,13 +95,13 @@ bool BoardModel::isWord(const Cell& a, const Cell& b, const Cell& c) const
             outside = true;
     }
     if (wild && !outside) {
-        const int n = DictionaryModel::letterCount();
+        const int n = services_.dictionary->letterCount();
         auto pick = [n](const Cell& x, int k) { return x.letter >= 0 ? x.letter : k; };
         const int ka = a.letter >= 0 ? 1 : n, kb = b.letter >= 0 ? 1 : n, kc = c.letter >= 0 ? 1 : n;
         for (int i = 0; i < ka; ++i)
             for (int j = 0; j < kb; ++j)
                 for (int k = 0; k < kc; ++k)
-                    if (DictionaryModel::isWordOfIndices(pick(a, i), pick(b, j), pick(c, k)))
+                    if (services_.dictionary->isWordOfIndices(pick(a, i), pick(b, j), pick(c, k)))
                         return true;
         return false;
     }
@@ -109,11 +109,13 @@ bool BoardModel::isWord(const Cell& a, const Cell& b, const Cell& c) const
     std::string w;
     w.reserve(16);
     w.append(a.tile->hintChar()).append(b.tile->hintChar()).append(c.tile->hintChar());
-    return DictionaryModel::isWordExists(w);
+    return services_.dictionary->isWordExists(w);
 }
 
 bool BoardModel::search()
 {
+    if (!services_.dictionary)
+        return false;
     const Grid& grid = *itemsMatrix_;
     const int rows = grid.rowCount();
     int columns = 0;
@@ -134,7 +136,7 @@ bool BoardModel::search()
             cell.traceable = !t->hasBat() && !t->isBlank();
             if (!cell.traceable)
                 continue;
-            cell.letter = DictionaryModel::letterIndex(t->hintChar());
+            cell.letter = services_.dictionary->letterIndex(t->hintChar());
             candidates.push_back(r * columns + c);
         }
     }

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class DictionaryModel;
+
 // The board's hint finder: after the board has been left alone for the idle interval it looks for
 // a three-letter word along neighbouring tiles and marks its tiles. It only offers chains a player
 // could trace: no tile with a bat on it, no blank tile, and a double-letter half only next to its
@@ -48,6 +50,8 @@ public:
         std::function<bool()> isTutorialPlaying; // a tutorial step is current
         std::function<double()> hintInterval;    // seconds (HINT_INTERVAL)
         std::function<double()> random;          // uniform in [0, 1); core::Random when none
+        // The word list the finder checks against; without one it finds nothing.
+        DictionaryModel* dictionary = nullptr;
     };
 
     BoardModel(const Grid* grid, Services services);

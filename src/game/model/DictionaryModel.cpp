@@ -53,11 +53,9 @@ struct DictionaryModel::Row {
     bool vowel = false;
 };
 
-namespace {
-
 using AlphabetRow = DictionaryModel::Row;
 
-struct State {
+struct DictionaryModel::State {
     std::optional<std::string> lang;
     platform::Value alphabets = platform::Value::object();
     platform::Value alphabet = platform::Value::array();
@@ -90,16 +88,12 @@ struct State {
     std::function<bool()> timeLeft;
 };
 
-State& state()
-{
-    static State s;
-    return s;
-}
+namespace {
 
 void readFile(const std::string& path, std::function<void(platform::Bytes)> onComplete,
               std::function<void(const std::string&)> onError)
 {
-    std::ifstream in(state().basePath + path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         onError("cannot open " + path);
         return;
@@ -114,44 +108,48 @@ void readFile(const std::string& path, std::function<void(platform::Bytes)> onCo
 
 } // namespace
 
+DictionaryModel::DictionaryModel() : s_(std::make_shared<State>()) {}
+
+DictionaryModel::~DictionaryModel() = default;
+
 void DictionaryModel::setAlphabets(platform::Value alphabets)
 {
-    state().alphabets = alphabets.isObject() ? std::move(alphabets) : platform::Value::object();
+    s_->alphabets = alphabets.isObject() ? std::move(alphabets) : platform::Value::object();
 }
 
-const platform::Value& DictionaryModel::alphabets() { return state().alphabets; }
+const platform::Value& DictionaryModel::alphabets() const { return s_->alphabets; }
 
 void DictionaryModel::setSelectedLetters(platform::Value selectedLetters)
 {
-    state().selectedLetters = selectedLetters.isObject() ? std::move(selectedLetters) : platform::Value::object();
+    s_->selectedLetters = selectedLetters.isObject() ? std::move(selectedLetters) : platform::Value::object();
 }
 
-void DictionaryModel::setLoader(Loader loader) { state().loader = std::move(loader); }
-void DictionaryModel::setFailureHandler(FailureHandler handler) { state().onFailure = std::move(handler); }
-void DictionaryModel::setLogger(Logger logger) { state().logger = std::move(logger); }
+void DictionaryModel::setLoader(Loader loader) { s_->loader = std::move(loader); }
+void DictionaryModel::setFailureHandler(FailureHandler handler) { s_->onFailure = std::move(handler); }
+void DictionaryModel::setLogger(Logger logger) { s_->logger = std::move(logger); }
 void DictionaryModel::setScheduler(Scheduler scheduler, size_t sliceBytes, std::function<bool()> timeLeft)
 {
-    state().scheduler = std::move(scheduler);
-    state().sliceBytes = sliceBytes;
-    state().timeLeft = std::move(timeLeft);
+    s_->scheduler = std::move(scheduler);
+    s_->sliceBytes = sliceBytes;
+    s_->timeLeft = std::move(timeLeft);
 }
 void DictionaryModel::setDictionaryFiles(std::map<std::string, std::string> langToPath)
 {
-    state().files = std::move(langToPath);
+    s_->files = std::move(langToPath);
 }
-void DictionaryModel::setBasePath(std::string path) { state().basePath = std::move(path); }
+void DictionaryModel::setBasePath(std::string path) { s_->basePath = std::move(path); }
 
-std::optional<std::string> DictionaryModel::getDictionaryFile(const std::string& lang)
+std::optional<std::string> DictionaryModel::getDictionaryFile(const std::string& lang) const
 {
-    auto it = state().files.find(lang);
-    if (it == state().files.end())
+    auto it = s_->files.find(lang);
+    if (it == s_->files.end())
         return std::nullopt;
     return it->second;
 }
 
 void DictionaryModel::reset()
 {
-    State& s = state();
+    State& s = *s_;
     s.lang.reset();
     s.alphabets = platform::Value::object();
     s.alphabet = platform::Value::array();
@@ -184,17 +182,17 @@ void DictionaryModel::reset()
 
 double DictionaryModel::random() { return core::Random::next(); }
 
-void DictionaryModel::log(const std::string& line)
+void DictionaryModel::log(const std::string& line) const
 {
-    if (state().logger)
-        state().logger(line);
+    if (s_->logger)
+        s_->logger(line);
     else
         core::LogUtil::debugLine("DictionaryModel: " + line);
 }
 
 void DictionaryModel::takeAlphabet()
 {
-    State& s = state();
+    State& s = *s_;
     s.rows.clear();
     s.indexOf.clear();
     s.hasAlphabet = false;
@@ -227,7 +225,7 @@ void DictionaryModel::takeAlphabet()
 
 void DictionaryModel::loadData(const std::string& lang, std::function<void()> onReady)
 {
-    State& s = state();
+    State& s = *s_;
     if (s.lang && *s.lang == lang) {
         whenLoaded(std::move(onReady)); // that list may still be coming in
         return;
@@ -259,17 +257,25 @@ void DictionaryModel::loadData(const std::string& lang, std::function<void()> on
         onFailed(generation, "no word list for " + use);
         return;
     }
-    auto complete = [generation](platform::Bytes bytes) { onLoaded(generation, std::move(bytes)); };
-    auto fail = [generation](const std::string& error) { onFailed(generation, error); };
+    // An answer that comes after the model went finds nobody.
+    std::weak_ptr<State> alive = s_;
+    auto complete = [this, alive, generation](platform::Bytes bytes) {
+        if (alive.lock())
+            onLoaded(generation, std::move(bytes));
+    };
+    auto fail = [this, alive, generation](const std::string& error) {
+        if (alive.lock())
+            onFailed(generation, error);
+    };
     if (s.loader)
         s.loader(*file, std::move(complete), std::move(fail));
     else
-        readFile(*file, std::move(complete), std::move(fail));
+        readFile(s.basePath + *file, std::move(complete), std::move(fail));
 }
 
 void DictionaryModel::onLoaded(uint64_t generation, platform::Bytes bytes)
 {
-    State& s = state();
+    State& s = *s_;
     if (generation != s.generation)
         return;
     try {
@@ -285,14 +291,17 @@ void DictionaryModel::onLoaded(uint64_t generation, platform::Bytes bytes)
 // no frame waits for a whole list.
 void DictionaryModel::loadSlice(uint64_t generation)
 {
-    State& s = state();
+    State& s = *s_;
     if (generation != s.generation || !s.pending)
         return;
     try {
         while (!s.pending->step(s.scheduler ? s.sliceBytes : SIZE_MAX)) {
             if (s.timeLeft && s.timeLeft())
                 continue;
-            s.scheduler([generation] { loadSlice(generation); });
+            s.scheduler([this, alive = std::weak_ptr<State>(s_), generation] {
+                if (alive.lock())
+                    loadSlice(generation);
+            });
             return;
         }
     } catch (const std::exception& e) {
@@ -305,7 +314,10 @@ void DictionaryModel::loadSlice(uint64_t generation)
     s.pending.reset();
     s.triplesBuilt = false; // built by the first hint search, not by the load
     if (s.scheduler)
-        s.scheduler([generation] { onBuilt(generation); });
+        s.scheduler([this, alive = std::weak_ptr<State>(s_), generation] {
+            if (alive.lock())
+                onBuilt(generation);
+        });
     else
         onBuilt(generation);
 }
@@ -313,7 +325,7 @@ void DictionaryModel::loadSlice(uint64_t generation)
 // Who waits for the list hears of it on the frame after its last slice.
 void DictionaryModel::onBuilt(uint64_t generation)
 {
-    State& s = state();
+    State& s = *s_;
     if (generation != s.generation || !s.loading)
         return;
     s.loading = false;
@@ -328,35 +340,22 @@ void DictionaryModel::onBuilt(uint64_t generation)
             fn();
 }
 
-bool DictionaryModel::loading() { return state().loading; }
-
-void DictionaryModel::dropLoad()
-{
-    State& s = state();
-    if (!s.loading)
-        return;
-    ++s.generation;
-    s.pending.reset();
-    s.loading = false;
-    s.lang.reset();
-    s.onReady = nullptr;
-    s.waiting.clear();
-}
+bool DictionaryModel::loading() const { return s_->loading; }
 
 void DictionaryModel::whenLoaded(std::function<void()> fn)
 {
     if (!fn)
         return;
-    if (!state().loading) {
+    if (!s_->loading) {
         fn();
         return;
     }
-    state().waiting.push_back(std::move(fn));
+    s_->waiting.push_back(std::move(fn));
 }
 
 void DictionaryModel::onFailed(uint64_t generation, const std::string& error)
 {
-    State& s = state();
+    State& s = *s_;
     if (generation != s.generation)
         return;
     s.onReady = nullptr;
@@ -369,7 +368,7 @@ void DictionaryModel::onFailed(uint64_t generation, const std::string& error)
 
 void DictionaryModel::buildTriples()
 {
-    State& s = state();
+    State& s = *s_;
     s.triples.clear();
     s.tripleSide = 0;
     const int n = static_cast<int>(s.rows.size());
@@ -413,7 +412,7 @@ void DictionaryModel::buildTriples()
         s.words.forEachOfLength(bytes, take);
 }
 
-bool DictionaryModel::isWordExists(std::string_view word, bool tutorial)
+bool DictionaryModel::isWordExists(std::string_view word, bool tutorial) const
 {
     // Whatever a list holds, a word of one or two letters never scores. Letters are counted by
     // the bytes that start a UTF-8 character, only as far as the third.
@@ -426,22 +425,22 @@ bool DictionaryModel::isWordExists(std::string_view word, bool tutorial)
         if (letters < MIN_WORD_LETTERS)
             return false;
     }
-    const State& s = state();
+    const State& s = *s_;
     return (tutorial ? s.tutorialWords : s.words).contains(word);
 }
 
-int DictionaryModel::letterCount() { return static_cast<int>(state().rows.size()); }
+int DictionaryModel::letterCount() const { return static_cast<int>(s_->rows.size()); }
 
-int DictionaryModel::letterIndex(std::string_view ch)
+int DictionaryModel::letterIndex(std::string_view ch) const
 {
-    const State& s = state();
+    const State& s = *s_;
     auto it = s.indexOf.find(ch);
     return it == s.indexOf.end() ? -1 : it->second;
 }
 
 bool DictionaryModel::isWordOfIndices(int a, int b, int c)
 {
-    State& s = state();
+    State& s = *s_;
     if (!s.triplesBuilt && !s.words.empty()) {
         buildTriples();
         s.triplesBuilt = true;
@@ -467,7 +466,7 @@ spLetterModel DictionaryModel::makeLetter(const Row& row)
 
 void DictionaryModel::buildLetters()
 {
-    State& s = state();
+    State& s = *s_;
     s.letters.clear();
     for (const auto& r : s.rows) {
         auto rec = std::make_shared<const LetterModel>(r.letter, r.points, r.vowel);
@@ -479,7 +478,7 @@ void DictionaryModel::buildLetters()
 
 spLetterModel DictionaryModel::isLetter(std::string_view ch)
 {
-    State& s = state();
+    State& s = *s_;
     if (!s.hasAlphabet)
         return nullptr;
     if (!s.lettersBuilt)
@@ -494,9 +493,9 @@ spLetterModel DictionaryModel::isLetter(std::string_view ch)
     return it == s.letters.end() ? nullptr : it->second;
 }
 
-double DictionaryModel::boostFactor(const std::string& letter)
+double DictionaryModel::boostFactor(const std::string& letter) const
 {
-    const State& s = state();
+    const State& s = *s_;
     auto it = s.letterFrequency.find(letter);
     if (it == s.letterFrequency.end() || it->second == 0)
         return 1;
@@ -505,7 +504,7 @@ double DictionaryModel::boostFactor(const std::string& letter)
 
 void DictionaryModel::setLettersFrequency(const std::optional<LetterBoosts>& level)
 {
-    State& s = state();
+    State& s = *s_;
     s.letterFrequency.clear();
     if (!level || (level->top5Frequency == 0 && level->bottom5Frequency == 0) || !s.lang)
         return;
@@ -532,7 +531,7 @@ DictionaryModel::LetterFrequencies DictionaryModel::getLettersFrequency(const st
 {
     setLettersFrequency(level);
     LetterFrequencies out;
-    for (const auto& r : state().rows)
+    for (const auto& r : s_->rows)
         out.emplace_back(r.letter, r.frequency * boostFactor(r.letter));
     return out;
 }
@@ -555,7 +554,7 @@ void DictionaryModel::setLettersFrequency(const LevelVO* level) { setLettersFreq
 
 spLetterModel DictionaryModel::getRandomLetter()
 {
-    State& s = state();
+    State& s = *s_;
     if (s.letterPool.empty()) {
         if (!s.hasAlphabet) {
             log(std::string(ALPHABET_NOT_FOUND) + " (" + s.lang.value_or("no language") + ")");
@@ -576,7 +575,7 @@ spLetterModel DictionaryModel::getRandomLetter()
 
 spLetterModel DictionaryModel::getRandomVowel()
 {
-    const State& s = state();
+    const State& s = *s_;
     size_t total = 0;
     for (const auto& r : s.rows)
         if (r.vowel)
@@ -596,7 +595,7 @@ spLetterModel DictionaryModel::getRandomVowel()
 }
 
 bool DictionaryModel::completesWord(std::vector<std::string_view>& parts, const std::vector<size_t>& gaps, size_t gap,
-                                    const std::vector<const Row*>& byPoints, std::string& buffer, bool tutorial)
+                                    const std::vector<const Row*>& byPoints, std::string& buffer, bool tutorial) const
 {
     if (gap == gaps.size()) {
         buffer.clear();
@@ -613,7 +612,7 @@ bool DictionaryModel::completesWord(std::vector<std::string_view>& parts, const 
 }
 
 spLetterModel DictionaryModel::wildcardSubstitution(const std::vector<spLetterModel>& letters, bool tutorial,
-                                                   std::optional<size_t> gap)
+                                                   std::optional<size_t> gap) const
 {
     if (letters.size() < 3)
         return nullptr;
@@ -638,7 +637,7 @@ spLetterModel DictionaryModel::wildcardSubstitution(const std::vector<spLetterMo
         std::rotate(gaps.begin(), it, it + 1);
     }
     std::vector<const Row*> byPoints;
-    for (const auto& r : state().rows)
+    for (const auto& r : s_->rows)
         byPoints.push_back(&r);
     std::stable_sort(byPoints.begin(), byPoints.end(), [](const Row* a, const Row* b) { return a->points > b->points; });
     std::string buffer;
@@ -650,18 +649,18 @@ spLetterModel DictionaryModel::wildcardSubstitution(const std::vector<spLetterMo
     return nullptr;
 }
 
-const platform::Value& DictionaryModel::currentAlphabet() { return state().alphabet; }
+const platform::Value& DictionaryModel::currentAlphabet() const { return s_->alphabet; }
 
-const std::string& DictionaryModel::currentLanguage()
+const std::string& DictionaryModel::currentLanguage() const
 {
     static const std::string none;
-    return state().lang ? *state().lang : none;
+    return s_->lang ? *s_->lang : none;
 }
 
-size_t DictionaryModel::wordsMemoryBytes() { return state().words.memoryBytes() + state().tutorialWords.memoryBytes(); }
+size_t DictionaryModel::wordsMemoryBytes() const { return s_->words.memoryBytes() + s_->tutorialWords.memoryBytes(); }
 
-const WordSet& DictionaryModel::words() { return state().words; }
+const WordSet& DictionaryModel::words() const { return s_->words; }
 
-uint64_t DictionaryModel::loadGeneration() { return state().generation; }
+uint64_t DictionaryModel::loadGeneration() const { return s_->generation; }
 
 } // namespace game

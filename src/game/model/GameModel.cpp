@@ -266,7 +266,7 @@ void GameModel::onWordSpelled(const std::string& word, int points, const Value& 
     if (!started_)
         return;
     score_ += points;
-    spelledWords_.emplace_back(word);
+    spelledWords_.emplace_back(word, dictionary_);
     setMovesLeft(movesLeft_ - 1);
     profile_.setHighestWordScore(points);
     TutorialEvent close(TutorialEvent::CLOSE_TUTORIAL);

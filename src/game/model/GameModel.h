@@ -17,6 +17,7 @@
 
 namespace game {
 
+class DictionaryModel;
 class FriendsModel;
 class LevelsModel;
 class ProfileModel;
@@ -82,6 +83,8 @@ public:
     void setEnding(Ending ending) { ending_ = std::move(ending); }
     // Opens an alert by its name; by default a plain event of that type on the dispatcher.
     void setAlertRequest(std::function<void(const std::string&)> request) { requestAlert_ = std::move(request); }
+    // The letters' points of the spelled words (none: they count 0).
+    void setDictionary(DictionaryModel* dictionary) { dictionary_ = dictionary; }
 
     void startGame(int level, const std::vector<std::string>& boosters);
     void pauseGame(bool lockBoard = true);
@@ -171,6 +174,7 @@ private:
     std::vector<std::shared_ptr<TaskVO>> tasks_;
     bool movesBombExploded_ = false;
     std::vector<WordModel> spelledWords_;
+    DictionaryModel* dictionary_ = nullptr;
     int locksLeft_ = 0;
     int bombsLeft_ = 0;
     int bossLeft_ = 0;

@@ -76,7 +76,7 @@ void LetterChain::clear()
     tiles_.clear();
 }
 
-LetterChain::Reading LetterChain::read(bool commit, bool tutorial)
+LetterChain::Reading LetterChain::read(const DictionaryModel* dictionary, bool commit, bool tutorial)
 {
     Reading r;
     for (LetterTile* t : tiles_) {
@@ -97,7 +97,8 @@ LetterChain::Reading LetterChain::read(bool commit, bool tutorial)
                 else if (s->isWildcard() || !s->letter()->isBlank())
                     letters.push_back(s->letter());
             }
-            if (auto found = DictionaryModel::wildcardSubstitution(letters, tutorial, gap); found && !found->isBlank()) {
+            spLetterModel found = dictionary ? dictionary->wildcardSubstitution(letters, tutorial, gap) : nullptr;
+            if (found && !found->isBlank()) {
                 t->setLetter(found);
                 r.word += found->getChar();
                 r.score += found->getPoints();
@@ -113,7 +114,8 @@ LetterChain::Reading LetterChain::read(bool commit, bool tutorial)
             r.word += "*";
         }
     }
-    if (static_cast<int>(tiles_.size()) < BoardModel::MIN_LETTERS || !DictionaryModel::isWordExists(r.word, tutorial))
+    if (static_cast<int>(tiles_.size()) < BoardModel::MIN_LETTERS || !dictionary ||
+        !dictionary->isWordExists(r.word, tutorial))
         r.score = 0;
     return r;
 }

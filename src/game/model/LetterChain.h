@@ -7,6 +7,8 @@
 
 namespace game {
 
+class DictionaryModel;
+
 // The chain of letter tiles the player traces, without a display: each next tile touches the last
 // one, a double-letter half brings its mate along, and going back onto a tile of the chain drops
 // what came after it. It reads the chain as a word, wildcards and riding letters included.
@@ -34,8 +36,9 @@ public:
         int score = 0;    // the letters' points; 0 when the chain is no word
     };
     // While tracing, each wildcard takes the letter that makes a word with the others; once the
-    // word is committed the wildcards it used turn into plain letters.
-    Reading read(bool commit, bool tutorial);
+    // word is committed the wildcards it used turn into plain letters. Words are checked in the
+    // dictionary's lists (without one, the chain is no word).
+    Reading read(const DictionaryModel* dictionary, bool commit, bool tutorial);
 
 private:
     std::vector<LetterTile*> tiles_;

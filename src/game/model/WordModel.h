@@ -4,10 +4,13 @@
 
 namespace game {
 
-// A spelled word and its points (the letters' points in the current alphabet).
+class DictionaryModel;
+
+// A spelled word and its points (the letters' points in the dictionary's current alphabet;
+// 0 without a dictionary).
 class WordModel {
 public:
-    explicit WordModel(std::string word = "");
+    explicit WordModel(std::string word = "", DictionaryModel* dictionary = nullptr);
 
     const std::string& getWord() const { return word_; }
     // A new word recounts the points; the same word again changes nothing.
@@ -15,9 +18,10 @@ public:
     int getPoints() const { return points_; }
 
     // Sum of the letters' points; characters the alphabet lacks add nothing.
-    static int countPoints(const std::string& word);
+    static int countPoints(const std::string& word, DictionaryModel* dictionary);
 
 private:
+    DictionaryModel* dictionary_ = nullptr;
     std::string word_;
     int points_ = 0;
 };

@@ -35,9 +35,8 @@ GameApp::~GameApp()
 
 void GameApp::onAddedToStage()
 {
-    if (context_ || Context::hasInstance())
-        return;
-    context_ = std::make_unique<Context>(*this, *this, machine_, &ViewsMap::wire);
+    if (!context_)
+        context_ = ViewsMap::start(*this, machine_);
     // SHOW_FPS would show the frame statistics; the desktop stage has no statistics overlay.
 }
 
@@ -46,8 +45,8 @@ void GameApp::createScreens()
     if (screensMade_)
         return;
     screensMade_ = true;
-    core::ScreensManager* screens = Context::screensManager();
     services_ = ViewsMap::view();
+    core::ScreensManager* screens = services_.screens;
     startScreen_ = std::make_shared<StartScreen>(services_);
     if (screens)
         screens->registerScreen(START_SCREEN, startScreen_);

@@ -19,8 +19,9 @@ class MapScreen;
 class StartScreen;
 class StoryScreen;
 
-// The root display object: the shared event dispatcher, the maker of the locator, the owner of
-// the six screens and of the loading indicator.
+// The root display object: the shared event dispatcher, the owner of the locator (made for it by
+// ViewsMap::start when it first reaches the stage), of the six screens and of the loading
+// indicator.
 class GameApp : public platform::Sprite {
 public:
     static constexpr const char* START_SCREEN = ScreenNames::START;

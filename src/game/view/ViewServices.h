@@ -30,6 +30,7 @@ class SoundsManager;
 namespace game {
 
 class DailyBonusModel;
+class DictionaryModel;
 class FriendsModel;
 class GameModel;
 class HelpersModel;
@@ -55,6 +56,8 @@ struct ViewModels {
     TutorialsModel* tutorials = nullptr;
     // The other games' lists the promotion screens show.
     PromotionsModel* promotions = nullptr;
+    // The word lists and letters of the player's language.
+    DictionaryModel* dictionary = nullptr;
 };
 
 // What every screen, panel and part of one reaches of the app: the shared dispatcher, the frame

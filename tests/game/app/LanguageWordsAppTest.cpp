@@ -30,7 +30,7 @@ protected:
                 continue;
             for (size_t i = 0; i < word.size(); ++i)
                 game::letterIn(board()->itemAt(path[i].first, path[i].second))
-                    ->setLetter(game::DictionaryModel::isLetter(word.substr(i, 1)));
+                    ->setLetter(dictionary().isLetter(word.substr(i, 1)));
             return path;
         }
         return {};
@@ -56,18 +56,18 @@ TEST_F(LanguageWordsAppTest, AnItalianPlayersNounsAndPluralsCount)
 
     // The list comes in behind the loading indicator, then level 1 starts in Italian.
     ASSERT_TRUE(run([] { return game::Context::gameModel() && game::Context::gameModel()->started(); }, 900));
-    ASSERT_EQ(game::DictionaryModel::currentLanguage(), "it");
-    ASSERT_FALSE(game::DictionaryModel::loading());
+    ASSERT_EQ(dictionary().currentLanguage(), "it");
+    ASSERT_FALSE(dictionary().loading());
     EXPECT_EQ(game::Context::userModel()->locale(), "it");
 
     // Nouns in both numbers, diminutives and verb forms; names and made-up plurals do not count.
     std::vector<std::string> refused, accepted;
     for (const char* w : {"FUNERALI", "CASTORI", "GATTINO", "INCISIONI", "TORTELLI", "CAVALLINI", "FUNERALE", "CASTORO",
                           "GATTINI", "INCISIONE", "TORTELLO", "CAVALLINO", "MANGIATA", "MANGIARLO", "DAMMELO", "FACENDOLO"})
-        if (!game::DictionaryModel::isWordExists(w))
+        if (!dictionary().isWordExists(w))
             refused.push_back(w);
     for (const char* w : {"MILANO", "TORTELLOS", "GATTINOS", "CASTOROI"})
-        if (game::DictionaryModel::isWordExists(w))
+        if (dictionary().isWordExists(w))
             accepted.push_back(w);
     EXPECT_TRUE(refused.empty()) << ::testing::PrintToString(refused);
     EXPECT_TRUE(accepted.empty()) << ::testing::PrintToString(accepted);

@@ -45,8 +45,6 @@ protected:
     void openWith(const char* mode, Value params, bool playable = true)
     {
         const int w = 768, h = 1024;
-        // A word list left by an earlier test must not stand in for the packaged English one.
-        game::DictionaryModel::reset();
         open(w, h);
         if (!params.has("score"))
             params.set("score", 10); // thresholds 4, 7 and 9
@@ -73,7 +71,7 @@ protected:
 
     void spellCat()
     {
-        ASSERT_TRUE(game::DictionaryModel::isWordExists("CAT")) << game::DictionaryModel::currentLanguage();
+        ASSERT_TRUE(dictionary().isWordExists("CAT")) << dictionary().currentLanguage();
         trace({{3, 2}, {3, 3}, {3, 4}});
         step(3);
     }

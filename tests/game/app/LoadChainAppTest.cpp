@@ -45,7 +45,7 @@ TEST_F(LoadChainAppTest, FramesWithTimeLeftTakeMoreOfTheStartUpsLoads)
         game::MobileLoadController loader;
         loader.initLoadingChain();
         int frames = 0;
-        auto loading = [] { return game::Context::assetsManager()->isLoading() || game::DictionaryModel::loading(); };
+        auto loading = [] { return game::Context::assetsManager()->isLoading() || dictionary().loading(); };
         EXPECT_TRUE(run([&] {
             frames += loading() ? 1 : 0;
             return startScreenReady() && !loading();
@@ -55,7 +55,6 @@ TEST_F(LoadChainAppTest, FramesWithTimeLeftTakeMoreOfTheStartUpsLoads)
     const int counted = loadingFrames();
     // The same start-up of a new guest again, each frame with time left.
     LoadChainAppTest::TearDown();
-    game::DictionaryModel::reset();
     int asked = 0;
     machineSetup = [&asked](game::Context::Machine& m) {
         m.frameHasTimeLeft = [&asked] {

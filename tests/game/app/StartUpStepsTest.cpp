@@ -3,6 +3,8 @@
 #include "core/managers/StorageManager.h"
 #include "game/controller/DebugData.h"
 #include "game/controller/LoadController.h"
+#include "game/controller/LoadServices.h"
+#include "game/controller/ViewsMap.h"
 #include "game/model/DictionaryModel.h"
 #include "game/view/alerts/ServerErrorAlert.h"
 #include "support/TestDir.h"
@@ -146,16 +148,48 @@ class DictionaryWiringTest : public ShellFixture {};
 TEST_F(DictionaryWiringTest, AWordListThatCannotBeLoadedRaisesTheFatalDictionaryError)
 {
     loadAtlases(Context::setupMap()->commonAtlases());
-    // The word lists as the start-up wires them, whatever an earlier test left loaded or pointed at.
-    game::DictionaryModel::reset();
-    SetupMap::wireDictionary();
     const std::string root = core::AssetsManager::ASSETS_ROOT;
     core::AssetsManager::ASSETS_ROOT = root + "/missing";
-    game::DictionaryModel::loadData("ro");
+    dictionary().loadData("ro");
     step(0.5);
     core::AssetsManager::ASSETS_ROOT = root;
     auto alert = popUps().getPanel<game::ServerErrorAlert>();
     ASSERT_TRUE(alert);
     EXPECT_TRUE(alert->isFatal());
     EXPECT_EQ(alert->initObj.get("error").toString(), "alert_serverError_dictionary");
+}
+
+// The locator owns the app's word lists and hands that one to the loading chain and the views; an
+// app that ends while its list is coming in leaves nothing to the next one, whose list starts
+// empty and comes in on its own.
+TEST_F(DictionaryWiringTest, EachAppHasItsOwnWordListsHandedToTheChainAndTheViews)
+{
+    game::DictionaryModel* first = Context::dictionaryModel();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(game::ViewsMap::view().models.dictionary, first);
+    game::LoadServices chain = game::LoadServices::fromContext();
+    ASSERT_TRUE(chain.loadDictionary);
+    chain.loadDictionary("ro");
+    EXPECT_EQ(first->currentLanguage(), "ro");
+    step(2.0 / 30);
+    ASSERT_TRUE(first->loading()) << "the Romanian list comes in over more frames than that";
+
+    // The app goes with its list half in; its frames stay on the juggler the next app shares.
+    app->dispose();
+    stage->removeChildren();
+    app.reset();
+    platform::DisplayObject::flushDisposals();
+    start(768, 1024);
+    game::DictionaryModel& next = dictionary();
+    EXPECT_EQ(next.currentLanguage(), "");
+    EXPECT_FALSE(next.loading());
+    EXPECT_FALSE(next.isWordExists("CASĂ"));
+    step(1);
+    EXPECT_EQ(next.currentLanguage(), "") << "the last app's frames found nobody";
+    game::LoadServices::fromContext().loadDictionary("en");
+    for (int i = 0; i < 300 && next.loading(); ++i)
+        step(1.0 / 30);
+    ASSERT_FALSE(next.loading());
+    EXPECT_TRUE(next.isWordExists("HOUSE"));
+    EXPECT_FALSE(next.isWordExists("CASĂ"));
 }

@@ -83,24 +83,16 @@ TEST_F(GameScreenFixture, ABrokenOffBoosterTutorialGivesTheBoosterItsPriceBack)
 // Level 1's first step has the player trace the word its fixed letters spell in the player's
 // language. With each packaged word list, that word is in the tutorial's words and in the list
 // itself, and the chain scores what its tiles show.
-class TutorialLevelOneWordTest : public GameScreenFixture, public ::testing::WithParamInterface<const char*> {
-protected:
-    void TearDown() override
-    {
-        GameScreenFixture::TearDown();
-        // The word list files named here point past the asset root; a later test reads its own.
-        game::DictionaryModel::reset();
-    }
-};
+class TutorialLevelOneWordTest : public GameScreenFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(TutorialLevelOneWordTest, TheWordToTraceCountsInThePlayersLanguage)
 {
     const std::string lang = GetParam();
     open(768, 1024);
     const std::string dir = std::string(WORDGAME_BINARY_DIR) + "/assets";
-    game::DictionaryModel::setDictionaryFiles({{"en", dir + "/en_dict.bin"}, {lang, dir + "/" + lang + "_dict.bin"}});
-    game::DictionaryModel::loadData(lang);
-    ASSERT_EQ(game::DictionaryModel::currentLanguage(), lang);
+    dictionary().setDictionaryFiles({{"en", dir + "/en_dict.bin"}, {lang, dir + "/" + lang + "_dict.bin"}});
+    dictionary().loadData(lang);
+    ASSERT_EQ(dictionary().currentLanguage(), lang);
     ASSERT_TRUE(wordsIn());
     ASSERT_NE(game::Context::userModel(), nullptr);
     game::Context::userModel()->setLocale(lang);
@@ -123,8 +115,8 @@ TEST_P(TutorialLevelOneWordTest, TheWordToTraceCountsInThePlayersLanguage)
         word += tile->getChar();
         points += tile->points();
     }
-    EXPECT_TRUE(game::DictionaryModel::isWordExists(word, true)) << word << " is not among the tutorial's words";
-    EXPECT_TRUE(game::DictionaryModel::isWordExists(word, false)) << word << " is not in the word list";
+    EXPECT_TRUE(dictionary().isWordExists(word, true)) << word << " is not among the tutorial's words";
+    EXPECT_TRUE(dictionary().isWordExists(word, false)) << word << " is not in the word list";
 
     int status = -1;
     game::Context::dispatcher()->on<game::ScoreEvent>(game::ScoreEvent::WORD_STATUS, this,

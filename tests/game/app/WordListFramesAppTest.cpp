@@ -17,23 +17,19 @@ protected:
     void SetUp() override
     {
         open(768, 1024);
-        game::SetupMap::wireDictionary();
-    }
-    void TearDown() override
-    {
-        GameScreenFixture::TearDown();
-        game::DictionaryModel::reset();
+        // Loaded as the game loads a player's list (the fixture reads the English one by hand).
+        game::SetupMap::wireDictionary(dictionary());
     }
 };
 
 TEST_F(WordListFramesAppTest, TheLargestListComesInOverSeveralFramesWithTheSameWords)
 {
-    game::DictionaryModel::loadData("ro");
-    EXPECT_TRUE(game::DictionaryModel::loading());
+    dictionary().loadData("ro");
+    EXPECT_TRUE(dictionary().loading());
     const int frames = framesUntilWordsIn();
     ASSERT_GT(frames, 0) << "the Romanian list never came in";
     EXPECT_GE(frames, 5) << "the list came in over too few frames to keep each of them short";
-    EXPECT_EQ(game::DictionaryModel::currentLanguage(), "ro");
+    EXPECT_EQ(dictionary().currentLanguage(), "ro");
 
     // The same list read and built at once.
     std::ifstream in(std::string(WORDGAME_BINARY_DIR) + "/assets/ro_dict.bin", std::ios::binary);
@@ -63,10 +59,10 @@ TEST_F(WordListFramesAppTest, TheLargestListComesInOverSeveralFramesWithTheSameW
             start = end + 1;
             if (letters(w) < 3)
                 continue;
-            ASSERT_TRUE(game::DictionaryModel::isWordExists(w, isTutorial)) << w;
+            ASSERT_TRUE(dictionary().isWordExists(w, isTutorial)) << w;
             w.back() = w.back() == 'Q' ? 'X' : 'Q';
             const bool expected = set->contains(w);
-            ASSERT_EQ(game::DictionaryModel::isWordExists(w, isTutorial), expected) << w;
+            ASSERT_EQ(dictionary().isWordExists(w, isTutorial), expected) << w;
             refused += !expected;
             ++checked;
         }
@@ -77,24 +73,24 @@ TEST_F(WordListFramesAppTest, TheLargestListComesInOverSeveralFramesWithTheSameW
 
 TEST_F(WordListFramesAppTest, ALevelAskedForWhileItsListComesInStartsOnceTheListIsIn)
 {
-    game::DictionaryModel::loadData("ro");
+    dictionary().loadData("ro");
     playLevel(1);
     int framesWaited = 0;
-    for (; game::DictionaryModel::loading() && framesWaited < 900; ++framesWaited) {
+    for (; dictionary().loading() && framesWaited < 900; ++framesWaited) {
         step(1.0 / 30);
-        if (!game::DictionaryModel::loading())
+        if (!dictionary().loading())
             break;
         ASSERT_FALSE(model().started()) << "the level started before its words were in";
         ASSERT_TRUE(app->loadingIndicator()->shown()) << "nothing tells the player the game is loading";
     }
     EXPECT_GT(framesWaited, 1);
-    ASSERT_FALSE(game::DictionaryModel::loading());
+    ASSERT_FALSE(dictionary().loading());
     for (int i = 0; i < 300 && !(model().started() && board()); ++i)
         step(1.0 / 30);
     ASSERT_TRUE(model().started());
     EXPECT_FALSE(app->loadingIndicator()->shown());
-    EXPECT_EQ(game::DictionaryModel::currentLanguage(), "ro");
-    EXPECT_TRUE(game::DictionaryModel::isWordExists("CASĂ"));
+    EXPECT_EQ(dictionary().currentLanguage(), "ro");
+    EXPECT_TRUE(dictionary().isWordExists("CASĂ"));
 }
 
 } // namespace

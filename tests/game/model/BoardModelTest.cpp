@@ -81,6 +81,7 @@ struct FakeTimers {
 class BoardModelTest : public ::testing::Test {
 protected:
     testing::DeferredLoader files;
+    DictionaryModel dictionary;
     FakeTimers timers;
     bool playing = true;
     bool tutorial = false;
@@ -88,23 +89,21 @@ protected:
 
     void SetUp() override
     {
-        DictionaryModel::reset();
-        DictionaryModel::setLoader(files.loader());
+        dictionary.setLoader(files.loader());
         platform::Value a = platform::Value::object();
         platform::Value rows = platform::Value::array();
         for (const char* l : {"A", "C", "E", "O", "S", "T", "X", "Z"})
             rows.push(testing::row(l, 5, 1, 0));
         a.set("en", rows);
-        DictionaryModel::setAlphabets(a);
+        dictionary.setAlphabets(a);
     }
-    void TearDown() override { DictionaryModel::reset(); }
 
     void words(const std::string& list)
     {
-        DictionaryModel::reset();
+        dictionary.reset();
         SetUp();
         files.files["/assets/en_dict.bin"] = testing::dictionaryBytes(list);
-        DictionaryModel::loadData("en");
+        dictionary.loadData("en");
         files.answer();
     }
 
@@ -122,6 +121,7 @@ protected:
         s.isTutorialPlaying = [this] { return tutorial; };
         s.hintInterval = [] { return 4.5; };
         s.random = [this] { return std::uniform_real_distribution<double>(0, 1)(rng); };
+        s.dictionary = &dictionary;
         return s;
     }
 

@@ -16,21 +16,20 @@ using testing::dictionaryBytes;
 class DictionaryFramesTest : public ::testing::Test {
 protected:
     DeferredLoader files;
+    DictionaryModel dictionary;
     std::deque<std::function<void()>> frames;
     std::vector<std::string> failures;
 
     void SetUp() override
     {
-        DictionaryModel::reset();
-        DictionaryModel::setLoader(files.loader());
-        DictionaryModel::setLogger([](const std::string&) {});
-        DictionaryModel::setFailureHandler([this](const std::string& key, const std::string&) { failures.push_back(key); });
-        DictionaryModel::setScheduler([this](std::function<void()> fn) { frames.push_back(std::move(fn)); }, 0);
-        DictionaryModel::setAlphabets(testing::fixtureAlphabets());
+        dictionary.setLoader(files.loader());
+        dictionary.setLogger([](const std::string&) {});
+        dictionary.setFailureHandler([this](const std::string& key, const std::string&) { failures.push_back(key); });
+        dictionary.setScheduler([this](std::function<void()> fn) { frames.push_back(std::move(fn)); }, 0);
+        dictionary.setAlphabets(testing::fixtureAlphabets());
         files.files["/assets/en_dict.bin"] = dictionaryBytes("CAT\nCOT\nTEA\nSEA\nOATS\nZOO", "CAT\nTOE");
         files.files["/assets/ro_dict.bin"] = dictionaryBytes("ȘAT\nTĂT");
     }
-    void TearDown() override { DictionaryModel::reset(); }
 
     // Runs the frames queued so far (each may queue the next); how many ran.
     size_t runFrames(size_t most = 100000)
@@ -57,17 +56,17 @@ protected:
     // The English list loaded afresh on that scheduler: the frames it took, with every word in.
     size_t framesOfALoad(DictionaryModel::Scheduler scheduler, size_t share, std::function<bool()> timeLeft = nullptr)
     {
-        DictionaryModel::reset();
-        DictionaryModel::setLoader(files.loader());
-        DictionaryModel::setLogger([](const std::string&) {});
-        DictionaryModel::setScheduler(std::move(scheduler), share, std::move(timeLeft));
-        DictionaryModel::setAlphabets(testing::fixtureAlphabets());
-        DictionaryModel::loadData("en");
+        dictionary.reset();
+        dictionary.setLoader(files.loader());
+        dictionary.setLogger([](const std::string&) {});
+        dictionary.setScheduler(std::move(scheduler), share, std::move(timeLeft));
+        dictionary.setAlphabets(testing::fixtureAlphabets());
+        dictionary.loadData("en");
         files.answer();
         const size_t ran = runFrames();
-        EXPECT_FALSE(DictionaryModel::loading());
-        EXPECT_TRUE(DictionaryModel::isWordExists("WORD59999"));
-        EXPECT_TRUE(DictionaryModel::isWordExists("WORD0"));
+        EXPECT_FALSE(dictionary.loading());
+        EXPECT_TRUE(dictionary.isWordExists("WORD59999"));
+        EXPECT_TRUE(dictionary.isWordExists("WORD0"));
         return ran;
     }
 };
@@ -75,21 +74,21 @@ protected:
 TEST_F(DictionaryFramesTest, AListComesInOverFramesAndWhoWaitsHearsOnceItIsIn)
 {
     int ready = 0, waited = 0, again = 0;
-    DictionaryModel::loadData("en", [&] { ++ready; });
-    EXPECT_TRUE(DictionaryModel::loading());
+    dictionary.loadData("en", [&] { ++ready; });
+    EXPECT_TRUE(dictionary.loading());
     files.answer();
-    DictionaryModel::whenLoaded([&] { ++waited; });
+    dictionary.whenLoaded([&] { ++waited; });
     // the same language asked for again while it comes in waits for it too
-    DictionaryModel::loadData("en", [&] { ++again; });
+    dictionary.loadData("en", [&] { ++again; });
     EXPECT_TRUE(files.pending.empty());
     ASSERT_FALSE(frames.empty()) << "the load goes on on later frames";
-    EXPECT_FALSE(DictionaryModel::isWordExists("CAT"));
+    EXPECT_FALSE(dictionary.isWordExists("CAT"));
     EXPECT_GT(runFrames(3), 0u);
-    EXPECT_TRUE(DictionaryModel::loading());
+    EXPECT_TRUE(dictionary.loading());
     EXPECT_EQ(ready + waited + again, 0);
 
     EXPECT_GT(runFrames(), 3u);
-    EXPECT_FALSE(DictionaryModel::loading());
+    EXPECT_FALSE(dictionary.loading());
     EXPECT_EQ(ready, 1);
     EXPECT_EQ(waited, 1);
     EXPECT_EQ(again, 1);
@@ -100,38 +99,38 @@ TEST_F(DictionaryFramesTest, AListComesInOverFramesAndWhoWaitsHearsOnceItIsIn)
     const Case cases[] = {{"CAT", false, true}, {"ZOO", false, true}, {"TOE", false, false},
                           {"TOE", true, true},  {"TEA", true, false}, {"COTS", false, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(DictionaryModel::isWordExists(c.word, c.tutorial), c.expected) << c.word;
+        EXPECT_EQ(dictionary.isWordExists(c.word, c.tutorial), c.expected) << c.word;
     // once in, a waiter runs at once
-    DictionaryModel::whenLoaded([&] { ++waited; });
+    dictionary.whenLoaded([&] { ++waited; });
     EXPECT_EQ(waited, 2);
 }
 
 TEST_F(DictionaryFramesTest, ANewerLoadOrAResetDropsTheFramesOfAnOlderOne)
 {
     int enReady = 0, roReady = 0, waited = 0;
-    DictionaryModel::loadData("en", [&] { ++enReady; });
+    dictionary.loadData("en", [&] { ++enReady; });
     files.answer();
-    DictionaryModel::whenLoaded([&] { ++waited; });
+    dictionary.whenLoaded([&] { ++waited; });
     runFrames(2);
-    DictionaryModel::loadData("ro", [&] { ++roReady; });
+    dictionary.loadData("ro", [&] { ++roReady; });
     files.answer();
     runFrames();
     EXPECT_EQ(enReady, 0);
     EXPECT_EQ(roReady, 1);
     EXPECT_EQ(waited, 1) << "who waits for the list gets the one that came in";
-    EXPECT_TRUE(DictionaryModel::isWordExists("ȘAT"));
-    EXPECT_FALSE(DictionaryModel::isWordExists("CAT"));
+    EXPECT_TRUE(dictionary.isWordExists("ȘAT"));
+    EXPECT_FALSE(dictionary.isWordExists("CAT"));
 
-    DictionaryModel::loadData("en", [&] { ++enReady; });
+    dictionary.loadData("en", [&] { ++enReady; });
     files.answer();
-    DictionaryModel::whenLoaded([&] { ++waited; });
+    dictionary.whenLoaded([&] { ++waited; });
     runFrames(2);
-    DictionaryModel::reset();
-    EXPECT_FALSE(DictionaryModel::loading());
+    dictionary.reset();
+    EXPECT_FALSE(dictionary.loading());
     runFrames();
     EXPECT_EQ(enReady, 0);
     EXPECT_EQ(waited, 1);
-    EXPECT_FALSE(DictionaryModel::isWordExists("CAT"));
+    EXPECT_FALSE(dictionary.isWordExists("CAT"));
 }
 
 TEST_F(DictionaryFramesTest, AFaultFoundLateInTheFileIsFatalAndNoOneIsToldOfAList)
@@ -143,32 +142,46 @@ TEST_F(DictionaryFramesTest, AFaultFoundLateInTheFileIsFatalAndNoOneIsToldOfALis
     bytes[bytes.size() * 3 / 4] ^= 0x5A;
     files.files["/assets/en_dict.bin"] = bytes;
     int ready = 0, waited = 0;
-    DictionaryModel::loadData("en", [&] { ++ready; });
+    dictionary.loadData("en", [&] { ++ready; });
     files.answer();
-    DictionaryModel::whenLoaded([&] { ++waited; });
+    dictionary.whenLoaded([&] { ++waited; });
     EXPECT_TRUE(failures.empty()) << "the fault is past the first piece";
     runFrames();
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0], "alert_serverError_dictionary");
-    EXPECT_FALSE(DictionaryModel::loading());
+    EXPECT_FALSE(dictionary.loading());
     EXPECT_EQ(ready + waited, 0);
 }
 
-TEST_F(DictionaryFramesTest, WhenTheFramesGoALoadStillComingInIsAskedForAgainNextTime)
+// The app's dictionary goes with the app: frames and answers it left queued on a juggler that
+// outlives it find nobody, and the next app's dictionary loads its own list.
+TEST_F(DictionaryFramesTest, ADictionaryThatGoesWhileItsListComesInLeavesNothingBehind)
 {
-    DictionaryModel::loadData("en");
-    files.answer();
-    runFrames(2);
-    frames.clear(); // the app ended with its frames
-    DictionaryModel::dropLoad();
-    EXPECT_FALSE(DictionaryModel::loading());
     int ready = 0;
-    DictionaryModel::loadData("en", [&] { ++ready; });
-    ASSERT_EQ(files.pending.size(), 1u) << "the same language is loaded afresh";
+    {
+        DictionaryModel gone;
+        gone.setLoader(files.loader());
+        gone.setLogger([](const std::string&) {});
+        gone.setScheduler([this](std::function<void()> fn) { frames.push_back(std::move(fn)); }, 0);
+        gone.setAlphabets(testing::fixtureAlphabets());
+        gone.loadData("en", [&] { ++ready; });
+        files.answer();
+        runFrames(2);
+        gone.loadData("ro", [&] { ++ready; });
+        ASSERT_FALSE(frames.empty());
+        ASSERT_EQ(files.pending.size(), 1u);
+    }
+    runFrames();
+    files.answer();
+    runFrames();
+    EXPECT_EQ(ready, 0);
+
+    dictionary.loadData("en", [&] { ++ready; });
+    ASSERT_EQ(files.pending.size(), 1u);
     files.answer();
     runFrames();
     EXPECT_EQ(ready, 1);
-    EXPECT_TRUE(DictionaryModel::isWordExists("CAT"));
+    EXPECT_TRUE(dictionary.isWordExists("CAT"));
 }
 
 // A frame's share is counted in the list's bytes, not in time: a list takes the same frames on

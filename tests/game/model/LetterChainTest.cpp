@@ -31,6 +31,7 @@ struct Rider : LetterPassenger {
 class LetterChainTest : public ::testing::Test {
 protected:
     testing::DeferredLoader files;
+    DictionaryModel dictionary;
     // C A T
     // _ * D   (_ a blank tile, * a wildcard, D ridden by an S)
     // O E
@@ -40,16 +41,15 @@ protected:
 
     void SetUp() override
     {
-        DictionaryModel::reset();
-        DictionaryModel::setLoader(files.loader());
+        dictionary.setLoader(files.loader());
         platform::Value a = platform::Value::object();
         a.set("en", platform::Value::array({testing::row("A", 10, 1, 1), testing::row("C", 10, 3, 0),
                                             testing::row("D", 10, 2, 0), testing::row("E", 10, 1, 1),
                                             testing::row("O", 10, 2, 1), testing::row("S", 10, 1, 0),
                                             testing::row("T", 10, 1, 0)}));
-        DictionaryModel::setAlphabets(a);
+        dictionary.setAlphabets(a);
         files.files["/assets/en_dict.bin"] = testing::dictionaryBytes("AT\nCAT\nCATS\nTOE");
-        DictionaryModel::loadData("en");
+        dictionary.loadData("en");
         files.answer();
         auto put = [this](int r, int c, const char* type, const char* ch, int points) {
             tiles[{r, c}] = LetterTile::create(type, r, c, ch ? std::make_shared<LetterModel>(ch, points) : nullptr);
@@ -64,7 +64,6 @@ protected:
         put(2, 1, BoardTile::NORMAL_TYPE, "E", 1);
         tiles[{1, 2}]->setFlyingLetter(&rider);
     }
-    void TearDown() override { DictionaryModel::reset(); }
 
     LetterTile* at(Cell c) { return tiles.at(c).get(); }
     std::vector<Cell> cells() const
@@ -125,14 +124,14 @@ TEST_F(LetterChainTest, AWildcardLeftBehindOrClearedLosesTheLetterItStoodFor)
     chain.add(at({0, 0}));
     chain.add(at({1, 1}));
     chain.add(at({0, 2}));
-    EXPECT_EQ(chain.read(false, false).word, "CAT");
+    EXPECT_EQ(chain.read(&dictionary, false, false).word, "CAT");
     EXPECT_EQ(at({1, 1})->letter()->getChar(), "A");
     chain.add(at({0, 0}));
     EXPECT_TRUE(at({1, 1})->letter()->isBlank());
 
     chain.add(at({1, 1}));
     chain.add(at({0, 2}));
-    chain.read(false, false);
+    chain.read(&dictionary, false, false);
     chain.clear();
     EXPECT_TRUE(at({1, 1})->letter()->isBlank());
     EXPECT_EQ(at({1, 1})->type(), BoardTile::WILDCARD_LETTER_TYPE);
@@ -151,7 +150,7 @@ TEST_F(LetterChainTest, AHalfOfAPairBringsItsMateAndTheChainGoesOnFromTheMate)
     EXPECT_EQ(chain.add(top.get()), 2);
     EXPECT_EQ(chain.add(far.get()), 0) << "next to the pair's first half, not to its last tile";
     EXPECT_EQ(chain.add(beside.get()), 1);
-    EXPECT_EQ(chain.read(false, false).word, "CAT");
+    EXPECT_EQ(chain.read(&dictionary, false, false).word, "CAT");
     EXPECT_EQ(chain.add(top.get()), 0);
     EXPECT_EQ(chain.tiles(), (std::vector<LetterTile*>{top.get(), bottom.get()})) << "back to the pair, both halves stay";
     EXPECT_FALSE(beside->selected());
@@ -159,7 +158,7 @@ TEST_F(LetterChainTest, AHalfOfAPairBringsItsMateAndTheChainGoesOnFromTheMate)
     chain.clear();
     EXPECT_EQ(chain.add(beside.get()), 1);
     EXPECT_EQ(chain.add(bottom.get()), 2);
-    EXPECT_EQ(chain.read(false, false).word, "TAC");
+    EXPECT_EQ(chain.read(&dictionary, false, false).word, "TAC");
 }
 
 TEST_F(LetterChainTest, TheChainReadsAsAWordWithItsPointsOrAsNone)
@@ -183,7 +182,7 @@ TEST_F(LetterChainTest, TheChainReadsAsAWordWithItsPointsOrAsNone)
         for (Cell cell : c.trace)
             chain.add(at(cell));
         ASSERT_EQ(cells(), c.trace);
-        const LetterChain::Reading r = chain.read(false, false);
+        const LetterChain::Reading r = chain.read(&dictionary, false, false);
         EXPECT_EQ(r.word, c.word);
         EXPECT_EQ(r.score, c.score);
         chain.clear();
@@ -194,8 +193,8 @@ TEST_F(LetterChainTest, ACommittedWordTurnsItsWildcardIntoThePlainLetterItStoodF
 {
     for (Cell cell : {Cell{0, 0}, Cell{1, 1}, Cell{0, 2}})
         chain.add(at(cell));
-    chain.read(false, false);
-    const LetterChain::Reading r = chain.read(true, false);
+    chain.read(&dictionary, false, false);
+    const LetterChain::Reading r = chain.read(&dictionary, true, false);
     EXPECT_EQ(r.word, "CAT");
     EXPECT_EQ(r.score, 5);
     EXPECT_EQ(at({1, 1})->type(), BoardTile::NORMAL_TYPE);

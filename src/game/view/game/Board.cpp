@@ -59,22 +59,23 @@ class Board::Fill : public TilePlacement {
 public:
     Fill(Board& b, std::vector<spLetterModel> pool) : board_(b), pool_(std::move(pool)) {}
     const LevelVO& level() const override { return *board_.levelVO_; }
-    spLetterModel drawLetter() override { return board_.drawLetter(pool_); }
+    spLetterModel drawLetter() override { return board_.refill_->drawLetter(pool_); }
     spLetterModel letterOf(const Serializer::LayoutCell& cell) override
     {
         if (!cell.letter)
             return drawLetter();
-        auto rec = DictionaryModel::isLetter(codePointAt(*cell.letter, board_.services_.languageIndex));
+        DictionaryModel* dictionary = board_.services_.dictionary;
+        auto rec = dictionary ? dictionary->isLetter(codePointAt(*cell.letter, board_.services_.languageIndex)) : nullptr;
         return rec ? rec : std::make_shared<LetterModel>();
     }
     spLetterTile makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks) override
     {
-        return board_.makeLetter(type, row, column, std::move(letter), locks);
+        return board_.refill_->letter(type, row, column, std::move(letter), locks);
     }
     std::pair<spDoubleLetterTile, spDoubleLetterTile> makePair(const std::string& type, int row, int column,
                                                                spLetterModel first, spLetterModel second) override
     {
-        return board_.makePair(type, row, column, std::move(first), std::move(second));
+        return board_.refill_->pair(type, row, column, std::move(first), std::move(second));
     }
     spBoardTile add(spBoardTile tile) override { return board_.show(std::move(tile)); }
     const Serializer::LayoutCell* layoutCell(int row, int column) const override
@@ -84,7 +85,7 @@ public:
     void removeDisplaced(int row, int column) override { board_.removeDisplaced(row, column); }
     void setItemAt(int row, int column, const spBoardTile& tile) override { board_.grid_->setItemAt(row, column, tile); }
     bool placeLayoutBat(LetterTile* letter) override { return board_.passengers_->placeLayoutBat(letter); }
-    spBoardTile makeVial(int row, int column) override { return board_.obstacles_->makeVial(row, column); }
+    spBoardTile makeVial(int row, int column) override { return board_.refill_->vial(row, column); }
     void addLocksLeft(int n) override { board_.clearing_->addLocksLeft(n); }
     void addBombsLeft(int n) override { board_.clearing_->addBombsLeft(n); }
     void addBossLeft(int n) override { board_.clearing_->addBossLeft(n); }
@@ -110,8 +111,11 @@ Board::~Board() = default;
 void Board::build()
 {
     DictionaryModel::LetterBoosts boosts{levelVO_->top5Frequency, levelVO_->bottom5Frequency};
-    grid_ = std::make_unique<BoardGrid>(levelVO_->layout, DictionaryModel::getLettersFrequency(boosts),
-                                        levelVO_->currLetters);
+    DictionaryModel* dictionary = services_.dictionary;
+    grid_ = std::make_unique<BoardGrid>(levelVO_->layout,
+                                        dictionary ? dictionary->getLettersFrequency(boosts)
+                                                   : DictionaryModel::LetterFrequencies{},
+                                        levelVO_->currLetters, dictionary);
     mode_ = NORMAL_MODE;
     // Takes the touches on empty cells and dead bands too, so a press on any cell reaches the board.
     auto hitArea = std::make_shared<Quad>(static_cast<float>(grid_->widestRow() * Item::SLOT_SIZE),
@@ -151,6 +155,7 @@ void Board::build()
     hs.isTutorialPlaying = [this] { return services_.isTutorialPlaying && services_.isTutorialPlaying(); };
     hs.hintInterval = [this] { return services_.hintInterval ? services_.hintInterval() : 5.0; };
     hs.random = [] { return core::Random::next(); };
+    hs.dictionary = services_.dictionary;
     boardModel_ = std::make_unique<BoardModel>(grid_.get(), std::move(hs));
     makeCollaborators();
     if (INITIAL_DELAY > 0)
@@ -176,6 +181,13 @@ void Board::makeCollaborators()
     clearingView_ = std::make_unique<ClearingView>(*this);
     clearing_ = std::make_unique<BoardClearing>(*grid_, *levelVO_, services_.gameModel, services_.dispatcher,
                                                 *clearingView_);
+    BoardRefill::Host rh;
+    rh.playing = playing;
+    rh.collectablesLeft = [this] { return model().collectablesLeft(); };
+    rh.random = [] { return core::Random::next(); };
+    rh.joined = [this](const spBoardTile& tile) { show(tile); };
+    rh.dispatcher = services_.dispatcher;
+    refill_ = std::make_unique<BoardRefill>(*grid_, *levelVO_, *clearing_, std::move(rh));
     BoardObstacles::Host oh;
     oh.live = live;
     oh.playing = playing;
@@ -193,7 +205,7 @@ void Board::makeCollaborators()
     BoardBombs::Host bh;
     bh.live = live;
     bh.makeLetter = [this](const std::string& type, int row, int column, spLetterModel letter) {
-        return makeLetter(type, row, column, std::move(letter));
+        return refill_->letter(type, row, column, std::move(letter));
     };
     bh.later = [this](double seconds, std::function<void()> fn) { return later(seconds, std::move(fn)); };
     bh.scheduleDrop = [this](double seconds) { scheduleDrop(seconds); };
@@ -239,7 +251,7 @@ void Board::makeCollaborators()
         return boosters_->candidates(count, selectors);
     };
     ph.addLocksLeft = [this](int n) { clearing_->addLocksLeft(n); };
-    ph.drawLetter = [this](std::vector<spLetterModel>& pool) { return drawLetter(pool); };
+    ph.drawLetter = [this](std::vector<spLetterModel>& pool) { return refill_->drawLetter(pool); };
     ph.dispatcher = services_.dispatcher;
     ph.juggler = services_.juggler;
     ph.layer = layers_[FOREGROUND_LAYER].get();
@@ -263,32 +275,6 @@ void Board::generateItems()
     passengers_->addBats();
     locked_ = true;
     startHint();
-}
-
-spLetterModel Board::drawLetter(std::vector<spLetterModel>& pool) const
-{
-    return BoardRules::drawLetter(pool, core::Random::next);
-}
-
-spLetterTile Board::makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks)
-{
-    auto l = LetterTile::create(type, row, column, std::move(letter), locks);
-    l->setLayerTakenHandler([this] { clearing_->addLocksLeft(-1); });
-    show(l);
-    return l;
-}
-
-std::pair<spDoubleLetterTile, spDoubleLetterTile> Board::makePair(const std::string& type, int row, int column,
-                                                                   spLetterModel first, spLetterModel second)
-{
-    const bool vertical = type == Item::VERTICAL_DBL_LETTER_TYPE;
-    auto origin = DoubleLetterTile::create(type, row, column, std::move(first), true, nullptr);
-    show(origin);
-    auto other = DoubleLetterTile::create(type, vertical ? row + 1 : row, vertical ? column : column + 1,
-                                          std::move(second), false, origin);
-    show(other);
-    origin->setMate(other);
-    return {origin, other};
 }
 
 spBoardTile Board::show(spBoardTile tile)
@@ -372,7 +358,7 @@ void Board::initialFill()
                 if (auto* l = letterIn(itemAt(r, c))) {
                     const std::string ch = codePointAt(*cell.letter, lang);
                     if (!ch.empty())
-                        if (auto rec = DictionaryModel::isLetter(ch))
+                        if (auto rec = services_.dictionary ? services_.dictionary->isLetter(ch) : nullptr)
                             l->setLetter(rec);
                 }
         }

@@ -3,6 +3,7 @@
 #include "game/model/BoardClearing.h"
 #include "game/model/BoardGrid.h"
 #include "game/model/BoardModel.h"
+#include "game/model/BoardRefill.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/DoubleLetterTile.h"
 #include "game/model/LetterChain.h"
@@ -39,6 +40,8 @@ struct BoardServices {
     platform::EventDispatcher* dispatcher = nullptr; // the shared dispatcher
     GameModel* gameModel = nullptr;
     platform::Juggler* juggler = nullptr;
+    // The word lists and letters of the player's language; without them no letter and no word.
+    DictionaryModel* dictionary = nullptr;
     // Position of the player's language in the supported list; -1 outside it.
     int languageIndex = 0;
     std::function<int()> currentLevel;        // the player's current level
@@ -102,6 +105,8 @@ public:
     SelectionOutline* outline() const { return outline_.get(); }
     platform::DisplayObjectContainer* layer(const std::string& name) const;
     BoardModel* boardModel() const { return boardModel_.get(); }
+    // The word lists the board checks its words in; none when it was handed none.
+    DictionaryModel* dictionary() const { return services_.dictionary; }
     bool hasMovesBombs() const { return clearing_->vialOnBoard(); }
     bool isBoardDisposed() const { return disposed_; }
 
@@ -115,6 +120,7 @@ public:
     // What taking tiles off the board does: the tiles' reactions, the blasts, the counts.
     BoardClearing& clearing() const { return *clearing_; }
     void dropItems(std::vector<spBoardTile> bonusTiles = {});
+    // The column fills from above (the refill's tiles falling in one after another).
     void fillItems(int column);
     void onStableBoard();
 
@@ -138,7 +144,6 @@ private:
     void onSelectTileForTutorial(platform::Event& e);
 
     void removeDisplaced(int row, int column);
-    spLetterModel drawLetter(std::vector<spLetterModel>& pool) const;
     void startHint();
     platform::DelayedCallPtr later(double seconds, std::function<void()> fn);
     static spBoardTile shared(BoardTile* tile) { return BoardGrid::shared(tile); }
@@ -170,6 +175,7 @@ private:
     class ClearingView;
     std::unique_ptr<ClearingView> clearingView_;
     std::unique_ptr<BoardClearing> clearing_;
+    std::unique_ptr<BoardRefill> refill_;
     std::unique_ptr<BoardObstacles> obstacles_;
     std::unique_ptr<BoardBombs> bombs_;
     std::unique_ptr<BoardBoosters> boosters_;
@@ -179,9 +185,6 @@ private:
     void generateItems();
     void initialFill();
     void setupListeners(bool add);
-    spLetterTile makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks = 0);
-    std::pair<spDoubleLetterTile, spDoubleLetterTile> makePair(const std::string& type, int row, int column,
-                                                               spLetterModel first, spLetterModel second);
     // The picture of a tile that joins the board, in the tiles' layer.
     spBoardTile show(spBoardTile tile);
     void onTouchItem(platform::TouchEvent& e);

@@ -158,7 +158,7 @@ void Board::checkSelection(bool commit)
         return;
     std::vector<BoardTile*> gathered, obstacles;
     const bool tutorial = services_.isTutorialPlaying && services_.isTutorialPlaying();
-    const LetterChain::Reading reading = chain_.read(commit, tutorial);
+    const LetterChain::Reading reading = chain_.read(services_.dictionary, commit, tutorial);
     std::string word = reading.word;
     const int score = reading.score;
     for (LetterTile* t : chain_.tiles()) {

@@ -24,16 +24,6 @@ BoardObstacles::BoardObstacles(BoardGrid& grid, const LevelVO& level, BoardClear
 
 BoardObstacles::~BoardObstacles() = default;
 
-spBoardTile BoardObstacles::makeVial(int row, int column)
-{
-    if (level_.vialMoves <= 0)
-        return nullptr;
-    auto vial = MovesBombTile::create(row, column, level_.vialMoves);
-    host_.show(vial);
-    vial->listenTo(host_.dispatcher);
-    return vial;
-}
-
 void BoardObstacles::layInk()
 {
     for (int r = 0; r < static_cast<int>(grid_.levelData().size()); ++r)
@@ -113,8 +103,7 @@ bool BoardObstacles::collectQuills()
     if (level_.levelMode() != GameModel::COLLECT_MODE || grid_.levelData().empty())
         return false;
     bool any = false;
-    const int columns = static_cast<int>(grid_.levelData()[0].size());
-    for (int c = 0; c < columns; ++c) {
+    for (int c = 0; c < grid_.widestRow(); ++c) {
         int bottom = 0;
         for (int r = static_cast<int>(grid_.levelData().size()) - 1; r >= 0; --r)
             if (const auto* cell = grid_.layoutCell(r, c); cell && cell->type != Serializer::NOTHING) {

@@ -63,8 +63,6 @@ public:
     void spreadWebs();
     // The quills standing on the bottom cell of their column drop out; true when any did.
     bool collectQuills();
-    // A new vial, with its picture, listening for the moves; none when the level has none.
-    spBoardTile makeVial(int row, int column);
     // Vials whose moves ran out go off once the board settles.
     void blowSpentVials();
 

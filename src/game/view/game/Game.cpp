@@ -29,6 +29,7 @@ BoardServices boardServices(const ViewServices& v)
     s.dispatcher = v.dispatcher;
     s.gameModel = v.models.game;
     s.juggler = &v.jug();
+    s.dictionary = v.models.dictionary;
     const UserModel* user = v.models.user;
     static const std::vector<std::string> locales = {"en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"};
     const std::string locale = user && !user->locale().empty() ? user->locale() : std::string("en");

@@ -31,7 +31,6 @@ public:
     void dispose() override;
 
     int earnedCoins() const { return earnedCoins_; }
-    bool collecting() const { return collecting_; }
     const spSlots& slots() const { return slots_; }
     const spPayTable& payTable() const { return payTable_; }
     const std::vector<spDayBonusItem>& dayItems() const { return dayItems_; }

@@ -39,7 +39,21 @@ SettingsServices SettingsServices::from(const ViewServices& view)
     s.changeLocale = view.posts.changeLocale;
     s.showLoading = view.showLoading;
     s.hideLoading = view.hideLoading;
+    s.useDictionary(view.models.dictionary);
     return s;
+}
+
+void SettingsServices::useDictionary(DictionaryModel* dictionary)
+{
+    if (!dictionary) {
+        loadDictionary = nullptr;
+        dictionaryLanguage = nullptr;
+        return;
+    }
+    loadDictionary = [dictionary](const std::string& code, std::function<void()> onReady) {
+        dictionary->loadData(code, std::move(onReady));
+    };
+    dictionaryLanguage = [dictionary] { return dictionary->currentLanguage(); };
 }
 
 std::shared_ptr<SettingsPanel> SettingsServices::panel() const
@@ -160,13 +174,13 @@ void SettingsServices::reloadDictionary(const std::string& code, std::function<v
 {
     if (loadDictionary)
         loadDictionary(code, std::move(onReady));
-    else
-        DictionaryModel::loadData(code, std::move(onReady));
+    else if (onReady)
+        onReady();
 }
 
 std::string SettingsServices::loadedDictionary() const
 {
-    return dictionaryLanguage ? dictionaryLanguage() : DictionaryModel::currentLanguage();
+    return dictionaryLanguage ? dictionaryLanguage() : std::string();
 }
 
 std::string layoutView(const std::string& view)

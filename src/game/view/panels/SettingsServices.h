@@ -20,6 +20,7 @@ class EventDispatcher;
 
 namespace game {
 
+class DictionaryModel;
 class UserModel;
 
 class OpenAlertEvent;
@@ -52,9 +53,11 @@ struct SettingsServices {
     std::function<void(const std::string& code)> changeLocale;
     std::function<void()> showLoading;
     std::function<void()> hideLoading;
-    // The word list: the dictionary's own load and language unless replaced.
+    // The word list's load and language (a dictionary's, `useDictionary`); without a load the
+    // loading indicator goes at once.
     std::function<void(const std::string& code, std::function<void()> onReady)> loadDictionary;
     std::function<std::string()> dictionaryLanguage;
+    void useDictionary(DictionaryModel* dictionary);
 
     // What the app's views share of it: the dispatcher, pop-ups, texts, pictures, the player, the
     // screen shown, the social login, the loading indicator and the language post. The rest is

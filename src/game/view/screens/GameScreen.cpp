@@ -93,10 +93,10 @@ void GameScreen::show(const Value& init)
     if (anims && !anims->hasTextureAtlases(std::vector<std::string>{GAME_ATLAS}))
         anims->addTextureAtlases(std::vector<std::string>{GAME_ATLAS});
     // The level starts with its word list in; one still coming in keeps the loading shown.
-    if (DictionaryModel::loading()) {
+    if (DictionaryModel* words = services_.models.dictionary; words && words->loading()) {
         services_.loading(true);
         std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-        DictionaryModel::whenLoaded([weak, init] {
+        words->whenLoaded([weak, init] {
             if (auto self = std::static_pointer_cast<GameScreen>(weak.lock()); self && !self->isDisposed())
                 self->show(init);
         });

@@ -175,7 +175,8 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
                     kind = Item::WILDCARD_LETTER_TYPE;
                     texture = "helpers/wildcardTile";
                 } else {
-                    vowel = DictionaryModel::getRandomVowel();
+                    DictionaryModel* words = services_.models.dictionary;
+                    vowel = words ? words->getRandomVowel() : nullptr;
                     if (!vowel)
                         continue;
                     texture = "alphabet/char" + vowel->getChar();

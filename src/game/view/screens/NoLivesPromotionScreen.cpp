@@ -34,11 +34,15 @@ std::string idText(const Value& v)
 
 } // namespace
 
+bool NoLivesPromotionScreen::shouldDisplay(const DisplayRule& r)
+{
+    return r.enabled && r.online && r.promotions && r.promotions->hasNoLivesPromotion() && r.lives &&
+           r.lives->fullLives() == 0;
+}
+
 bool NoLivesPromotionScreen::shouldDisplay(const ViewServices& s)
 {
-    const LivesModel* lives = s.models.lives;
-    return s.switches().noLivesPromotion && s.online() && s.models.promotions &&
-           s.models.promotions->hasNoLivesPromotion() && lives && lives->fullLives() == 0;
+    return shouldDisplay(DisplayRule{s.switches().noLivesPromotion, s.online(), s.models.promotions, s.models.lives});
 }
 
 NoLivesPromotionScreen::NoLivesPromotionScreen(ViewServices services) : services_(std::move(services)) {}

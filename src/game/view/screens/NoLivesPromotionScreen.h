@@ -25,7 +25,16 @@ public:
     static constexpr int SWIPE_OFFSET = 130;
     static constexpr double PRESELECT_DELAY = 0.1;
 
+    // What the offer looks at, so it can be asked without a whole set of services.
+    struct DisplayRule {
+        bool enabled = false;
+        bool online = false;
+        const PromotionsModel* promotions = nullptr;
+        const LivesModel* lives = nullptr;
+    };
     // The switch is on, the network up, a record given and the player out of lives.
+    static bool shouldDisplay(const DisplayRule& rule);
+    // The rule over the switch, the network and the models of these services.
     static bool shouldDisplay(const ViewServices& services);
     // The position of the banner whose gameId is the record's game_name (a number and its
     // decimal text count as equal; the last match wins); 0 when none.

@@ -110,7 +110,7 @@ TEST_F(BoardBatsTest, FlyingLetterRefusesABombTile)
 {
     start("=:C n:A");
     auto fl = Item::make<game::FlyingLetter>(juggler, board->layer(game::Board::FOREGROUND_LAYER),
-                                             game::DictionaryModel::isLetter("E"));
+                                             dictionary.isLetter("E"));
     fl->flyToNewItem(letterAt(0, 0));
     EXPECT_FALSE(fl->flying());
     fl->flyToNewItem(letterAt(0, 1));
@@ -124,8 +124,8 @@ TEST_F(BoardBatsTest, LaterFlyingLetterTakesTheTileAndTheEarlierGoes)
 {
     start("n:C n:A");
     auto* fg = board->layer(game::Board::FOREGROUND_LAYER);
-    auto first = Item::make<game::FlyingLetter>(juggler, fg, game::DictionaryModel::isLetter("E"));
-    auto second = Item::make<game::FlyingLetter>(juggler, fg, game::DictionaryModel::isLetter("O"));
+    auto first = Item::make<game::FlyingLetter>(juggler, fg, dictionary.isLetter("E"));
+    auto second = Item::make<game::FlyingLetter>(juggler, fg, dictionary.isLetter("O"));
     first->flyToNewItem(letterAt(0, 1));
     run(0.5);
     second->flyToNewItem(letterAt(0, 1));

@@ -81,7 +81,7 @@ TEST_F(BoardBoostersTest, TransformCountsANewBombAndAWildcardIsNotHighlighted)
     board->boosters().transform(board->itemAt(0, 1), Item::WILDCARD_LETTER_TYPE);
     EXPECT_TRUE(letterAt(0, 1)->isWildcard());
     EXPECT_EQ(letterAt(0, 1)->getChar(), "");
-    board->boosters().transform(board->itemAt(1, 0), "", game::DictionaryModel::isLetter("E"));
+    board->boosters().transform(board->itemAt(1, 0), "", dictionary.isLetter("E"));
     EXPECT_EQ(letterAt(1, 0)->getChar(), "E");
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "batLand"), 4);
 }

@@ -229,16 +229,56 @@ TEST_F(BoardChainTest, LockedOrBusyBoardIgnoresTouches)
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(BoardChainTest, QuickFingersDuringTheDropAndRefillChangeNothing)
+{
+    start(std::string("n:C n:A n:T n:S") + kRows);
+    trace({{0, 0}, {0, 1}, {0, 2}});
+    ASSERT_TRUE(board->moving());
+    // Every frame of the spelling, the fall and the refill: a trace over the top row, a tap, a
+    // finger held down.
+    int frames = 0;
+    auto& t = stage->touchProcessor();
+    for (; board->moving() && frames < 150; ++frames) {
+        events.clear();
+        trace({{0, 3}, {1, 3}, {1, 2}});
+        const auto p = centre(frames % 3, frames % 4);
+        t.down(1, p.x, p.y);
+        t.up(1, p.x, p.y);
+        t.down(2, p.x, p.y);
+        EXPECT_TRUE(eventsOf("wordStatus").empty()) << "frame " << frames;
+        EXPECT_TRUE(board->selectedItems().empty()) << "frame " << frames;
+        run(1.0 / 30);
+        t.up(2, p.x, p.y);
+    }
+    ASSERT_FALSE(board->moving()) << "the board settles";
+    EXPECT_GT(frames, 30);
+    // The board is full, each tile in the cell the grid has it in, its picture there too.
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE(std::to_string(r) + ":" + std::to_string(c));
+            BoardTile* tile = board->itemAt(r, c);
+            ASSERT_NE(tile, nullptr) << grid();
+            EXPECT_EQ(tile->row(), r);
+            EXPECT_EQ(tile->column(), c);
+            EXPECT_FALSE(Board::isTweening(tile));
+            ASSERT_NE(Board::viewOf(tile), nullptr);
+            EXPECT_NEAR(Board::viewOf(tile)->x(), c * 78, 0.5);
+            EXPECT_NEAR(Board::viewOf(tile)->y(), r * 78, 0.5);
+        }
+    EXPECT_EQ(model.movesLeft(), 9) << "one word, one move";
+    // The next word is taken.
+    events.clear();
+    trace({{1, 0}, {1, 1}, {1, 2}});
+    EXPECT_FALSE(eventsOf("wordStatus").empty());
+}
+
 TEST_F(BoardChainTest, TutorialListDecidesWhileATutorialPlays)
 {
     bool tutorial = true;
     start(std::string("n:C n:A n:T n:S,n:T n:O n:E n:E,n:E n:E n:E n:E"));
     // Rebuild with the tutorial switch wired in.
     board->dispose();
-    BoardServices s;
-    s.dispatcher = &dispatcher;
-    s.gameModel = &model;
-    s.juggler = &juggler;
+    BoardServices s = services();
     s.isTutorialPlaying = [&] { return tutorial; };
     board = Board::create(levels.getLevel(1), s);
     stage->addChild(board);

@@ -16,10 +16,7 @@ protected:
     void rebuild(int languageIndex = 0)
     {
         board->dispose();
-        BoardServices s;
-        s.dispatcher = &dispatcher;
-        s.gameModel = &model;
-        s.juggler = &juggler;
+        BoardServices s = services();
         s.languageIndex = languageIndex;
         board = Board::create(levels.getLevel(1), s);
     }
@@ -100,6 +97,16 @@ TEST_F(BoardGravityTest, RowsOfUnequalLengthAreHoles)
     EXPECT_EQ(at(0, 1), "A");
     EXPECT_EQ(at(0, 2), "T");
     EXPECT_NE(board->itemAt(0, 0), nullptr);
+}
+
+TEST_F(BoardGravityTest, AColumnOnlyLowerRowsReachRefillsToo)
+{
+    // The second column starts in the second row, beside a stone that slides nothing in.
+    start("a1,n:O n:T");
+    clearAndDrop({{1, 1}});
+    EXPECT_TRUE(letterAt(1, 1) != nullptr) << "refilled from above";
+    EXPECT_EQ(at(1, 0), "O");
+    EXPECT_EQ(board->itemAt(0, 1), nullptr) << "outside the layout";
 }
 
 TEST_F(BoardGravityTest, PairFallsWholeAndPassesAHoleOnlyWhereBothHalvesLand)

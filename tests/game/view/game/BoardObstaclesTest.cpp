@@ -29,7 +29,7 @@ protected:
     void spell(int row, const std::string& word)
     {
         for (size_t i = 0; i < word.size(); ++i)
-            letterAt(row, static_cast<int>(i))->setLetter(game::DictionaryModel::isLetter(word.substr(i, 1)));
+            letterAt(row, static_cast<int>(i))->setLetter(dictionary.isLetter(word.substr(i, 1)));
     }
     void movesChange()
     {
@@ -160,7 +160,7 @@ TEST_F(BoardObstaclesTest, DoubleInkUnderAWordTileThinsToSingle)
 {
     start("n:C n:A n:T,j2 n:E n:E", obj({}), "jelly");
     ASSERT_EQ(board->obstacles().cleaningItems().size(), 1u);
-    letterAt(1, 0)->setLetter(game::DictionaryModel::isLetter("E"));
+    letterAt(1, 0)->setLetter(dictionary.isLetter("E"));
     // A word over the ink cell: C A T is row 0; the ink is under (1, 0), so spell down to it.
     board->itemsMatrix();
     auto ink = board->obstacles().cleaningItems().at("1:0");

@@ -73,7 +73,7 @@ protected:
         const std::string w = words[len == 3 ? 0 : 1 + pick(2)];
         for (size_t i = 0; i < path.size() && i < w.size(); ++i)
             if (auto* l = letterAt(path[i].first, path[i].second); l && l->type() == Item::NORMAL_TYPE)
-                l->setLetter(game::DictionaryModel::isLetter(w.substr(i, 1)));
+                l->setLetter(dictionary.isLetter(w.substr(i, 1)));
         trace(path);
     }
 

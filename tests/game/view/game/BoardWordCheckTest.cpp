@@ -29,10 +29,7 @@ protected:
     {
         start(layout);
         board->dispose();
-        BoardServices s;
-        s.dispatcher = &dispatcher;
-        s.gameModel = &model;
-        s.juggler = &juggler;
+        BoardServices s = services();
         s.isTutorialPlaying = [this] { return tutorial; };
         board = Board::create(levels.getLevel(1), s);
         stage->addChild(board);
@@ -43,7 +40,7 @@ protected:
     void useWords(const char* words, const char* tutorialWords)
     {
         files.files["/assets/en_dict.bin"] = testing::dictionaryBytes(words, tutorialWords);
-        const platform::Value alphabets = DictionaryModel::alphabets();
+        const platform::Value alphabets = dictionary.alphabets();
         useAlphabet(alphabets);
     }
     void makeWildcard(int r, int c)

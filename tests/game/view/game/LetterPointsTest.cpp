@@ -31,7 +31,7 @@ protected:
     // The points of a letter in the current language's table.
     static int tablePoints(const std::string& ch)
     {
-        const platform::Value rows = DictionaryModel::currentAlphabet();
+        const platform::Value rows = dictionary().currentAlphabet();
         for (size_t i = 0; i < rows.length(); ++i)
             if (rows.get(i).get(size_t(0)).asString() == ch)
                 return rows.get(i).get(size_t(2)).toInt32();
@@ -44,9 +44,9 @@ TEST_P(LetterPointsTest, TilesShowTheirLanguagesPointsAndWordsScoreWhatTheTilesS
     const std::string lang = GetParam();
     open(768, 1024);
     const std::string dir = std::string(WORDGAME_BINARY_DIR) + "/assets";
-    DictionaryModel::setDictionaryFiles({{"en", dir + "/en_dict.bin"}, {lang, dir + "/" + lang + "_dict.bin"}});
-    DictionaryModel::loadData(lang);
-    ASSERT_EQ(DictionaryModel::currentLanguage(), lang);
+    dictionary().setDictionaryFiles({{"en", dir + "/en_dict.bin"}, {lang, dir + "/" + lang + "_dict.bin"}});
+    dictionary().loadData(lang);
+    ASSERT_EQ(dictionary().currentLanguage(), lang);
     ASSERT_TRUE(wordsIn());
     playLevel(1);
     step(3.5);
@@ -83,7 +83,7 @@ TEST_P(LetterPointsTest, TilesShowTheirLanguagesPointsAndWordsScoreWhatTheTilesS
     // while level 1's tutorial shows, the chain is checked against the tutorial's words
     const auto* tutorials = game::Context::tutorialsModel();
     const bool inTutorial = tutorials && tutorials->isPlaying();
-    EXPECT_EQ(status, DictionaryModel::isWordExists(word, inTutorial) ? shown : 0) << word;
+    EXPECT_EQ(status, dictionary().isWordExists(word, inTutorial) ? shown : 0) << word;
     if (lang == "en") {
         EXPECT_EQ(status, shown);
     }

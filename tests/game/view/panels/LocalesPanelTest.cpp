@@ -292,36 +292,31 @@ TEST_F(LocalesFixture, NewLanguageLoadsItsWordListAndOnlyItsWordsCount)
     game::testing::DeferredLoader files;
     game::testing::ScriptedRandom random;
     struct Restore {
-        ~Restore()
-        {
-            game::DictionaryModel::reset();
-            core::Random::reset();
-        }
+        ~Restore() { core::Random::reset(); }
     } restore;
-    game::DictionaryModel::reset();
-    game::DictionaryModel::setLoader(files.loader());
+    game::DictionaryModel words;
+    words.setLoader(files.loader());
     core::Random::setSource(random.source());
-    game::DictionaryModel::setAlphabets(game::testing::fixtureAlphabets());
+    words.setAlphabets(game::testing::fixtureAlphabets());
     files.files["/assets/en_dict.bin"] = game::testing::dictionaryBytes("CAT\nTEA");
     files.files["/assets/ro_dict.bin"] = game::testing::dictionaryBytes("ȘAT\nTĂT");
-    game::DictionaryModel::loadData("en");
+    words.loadData("en");
     files.answer();
-    ASSERT_TRUE(game::DictionaryModel::isWordExists("CAT"));
+    ASSERT_TRUE(words.isWordExists("CAT"));
     auto& s = *settingsViews;
-    s.loadDictionary = nullptr;
-    s.dictionaryLanguage = nullptr;
+    s.useDictionary(&words);
 
     auto p = open();
     tick(*p, "ro");
     tapOn(*p->selectButton());
     EXPECT_EQ(log, (Log{"localeChange", "changeLocale ro", "showLoading"}));
-    EXPECT_EQ(game::DictionaryModel::currentLanguage(), "ro");
+    EXPECT_EQ(words.currentLanguage(), "ro");
     EXPECT_EQ(lang.getLang("button_select"), "Alege");
     ASSERT_EQ(files.pending.size(), 1u);
     files.answer();
     EXPECT_EQ(log.back(), "hideLoading");
-    EXPECT_TRUE(game::DictionaryModel::isWordExists("ȘAT"));
-    EXPECT_FALSE(game::DictionaryModel::isWordExists("CAT"));
+    EXPECT_TRUE(words.isWordExists("ȘAT"));
+    EXPECT_FALSE(words.isWordExists("CAT"));
     step(0.35);
     EXPECT_EQ(closes, 1);
 }

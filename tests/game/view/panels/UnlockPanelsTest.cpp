@@ -215,10 +215,9 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         manager->loadQueue([&done](double p) { done = done || p >= 1; });
         for (int i = 0; i < 60 && !done; ++i)
             native.runFrame(1.0 / 30);
-        // The word list in whole first (an earlier test of the process may have left it loaded),
-        // so the level starts on the same frame on every run.
+        // The word list in whole first, so the level starts on the same frame on every run.
         useEnglishWordList();
-        for (int i = 0; i < 300 && game::DictionaryModel::loading(); ++i)
+        for (int i = 0; i < 300 && game::Context::dictionaryModel()->loading(); ++i)
             native.runFrame(1.0 / 30);
         Value level = Value::object();
         level.set("level", 14);

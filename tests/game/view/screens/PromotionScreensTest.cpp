@@ -337,17 +337,27 @@ TEST_F(PromotionScreensTest, WithoutTextOrListTheNoLivesScreenShowsTheHeartAndTh
 
 TEST_F(PromotionScreensTest, TheNoLivesScreenIsOfferedOnlyOnlineWithARecordAndNoLifeLeft)
 {
+    // The no-lives alert's switch, wired by the app, answers as the rule over the screens' services.
+    const auto offered = [this] {
+        const bool answer = NoLivesPromotionScreen::shouldDisplay(app->services());
+        const auto& alertAsks = game::Context::gameSettings()->noLivesAlertPromotion;
+        EXPECT_TRUE(alertAsks && alertAsks() == answer);
+        return answer;
+    };
     game::Context::gameSettings()->noLivesPromotion = true;
-    EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay(app->services())) << "no record";
+    EXPECT_FALSE(offered()) << "no record";
     promotions().setNoLivesPromotion(json(R"({"text": "t"})"));
     game::Context::livesModel()->loadLives(json(R"({"lives": 0, "lifeSlots": 5, "freeLives": 0})"));
-    EXPECT_TRUE(NoLivesPromotionScreen::shouldDisplay(app->services()));
+    EXPECT_TRUE(offered());
+    game::Context::gameSettings()->noLivesPromotion = false;
+    EXPECT_FALSE(offered()) << "switched off";
+    game::Context::gameSettings()->noLivesPromotion = true;
     reachable = [] { return false; };
     game::Context::gameSettings()->mobileSimulator = false;
-    EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay(app->services())) << "offline";
+    EXPECT_FALSE(offered()) << "offline";
     reachable = nullptr;
     game::Context::livesModel()->loadLives(json(R"({"lives": 1, "lifeSlots": 5, "freeLives": 0})"));
-    EXPECT_FALSE(NoLivesPromotionScreen::shouldDisplay(app->services())) << "a life left";
+    EXPECT_FALSE(offered()) << "a life left";
 }
 
 TEST(StoreAddresses, OnlyHttpsAndTheStoresSchemesOpen)

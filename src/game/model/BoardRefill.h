@@ -1,0 +1,59 @@
+#pragma once
+
+#include "game/model/BoardClearing.h"
+#include "game/model/BoardGrid.h"
+#include "game/model/DoubleLetterTile.h"
+#include "game/model/LetterTile.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+class EventDispatcher;
+} // namespace platform
+
+namespace game {
+
+class LevelVO;
+
+// What comes into the board from above, without a display: the tiles the board makes (letters,
+// pairs, vials, quills) and the refill of a column, plain letters from the letters the grid lacks
+// and now and then a quill, a pair or a vial in their place as the level's rates say.
+class BoardRefill {
+public:
+    // What it needs of the rest of the board.
+    struct Host {
+        std::function<bool()> playing;        // the level is in play
+        std::function<int()> collectablesLeft; // the quills the level still asks for
+        std::function<double()> random;       // in [0, 1)
+        // A tile joins the board, before it moves: its picture comes.
+        std::function<void(const spBoardTile& tile)> joined;
+        platform::EventDispatcher* dispatcher = nullptr; // the vials count the moves on it
+    };
+
+    BoardRefill(BoardGrid& grid, const LevelVO& level, BoardClearing& clearing, Host host);
+
+    // A letter that sheds its ribbons and ice into the level's lock count.
+    spLetterTile letter(const std::string& type, int row, int column, spLetterModel letter, int locks = 0);
+    // A pair of that type with its origin at (row, column), the other half below or to the right.
+    std::pair<spDoubleLetterTile, spDoubleLetterTile> pair(const std::string& type, int row, int column,
+                                                           spLetterModel first, spLetterModel second);
+    // A vial counting the moves down; none when the level has no vials.
+    spBoardTile vial(int row, int column);
+    // A letter drawn from the pool (it loses that letter); a blank when the pool is dry.
+    spLetterModel drawLetter(std::vector<spLetterModel>& pool) const;
+
+    // Fills the column from its entry row: tiles start above the board, the k-th one falling in
+    // after k times the step (seconds), until the entry cell is taken or a tile finds no room.
+    void fillColumn(int column, double step);
+
+private:
+    BoardGrid& grid_;
+    const LevelVO& level_;
+    BoardClearing& clearing_;
+    Host host_;
+};
+
+} // namespace game

@@ -1,0 +1,330 @@
+// What falls and what comes in from above, without a display: boards written as text, the fall
+// after tiles went, the refill of each column and the board after it.
+#include "game/model/AmuletTile.h"
+#include "game/model/BoardRefill.h"
+#include "game/model/MovesBombTile.h"
+#include "game/model/QuillTile.h"
+#include "game/model/VirusTile.h"
+#include "game/model/vos/LevelVO.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+// What the board's view would be asked to show.
+struct NoView : BoardClearing::Host {
+    bool live() const override { return true; }
+    bool animating() const override { return false; }
+    platform::Point placeOf(const BoardTile*) const override { return {}; }
+    bool hasInkAt(const std::string&) const override { return false; }
+    void batDestroyed() override {}
+    void hideHint() override {}
+    void letterSpelled(const BoardTile&) override {}
+    void letterScored(platform::Point, int, int) override {}
+    void bossKilled(platform::Point, int) override {}
+    void bombWentOff(const BoardTile&, BombKind) override {}
+    void raise(BoardTile&) override {}
+};
+
+// A new tile's picture: the legs of its fall, each with its delay.
+struct Fall : TileView {
+    std::vector<double> delays;
+    bool gone = false; // made, but found no room
+    void tileMoving(int, int, double delay) override { delays.push_back(delay); }
+    void tileDisposed() override { gone = true; }
+};
+
+// A board written as rows of cells: A-Z a letter, . an empty cell, - a hole, s a stone, w a web,
+// i a letter under ice, q a quill, v v a pair one above the other, h h a pair side by side. The
+// refill's letters (the pool is empty without a word list) show as *, its vials as x.
+struct Board {
+    std::deque<Fall> falls; // outlive the tiles
+    BoardGrid grid;
+    LevelVO level;
+    NoView view;
+    BoardClearing clearing;
+    bool playing = true;
+    int collectablesLeft = 0;
+    BoardRefill refill;
+    std::vector<Fall*> joined;
+
+    explicit Board(const std::string& rows, int budget = 20)
+        : grid(Serializer::deserializeLayout(layoutOf(rows)).layout, {}, budget),
+          clearing(grid, level, nullptr, nullptr, view), refill(grid, level, clearing, host())
+    {
+        std::istringstream lines(rows);
+        std::string line;
+        for (int r = 0; std::getline(lines, line, ','); ++r) {
+            std::istringstream cells(line);
+            std::string cell;
+            for (int c = 0; cells >> cell; ++c)
+                place(cell[0], r, c);
+        }
+    }
+
+    BoardRefill::Host host()
+    {
+        BoardRefill::Host h;
+        h.playing = [this] { return playing; };
+        h.collectablesLeft = [this] { return collectablesLeft; };
+        // The first choice every time: each kind the level's rate allows, pairs upright, the pool's first letter.
+        h.random = [] { return 0.0; };
+        h.joined = [this](const spBoardTile& t) {
+            t->setView(&falls.emplace_back());
+            joined.push_back(&falls.back());
+        };
+        return h;
+    }
+
+    static std::string layoutOf(const std::string& rows)
+    {
+        std::string out;
+        for (char ch : rows)
+            out += ch == ',' || ch == ' ' || ch == '-' ? ch : 'n';
+        return out;
+    }
+
+    void place(char ch, int r, int c)
+    {
+        spBoardTile t;
+        auto letter = [&](const std::string& s) {
+            return LetterTile::create(BoardTile::NORMAL_TYPE, r, c, std::make_shared<LetterModel>(s, 1));
+        };
+        if (ch >= 'A' && ch <= 'Z')
+            t = letter(std::string(1, ch));
+        else if (ch == 's')
+            t = AmuletTile::create(BoardTile::AMULET_OBSTACLE_TYPE, r, c);
+        else if (ch == 'w')
+            t = VirusTile::create(r, c);
+        else if (ch == 'q')
+            t = QuillTile::create(r, c);
+        else if (ch == 'i') {
+            auto l = letter("I");
+            l->setIce(1);
+            t = l;
+        } else if (ch == 'v' || ch == 'h') {
+            const bool v = ch == 'v';
+            auto* above = grid.itemAt(v ? r - 1 : r, v ? c : c - 1);
+            auto* origin = pairHalfIn(above);
+            if (origin && origin->isOrigin() && !origin->mate()) {
+                auto half = DoubleLetterTile::create(above->type(), r, c, nullptr, false,
+                                                     std::static_pointer_cast<DoubleLetterTile>(BoardGrid::shared(origin)));
+                origin->setMate(half);
+                t = half;
+            } else {
+                t = DoubleLetterTile::create(v ? BoardTile::VERTICAL_DBL_LETTER_TYPE : BoardTile::HORIZONTAL_DBL_LETTER_TYPE,
+                                             r, c, nullptr, true);
+            }
+        }
+        if (t)
+            grid.setItemAt(r, c, t);
+    }
+
+    std::string text() const
+    {
+        std::string out;
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            if (r)
+                out += ',';
+            for (int c = 0; c < grid.columnCount(r); ++c) {
+                if (c)
+                    out += ' ';
+                const BoardTile* t = grid.itemAt(r, c);
+                if (!grid.isRealCell(r, c))
+                    out += '-';
+                else if (!t)
+                    out += '.';
+                else if (t->row() != r || t->column() != c)
+                    out += '!'; // the grid and the tile disagree about the cell
+                else if (auto* half = pairHalfIn(const_cast<BoardTile*>(t)))
+                    out += half->type() == BoardTile::VERTICAL_DBL_LETTER_TYPE ? 'v' : 'h';
+                else if (auto* l = letterIn(t))
+                    out += l->ice() > 0 ? "i" : l->charRef().empty() ? "*" : l->charRef();
+                else if (t->isCollectable())
+                    out += 'q';
+                else if (t->type() == BoardTile::MOVES_BOMB_TYPE)
+                    out += 'x';
+                else if (t->type() == BoardTile::VIRUS_TYPE)
+                    out += 'w';
+                else
+                    out += 's';
+            }
+        }
+        return out;
+    }
+
+    void fillAll()
+    {
+        for (int c = 0; c < grid.widestRow(); ++c)
+            refill.fillColumn(c, 0.1);
+    }
+};
+
+TEST(BoardRefillTest, WhatIsLeftFallsThroughHolesAndSlidesPastWhatStays)
+{
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a letter falls to the bottom", "A,.,.", ".,.,A"},
+        {"a column falls bottom first, keeping its order", "A,B,.,.", ".,.,A,B"},
+        {"a hole is passed over", "A,-,.", ".,-,A"},
+        {"a hole at the top of a column", "-,A,.", "-,.,A"},
+        {"stones, webs and iced letters stay, and hold what is above them", "A B C,s w i,. . .",
+         "A B C,s w i,. . ."},
+        {"a letter slides into the cell under a stone", "s A,. B", "s .,A B"},
+        {"but not into one a letter above falls into itself", "A B,. C", ". B,A C"},
+        {"a short row's missing cells are holes", "A B,.", ". B,A"},
+        {"a pair falls whole", "h h,. .,. .", ". .,. .,h h"},
+        {"a pair stops where either half would land on a tile", "h h,. .,. A", ". .,h h,. A"},
+        {"an upright pair falls by its lower half", "v .,v .,. .", ". .,v .,v ."},
+        {"a quill falls like a letter", "q,.,.", ".,.,q"},
+        {"a full board stays as it is", "A B,C D", "A B,C D"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b(c.before);
+        ASSERT_EQ(b.text(), c.before) << "the board as written";
+        b.grid.fall();
+        EXPECT_EQ(b.text(), c.after);
+    }
+}
+
+TEST(BoardRefillTest, EachColumnFillsFromItsTopDownToWhatStays)
+{
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+        int joined; // the tiles that came in
+    };
+    const Case cases[] = {
+        {"an emptied column fills", ". A,. B,. C", "* A,* B,* C", 3},
+        {"a hole at the top: it fills from its first cell", "- A,. B,. C", "- A,* B,* C", 2},
+        {"holes inside a column are passed over", ".,-,.", "*,-,*", 2},
+        {"a stone: the cells above it fill, the one under it stays empty", ".,s,.", "*,s,.", 1},
+        {"a web and an iced letter hold the refill up too", ". .,w i", "* *,w i", 2},
+        {"a taken top cell: nothing comes though cells below are empty", "i,.", "i,.", 0},
+        {"a full board takes nothing", "A B,C D", "A B,C D", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b(c.before);
+        b.fillAll();
+        EXPECT_EQ(b.text(), c.after);
+        EXPECT_EQ(std::count_if(b.joined.begin(), b.joined.end(), [](const Fall* f) { return !f->gone; }), c.joined);
+    }
+}
+
+TEST(BoardRefillTest, NewTilesFallInOneAfterAnotherAtTheStep)
+{
+    Board b(".,.,.");
+    b.refill.fillColumn(0, 0.1);
+    ASSERT_EQ(b.joined.size(), 3u);
+    // Each starts above the board, below the last; the k-th waits k steps, then falls cell by cell.
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_FALSE(b.joined[k]->delays.empty());
+        for (double d : b.joined[k]->delays)
+            EXPECT_DOUBLE_EQ(d, 0.1 * static_cast<double>(k + 1));
+    }
+    EXPECT_EQ(b.joined[0]->delays.size(), 3u) << "the first falls from above the board to the bottom";
+    EXPECT_EQ(b.joined[2]->delays.size(), 1u) << "the last in one move from above the board to the top cell";
+}
+
+TEST(BoardRefillTest, TheLevelsRatesPutQuillsPairsAndVialsInPlaceOfLetters)
+{
+    struct Case {
+        const char* name;
+        const char* before;
+        void (*level)(LevelVO&, Board&);
+        const char* after;
+        int budgetSpent; // the letters a quill or a vial takes the place of
+    };
+    const Case cases[] = {
+        {"quills in a collect level, up to its most on the board", ".,.,.",
+         [](LevelVO& l, Board& b) {
+             l.mode = levelModeName(LevelMode::Collect);
+             l.collectablesMax = 1;
+             l.collectablesRate = 100;
+             b.collectablesLeft = 5;
+         },
+         "*,*,q", 1},
+        {"no more quills than the level still asks for", ".,.,q",
+         [](LevelVO& l, Board& b) {
+             l.mode = levelModeName(LevelMode::Collect);
+             l.collectablesMax = 3;
+             l.collectablesRate = 100;
+             b.collectablesLeft = 1;
+         },
+         "*,*,q", 0},
+        {"quills only in a collect level", ".",
+         [](LevelVO& l, Board&) {
+             l.collectablesMax = 3;
+             l.collectablesRate = 100;
+         },
+         "*", 0},
+        {"a pair upright where it may lie either way", ". .,. .",
+         [](LevelVO& l, Board&) {
+             l.doubleLettersMax = 1;
+             l.doubleLettersRate = 100;
+         },
+         "v *,v *", 0},
+        {"a pair across where only that fits", ". .",
+         [](LevelVO& l, Board&) {
+             l.doubleLettersMax = 2;
+             l.doubleLettersRate = 100;
+         },
+         "h h", 0},
+        {"a plain letter where no pair fits", ".",
+         [](LevelVO& l, Board&) {
+             l.doubleLettersMax = 2;
+             l.doubleLettersRate = 100;
+         },
+         "*", 0},
+        {"one vial on the board at a time", ".,.",
+         [](LevelVO& l, Board&) {
+             l.vialRate = 100;
+             l.vialMoves = 5;
+         },
+         "*,x", 1},
+        {"no vial without moves to count", ".",
+         [](LevelVO& l, Board&) { l.vialRate = 100; }, "*", 0},
+        {"nothing but letters out of play", ".,.",
+         [](LevelVO& l, Board& b) {
+             l.mode = levelModeName(LevelMode::Collect);
+             l.collectablesMax = 3;
+             l.collectablesRate = l.doubleLettersRate = l.vialRate = 100;
+             l.doubleLettersMax = 3;
+             l.vialMoves = 5;
+             b.collectablesLeft = 3;
+             b.playing = false;
+         },
+         "*,*", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b(c.before);
+        c.level(b.level, b);
+        b.fillAll();
+        EXPECT_EQ(b.text(), c.after);
+        EXPECT_EQ(b.grid.currLetters(), 20 - c.budgetSpent);
+        bool vial = false;
+        for (const auto& row : b.grid.itemsMatrix())
+            for (const auto& t : row)
+                vial = vial || (t && t->type() == BoardTile::MOVES_BOMB_TYPE);
+        EXPECT_EQ(b.clearing.vialOnBoard(), vial);
+    }
+}
+
+} // namespace
+} // namespace game
