@@ -176,7 +176,6 @@ public:
     LoopApp(const platform::Value& guest, const std::string& server, bool headless, int width, int height)
         : assets_(bench::assetsFor(server)), made_(Wall::now())
     {
-        core::AssetsManager::ASSETS_ROOT = assets_.string();
         const std::string fonts = std::string(WORDGAME_BINARY_DIR) + "/assets/fonts/";
         platform::FontRegistry::registerTtf("Merge Pro", fonts + "MergePro.ttf", fonts + "MergePro-Bold.ttf");
         platform::FontRegistry::registerTtf("Merge Pro Bold", fonts + "MergePro-Bold.ttf");
@@ -189,6 +188,7 @@ public:
         native_ = std::make_unique<platform::NativeStage>(options);
         audio_ = std::make_unique<platform::FakeAudioBackend>(native_->clock());
         game::Context::Machine m;
+        m.assets.root = assets_.string();
         m.nativeStage = native_.get();
         m.audio = audio_.get();
         m.makeStorage = [guest] { return std::make_unique<bench::KeptStorage>(guest.clone()); };
@@ -199,6 +199,7 @@ public:
         game::GameBase::Host host;
         host.nativeStage = native;
         host.environment = game::Context::MOBILE_ENVIRONMENT;
+        host.assets = m.assets;
         entry_ = std::make_unique<game::GameBase>(host);
         m.platform = entry_->platform();
         m.environment = entry_->environment();

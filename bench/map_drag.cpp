@@ -51,7 +51,7 @@ struct MapApp {
 
     MapApp()
     {
-        std::ifstream in(core::AssetsManager::ASSETS_ROOT + "/mobileData.bin", std::ios::binary);
+        std::ifstream in(game::Context::assetsManager()->settings().root + "/mobileData.bin", std::ios::binary);
         const platform::Bytes bytes((std::istreambuf_iterator<char>(in)), {});
         game::Context::loadController()->applyGameData(game::LoadController::decodeGameData(bytes));
         app->createScreens();

@@ -90,8 +90,8 @@ double atlasesMs(const std::vector<core::AssetsManager::AtlasDescriptor>& atlase
 {
     const auto t0 = Clock::now();
     for (const auto& a : atlases) {
-        auto png = core::AssetsManager::localFile(core::AssetsManager::picturePath(a.texture));
-        auto xml = core::AssetsManager::localFile(a.xml);
+        auto png = game::Context::assetsManager()->localFile(core::AssetsManager::picturePath(a.texture));
+        auto xml = game::Context::assetsManager()->localFile(a.xml);
         if (!png || !xml)
             continue;
         auto atlas = std::make_shared<platform::TextureAtlas>(platform::Texture::fromFile(*png), bench::readAll(*xml));
@@ -103,7 +103,7 @@ double picturesMs(const std::vector<std::string>& files)
 {
     const auto t0 = Clock::now();
     for (const auto& f : files)
-        if (auto png = core::AssetsManager::localFile(core::AssetsManager::picturePath(f)))
+        if (auto png = game::Context::assetsManager()->localFile(core::AssetsManager::picturePath(f)))
             benchmark::DoNotOptimize(platform::Texture::fromFile(*png).get());
     return msSince(t0);
 }

@@ -1,5 +1,4 @@
 #include "Marrowick.h"
-#include "core/managers/AssetsManager.h"
 #include "core/utils/Random.h"
 #include "game/controller/Context.h"
 #include "game/controller/BuildKeys.h"
@@ -49,7 +48,6 @@ int main(int argc, char** argv)
     const std::filesystem::path exeDir = executableDir(argv[0]);
     const char* assetsEnv = std::getenv("WORDGAME_ASSETS");
     const std::string assets = assetsEnv && *assetsEnv ? assetsEnv : (exeDir / "assets").string();
-    core::AssetsManager::ASSETS_ROOT = assets;
     const char* settingsEnv = std::getenv("WORDGAME_SETTINGS");
     // The settings file named by WORDGAME_SETTINGS, else settings.json beside the program when
     // there is one; without either the keys come from the environment or stay at their
@@ -86,6 +84,7 @@ int main(int argc, char** argv)
         audio = std::make_unique<platform::FakeAudioBackend>(native->clock());
 
     game::Context::Machine machine;
+    machine.assets.root = assets;
     machine.nativeStage = native.get();
     machine.audio = audio.get();
     platform::NativeStage* nativePtr = native.get();
@@ -116,6 +115,7 @@ int main(int argc, char** argv)
     host.device = network.get();
     host.social = &social;
     host.closeApp = [nativePtr] { nativePtr->quit(); };
+    host.assets = machine.assets;
     Marrowick entry(host);
     machine.keys = keys;
     machine.platform = entry.platform();

@@ -40,10 +40,11 @@
 
 namespace bench {
 
-// A file of the game's own paths ("/assets/...") or a plain one.
+// A file of the running app's own paths ("/assets/...") or a plain one.
 inline std::string readAll(const std::string& path)
 {
-    std::ifstream in(core::AssetsManager::localFile(path).value_or(path), std::ios::binary);
+    const core::AssetsManager* assets = game::Context::assetsManager();
+    std::ifstream in((assets ? assets->localFile(path) : std::nullopt).value_or(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

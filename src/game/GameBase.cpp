@@ -211,7 +211,7 @@ void GameBase::showPreloading()
     if (!preloadingNeeded_ || !s)
         return;
     if (!preloading_) {
-        const auto file = core::AssetsManager::localFile(SetupMap::SplashScreen);
+        const auto file = host_.assets.localFile(SetupMap::SplashScreen);
         if (!file)
             return;
         try {

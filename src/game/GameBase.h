@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/managers/AssetsSettings.h"
 #include "platform/display/Image.h"
 #include "platform/display/Rectangle.h"
 #include "platform/value/Value.h"
@@ -49,6 +50,8 @@ public:
         std::function<void()> closeApp;
         // The environment the entry registers (Context::MOBILE_ENVIRONMENT for the app's own).
         std::string environment;
+        // The game's file folder, where the splash picture is read before the app starts.
+        core::AssetsSettings assets;
     };
 
     explicit GameBase(Host host);

@@ -183,8 +183,8 @@ struct App {
     App()
     {
         core::LogUtil::setDebugSink([](const std::string&) {});
-        core::AssetsManager::debugLog = [](const std::string&) {};
         game::Context::Machine m;
+        m.assets.debugLog = [](const std::string&) {};
         m.stage = stage.get();
         m.juggler = &juggler;
         m.audio = &audio;

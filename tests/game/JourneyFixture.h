@@ -485,7 +485,7 @@ protected:
         renewApp(std::move(makeStorage));
         ASSERT_NE(storage, nullptr);
         assets = assetsFor(base);
-        core::AssetsManager::ASSETS_ROOT = assets.string();
+        useAssets(assets.string());
         ASSERT_EQ(readSettings(""), "");
         loader.initLoadingChain();
         auto user = [] { return game::Context::userModel()->user(); };

@@ -26,26 +26,25 @@
 class PictureAppFixture : public ::testing::Test {
 protected:
     std::unique_ptr<tools::HeadlessGame> demo;
-    const size_t savedPixelsPerFrame_ = core::AssetsManager::PIXELS_PER_FRAME;
 
     // The app in a window of w x h (the stage follows the window's shape as on a device).
     void open(int w, int h)
     {
         // The pictures are taken at fixed times after a request: a picture loads in one frame,
         // as when they were drawn, not a slice a frame.
-        core::AssetsManager::PIXELS_PER_FRAME = std::numeric_limits<size_t>::max();
         platform::LaunchOptions o;
         o.headless = true;
         o.windowWidth = w;
         o.windowHeight = h;
-        demo = std::make_unique<tools::HeadlessGame>(o, std::string(WORDGAME_BINARY_DIR) + "/assets");
+        tools::HeadlessGame::Options options;
+        options.pixelsPerFrame = std::numeric_limits<size_t>::max();
+        demo = std::make_unique<tools::HeadlessGame>(o, std::string(WORDGAME_BINARY_DIR) + "/assets", options);
         demo->loadContent();
     }
 
     void TearDown() override
     {
         demo.reset();
-        core::AssetsManager::PIXELS_PER_FRAME = savedPixelsPerFrame_;
         platform::DisplayObject::flushDisposals();
         core::Random::reset();
     }

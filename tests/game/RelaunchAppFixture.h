@@ -77,12 +77,9 @@ protected:
     {
         if (restart)
             quit();
-        if (!app) {
+        // The new run reads the same configuration, the one that names the test's server.
+        if (!app)
             start(768, 1024);
-            // The new run reads the same configuration, the one that names the test's server.
-            if (!assets.empty())
-                core::AssetsManager::ASSETS_ROOT = assets.string();
-        }
         screenChanges.clear();
         alertTypes.clear();
         auto* d = game::Context::dispatcher();

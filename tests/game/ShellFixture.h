@@ -69,16 +69,26 @@ protected:
 
     void SetUp() override { start(768, 1024); }
 
+    // The game's files of this app and the ones started after it: the packaged assets unless a
+    // test names its own folder.
+    std::string assetsRoot = std::string(WORDGAME_BINARY_DIR) + "/assets";
+    void useAssets(const std::string& root)
+    {
+        assetsRoot = root;
+        if (core::AssetsManager* a = game::Context::assetsManager())
+            a->settings().root = root;
+    }
+
     // The running app's word lists (the locator's).
     static game::DictionaryModel& dictionary() { return *game::Context::dictionaryModel(); }
 
     void start(int w, int h)
     {
-        core::AssetsManager::ASSETS_ROOT = std::string(WORDGAME_BINARY_DIR) + "/assets";
         core::AlignUtil::STAGE_WIDTH = w;
         core::AlignUtil::STAGE_HEIGHT = h;
         stage = makeStage ? makeStage(w, h) : std::make_shared<platform::Stage>(w, h);
         game::Context::Machine m;
+        m.assets.root = assetsRoot;
         m.stage = stage.get();
         m.juggler = &juggler;
         m.audio = &audio;

@@ -91,7 +91,7 @@ protected:
     {
         ASSERT_TRUE(server.running());
         assets = assetsFor(server.base());
-        core::AssetsManager::ASSETS_ROOT = assets.string();
+        useAssets(assets.string());
         ASSERT_EQ(readSettings(settingsFile), "");
     }
 

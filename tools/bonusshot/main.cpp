@@ -3,7 +3,6 @@
 //   bonusshot --headless --size 768x1024 [locale=de] out=/tmp/shots
 #include "common/HeadlessGame.h"
 #include "core/events/ScreenEvent.h"
-#include "core/managers/AssetsManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/utils/AlignUtil.h"
 #include "devserver/DevServer.h"
@@ -74,7 +73,6 @@ int main(int argc, char** argv)
         if (e.path().filename() != "config.json")
             fs::create_symlink(e.path(), assets / e.path().filename());
     std::ofstream(assets / "config.json") << "{\"apiPath\": \"" << base << "/\", \"dataRev\": 45}";
-    core::AssetsManager::ASSETS_ROOT = assets.string();
     tools::registerGameFonts(bin + "/assets");
 
     platform::NativeStage native(opts);
@@ -84,6 +82,7 @@ int main(int argc, char** argv)
     platform::FakeAudioBackend audio(native.clock());
     PrintingLinks links;
     game::Context::Machine machine;
+    machine.assets.root = assets.string();
     // The settings of the environment (the daily bonus switched on among them).
     machine.keys = game::BuildKeys::load("");
     machine.nativeStage = &native;

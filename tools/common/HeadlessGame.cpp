@@ -1,7 +1,6 @@
 #include "common/HeadlessGame.h"
 
 #include "core/events/ScreenEvent.h"
-#include "core/managers/AssetsManager.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/utils/AlignUtil.h"
@@ -63,7 +62,6 @@ void loadWordList(game::DictionaryModel& dictionary, const std::string& assets, 
 const platform::LaunchOptions& HeadlessGame::prepare(const platform::LaunchOptions& opts, const std::string& assets,
                                                      uint32_t seed)
 {
-    core::AssetsManager::ASSETS_ROOT = assets;
     registerGameFonts(assets);
     core::Random::seed(seed);
     return opts;
@@ -75,6 +73,9 @@ HeadlessGame::HeadlessGame(const platform::LaunchOptions& opts, const std::strin
     core::AlignUtil::STAGE_WIDTH = native.stage().stageWidth();
     core::AlignUtil::STAGE_HEIGHT = native.stage().stageHeight();
     game::Context::Machine machine;
+    machine.assets.root = assets;
+    if (options.pixelsPerFrame)
+        machine.assets.pixelsPerFrame = *options.pixelsPerFrame;
     machine.environment = game::Context::MOBILE_ENVIRONMENT;
     machine.nativeStage = &native;
     machine.audio = &audio;

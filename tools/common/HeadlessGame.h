@@ -7,6 +7,7 @@
 #include "platform/value/Value.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -35,6 +36,8 @@ public:
         uint32_t seed = 7;
         // false: time moves on without drawing, for tools that read the models, not pixels
         bool drawing = true;
+        // The pixels of pictures a frame decodes; the game's share when none.
+        std::optional<size_t> pixelsPerFrame = std::nullopt;
     };
 
     HeadlessGame(const platform::LaunchOptions& opts, const std::string& assets, Options options);

@@ -5,7 +5,6 @@
 // DIR holds the built assets with a config.json whose apiPath names a running dev server.
 #include "common/HeadlessGame.h"
 #include "Marrowick.h"
-#include "core/managers/AssetsManager.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/utils/AlignUtil.h"
@@ -47,12 +46,12 @@ int main(int argc, char** argv)
             return 2;
         }
         const std::string assets = assetsEnv;
-        core::AssetsManager::ASSETS_ROOT = assets;
         const game::BuildKeys keys = game::BuildKeys::load("");
         tools::registerGameFonts(assets);
         platform::NativeStage native(opts);
         platform::FakeAudioBackend audio(native.clock());
         game::Context::Machine machine;
+        machine.assets.root = assets;
         machine.nativeStage = &native;
         machine.audio = &audio;
         machine.makeStorage = [] { return std::make_unique<core::StorageManager>(); };

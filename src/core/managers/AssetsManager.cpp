@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <set>
 
 namespace core {
@@ -66,8 +67,9 @@ public:
 
 } // namespace
 
-AssetsManager::AssetsManager(double scaleFactor, bool mipmaps, platform::Juggler& juggler, Fetcher* fetcher)
-    : scaleFactor_(scaleFactor), mipmaps_(mipmaps), juggler_(juggler), fetcher_(fetcher),
+AssetsManager::AssetsManager(double scaleFactor, bool mipmaps, platform::Juggler& juggler, AssetsSettings settings,
+                             Fetcher* fetcher)
+    : scaleFactor_(scaleFactor), mipmaps_(mipmaps), juggler_(juggler), settings_(std::move(settings)), fetcher_(fetcher),
       alive_(std::make_shared<bool>(true))
 {
     if (!fetcher_) {
@@ -89,8 +91,8 @@ AssetsManager::~AssetsManager()
 
 void AssetsManager::log(const std::string& line) const
 {
-    if (debugLog)
-        debugLog(line);
+    if (settings_.debugLog)
+        settings_.debugLog(line);
     else
         LogUtil::debugLine(line);
 }
@@ -108,15 +110,15 @@ bool AssetsManager::isRemote(const std::string& url)
     return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
 }
 
-std::optional<std::string> AssetsManager::localFile(const std::string& path)
+std::optional<std::string> AssetsSettings::localFile(const std::string& path) const
 {
     std::string p = withoutQuery(path);
     if (p.rfind("./", 0) == 0)
         p.erase(0, 1);
-    static const std::string root = "/assets/";
-    if (p.rfind(root, 0) != 0 || p.find('\\') != std::string::npos || p.find('\0') != std::string::npos)
+    constexpr std::string_view prefix = "/assets/";
+    if (p.rfind(prefix, 0) != 0 || p.find('\\') != std::string::npos || p.find('\0') != std::string::npos)
         return std::nullopt;
-    std::string rest = p.substr(root.size());
+    std::string rest = p.substr(prefix.size());
     if (rest.empty())
         return std::nullopt;
     size_t start = 0;
@@ -128,7 +130,7 @@ std::optional<std::string> AssetsManager::localFile(const std::string& path)
             return std::nullopt;
         start = end + 1;
     }
-    return ASSETS_ROOT + "/" + rest;
+    return root + "/" + rest;
 }
 
 std::string AssetsManager::assetName(const std::string& path)
@@ -219,7 +221,7 @@ void AssetsManager::loadStep(const std::shared_ptr<Batch>& batch)
             const QueuedFile& f = batch->files[batch->next];
             if (!batch->picture) {
                 auto file = localFile(picturePath(f.picture));
-                auto bytes = file ? readFile(*file, MAX_FILE_BYTES) : std::nullopt;
+                auto bytes = file ? readFile(*file, settings_.maxFileBytes) : std::nullopt;
                 if (bytes && platform::PictureDecoder::isPng(*bytes))
                     batch->picture = std::make_unique<platform::PictureDecoder>(std::move(*bytes), MAX_PICTURE_SIDE);
             }
@@ -258,14 +260,14 @@ bool AssetsManager::frameShareSpent()
     if (juggler_.advanceCount() != decodeFrame_) {
         decodeFrame_ = juggler_.advanceCount();
         decodedThisFrame_ = 0;
-        frameShare_ = PIXELS_PER_FRAME;
+        frameShare_ = settings_.pixelsPerFrame;
         decodeSpent_ = {};
     }
     if (decodedThisFrame_ < frameShare_)
         return false;
     if (!frameHasTimeLeft())
         return true;
-    frameShare_ = decodedThisFrame_ + std::max<size_t>(1, PIXELS_PER_FRAME / 4);
+    frameShare_ = decodedThisFrame_ + std::max<size_t>(1, settings_.pixelsPerFrame / 4);
     return false;
 }
 
@@ -310,7 +312,7 @@ bool AssetsManager::loadQueued(const QueuedFile& f, platform::PictureDecoder* de
         return true;
     }
     auto xmlFile = localFile(f.xml);
-    auto xml = xmlFile ? readFile(*xmlFile, MAX_FILE_BYTES) : std::nullopt;
+    auto xml = xmlFile ? readFile(*xmlFile, settings_.maxFileBytes) : std::nullopt;
     if (!xml)
         return false;
     try {
@@ -344,7 +346,7 @@ platform::spTexture AssetsManager::getTexture(const std::string& name) const
     for (const auto& [atlasName, atlas] : atlases_)
         if (auto t = atlas->getTexture(name))
             return t;
-    return ALLOW_MISSING_TEXTURES ? placeholder_ : nullptr;
+    return ALLOW_MISSING_TEXTURES() ? placeholder_ : nullptr;
 }
 
 std::vector<std::string> AssetsManager::getTextureNames(const std::string& prefix) const
@@ -411,7 +413,7 @@ AssetsManager::LoaderPtr AssetsManager::loadData(const std::string& url, DataHan
     auto loader = std::make_shared<Loader>();
     loader->url_ = url;
     loader->format_ = format;
-    fetchAny(url, maxBytes ? std::min(maxBytes, MAX_FILE_BYTES) : MAX_FILE_BYTES,
+    fetchAny(url, maxBytes ? std::min(maxBytes, settings_.maxFileBytes) : settings_.maxFileBytes,
              [this, loader, onComplete = std::move(onComplete), onError = std::move(onError)](bool ok, std::string body) {
         loader->done_ = true;
         loader->failed_ = !ok;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/managers/AssetsSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Image.h"
@@ -31,18 +32,9 @@ class AssetsManager : public platform::EventDispatcher {
 public:
     static constexpr const char* BASE_PATH = ".";
     static constexpr int GRAPHICS_REV = 0;
-    static inline bool ALLOW_MISSING_TEXTURES = false;
-    // The installed asset folder: "/assets/x" (after the base ".") is ASSETS_ROOT + "/x".
-    static inline std::string ASSETS_ROOT = "assets";
-    static inline size_t MAX_FILE_BYTES = 64u << 20;
     static constexpr size_t MAX_PHOTO_BYTES = 8u << 20;
     static constexpr long FETCH_TIMEOUT_MS = 30000;
-    // How many pixels of the queued pictures one frame decodes (the loads running at once share
-    // them).
-    static inline size_t PIXELS_PER_FRAME = 1u << 19;
-    static inline const std::string TEXTURES_RESTORED = "texturesRestored";
-    // Where the load lines go; LogUtil::debugLine when unset.
-    static inline std::function<void(const std::string&)> debugLog;
+    static constexpr const char* TEXTURES_RESTORED = "texturesRestored";
 
     struct AtlasDescriptor {
         std::string name, texture, xml;
@@ -75,16 +67,21 @@ public:
     using LoaderPtr = std::shared_ptr<Loader>;
     using DataHandler = std::function<void(Loader&)>;
 
-    // fetcher: null uses the shared HTTP client polled by the frame loop.
-    AssetsManager(double scaleFactor, bool mipmaps, platform::Juggler& juggler, Fetcher* fetcher = nullptr);
+    // settings: its folder and limits, kept for its lifetime; fetcher: null uses the shared HTTP
+    // client polled by the frame loop.
+    AssetsManager(double scaleFactor, bool mipmaps, platform::Juggler& juggler, AssetsSettings settings = {},
+                  Fetcher* fetcher = nullptr);
     ~AssetsManager() override;
     AssetsManager(const AssetsManager&) = delete;
     AssetsManager& operator=(const AssetsManager&) = delete;
 
     static std::string completePath(const std::string& path, const std::string& base, int rev = 0);
-    // The file on disk of one of the game's own paths ("/assets/..." or "./assets/...", any "?"
-    // part dropped); none for any other path and for one that climbs out with "..".
-    static std::optional<std::string> localFile(const std::string& path);
+    // The file in this manager's folder of one of the game's own paths (AssetsSettings::localFile).
+    std::optional<std::string> localFile(const std::string& path) const { return settings_.localFile(path); }
+    // The folder and limits; a change holds from the next load on.
+    AssetsSettings& settings() { return settings_; }
+    const AssetsSettings& settings() const { return settings_; }
+    bool ALLOW_MISSING_TEXTURES() const { return settings_.allowMissingTextures; }
     static bool isRemote(const std::string& url);
     // A file's asset name: no folder, no extension, no "?" part.
     static std::string assetName(const std::string& path);
@@ -122,7 +119,7 @@ public:
     void removeTexture(const std::string& name);
     const platform::spTexture& getMissingTexturePlaceholder() const { return placeholder_; }
 
-    // format "text" or "binary"; the url is used as it is. A file over maxBytes (0: MAX_FILE_BYTES)
+    // format "text" or "binary"; the url is used as it is. A file over maxBytes (0: the settings' cap)
     // fails without being read further.
     LoaderPtr loadData(const std::string& url, DataHandler onComplete, std::function<void()> onError = {},
                        const std::string& format = "text", size_t maxBytes = 0);
@@ -154,6 +151,7 @@ private:
     double scaleFactor_;
     bool mipmaps_;
     platform::Juggler& juggler_;
+    AssetsSettings settings_;
     Fetcher* fetcher_;
     std::unique_ptr<Fetcher> ownFetcher_;
     std::shared_ptr<bool> alive_;
@@ -165,7 +163,7 @@ private:
     // The pixels decoded in the frame of that number, shared by the loads running at once.
     unsigned long long decodeFrame_ = ~0ull;
     size_t decodedThisFrame_ = 0;
-    size_t frameShare_ = 0; // grown past PIXELS_PER_FRAME while the frame has time left
+    size_t frameShare_ = 0; // grown past the settings' pixels while the frame has time left
     // and the time they took (only reported, never a budget)
     std::chrono::steady_clock::duration decodeSpent_{};
     std::function<bool()> frameHasTimeLeft_;

@@ -36,8 +36,8 @@ std::string existingAudioFile(const std::string& file)
 
 } // namespace
 
-SoundsManager::SoundsManager(platform::AudioBackend& backend, platform::Juggler& juggler)
-    : backend_(backend), juggler_(juggler)
+SoundsManager::SoundsManager(platform::AudioBackend& backend, platform::Juggler& juggler, AssetsSettings assets)
+    : backend_(backend), juggler_(juggler), assets_(std::move(assets))
 {
     tick_ = std::make_unique<platform::Timer>(juggler_, TIMER_STEP, 0, this);
     tick_->onTimer([this] { onTick(); });
@@ -70,7 +70,7 @@ bool SoundsManager::loadSound(const std::string& id, const std::string& path, do
     s.path = AssetsManager::completePath(path, AssetsManager::BASE_PATH, SOUNDS_REV);
     s.volume = volume;
     s.synchronized = synch;
-    auto file = AssetsManager::localFile(s.path);
+    auto file = assets_.localFile(s.path);
     if (file)
         s.sound = backend_.loadStream(existingAudioFile(*file));
     if (!s.sound)
@@ -93,7 +93,7 @@ bool SoundsManager::loadSound(const std::string& id, const platform::SoundHandle
 void SoundsManager::loadSoundsPackage(const std::string& path, std::function<void()> onComplete,
                                       const platform::Value& catalog)
 {
-    auto folder = AssetsManager::localFile(AssetsManager::completePath(path, AssetsManager::BASE_PATH, SOUNDS_REV));
+    auto folder = assets_.localFile(AssetsManager::completePath(path, AssetsManager::BASE_PATH, SOUNDS_REV));
     platform::Value files;
     if (folder) {
         std::ifstream in(*folder + "/index.json", std::ios::binary);

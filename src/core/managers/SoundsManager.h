@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/managers/AssetsSettings.h"
 #include "core/managers/GameSound.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Timer.h"
@@ -24,10 +25,8 @@ public:
     static inline const std::string SOUNDS_CATEGORY = "allSounds";
     static inline const std::string MUSIC_CATEGORY = "allMusic";
     static inline const std::string BUTTON_SOUND = "buttonSound";
-    // Where the lines "Sound IO Error" and the like go; LogUtil::debugLine when unset.
-    static inline std::function<void(const std::string&)> debugLog;
-
-    SoundsManager(platform::AudioBackend& backend, platform::Juggler& juggler);
+    // assets: the game's file folder the sound files are read from.
+    SoundsManager(platform::AudioBackend& backend, platform::Juggler& juggler, AssetsSettings assets = {});
     ~SoundsManager();
     SoundsManager(const SoundsManager&) = delete;
     SoundsManager& operator=(const SoundsManager&) = delete;
@@ -66,10 +65,14 @@ public:
 
     void destroy();
 
+    // Where the lines "Sound IO Error" and the like go; LogUtil::debugLine when unset.
+    std::function<void(const std::string&)> debugLog;
+
 private:
     static constexpr int TIMER_STEP = 50;
     platform::AudioBackend& backend_;
     platform::Juggler& juggler_;
+    AssetsSettings assets_;
     std::map<std::string, GameSound> sounds_;
     std::map<std::string, std::vector<std::string>> categories_;
     double masterVolume_ = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/managers/AssetsSettings.h"
 #include "core/ui/UiSettings.h"
 #include "core/service/ServiceSettings.h"
 #include "core/ui/LayoutSettings.h"
@@ -138,6 +139,8 @@ public:
         std::string platform = "OtherOS";
         // The entry's environment (MOBILE_ENVIRONMENT for the app's own entry).
         std::string environment;
+        // The game's file folder and the loads' limits, the program's (its assets beside it).
+        core::AssetsSettings assets;
     };
 
     using Injector = std::function<void(Context&, Registry&)>;

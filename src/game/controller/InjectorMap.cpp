@@ -49,17 +49,17 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
 {
     (void)context;
     platform::Juggler& juggler = Context::juggler();
-    auto assets = std::make_shared<core::AssetsManager>(1, false, juggler);
-    assets->setFrameHasTimeLeft(Context::machine().frameHasTimeLeft);
+    const auto& machine = Context::machine();
+    auto assets = std::make_shared<core::AssetsManager>(1, false, juggler, machine.assets);
+    assets->setFrameHasTimeLeft(machine.frameHasTimeLeft);
     // A lost graphics context (SDL's render reset events) has the textures uploaded again.
     assets->watchSdlEvents();
     registry.add(assets);
     auto layers = std::make_shared<core::LayersManager>(Context::rootDisplay());
     registry.add(layers);
     registry.add(std::make_shared<core::ScreensManager>(layers.get(), core::LayersManager::SCREENS_LAYER));
-    const auto& machine = Context::machine();
     // Before the pop-up manager, which plays through it and so goes first.
-    registry.add(std::make_shared<core::SoundsManager>(*machine.audio, juggler));
+    registry.add(std::make_shared<core::SoundsManager>(*machine.audio, juggler, machine.assets));
     registry.add(std::make_shared<core::PopUpManager>(layers.get(), core::LayersManager::PANELS_LAYER));
     std::shared_ptr<core::StorageManager> storage;
     if (machine.makeStorage)

@@ -334,7 +334,7 @@ void SetupMap::onCommonAtlasLoaded()
     if (anims && assets->hasAtlases(commonAtlases()) && !anims->hasTextureAtlases(std::vector<std::string>{"common"}))
         anims->addTextureAtlases(std::vector<std::string>{"common"});
     if (auto page = assets->getTexture("MergeProBitmap")) {
-        if (auto file = core::AssetsManager::localFile("/assets/fonts/MergeProBitmapFont.xml")) {
+        if (auto file = assets->localFile("/assets/fonts/MergeProBitmapFont.xml")) {
             std::ifstream in(*file, std::ios::binary);
             std::stringstream xml;
             xml << in.rdbuf();
@@ -353,7 +353,8 @@ platform::spTexture SetupMap::bgPattern()
     if (bgPatternTried_)
         return bgPattern_;
     bgPatternTried_ = true;
-    if (auto file = core::AssetsManager::localFile(graphicsRoot() + "bgPattern.png")) {
+    const core::AssetsManager* assets = Context::assetsManager();
+    if (auto file = assets ? assets->localFile(graphicsRoot() + "bgPattern.png") : std::nullopt) {
         try {
             bgPattern_ = platform::Texture::fromFile(*file);
         } catch (const std::exception&) {

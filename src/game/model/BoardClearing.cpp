@@ -160,6 +160,19 @@ void BoardClearing::remove(const std::vector<BoardTile*>& tiles, TileRemoval how
     }
 }
 
+void BoardClearing::cleanInk(const BoardTile& tile, int layers, const Value& pos)
+{
+    const int taken = grid_.ink().take(tile.row(), tile.column(), layers);
+    if (taken == 0)
+        return;
+    Value data = Value::object();
+    data.set("key", tile.key());
+    data.set("gemsNo", taken);
+    data.set("pos", pos);
+    data.set("collectable", Serializer::SINGLE_INK);
+    send(ScoreEvent::REMOVE_JELLY, data);
+}
+
 void BoardClearing::destroy(BoardTile* tile, TileRemoval how)
 {
     if (!host_.live() || !tile || tile->isDisposed())
@@ -173,14 +186,8 @@ void BoardClearing::destroy(BoardTile* tile, TileRemoval how)
             P = host_.placeOf(m);
     const Value pos = ScoreEvent::point(P.x, P.y);
     const std::string& type = tile->type();
-    if (level_.levelMode() == GameModel::JELLY_MODE && host_.hasInkAt(tile->key()) && tile->cleansInk()) {
-        Value data = Value::object();
-        data.set("key", tile->key());
-        data.set("gemsNo", 1);
-        data.set("pos", pos);
-        data.set("collectable", Serializer::SINGLE_INK);
-        send(ScoreEvent::REMOVE_JELLY, data);
-    }
+    if (level_.levelMode() == GameModel::JELLY_MODE && tile->cleansInk())
+        cleanInk(*tile, 1, pos);
     auto* letter = letterIn(tile);
     if (letter && letter->hasBat())
         host_.batDestroyed();

@@ -44,7 +44,6 @@ public:
         virtual bool animating() const = 0;
         // Where a tile stands on the stage: the score events and the effects rise from there.
         virtual platform::Point placeOf(const BoardTile* tile) const = 0;
-        virtual bool hasInkAt(const std::string& key) const = 0;
         virtual void batDestroyed() = 0;
         virtual void hideHint() = 0;
         virtual void letterSpelled(const BoardTile& tile) = 0;
@@ -66,6 +65,8 @@ public:
     // One tile goes: its points, the ink under it, the webs next to it; a kind that stays (a bomb
     // letter, a locked stone) takes what it takes.
     void destroy(BoardTile* tile, TileRemoval how = {});
+    // Up to that many layers of ink go from under the tile's cell, and the game model hears of it.
+    void cleanInk(const BoardTile& tile, int layers, const platform::Value& pos);
     // The bombs among the tiles turn plain and go off.
     void setOffBombs(const std::vector<BoardTile*>& tiles);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/model/BoardInk.h"
 #include "game/model/BoardModel.h"
 #include "game/model/BoardTile.h"
 #include "game/model/DictionaryModel.h"
@@ -53,6 +54,10 @@ public:
     // Every tile goes; the cells stay empty.
     void disposeTiles();
 
+    // The ink under the cells (an ink level's).
+    BoardInk& ink() { return ink_; }
+    const BoardInk& ink() const { return ink_; }
+
     // The letters the grid lacks for the level's frequencies, one record a copy.
     std::vector<spLetterModel> getLettersPool() const;
     const DictionaryModel::LetterFrequencies& lettersFrequency() const { return lettersFreq_; }
@@ -81,6 +86,7 @@ public:
 private:
     LayoutRows levelData_;
     Cells itemsMatrix_;
+    BoardInk ink_;
     DictionaryModel::LetterFrequencies lettersFreq_;
     int currLetters_ = 0;
     DictionaryModel* dictionary_ = nullptr;

@@ -54,7 +54,6 @@ inline std::string pngBytes(int w, int h, uint32_t argb = 0xFF3366CC)
 class AssetsFixture : public ::testing::Test {
 protected:
     std::filesystem::path root;
-    std::string savedRoot;
     platform::Juggler juggler;
     FakeFetcher fetcher;
     std::vector<std::string> debug;
@@ -66,9 +65,6 @@ protected:
         std::string tmpl = (std::filesystem::temp_directory_path() / "assets-XXXXXX").string();
         root = ::mkdtemp(tmpl.data());
         std::filesystem::create_directories(root / "graphics/mobile");
-        savedRoot = core::AssetsManager::ASSETS_ROOT;
-        core::AssetsManager::ASSETS_ROOT = root.string();
-        core::AssetsManager::debugLog = [this](const std::string& l) { debug.push_back(l); };
         write("graphics/mobile/common.png", pngBytes(64, 64));
         write("graphics/mobile/common.xml",
               R"(<TextureAtlas imagePath="common.png">
@@ -80,15 +76,20 @@ protected:
 </TextureAtlas>)");
         write("graphics/mobile/map1-3.png", pngBytes(30, 20));
         write("config.json", R"({"apiPath":"http://127.0.0.1/api"})");
-        assets = std::make_unique<core::AssetsManager>(1, false, juggler, &fetcher);
+        assets = std::make_unique<core::AssetsManager>(1, false, juggler, settings(), &fetcher);
     }
     void TearDown() override
     {
         assets.reset();
-        core::AssetsManager::ASSETS_ROOT = savedRoot;
-        core::AssetsManager::debugLog = nullptr;
-        core::AssetsManager::ALLOW_MISSING_TEXTURES = false;
         std::filesystem::remove_all(root);
+    }
+    // The manager's folder is this test's, its lines go to debug.
+    core::AssetsSettings settings()
+    {
+        core::AssetsSettings s;
+        s.root = root.string();
+        s.debugLog = [this](const std::string& l) { debug.push_back(l); };
+        return s;
     }
     void write(const std::string& rel, const std::string& bytes)
     {

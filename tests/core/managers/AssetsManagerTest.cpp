@@ -31,8 +31,8 @@ TEST(AssetsPaths, CompletePath)
 
 TEST(AssetsPaths, LocalFilesStayInsideTheAssetFolder)
 {
-    const std::string saved = AssetsManager::ASSETS_ROOT;
-    AssetsManager::ASSETS_ROOT = "/opt/game/assets";
+    core::AssetsSettings settings;
+    settings.root = "/opt/game/assets";
     struct Case {
         std::string path;
         std::optional<std::string> expected;
@@ -53,8 +53,7 @@ TEST(AssetsPaths, LocalFilesStayInsideTheAssetFolder)
         {"file:///assets/x.png", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AssetsManager::localFile(c.path), c.expected) << c.path;
-    AssetsManager::ASSETS_ROOT = saved;
+        EXPECT_EQ(settings.localFile(c.path), c.expected) << c.path;
 }
 
 TEST(AssetsPaths, NamesAndPictureFiles)
@@ -129,13 +128,9 @@ void saveNoisyPicture(const std::filesystem::path& file, uint32_t seed)
 // decode's; a second load of it takes the same frames (the share is work, not time).
 TEST_F(AssetsManagerTest, ABigPictureIsDecodedOverSeveralFramesWithItsProgress)
 {
-    struct Budget {
-        size_t savedPixels = AssetsManager::PIXELS_PER_FRAME;
-        ~Budget() { AssetsManager::PIXELS_PER_FRAME = savedPixels; }
-    } budget;
     saveNoisyPicture(root / "graphics/mobile/common.png", 12345);
     const auto whole = platform::Texture::fromFile((root / "graphics/mobile/common.png").string());
-    AssetsManager::PIXELS_PER_FRAME = 256 * 8;
+    assets->settings().pixelsPerFrame = 256 * 8;
     std::vector<int> framesOfEachLoad;
     for (int load = 0; load < 2; ++load) {
         SCOPED_TRACE(load);
@@ -167,11 +162,7 @@ TEST_F(AssetsManagerTest, ABigPictureIsDecodedOverSeveralFramesWithItsProgress)
 // decodes in a frame but where one ends, and both end with their whole pictures.
 TEST_F(AssetsManagerTest, LoadsRunningAtOnceShareTheFramesPixels)
 {
-    struct Budget {
-        size_t saved = AssetsManager::PIXELS_PER_FRAME;
-        ~Budget() { AssetsManager::PIXELS_PER_FRAME = saved; }
-    } budget;
-    AssetsManager::PIXELS_PER_FRAME = 256 * 4; // four rows of the noisy pictures
+    assets->settings().pixelsPerFrame = 256 * 4; // four rows of the noisy pictures
     saveNoisyPicture(root / "graphics/mobile/common.png", 1);
     saveNoisyPicture(root / "graphics/mobile/map1-3.png", 2);
     std::vector<int> movedIn; // per frame: how many of the two loads reported progress
@@ -201,11 +192,7 @@ TEST_F(AssetsManagerTest, LoadsRunningAtOnceShareTheFramesPixels)
 // pictures are whole.
 TEST_F(AssetsManagerTest, AFrameWithTimeLeftLoadsOnWithinIt)
 {
-    struct Budget {
-        size_t saved = AssetsManager::PIXELS_PER_FRAME;
-        ~Budget() { AssetsManager::PIXELS_PER_FRAME = saved; }
-    } budget;
-    AssetsManager::PIXELS_PER_FRAME = 256 * 8;
+    assets->settings().pixelsPerFrame = 256 * 8;
     saveNoisyPicture(root / "graphics/mobile/common.png", 7);
     const auto whole = platform::Texture::fromFile((root / "graphics/mobile/common.png").string());
     auto framesOfALoad = [&](int extraSlices) {
@@ -270,13 +257,13 @@ TEST_F(AssetsManagerTest, TexturesByNameByPrefixAndThePlaceholder)
 
     EXPECT_EQ(assets->getTexture("nope"), nullptr);
     EXPECT_FALSE(assets->hasTexture("nope"));
-    AssetsManager::ALLOW_MISSING_TEXTURES = true;
+    assets->settings().allowMissingTextures = true;
     auto ph = assets->getTexture("nope");
     ASSERT_EQ(ph, assets->getMissingTexturePlaceholder());
     EXPECT_EQ(ph->width(), 60);
     EXPECT_EQ(ph->height(), 60);
     EXPECT_EQ(ph->native()->pixels().at(0), 0xFF000000u);
-    AssetsManager::ALLOW_MISSING_TEXTURES = false;
+    assets->settings().allowMissingTextures = false;
 
     assets->removeAtlases({atlas("common")});
     EXPECT_EQ(assets->getTextureAtlas("common"), nullptr);
@@ -311,9 +298,53 @@ TEST_F(AssetsManagerTest, DataFilesAsTextOrBytesLaterAndOnlyFromAllowedPlaces)
     std::string remote;
     assets->loadData("https://data.example/mobileData.bin?rev=4", [&](AssetsManager::Loader& l) { remote = l.text(); });
     ASSERT_EQ(fetcher.asked, std::vector<std::string>{"https://data.example/mobileData.bin?rev=4"});
-    EXPECT_EQ(fetcher.pending[0].maxBytes, AssetsManager::MAX_FILE_BYTES);
+    EXPECT_EQ(fetcher.pending[0].maxBytes, assets->settings().maxFileBytes);
     fetcher.answer(0, true, "abc");
     EXPECT_EQ(remote, "abc");
+}
+
+// Two managers alive at once, each made with its own folder and limits, read each their own files:
+// the second's folder has another config and no atlas, and its cap refuses a picture both have.
+TEST_F(AssetsManagerTest, TwoManagersReadEachTheirOwnFolderWithTheirOwnLimits)
+{
+    const std::filesystem::path other = root / "other";
+    std::filesystem::create_directories(other / "graphics/mobile");
+    std::ofstream(other / "config.json", std::ios::binary) << R"({"apiPath":"http://other"})";
+    std::filesystem::copy_file(root / "graphics/mobile/map1-3.png", other / "graphics/mobile/map1-3.png");
+    core::AssetsSettings otherSettings;
+    otherSettings.root = other.string();
+    otherSettings.maxFileBytes = 30;
+    std::vector<std::string> otherDebug;
+    otherSettings.debugLog = [&](const std::string& l) { otherDebug.push_back(l); };
+    AssetsManager second(1, false, juggler, otherSettings, &fetcher);
+
+    std::string first, secondText;
+    platform::Bytes picture;
+    int secondErrors = 0;
+    assets->loadData("/assets/config.json", [&](AssetsManager::Loader& l) { first = l.text(); });
+    assets->loadData("/assets/graphics/mobile/map1-3.png", [&](AssetsManager::Loader& l) { picture = l.bytes(); },
+                     {}, "binary");
+    second.loadData("/assets/config.json", [&](AssetsManager::Loader& l) { secondText = l.text(); });
+    second.loadData("/assets/graphics/mobile/map1-3.png", [](AssetsManager::Loader&) { ADD_FAILURE(); },
+                    [&] { ++secondErrors; }, "binary");
+    assets->enqueueAtlas(atlas("common"));
+    assets->loadQueue({});
+    second.enqueueAtlas(atlas("common"));
+    second.loadQueue({});
+    frames(10);
+    EXPECT_EQ(first, R"({"apiPath":"http://127.0.0.1/api"})");
+    EXPECT_EQ(secondText, R"({"apiPath":"http://other"})");
+    EXPECT_GT(picture.size(), 30u);
+    EXPECT_EQ(secondErrors, 1) << "over the second's cap";
+    EXPECT_TRUE(assets->hasAtlases({atlas("common")}));
+    EXPECT_FALSE(second.hasAtlases({atlas("common")}));
+    EXPECT_FALSE(otherDebug.empty()) << "the second's failures are logged to its own log";
+    for (const std::string& line : otherDebug)
+        EXPECT_EQ(std::count(debug.begin(), debug.end(), line), 0) << line;
+
+    second.settings().allowMissingTextures = true;
+    EXPECT_EQ(second.getTexture("nope"), second.getMissingTexturePlaceholder());
+    EXPECT_EQ(assets->getTexture("nope"), nullptr) << "the switch is the second manager's alone";
 }
 
 TEST_F(AssetsManagerTest, PhotosAreLoadedOnceAndStretchedIntoTheirFrame)
@@ -394,10 +425,10 @@ TEST_F(AssetsManagerTest, APhotoArrivingAfterItsFrameIsDisposedRunsNothing)
 TEST_F(AssetsManagerTest, ADataFileIsCappedAtTheSizeItsCallerAccepts)
 {
     assets->loadData("https://data.example/mobileData.bin", {}, {}, "binary", 1000);
-    assets->loadData("https://data.example/big.bin", {}, {}, "binary", AssetsManager::MAX_FILE_BYTES * 2);
+    assets->loadData("https://data.example/big.bin", {}, {}, "binary", assets->settings().maxFileBytes * 2);
     ASSERT_EQ(fetcher.pending.size(), 2u);
     EXPECT_EQ(fetcher.pending[0].maxBytes, 1000u);
-    EXPECT_EQ(fetcher.pending[1].maxBytes, AssetsManager::MAX_FILE_BYTES) << "never above the manager's own cap";
+    EXPECT_EQ(fetcher.pending[1].maxBytes, assets->settings().maxFileBytes) << "never above the manager's own cap";
 }
 
 TEST_F(AssetsManagerTest, AnswersAfterTheManagerIsGoneAreDropped)

@@ -14,12 +14,10 @@ struct AssetsRemoteTest : ::testing::Test {
     testsupport::DevServerProcess server;
     platform::HttpClient client;
     platform::Juggler juggler;
-    size_t savedCap = AssetsManager::MAX_FILE_BYTES;
     void SetUp() override { platform::HttpClient::setShared(&client); }
     void TearDown() override
     {
         platform::HttpClient::setShared(nullptr);
-        AssetsManager::MAX_FILE_BYTES = savedCap;
     }
 };
 
@@ -35,7 +33,7 @@ TEST_F(AssetsRemoteTest, DataFromTheServerErrorsAndTheSizeCap)
     // The promotion list, a JSON object.
     EXPECT_EQ(body.rfind("{\"gamesList\":", 0), 0u) << body;
 
-    AssetsManager::MAX_FILE_BYTES = 4;
+    assets.settings().maxFileBytes = 4;
     assets.loadData(server.base() + "/xpromo", [](AssetsManager::Loader&) { ADD_FAILURE() << "over the cap"; },
                     [&] { ++errors; });
     EXPECT_TRUE(testsupport::pumpUntil(client, [&] { return errors == 2; }));

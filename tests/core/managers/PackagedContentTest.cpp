@@ -27,21 +27,18 @@ platform::Value readJson(const std::string& file)
 // The game's own compiled assets, as the build leaves them.
 class PackagedContentTest : public ::testing::Test {
 protected:
-    std::string saved;
+    const core::AssetsSettings packaged{.root = std::string(WORDGAME_BINARY_DIR) + "/assets"};
     platform::Juggler juggler;
     void SetUp() override
     {
-        saved = AssetsManager::ASSETS_ROOT;
-        AssetsManager::ASSETS_ROOT = std::string(WORDGAME_BINARY_DIR) + "/assets";
-        if (!std::filesystem::exists(AssetsManager::ASSETS_ROOT + "/graphics/mobile/common.xml"))
+        if (!std::filesystem::exists(packaged.root + "/graphics/mobile/common.xml"))
             GTEST_SKIP() << "the content is not built";
     }
-    void TearDown() override { AssetsManager::ASSETS_ROOT = saved; }
 };
 
 TEST_F(PackagedContentTest, EveryArmatureBuildsFromItsAtlasWithAllItsPictures)
 {
-    AssetsManager assets(1, false, juggler);
+    AssetsManager assets(1, false, juggler, packaged);
     core::AnimationsManager anims(juggler, assets);
     std::vector<AssetsManager::AtlasDescriptor> atlases;
     for (const char* name : {"common", "game", "fairyAnim"}) {
@@ -92,9 +89,9 @@ TEST_F(PackagedContentTest, TheSoundPackageAndMusicPlayOnTheDummyDriver)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     platform::ManualClock clock;
     platform::SdlMixerBackend mixer(clock);
-    core::SoundsManager sounds(mixer, juggler);
+    core::SoundsManager sounds(mixer, juggler, packaged);
     std::vector<std::string> debug;
-    core::SoundsManager::debugLog = [&](const std::string& l) { debug.push_back(l); };
+    sounds.debugLog = [&](const std::string& l) { debug.push_back(l); };
     platform::Value catalog = readJson(std::string(WORDGAME_SOURCE_DIR) + "/data/gamedata/SOUNDS.json");
     bool done = false;
     sounds.loadSoundsPackage("/assets/sounds/Sounds", [&] { done = true; }, catalog);
@@ -113,7 +110,6 @@ TEST_F(PackagedContentTest, TheSoundPackageAndMusicPlayOnTheDummyDriver)
         EXPECT_TRUE(sounds.isPlaying("menuMusic"));
     }
     sounds.destroy();
-    core::SoundsManager::debugLog = nullptr;
 }
 
 } // namespace

@@ -25,15 +25,14 @@ protected:
     std::vector<std::string> debug;
     std::unique_ptr<SoundsManager> sounds;
 
-    void SetUp() override
-    {
-        SoundsManager::debugLog = [this](const std::string& l) { debug.push_back(l); };
-        sounds = std::make_unique<SoundsManager>(backend, juggler);
-    }
-    void TearDown() override
+    void SetUp() override { makeSounds(); }
+    void TearDown() override { sounds.reset(); }
+    // A sound player reading the files of that folder, its lines in debug.
+    void makeSounds(core::AssetsSettings assets = {})
     {
         sounds.reset();
-        SoundsManager::debugLog = nullptr;
+        sounds = std::make_unique<SoundsManager>(backend, juggler, std::move(assets));
+        sounds->debugLog = [this](const std::string& l) { debug.push_back(l); };
     }
     // The clock and the frame loop move together, as in the game.
     void advanceMs(int ms)
@@ -282,7 +281,6 @@ TEST_F(SoundsManagerTest, DestroyStopsEverything)
 class SoundFilesTest : public SoundsManagerTest {
 protected:
     std::filesystem::path root;
-    std::string savedRoot;
     void SetUp() override
     {
         SoundsManagerTest::SetUp();
@@ -290,12 +288,10 @@ protected:
                (std::string("sounds_") + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "sounds/Sounds");
         std::filesystem::create_directories(root / "sounds/music");
-        savedRoot = core::AssetsManager::ASSETS_ROOT;
-        core::AssetsManager::ASSETS_ROOT = root.string();
+        makeSounds(core::AssetsSettings{.root = root.string()});
     }
     void TearDown() override
     {
-        core::AssetsManager::ASSETS_ROOT = savedRoot;
         std::filesystem::remove_all(root);
         SoundsManagerTest::TearDown();
     }

@@ -66,7 +66,6 @@ protected:
             game::Context::dispatcher()->removeListenersOf(this);
         ShellFixture::TearDown();
         start(768, 1024);
-        core::AssetsManager::ASSETS_ROOT = assets.string();
         alertTexts.clear();
         game::Context::dispatcher()->on<game::OpenAlertEvent>(
             game::OpenAlertEvent::SERVER_ERROR_ALERT, this,

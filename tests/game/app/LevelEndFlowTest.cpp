@@ -479,14 +479,12 @@ TEST_F(LevelEndFlow, AGameAtlasThatCannotLoadIsReportedOnceAndThePlayerGoesBack)
 {
     open(768, 1024, false);
     // The game atlas's files are not where the assets are looked for.
-    const std::string root = core::AssetsManager::ASSETS_ROOT;
-    core::AssetsManager::ASSETS_ROOT = std::string(WORDGAME_BINARY_DIR) + "/no-such-assets";
+    game::Context::assetsManager()->settings().root = std::string(WORDGAME_BINARY_DIR) + "/no-such-assets";
     std::vector<std::string> lines;
     core::LogUtil::setDebugSink([&lines](const std::string& line) { lines.push_back(line); });
     playLevel(1);
     step(3);
     core::LogUtil::setDebugSink(nullptr);
-    core::AssetsManager::ASSETS_ROOT = root;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "GameScreen: the game atlas could not be loaded"), 1);
     EXPECT_EQ(screenName(), game::GameApp::MAP_SCREEN);
     EXPECT_FALSE(screen().built());

@@ -104,7 +104,7 @@ TEST_F(LoadChainAppTest, ABrokenConfigFileShowsTheFatalAlertWithItsTexts)
 {
     assets = assetsFor("http://127.0.0.1:1");
     std::ofstream(assets / "config.json", std::ios::trunc) << "{\"apiPath\": ";
-    core::AssetsManager::ASSETS_ROOT = assets.string();
+    useAssets(assets.string());
     ASSERT_EQ(readSettings(""), "");
     game::MobileLoadController loader;
     loader.initLoadingChain();
@@ -219,10 +219,8 @@ protected:
     void restartApp()
     {
         ShellFixture::TearDown();
+        // The next start talks to the same server as the last (the fixture's assets folder).
         start(768, 1024);
-        // The next start talks to the same server as the last.
-        if (!assets.empty())
-            core::AssetsManager::ASSETS_ROOT = assets.string();
     }
 
     // From the loading chain to the start screen's Play button, and Play.

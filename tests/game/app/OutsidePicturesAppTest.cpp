@@ -26,11 +26,6 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(banners, ec);
     }
-    void TearDown() override
-    {
-        LoadChainAppTest::TearDown();
-        core::AssetsManager::debugLog = nullptr;
-    }
     void writeBanner(const std::string& game, const std::string& bytes) const
     {
         std::ofstream(banners / (game + ".png"), std::ios::binary) << bytes;
@@ -54,7 +49,7 @@ TEST_F(OutsidePicturesAppTest, HostileBannersLeaveTheirPlaceholderAndTheGameGoes
     testsupport::DevServerProcess server({"--promo-dir", banners.string()});
     ASSERT_TRUE(server.running());
     useServer(server);
-    core::AssetsManager::debugLog = [this](const std::string& line) { assetLines.push_back(line); };
+    game::Context::assetsManager()->settings().debugLog = [this](const std::string& line) { assetLines.push_back(line); };
 
     game::Context::loadController()->initLoadingChain();
     ASSERT_TRUE(run([] { return startScreenReady() && game::Context::get<game::PromotionsModel>()->hasCrossPromotion(); }));

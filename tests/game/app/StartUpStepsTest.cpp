@@ -1,5 +1,6 @@
 #include "game/ShellFixture.h"
 
+#include "core/managers/SoundsManager.h"
 #include "core/managers/StorageManager.h"
 #include "game/controller/DebugData.h"
 #include "game/controller/LoadController.h"
@@ -148,11 +149,9 @@ class DictionaryWiringTest : public ShellFixture {};
 TEST_F(DictionaryWiringTest, AWordListThatCannotBeLoadedRaisesTheFatalDictionaryError)
 {
     loadAtlases(Context::setupMap()->commonAtlases());
-    const std::string root = core::AssetsManager::ASSETS_ROOT;
-    core::AssetsManager::ASSETS_ROOT = root + "/missing";
+    useAssets(assetsRoot + "/missing");
     dictionary().loadData("ro");
     step(0.5);
-    core::AssetsManager::ASSETS_ROOT = root;
     auto alert = popUps().getPanel<game::ServerErrorAlert>();
     ASSERT_TRUE(alert);
     EXPECT_TRUE(alert->isFatal());
@@ -192,4 +191,39 @@ TEST_F(DictionaryWiringTest, EachAppHasItsOwnWordListsHandedToTheChainAndTheView
     ASSERT_FALSE(next.loading());
     EXPECT_TRUE(next.isWordExists("HOUSE"));
     EXPECT_FALSE(next.isWordExists("CASĂ"));
+}
+
+// Each app reads the game's files from the folder its machine names, its sound player too, and
+// a folder one app used is not the next one's: two apps one after the other, on two folders.
+class AssetsFolderWiringTest : public ShellFixture {};
+
+TEST_F(AssetsFolderWiringTest, EachAppReadsTheFolderItsMachineNames)
+{
+    const testsupport::TestDir dir;
+    const std::string packaged = assetsRoot;
+    std::filesystem::create_directories(dir.path() / "sounds/Sounds");
+    std::ofstream(dir.path() / "config.json") << R"({"apiPath": "http://own"})";
+    std::ofstream(dir.path() / "sounds/Sounds/index.json") << R"({"sounds": {}})";
+    auto config = [this] {
+        std::string text = "none";
+        Context::assetsManager()->loadData("/assets/config.json", [&](core::AssetsManager::Loader& l) { text = l.text(); });
+        step(0.1);
+        return text;
+    };
+    for (const std::string& root : {dir.path().string(), packaged, dir.path().string()}) {
+        SCOPED_TRACE(root);
+        ShellFixture::TearDown();
+        assetsRoot = root;
+        start(768, 1024);
+        EXPECT_EQ(Context::assetsManager()->settings().root, root);
+        const bool own = root != packaged;
+        EXPECT_EQ(config().find("http://own") != std::string::npos, own);
+        loadAtlases(Context::setupMap()->commonAtlases());
+        EXPECT_EQ(Context::assetsManager()->hasAtlases(Context::setupMap()->commonAtlases()), !own);
+        // The packaged sound package has sounds, the test's folder an empty one.
+        bool loaded = false;
+        Context::soundsManager()->loadSoundsPackage("/assets/sounds/Sounds", [&] { loaded = true; });
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(Context::soundsManager()->getSound("buttonSound") != nullptr, !own);
+    }
 }

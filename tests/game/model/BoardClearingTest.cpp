@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,7 +24,6 @@ using Cell = std::pair<int, int>;
 // Records what the board's view would show.
 struct View : BoardClearing::Host {
     bool animating_ = true;
-    std::set<std::string> ink;
     std::vector<std::string> shown;
     bool live() const override { return true; }
     bool animating() const override { return animating_; }
@@ -31,7 +31,6 @@ struct View : BoardClearing::Host {
     {
         return {static_cast<float>(t->column() * 10), static_cast<float>(t->row() * 10)};
     }
-    bool hasInkAt(const std::string& key) const override { return ink.count(key) > 0; }
     void batDestroyed() override { shown.push_back("bat"); }
     void hideHint() override {}
     void letterSpelled(const BoardTile& t) override { shown.push_back("spelled " + t.key()); }
@@ -274,7 +273,7 @@ TEST_F(BoardClearingTest, InAnInkLevelATileGoingCleansTheInkUnderItButAWebOrASto
 {
     play("jelly", levelrows::obj({{"moves", 9}}));
     Board board("A h h W,K A A S", model, dispatcher, LevelMode::Jelly);
-    board.view.ink = {"0:0", "0:1", "0:2", "0:3", "1:0", "1:1", "1:3"};
+    board.grid.ink().lay(Serializer::deserializeLayout("j1 j1 j1 j2,j1 j1 n j1").layout);
     std::vector<BoardTile*> taken;
     for (auto [r, c] : {Cell{0, 0}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {1, 3}})
         taken.push_back(board.grid.itemAt(r, c));
@@ -283,6 +282,8 @@ TEST_F(BoardClearingTest, InAnInkLevelATileGoingCleansTheInkUnderItButAWebOrASto
     // The pair's other half goes along; a locked stone cleans as it loses its lock; a cell
     // without ink sends nothing.
     EXPECT_EQ(inkCleaned, (std::vector<std::string>{"0:0", "0:2", "0:1", "1:0"}));
+    // The ink left: under the web, the stone and the letter that stayed.
+    EXPECT_EQ(board.grid.ink().cells(), (std::map<BoardInk::Cell, int>{{{0, 3}, 2}, {{1, 1}, 1}, {{1, 3}, 1}}));
 }
 
 TEST_F(BoardClearingTest, WebsGrowFromAWebOrASourceIntoAnOpenLetterNextToIt)

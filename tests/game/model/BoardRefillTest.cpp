@@ -23,7 +23,6 @@ struct NoView : BoardClearing::Host {
     bool live() const override { return true; }
     bool animating() const override { return false; }
     platform::Point placeOf(const BoardTile*) const override { return {}; }
-    bool hasInkAt(const std::string&) const override { return false; }
     void batDestroyed() override {}
     void hideHint() override {}
     void letterSpelled(const BoardTile&) override {}

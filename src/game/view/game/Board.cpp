@@ -243,7 +243,7 @@ void Board::makeCollaborators()
     uh.dispatcher = services_.dispatcher;
     uh.juggler = services_.juggler;
     uh.effects = bh.effects;
-    boosters_ = std::make_unique<BoardBoosters>(*grid_, *levelVO_, *clearing_, *obstacles_, std::move(uh));
+    boosters_ = std::make_unique<BoardBoosters>(*grid_, *levelVO_, *clearing_, std::move(uh));
     BoardPassengers::Host ph;
     ph.live = live;
     ph.playing = playing;
@@ -369,8 +369,6 @@ void Board::setupListeners(bool add)
 {
     if (services_.dispatcher) {
         if (add) {
-            services_.dispatcher->addEventListener(ScoreEvent::REMOVE_JELLY,
-                                                   [this](Event& e) { obstacles_->onInkRemoved(e); }, this);
             services_.dispatcher->addEventListener(BoardEvent::BLOCKING_BAT_LANDED,
                                                    [this](Event& e) { onBlockingBatLanded(e); }, this);
             if (levelVO_->number == 1)

@@ -8,7 +8,6 @@
 #include "game/model/GameModel.h"
 #include "game/view/effects/AnimatedEffect.h"
 #include "game/view/effects/DroppedLetter.h"
-#include "game/view/game/BoardObstacles.h"
 #include "game/view/game/BoardTimings.h"
 #include "game/view/game/GameAssets.h"
 #include "platform/event/EventDispatcher.h"
@@ -43,9 +42,8 @@ bool hasCode(const std::vector<Value>& selectors, std::initializer_list<int> cod
 
 } // namespace
 
-BoardBoosters::BoardBoosters(BoardGrid& grid, const LevelVO& level, BoardClearing& clearing,
-                             const BoardObstacles& obstacles, Host host)
-    : grid_(grid), level_(level), clearing_(clearing), obstacles_(obstacles), host_(std::move(host))
+BoardBoosters::BoardBoosters(BoardGrid& grid, const LevelVO& level, BoardClearing& clearing, Host host)
+    : grid_(grid), level_(level), clearing_(clearing), host_(std::move(host))
 {
 }
 
@@ -69,7 +67,7 @@ std::vector<BoardTile*> BoardBoosters::candidates(int count, const std::vector<V
                 ok = hasCode(selectors, {Serializer::SINGLE_RIBBON, Serializer::DOUBLE_RIBBON, Serializer::SINGLE_ICE,
                                          Serializer::DOUBLE_ICE});
             else if (jelly && hasCode(selectors, {Serializer::SINGLE_INK, Serializer::DOUBLE_INK}) &&
-                     obstacles_.inkAt(t->key()) > 0)
+                     grid_.ink().at(t->row(), t->column()) > 0)
                 ok = true;
             else if (l && hasSelector(selectors, BoardTile::NORMAL_CONSONTANT_TYPE) &&
                      l->type() == BoardTile::NORMAL_TYPE && !l->letter()->isBlank() && !l->letter()->isVowel())
@@ -156,17 +154,9 @@ void BoardBoosters::smashed(BoardTile* tile)
             std::vector<BoardTile*> cells{tile};
             if (mate)
                 cells.push_back(mate);
-            for (BoardTile* c : cells) {
-                const int layers = obstacles_.inkAt(c->key());
-                if (layers == 0)
-                    continue;
-                Value data = Value::object();
-                data.set("key", c->key());
-                data.set("gemsNo", layers);
-                data.set("pos", ScoreEvent::point(P.x, P.y));
-                data.set("collectable", Serializer::SINGLE_INK);
-                host_.send(ScoreEvent::REMOVE_JELLY, data);
-            }
+            // The hammer takes every layer at once.
+            for (BoardTile* c : cells)
+                clearing_.cleanInk(*c, grid_.ink().at(c->row(), c->column()), ScoreEvent::point(P.x, P.y));
         }
         std::vector<BoardTile*> list{tile};
         clearing_.webCleared();

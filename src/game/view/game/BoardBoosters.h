@@ -20,8 +20,6 @@ class EventDispatcher;
 
 namespace game {
 
-class BoardObstacles;
-
 // The boosters the player uses on the board: the hammer on one tile, the switch of two letters,
 // the shuffle, the unlocker freeing a few locked tiles, and the finale's changes of a tile; and
 // the random picks of tiles they and the passengers work on.
@@ -53,8 +51,7 @@ public:
         platform::DisplayObjectContainer* effects = nullptr; // over the tiles
     };
 
-    BoardBoosters(BoardGrid& grid, const LevelVO& level, BoardClearing& clearing, const BoardObstacles& obstacles,
-                  Host host);
+    BoardBoosters(BoardGrid& grid, const LevelVO& level, BoardClearing& clearing, Host host);
 
     // Up to count random tiles matching the selectors (tile types, or layout codes as numbers);
     // one empty entry when nothing matches.
@@ -75,7 +72,6 @@ private:
     BoardGrid& grid_;
     const LevelVO& level_;
     BoardClearing& clearing_;
-    const BoardObstacles& obstacles_;
     Host host_;
 
     void smashed(BoardTile* tile);

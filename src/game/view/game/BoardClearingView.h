@@ -17,7 +17,6 @@ public:
     bool live() const override { return !board_.disposed_; }
     bool animating() const override { return board_.playing_; }
     platform::Point placeOf(const BoardTile* tile) const override { return posOf(tile); }
-    bool hasInkAt(const std::string& key) const override { return board_.obstacles_->inkAt(key) > 0; }
     void batDestroyed() override { board_.passengers_->batDestroyed(); }
     void hideHint() override { board_.hideHint(); }
     void letterSpelled(const BoardTile& t) override

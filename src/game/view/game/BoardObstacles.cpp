@@ -4,7 +4,6 @@
 #include "core/utils/Random.h"
 #include "game/events/ScoreEvent.h"
 #include "game/model/GameModel.h"
-#include "game/model/MovesBombTile.h"
 #include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
 #include "game/view/game/Ink.h"
@@ -22,39 +21,28 @@ BoardObstacles::BoardObstacles(BoardGrid& grid, const LevelVO& level, BoardClear
 {
 }
 
-BoardObstacles::~BoardObstacles() = default;
+BoardObstacles::~BoardObstacles() { grid_.ink().setChanged(nullptr); }
 
 void BoardObstacles::layInk()
 {
-    for (int r = 0; r < static_cast<int>(grid_.levelData().size()); ++r)
-        for (int c = 0; c < static_cast<int>(grid_.levelData()[r].size()); ++c) {
-            const auto& cell = grid_.levelData()[r][c];
-            if (cell.type == Serializer::NOTHING)
-                continue;
-            if (cell.jelly != Serializer::SINGLE_INK && cell.jelly != Serializer::DOUBLE_INK)
-                continue;
-            ink_[std::to_string(r) + ":" + std::to_string(c)] = Ink::create(*host_.juggler, host_.ground, *cell.jelly, r, c);
-        }
+    grid_.ink().setChanged([this](BoardInk::Cell cell, int before, int after) { inkChanged(cell, before, after); });
+    grid_.ink().lay(grid_.levelData());
 }
 
-int BoardObstacles::inkAt(const std::string& key) const
+void BoardObstacles::inkChanged(BoardInk::Cell cell, int before, int after)
 {
-    auto it = ink_.find(key);
-    if (it == ink_.end() || !it->second)
-        return 0;
-    return it->second->type() == Serializer::DOUBLE_INK ? 2 : 1;
-}
-
-void BoardObstacles::onInkRemoved(Event& ev)
-{
-    auto* e = dynamic_cast<ScoreEvent*>(&ev);
-    if (!e || !e->key)
+    const auto [r, c] = cell;
+    const std::string key = std::to_string(r) + ":" + std::to_string(c);
+    if (before == 0) {
+        ink_[key] = Ink::create(*host_.juggler, host_.ground, after == 2 ? Serializer::DOUBLE_INK : Serializer::SINGLE_INK,
+                                r, c);
         return;
-    auto it = ink_.find(*e->key);
+    }
+    auto it = ink_.find(key);
     if (it == ink_.end() || !it->second)
         return;
     std::shared_ptr<Ink> ink = it->second;
-    if (ink->type() == Serializer::SINGLE_INK || e->gemsNo >= 2) {
+    if (after == 0) {
         if (!host_.animating())
             ink->dispose();
         else

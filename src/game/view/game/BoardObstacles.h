@@ -4,7 +4,6 @@
 #include "game/model/BoardGrid.h"
 #include "game/model/vos/LevelVO.h"
 #include "platform/display/Point.h"
-#include "platform/event/Event.h"
 #include "platform/value/Value.h"
 
 #include <functional>
@@ -51,13 +50,10 @@ public:
     BoardObstacles(const BoardObstacles&) = delete;
     BoardObstacles& operator=(const BoardObstacles&) = delete;
 
-    // The layout's ink, one or two layers a cell.
+    // The layout's ink, one or two layers a cell, with its pictures, which follow the grid's ink.
     void layInk();
-    // The layers of ink at a cell ("row:column"): 0, 1 or 2.
-    int inkAt(const std::string& key) const;
+    // The ink's pictures, by cell ("row:column").
     const std::map<std::string, std::shared_ptr<Ink>>& cleaningItems() const { return ink_; }
-    // The game model took the ink off a cell: a layer, or all of it.
-    void onInkRemoved(platform::Event& e);
 
     // After a word the webs grow into a letter next to one of their sources.
     void spreadWebs();
@@ -74,6 +70,7 @@ private:
     std::map<std::string, std::shared_ptr<Ink>> ink_;
 
     void overgrow(BoardTile* tile);
+    void inkChanged(BoardInk::Cell cell, int before, int after);
 };
 
 } // namespace game

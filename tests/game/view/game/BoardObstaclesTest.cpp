@@ -160,16 +160,23 @@ TEST_F(BoardObstaclesTest, DoubleInkUnderAWordTileThinsToSingle)
 {
     start("n:C n:A n:T,j2 n:E n:E", obj({}), "jelly");
     ASSERT_EQ(board->obstacles().cleaningItems().size(), 1u);
-    letterAt(1, 0)->setLetter(dictionary.isLetter("E"));
-    // A word over the ink cell: C A T is row 0; the ink is under (1, 0), so spell down to it.
-    board->itemsMatrix();
+    const int jelly = model.jellyLeft();
     auto ink = board->obstacles().cleaningItems().at("1:0");
-    game::ScoreEvent e(game::ScoreEvent::REMOVE_JELLY, obj({{"key", "1:0"}, {"gemsNo", 1}}));
-    dispatcher.dispatchEvent(e);
+    // The tile on the ink goes: the ink loses a layer, its picture thins.
+    board->clearing().remove({board->itemAt(1, 0)});
+    EXPECT_EQ(board->grid().ink().at(1, 0), 1);
     EXPECT_EQ(ink->type(), game::Serializer::SINGLE_INK);
     EXPECT_EQ(board->obstacles().cleaningItems().count("1:0"), 1u);
-    dispatcher.dispatchEvent(e);
+    EXPECT_EQ(model.jellyLeft(), jelly - 1);
+    // The tile that falls into the cell goes too: the ink and its picture are gone.
+    board->dropItems();
+    run(1.05);
+    ASSERT_NE(board->itemAt(1, 0), nullptr);
+    board->clearing().remove({board->itemAt(1, 0)});
+    EXPECT_EQ(board->grid().ink().at(1, 0), 0);
     EXPECT_EQ(board->obstacles().cleaningItems().count("1:0"), 0u);
+    EXPECT_TRUE(ink->isDisposed());
+    EXPECT_EQ(model.jellyLeft(), jelly - 2);
 }
 
 struct StageCase {

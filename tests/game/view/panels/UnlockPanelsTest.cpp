@@ -149,8 +149,8 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         native.stage().setStageSize(w, h);
         core::AlignUtil::STAGE_WIDTH = w;
         core::AlignUtil::STAGE_HEIGHT = h;
-        core::AssetsManager::ASSETS_ROOT = assets;
         game::Context::Machine m;
+        m.assets.root = assets;
         m.nativeStage = &native;
         m.stage = &native.stage();
         m.makeStorage = [] { return std::make_unique<core::StorageManager>(); };

@@ -169,11 +169,10 @@ TEST_F(StartScreenTest, AnAtlasStillMissingAfterThreeLoadsIsFatal)
             e.initObj.get("error").toString() == "alert_serverError_assets")
             ++fatal;
     });
-    const std::string root = core::AssetsManager::ASSETS_ROOT;
-    core::AssetsManager::ASSETS_ROOT = root + "/missing";
+    core::AssetsSettings& assets = game::Context::assetsManager()->settings();
+    assets.root += "/missing";
     screen->show();
     step(1);
-    core::AssetsManager::ASSETS_ROOT = root;
     EXPECT_EQ(screen->loadingAttempts(), 3);
     EXPECT_EQ(fatal, 1);
 }
