@@ -124,8 +124,9 @@ void saveNoisyPicture(const std::filesystem::path& file, uint32_t seed)
 } // namespace
 
 // A picture bigger than a frame's share of pixels is decoded over several frames: the progress
-// moves within it, stays in order, reaches one once, and the atlas is the same as a whole
-// decode's; a second load of it takes the same frames (the share is work, not time).
+// moves within it, stays in order, reaches one once, in a frame that decodes nothing (what waits
+// for the load builds in a frame of its own), and the atlas is the same as a whole decode's; a
+// second load of it takes the same frames (the share is work, not time).
 TEST_F(AssetsManagerTest, ABigPictureIsDecodedOverSeveralFramesWithItsProgress)
 {
     saveNoisyPicture(root / "graphics/mobile/common.png", 12345);
@@ -138,13 +139,19 @@ TEST_F(AssetsManagerTest, ABigPictureIsDecodedOverSeveralFramesWithItsProgress)
         assets->enqueueAtlas(atlas("common"));
         assets->enqueueTextures({"/assets/graphics/mobile/map1-3.atf"});
         std::vector<double> progress;
-        assets->loadQueue([&](double p) { progress.push_back(p); });
+        double decodeAtTheEnd = -1;
+        assets->loadQueue([&](double p) {
+            progress.push_back(p);
+            if (p == 1)
+                decodeAtTheEnd = assets->decodeMsInFrame(juggler.advanceCount());
+        });
         int frameCount = 0;
         while (assets->isLoading() && frameCount < 1000) {
             frames(1);
             ++frameCount;
         }
         EXPECT_GE(frameCount, 20) << "256 rows at a few a frame";
+        EXPECT_EQ(decodeAtTheEnd, 0);
         EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
         EXPECT_EQ(std::count(progress.begin(), progress.end(), 1.0), 1);
         EXPECT_GT(std::count_if(progress.begin(), progress.end(), [](double p) { return p > 0 && p < 0.5; }), 3)
@@ -222,7 +229,7 @@ TEST_F(AssetsManagerTest, AFrameWithTimeLeftLoadsOnWithinIt)
     const int counted = framesOfALoad(0), moreSlices = framesOfALoad(4), always = framesOfALoad(-1);
     EXPECT_GE(counted, 30) << "256 rows at 8 a frame";
     EXPECT_LE(moreSlices, counted * 2 / 3);
-    EXPECT_LE(always, 1);
+    EXPECT_LE(always, 2) << "one frame, and its end announced on the next";
 }
 
 TEST_F(AssetsManagerTest, EmptyQueueAndFilesQueuedDuringALoad)
