@@ -55,8 +55,8 @@ void hitAll(std::vector<BoardTile*>& tiles)
 } // namespace
 
 BoardClearing::BoardClearing(BoardGrid& grid, const LevelVO& level, GameModel* model, EventDispatcher* dispatcher,
-                             Host& host)
-    : grid_(grid), level_(level), model_(model), dispatcher_(dispatcher), host_(host)
+                             Host host)
+    : grid_(grid), level_(level), model_(model), dispatcher_(dispatcher), host_(std::move(host))
 {
 }
 

@@ -36,28 +36,26 @@ struct TileRemoval {
 class BoardClearing : public TileHost {
 public:
     // What the clearing needs of the board's view.
-    class Host {
-    public:
-        virtual ~Host() = default;
-        virtual bool live() const = 0; // the board is still there
+    struct Host {
+        std::function<bool()> live; // the board is still there
         // The board plays its tiles' going; else they go at once.
-        virtual bool animating() const = 0;
+        std::function<bool()> animating;
         // Where a tile stands on the stage: the score events and the effects rise from there.
-        virtual platform::Point placeOf(const BoardTile* tile) const = 0;
-        virtual void batDestroyed() = 0;
-        virtual void hideHint() = 0;
-        virtual void letterSpelled(const BoardTile& tile) = 0;
+        std::function<platform::Point(const BoardTile* tile)> placeOf;
+        std::function<void()> batDestroyed;
+        std::function<void()> hideHint;
+        std::function<void(const BoardTile& tile)> letterSpelled;
         // A letter that goes unspelled shows its points (times the multiplier) rising.
-        virtual void letterScored(platform::Point at, int points, int multiplier) = 0;
-        virtual void bossKilled(platform::Point at, int points) = 0;
-        virtual void bombWentOff(const BoardTile& bomb, BombKind kind) = 0;
+        std::function<void(platform::Point at, int points, int multiplier)> letterScored;
+        std::function<void(platform::Point at, int points)> bossKilled;
+        std::function<void(const BoardTile& bomb, BombKind kind)> bombWentOff;
         // The tile's going plays over the other tiles.
-        virtual void raise(BoardTile& tile) = 0;
+        std::function<void(BoardTile& tile)> raise;
     };
 
     // The model and the dispatcher may be missing (a board without a level in play).
     BoardClearing(BoardGrid& grid, const LevelVO& level, GameModel* model, platform::EventDispatcher* dispatcher,
-                  Host& host);
+                  Host host);
 
     // The tiles go as the removal says; the bombs among them go off first while the level is in
     // play. A pair half takes its mate along.
@@ -101,7 +99,7 @@ private:
     const LevelVO& level_;
     GameModel* model_;
     platform::EventDispatcher* dispatcher_;
-    Host& host_;
+    Host host_;
     bool webs_ = false, webCleared_ = false, vial_ = false;
 
     bool playing() const;

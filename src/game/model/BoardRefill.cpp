@@ -1,11 +1,88 @@
 #include "game/model/BoardRefill.h"
 
 #include "game/model/BoardRules.h"
+#include "game/model/DictionaryModel.h"
 #include "game/model/MovesBombTile.h"
 #include "game/model/QuillTile.h"
+#include "game/model/TileKinds.h"
+#include "game/model/TilePlacement.h"
 #include "game/model/vos/LevelVO.h"
 
+#include <algorithm>
+
 namespace game {
+
+namespace {
+
+// The code point at index in a UTF-8 text, or "" past its end.
+std::string codePointAt(const std::string& s, int index)
+{
+    if (index < 0)
+        return "";
+    size_t i = 0;
+    int n = 0;
+    while (i < s.size()) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        const size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+        if (n == index)
+            return s.substr(i, std::min(len, s.size() - i));
+        i += len;
+        ++n;
+    }
+    return "";
+}
+
+} // namespace
+
+// The tile kinds place their tiles through this while the board fills from the layout.
+class BoardRefill::Layout : public TilePlacement {
+public:
+    Layout(BoardRefill& r, int languageIndex)
+        : refill_(r), grid_(r.grid_), clearing_(r.clearing_), pool_(r.grid_.getLettersPool()), language_(languageIndex)
+    {
+    }
+    const LevelVO& level() const override { return refill_.level_; }
+    spLetterModel drawLetter() override { return refill_.drawLetter(pool_); }
+    spLetterModel letterOf(const Serializer::LayoutCell& cell) override
+    {
+        if (!cell.letter)
+            return drawLetter();
+        DictionaryModel* dictionary = grid_.dictionary();
+        auto rec = dictionary ? dictionary->isLetter(codePointAt(*cell.letter, language_)) : nullptr;
+        return rec ? rec : std::make_shared<LetterModel>();
+    }
+    spLetterTile makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks) override
+    {
+        return refill_.letter(type, row, column, std::move(letter), locks);
+    }
+    std::pair<spDoubleLetterTile, spDoubleLetterTile> makePair(const std::string& type, int row, int column,
+                                                               spLetterModel first, spLetterModel second) override
+    {
+        return refill_.pair(type, row, column, std::move(first), std::move(second));
+    }
+    spBoardTile add(spBoardTile tile) override
+    {
+        refill_.host_.joined(tile);
+        return tile;
+    }
+    const Serializer::LayoutCell* layoutCell(int row, int column) const override { return grid_.layoutCell(row, column); }
+    void removeDisplaced(int row, int column) override { refill_.removeDisplaced(row, column); }
+    void setItemAt(int row, int column, const spBoardTile& tile) override { grid_.setItemAt(row, column, tile); }
+    bool placeLayoutBat(LetterTile* letter) override { return refill_.host_.placeLayoutBat(letter); }
+    spBoardTile makeVial(int row, int column) override { return refill_.vial(row, column); }
+    void addLocksLeft(int n) override { clearing_.addLocksLeft(n); }
+    void addBombsLeft(int n) override { clearing_.addBombsLeft(n); }
+    void addBossLeft(int n) override { clearing_.addBossLeft(n); }
+    void vialPlaced() override { clearing_.setVialOnBoard(true); }
+    void webPlaced() override { clearing_.setWebsOnBoard(true); }
+
+private:
+    BoardRefill& refill_;
+    BoardGrid& grid_;
+    BoardClearing& clearing_;
+    std::vector<spLetterModel> pool_;
+    int language_;
+};
 
 BoardRefill::BoardRefill(BoardGrid& grid, const LevelVO& level, BoardClearing& clearing, Host host)
     : grid_(grid), level_(level), clearing_(clearing), host_(std::move(host))
@@ -46,6 +123,51 @@ spBoardTile BoardRefill::vial(int row, int column)
 spLetterModel BoardRefill::drawLetter(std::vector<spLetterModel>& pool) const
 {
     return BoardRules::drawLetter(pool, host_.random);
+}
+
+void BoardRefill::fillFromLayout(int languageIndex)
+{
+    Layout fill(*this, languageIndex);
+    DictionaryModel* dictionary = grid_.dictionary();
+    const BoardGrid::LayoutRows& levelData = grid_.levelData();
+    for (int r = 0; r < static_cast<int>(levelData.size()); ++r) {
+        for (int c = 0; c < static_cast<int>(levelData[r].size()); ++c) {
+            if (grid_.itemAt(r, c))
+                continue;
+            const Serializer::LayoutCell& cell = levelData[r][c];
+            const TileKind* kind = TileKinds::ofCode(cell.type);
+            spBoardTile placed = kind && kind->place ? kind->place(fill, r, c) : nullptr;
+            if (placed && !grid_.itemAt(r, c))
+                grid_.setItemAt(r, c, placed);
+            if (cell.letter && languageIndex >= 0)
+                if (auto* l = letterIn(grid_.itemAt(r, c))) {
+                    const std::string ch = codePointAt(*cell.letter, languageIndex);
+                    if (!ch.empty())
+                        if (auto rec = dictionary ? dictionary->isLetter(ch) : nullptr)
+                            l->setLetter(rec);
+                }
+        }
+    }
+}
+
+void BoardRefill::removeDisplaced(int row, int column)
+{
+    BoardTile* there = grid_.itemAt(row, column);
+    if (!there)
+        return;
+    spBoardTile keep = BoardGrid::shared(there);
+    // A tile standing in several cells goes from all of them, and its count is undone.
+    if (auto* half = pairHalfIn(there)) {
+        if (auto mate = half->matePtr()) {
+            grid_.clearCellsOf(mate.get());
+            mate->dispose();
+        }
+    }
+    grid_.clearCellsOf(there);
+    there->uncount(clearing_);
+    if (there->isExplosive())
+        clearing_.addBombsLeft(-1);
+    there->dispose();
 }
 
 void BoardRefill::fillColumn(int column, double step)

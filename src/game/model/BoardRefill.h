@@ -18,9 +18,10 @@ namespace game {
 
 class LevelVO;
 
-// What comes into the board from above, without a display: the tiles the board makes (letters,
-// pairs, vials, quills) and the refill of a column, plain letters from the letters the grid lacks
-// and now and then a quill, a pair or a vial in their place as the level's rates say.
+// What comes into the board, without a display: the first fill from the layout, the tiles the
+// board makes (letters, pairs, vials, quills) and the refill of a column from above, plain letters
+// from the letters the grid lacks and now and then a quill, a pair or a vial in their place as the
+// level's rates say.
 class BoardRefill {
 public:
     // What it needs of the rest of the board.
@@ -30,6 +31,8 @@ public:
         std::function<double()> random;       // in [0, 1)
         // A tile joins the board, before it moves: its picture comes.
         std::function<void(const spBoardTile& tile)> joined;
+        // A bat settles on the letter of a layout bat cell; true when one did.
+        std::function<bool(LetterTile* letter)> placeLayoutBat;
         platform::EventDispatcher* dispatcher = nullptr; // the vials count the moves on it
     };
 
@@ -45,15 +48,22 @@ public:
     // A letter drawn from the pool (it loses that letter); a blank when the pool is dry.
     spLetterModel drawLetter(std::vector<spLetterModel>& pool) const;
 
+    // The board's first fill: each layout cell's kind places its tile, and a cell's fixed letters
+    // give the one at the player's language index (-1 keeps the drawn letters).
+    void fillFromLayout(int languageIndex);
     // Fills the column from its entry row: tiles start above the board, the k-th one falling in
     // after k times the step (seconds), until the entry cell is taken or a tile finds no room.
     void fillColumn(int column, double step);
 
 private:
+    class Layout;
     BoardGrid& grid_;
     const LevelVO& level_;
     BoardClearing& clearing_;
     Host host_;
+
+    // A tile claiming a cell the fill already filled: what stood there goes, its counts undone.
+    void removeDisplaced(int row, int column);
 };
 
 } // namespace game

@@ -102,8 +102,6 @@ NativeStage::~NativeStage()
     }
 }
 
-bool NativeStage::isSoftware() const { return soft_ != nullptr; }
-
 // The changed parts of the picture copied to the window and shown.
 void NativeStage::presentToWindow(const PixelBuffer& screen, const std::vector<ClipBox>& changed)
 {

@@ -54,7 +54,6 @@ public:
     // The system's mouse pointer over the window (a custom cursor hides it); headless, only kept.
     void setSystemPointerVisible(bool visible);
     bool systemPointerVisible() const { return systemPointerVisible_; }
-    bool isSoftware() const;
     int windowWidth() const { return winW_; }
     int windowHeight() const { return winH_; }
 

@@ -221,8 +221,6 @@ void DisplayObject::flushDisposals()
     }
 }
 
-size_t DisplayObject::pendingDisposals() { return disposals().size(); }
-
 bool DisplayObject::dispatchEvent(Event& event)
 {
     if (!event.bubbles() || !parent_)

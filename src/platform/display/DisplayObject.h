@@ -102,7 +102,6 @@ public:
     static void removeDisposeHook(HookId id);
     // Releases the objects disposed since the last call; the frame loop calls it after drawing.
     static void flushDisposals();
-    static size_t pendingDisposals();
 
     // Bubbles through the parents when the event does.
     bool dispatchEvent(Event& event) override;

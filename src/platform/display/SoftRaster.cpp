@@ -268,19 +268,20 @@ inline void lerpRun(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, 
         out[i] = lerp(a[i], b[i], f);
 }
 
-// One row of texels mixed across into a run: pixel i between texels col0[i] and col1[i], weight[i]
-// of 0..256 of the second, as lerp does it.
-inline void mixAcross(uint32_t* out, const uint32_t* texels, const int* col0, const int* col1, const uint32_t* weight,
-                      int n)
+// One row of texels mixed across into a run: pixel i between texels col[i] and col[i] + 1, weight[i]
+// of 0..256 of the second, as lerp does it. The second texel is always in the row (see pairUp), so
+// each pixel's two are one 64-bit load.
+inline void mixAcross(uint32_t* out, const uint32_t* texels, const int* col, const uint32_t* weight, int n)
 {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi16(256);
+    auto pair = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + col[k])); };
     for (; i + 4 <= n; i += 4) {
-        const __m128i p = _mm_set_epi32(static_cast<int>(texels[col0[i + 3]]), static_cast<int>(texels[col0[i + 2]]),
-                                        static_cast<int>(texels[col0[i + 1]]), static_cast<int>(texels[col0[i]]));
-        const __m128i q = _mm_set_epi32(static_cast<int>(texels[col1[i + 3]]), static_cast<int>(texels[col1[i + 2]]),
-                                        static_cast<int>(texels[col1[i + 1]]), static_cast<int>(texels[col1[i]]));
+        // [p0 p1 q0 q1] and [p2 p3 q2 q3], then the firsts and the seconds of the four pairs.
+        const __m128i a = _mm_shuffle_epi32(_mm_unpacklo_epi64(pair(i), pair(i + 1)), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i b = _mm_shuffle_epi32(_mm_unpacklo_epi64(pair(i + 2), pair(i + 3)), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i p = _mm_unpacklo_epi64(a, b), q = _mm_unpackhi_epi64(a, b);
         // Each pixel's weight in the four 16-bit lanes of its channels.
         const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i));
         __m128i wlo = _mm_unpacklo_epi32(w, w), whi = _mm_unpackhi_epi32(w, w);
@@ -296,7 +297,7 @@ inline void mixAcross(uint32_t* out, const uint32_t* texels, const int* col0, co
     }
 #endif
     for (; i < n; ++i)
-        out[i] = weight[i] ? lerp(texels[col0[i]], texels[col1[i]], weight[i]) : texels[col0[i]];
+        out[i] = weight[i] ? lerp(texels[col[i]], texels[col[i] + 1], weight[i]) : texels[col[i]];
 }
 
 // The texture's rows mixed across the quad's columns, the last two kept: scaled a little, a
@@ -312,7 +313,7 @@ struct RowsAcross {
 // meet the pixels one to one), then blended.
 template <class B, bool Smooth, bool Mod>
 void quadRows(const PixelBuffer& target, int cx0, int cx1, int cy0, int cy1, const PixelBuffer& tex, const int* col0,
-              const int* col1, const uint32_t* colWeight, bool direct, uint32_t* run, RowsAcross& across, double vAt,
+              const uint32_t* colWeight, bool direct, uint32_t* run, RowsAcross& across, double vAt,
               double dv, int vLo, int vHi, uint32_t colour)
 {
     const int n = cx1 - cx0;
@@ -323,7 +324,10 @@ void quadRows(const PixelBuffer& target, int cx0, int cx1, int cy0, int cy1, con
             return texels + col0[0];
         uint32_t* out = across.buffer[slot];
         if (across.row[slot] != r) {
-            mixAcross(out, texels, col0, col1, colWeight, n);
+            if (tex.width < 2)
+                std::fill_n(out, n, texels[0]); // no pairs in a row of one texel: it is all there is
+            else
+                mixAcross(out, texels, col0, colWeight, n);
             across.row[slot] = r;
         }
         return out;
@@ -697,7 +701,6 @@ void SoftRaster::quad(const PixelBuffer& target, const ClipBox& clip, const Quad
     const int n = cx1 - cx0;
     if (static_cast<int>(col0_.size()) < n) {
         col0_.resize(n);
-        col1_.resize(n);
         colWeight_.resize(n);
         run_.resize(n);
         across_[0].resize(n);
@@ -705,20 +708,34 @@ void SoftRaster::quad(const PixelBuffer& target, const ClipBox& clip, const Quad
     }
     RowsAcross across{{across_[0].data(), across_[1].data()}};
     bool direct = true;
+    int first = 0;
     for (int i = 0; i < n; ++i) {
         const double t = uAt + (cx0 + i + 0.5) * du;
+        int c0, c1;
+        uint32_t w = 0;
         if (smoothing)
-            bilinear(t, uLo, uHi, col0_[i], col1_[i], colWeight_[i]);
+            bilinear(t, uLo, uHi, c0, c1, w);
         else
-            col0_[i] = col1_[i] = nearest(t, uLo, uHi), colWeight_[i] = 0;
-        direct = direct && colWeight_[i] == 0 && col0_[i] == col0_[0] + i;
+            c0 = c1 = nearest(t, uLo, uHi);
+        if (i == 0)
+            first = c0;
+        direct = direct && w == 0 && c0 == first + i;
+        // Held on the row's last texel: the pair one to the left, all of its second.
+        if (smoothing && c1 != c0 + 1 && c0 + 1 >= tw && c0 > 0) {
+            --c0;
+            w = 256;
+        }
+        col0_[i] = c0;
+        colWeight_[i] = w;
     }
+    if (direct)
+        col0_[0] = first;
     const bool mod = q.colour != 0xFFFFFFFFu;
     auto run = [&](auto blendTag) {
         using B = decltype(blendTag);
         auto rows = [&](auto smooth, auto tinted) {
             quadRows<B, decltype(smooth)::value, decltype(tinted)::value>(
-                target, cx0, cx1, cy0, cy1, *texture, col0_.data(), col1_.data(), colWeight_.data(), direct,
+                target, cx0, cx1, cy0, cy1, *texture, col0_.data(), colWeight_.data(), direct,
                 run_.data(), across, vAt, dv, vLo, vHi, q.colour);
         };
         using Yes = std::true_type;

@@ -33,8 +33,9 @@ public:
     static ClipBox bounds(const Vertex& a, const Vertex& b, const Vertex& c);
 
 private:
-    // Columns of the upright quad being drawn: first texel, next texel, weight of the next.
-    std::vector<int> col0_, col1_;
+    // Columns of the upright quad being drawn: the first of two texels side by side, the weight
+    // of the second.
+    std::vector<int> col0_;
     std::vector<uint32_t> colWeight_;
     std::vector<uint32_t> run_; // one row's samples
     std::vector<uint32_t> across_[2]; // two texture rows mixed across the columns

@@ -19,7 +19,6 @@ public:
     // The first touch on target (or below it), of the phase when given.
     const Touch* getTouch(const DisplayObject* target, std::optional<TouchPhase> phase = std::nullopt, int id = -1) const;
     std::vector<const Touch*> getTouches(const DisplayObject* target, std::optional<TouchPhase> phase = std::nullopt) const;
-    bool interactsWith(const DisplayObject* target) const { return getTouch(target) != nullptr; }
 
 private:
     std::vector<Touch> touches_;

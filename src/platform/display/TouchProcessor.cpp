@@ -19,14 +19,6 @@ Touch* TouchProcessor::find(int id)
     return nullptr;
 }
 
-bool TouchProcessor::isPressed(int id) const
-{
-    for (auto& t : touches_)
-        if (t.id == id && t.phase != TouchPhase::Hover)
-            return true;
-    return false;
-}
-
 bool TouchProcessor::anyPressed() const
 {
     return std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase != TouchPhase::Hover; });

@@ -27,7 +27,6 @@ public:
     void cancelAll();
 
     const std::vector<Touch>& touches() const { return touches_; }
-    bool isPressed(int id) const;
     bool anyPressed() const;
     // Counts every press, pressed move and lift, so a frame can tell whether one came since.
     unsigned long presses() const { return presses_; }

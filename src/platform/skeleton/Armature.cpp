@@ -58,14 +58,6 @@ Armature::Armature(spSkeletonData skeleton, const ArmatureData& data, const spTe
 
 Armature::~Armature() = default;
 
-std::vector<std::string> Armature::animationNames() const
-{
-    std::vector<std::string> out;
-    for (const auto& a : data_.animations)
-        out.push_back(a.name);
-    return out;
-}
-
 Bone* Armature::getBone(const std::string& name) const
 {
     int i = data_.findBone(name);

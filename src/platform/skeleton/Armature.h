@@ -48,7 +48,6 @@ public:
     bool isComplete() const { return complete_; }
     const std::string& currentAnimation() const { return label_; }
     double currentTime() const { return time_; }
-    std::vector<std::string> animationNames() const;
 
     Bone* getBone(const std::string& name) const;
     const std::vector<std::unique_ptr<Bone>>& bones() const { return bones_; }

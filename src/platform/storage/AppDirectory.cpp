@@ -6,20 +6,10 @@
 
 namespace platform {
 
-namespace {
-std::filesystem::path& overridePath()
-{
-    static std::filesystem::path p;
-    return p;
-}
-} // namespace
-
 std::filesystem::path AppDirectory::path()
 {
     std::filesystem::path dir;
-    if (!overridePath().empty()) {
-        dir = overridePath();
-    } else if (const char* d = std::getenv("WORDGAME_APP_DIR"); d && *d) {
+    if (const char* d = std::getenv("WORDGAME_APP_DIR"); d && *d) {
         dir = d;
     } else if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
         dir = std::filesystem::path(x) / "wordgame";
@@ -31,11 +21,6 @@ std::filesystem::path AppDirectory::path()
     std::string error;
     AtomicFile::ensureDirectory(dir, error);
     return dir;
-}
-
-void AppDirectory::setOverride(const std::filesystem::path& dir)
-{
-    overridePath() = dir;
 }
 
 std::string AppDirectory::escapeFileName(const std::string& name)

@@ -10,8 +10,6 @@ namespace platform {
 class AppDirectory {
 public:
     static std::filesystem::path path();
-    // Tests and tools point the app at a directory of their own; an empty path clears it.
-    static void setOverride(const std::filesystem::path& dir);
     // A text made safe as one file name: letters, digits, '-' and '_' stay, every other byte
     // becomes %XX, so no id can climb out of the directory or name a hidden file.
     static std::string escapeFileName(const std::string& name);

@@ -22,25 +22,28 @@ namespace {
 using Cell = std::pair<int, int>;
 
 // Records what the board's view would show.
-struct View : BoardClearing::Host {
+struct View {
     bool animating_ = true;
     std::vector<std::string> shown;
-    bool live() const override { return true; }
-    bool animating() const override { return animating_; }
-    platform::Point placeOf(const BoardTile* t) const override
+    BoardClearing::Host host()
     {
-        return {static_cast<float>(t->column() * 10), static_cast<float>(t->row() * 10)};
+        BoardClearing::Host h;
+        h.live = [] { return true; };
+        h.animating = [this] { return animating_; };
+        h.placeOf = [](const BoardTile* t) {
+            return platform::Point{static_cast<float>(t->column() * 10), static_cast<float>(t->row() * 10)};
+        };
+        h.batDestroyed = [this] { shown.push_back("bat"); };
+        h.hideHint = [] {};
+        h.letterSpelled = [this](const BoardTile& t) { shown.push_back("spelled " + t.key()); };
+        h.letterScored = [this](platform::Point, int points, int m) {
+            shown.push_back("scored " + std::to_string(points) + "x" + std::to_string(m));
+        };
+        h.bossKilled = [this](platform::Point, int points) { shown.push_back("boss " + std::to_string(points)); };
+        h.bombWentOff = [this](const BoardTile& bomb, BombKind) { shown.push_back("blast " + bomb.key()); };
+        h.raise = [this](BoardTile&) { shown.push_back("raised"); };
+        return h;
     }
-    void batDestroyed() override { shown.push_back("bat"); }
-    void hideHint() override {}
-    void letterSpelled(const BoardTile& t) override { shown.push_back("spelled " + t.key()); }
-    void letterScored(platform::Point, int points, int m) override
-    {
-        shown.push_back("scored " + std::to_string(points) + "x" + std::to_string(m));
-    }
-    void bossKilled(platform::Point, int points) override { shown.push_back("boss " + std::to_string(points)); }
-    void bombWentOff(const BoardTile& bomb, BombKind) override { shown.push_back("blast " + bomb.key()); }
-    void raise(BoardTile&) override { shown.push_back("raised"); }
 };
 
 // A picture that holds a leaving tile, as the board's do while its going plays: it stays removed
@@ -60,7 +63,7 @@ struct Board {
 
     Board(const std::string& rows, GameModel& model, platform::EventDispatcher& dispatcher, LevelMode mode)
         : grid(Serializer::deserializeLayout(layoutOf(rows)).layout, {}, 0),
-          clearing(grid, level, &model, &dispatcher, view)
+          clearing(grid, level, &model, &dispatcher, view.host())
     {
         level.mode = levelModeName(mode);
         std::istringstream lines(rows);

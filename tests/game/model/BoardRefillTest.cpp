@@ -18,19 +18,21 @@
 namespace game {
 namespace {
 
-// What the board's view would be asked to show.
-struct NoView : BoardClearing::Host {
-    bool live() const override { return true; }
-    bool animating() const override { return false; }
-    platform::Point placeOf(const BoardTile*) const override { return {}; }
-    void batDestroyed() override {}
-    void hideHint() override {}
-    void letterSpelled(const BoardTile&) override {}
-    void letterScored(platform::Point, int, int) override {}
-    void bossKilled(platform::Point, int) override {}
-    void bombWentOff(const BoardTile&, BombKind) override {}
-    void raise(BoardTile&) override {}
-};
+// The refill clears nothing: its clearing shows nothing.
+BoardClearing::Host noView()
+{
+    BoardClearing::Host h;
+    h.live = [] { return true; };
+    h.animating = [] { return false; };
+    h.placeOf = [](const BoardTile*) { return platform::Point{}; };
+    h.batDestroyed = h.hideHint = [] {};
+    h.letterSpelled = [](const BoardTile&) {};
+    h.letterScored = [](platform::Point, int, int) {};
+    h.bossKilled = [](platform::Point, int) {};
+    h.bombWentOff = [](const BoardTile&, BombKind) {};
+    h.raise = [](BoardTile&) {};
+    return h;
+}
 
 // A new tile's picture: the legs of its fall, each with its delay.
 struct Fall : TileView {
@@ -42,21 +44,27 @@ struct Fall : TileView {
 
 // A board written as rows of cells: A-Z a letter, . an empty cell, - a hole, s a stone, w a web,
 // i a letter under ice, q a quill, v v a pair one above the other, h h a pair side by side. The
-// refill's letters (the pool is empty without a word list) show as *, its vials as x.
+// refill's letters (the pool is empty without a word list) show as *, its vials as x, a web
+// source as g and the boss as B in each of its cells.
 struct Board {
     std::deque<Fall> falls; // outlive the tiles
     BoardGrid grid;
     LevelVO level;
-    NoView view;
     BoardClearing clearing;
     bool playing = true;
     int collectablesLeft = 0;
     BoardRefill refill;
     std::vector<Fall*> joined;
+    int bats = 0; // settled on layout bat cells
+
+    Board(BoardGrid::LayoutRows layout, int budget)
+        : grid(std::move(layout), {}, budget), clearing(grid, level, nullptr, nullptr, noView()),
+          refill(grid, level, clearing, host())
+    {
+    }
 
     explicit Board(const std::string& rows, int budget = 20)
-        : grid(Serializer::deserializeLayout(layoutOf(rows)).layout, {}, budget),
-          clearing(grid, level, nullptr, nullptr, view), refill(grid, level, clearing, host())
+        : Board(Serializer::deserializeLayout(layoutOf(rows)).layout, budget)
     {
         std::istringstream lines(rows);
         std::string line;
@@ -78,6 +86,10 @@ struct Board {
         h.joined = [this](const spBoardTile& t) {
             t->setView(&falls.emplace_back());
             joined.push_back(&falls.back());
+        };
+        h.placeLayoutBat = [this](LetterTile* l) {
+            bats += l ? 1 : 0;
+            return l != nullptr;
         };
         return h;
     }
@@ -140,6 +152,8 @@ struct Board {
                     out += '-';
                 else if (!t)
                     out += '.';
+                else if (t->type() == BoardTile::BOSS_TYPE)
+                    out += 'B';
                 else if (t->row() != r || t->column() != c)
                     out += '!'; // the grid and the tile disagree about the cell
                 else if (auto* half = pairHalfIn(const_cast<BoardTile*>(t)))
@@ -152,6 +166,8 @@ struct Board {
                     out += 'x';
                 else if (t->type() == BoardTile::VIRUS_TYPE)
                     out += 'w';
+                else if (t->type() == BoardTile::VIRUS_GENERATOR_TYPE)
+                    out += 'g';
                 else
                     out += 's';
             }
@@ -165,6 +181,50 @@ struct Board {
             refill.fillColumn(c, 0.1);
     }
 };
+
+TEST(BoardRefillTest, TheFirstFillPlacesEachLayoutCellsKind)
+{
+    struct Case {
+        const char* name;
+        const char* layout;
+        int vialMoves;
+        const char* board;
+        int displaced; // tiles placed, then taken off by a later one claiming their cell
+        int bats;
+    };
+    const Case cases[] = {
+        {"plain cells get the pool's letters, holes nothing", "n .,- n", 4, "* *,- *", 0, 0},
+        {"stones, webs and web sources", "a1 a2 vr vg", 4, "s s w g", 0, 0},
+        {"pairs take their cell and the next", "dh n,dv n,n n", 4, "h h,v *,v *", 0, 0},
+        {"a pair without its second cell is not placed", "n dh", 4, "* .", 0, 0},
+        {"the boss stands in four cells", "gl n,n n", 4, "B B,B B", 0, 0},
+        {"a boss without room is not placed", "n gl", 4, "* .", 0, 0},
+        {"a vial counting the level's moves", "vf n", 4, "x *", 0, 0},
+        {"no vial in a level without its moves", "vf n", 0, ". *", 0, 0},
+        {"a pair claiming a filled cell takes the whole pair there off", ". dv .,dh n .,. . .", 4,
+         "* . *,h h *,* * *", 2, 0},
+        {"so does the boss", ". dv .,gl n .,n n .", 4, "* . *,B B *,B B *", 2, 0},
+        {"a layout bat settles on its letter", "bb n", 4, "* *", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b(Serializer::deserializeLayout(c.layout).layout, 20);
+        b.level.bossHits = 3;
+        b.level.vialMoves = c.vialMoves;
+        b.refill.fillFromLayout(0);
+        EXPECT_EQ(b.text(), c.board);
+        // Every tile on the board got its picture; the displaced ones lost theirs.
+        std::vector<const BoardTile*> onBoard;
+        for (const auto& row : b.grid.itemsMatrix())
+            for (const auto& t : row)
+                if (t && std::find(onBoard.begin(), onBoard.end(), t.get()) == onBoard.end())
+                    onBoard.push_back(t.get());
+        const auto gone = std::count_if(b.joined.begin(), b.joined.end(), [](const Fall* f) { return f->gone; });
+        EXPECT_EQ(gone, c.displaced);
+        EXPECT_EQ(b.joined.size(), onBoard.size() + static_cast<size_t>(gone));
+        EXPECT_EQ(b.bats, c.bats);
+    }
+}
 
 TEST(BoardRefillTest, WhatIsLeftFallsThroughHolesAndSlidesPastWhatStays)
 {

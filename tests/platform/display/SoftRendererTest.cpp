@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <numbers>
 
@@ -202,6 +203,56 @@ TEST(SoftRaster, APictureIsTheSameThroughAnyClip)
             EXPECT_EQ(draw(columns), whole) << "turn " << turn << " smooth " << smooth << ", a column at a time";
             EXPECT_NE(whole, std::vector<uint32_t>(64 * 64, 0xFF102030u));
         }
+}
+
+// An upright picture is drawn a row at a time, its texels mixed across once a row; each of its two
+// triangles drawn alone mixes four texels a pixel. Their positions round apart by a hair, so a
+// channel of this sharp pattern may differ by a few steps; a texel read from the wrong place
+// differs by far more. Scaled up or
+// down, up to the texture's last column and row, and from a texture one texel wide.
+TEST(SoftRaster, AnUprightPictureMatchesItsTrianglesDrawnOneByOne)
+{
+    struct Case {
+        int tw, th;
+        float u0, u1, x0, x1;
+    };
+    const Case cases[] = {
+        {13, 11, 0, 1, 3.3f, 52.6f},       // scaled up, to the last column
+        {57, 40, 0, 1, 2.6f, 48.1f},       // scaled down a little, as on a 720-wide phone
+        {57, 40, 0.5f, 1, 10.2f, 60.9f},   // the right half of a texture, to its last column
+        {1, 9, 0, 1, 5.5f, 40.5f},         // one texel wide
+        {30, 20, 0.2f, 0.6f, 0.4f, 63.7f}, // a region within the texture, stretched
+    };
+    for (const Case& k : cases) {
+        const spTexture tex = pattern(k.tw, k.th);
+        PixelBuffer source{const_cast<uint32_t*>(tex->native()->pixels().data()), k.tw, k.th};
+        const Vertex v[4] = {{k.x0, 4.2f, 255, 255, 255, 255, k.u0, 0}, {k.x1, 4.2f, 255, 255, 255, 255, k.u1, 0},
+                             {k.x0, 58.9f, 255, 255, 255, 255, k.u0, 1}, {k.x1, 58.9f, 255, 255, 255, 255, k.u1, 1}};
+        const int idx[6] = {0, 1, 2, 1, 3, 2};
+        auto draw = [&](bool oneByOne) {
+            std::vector<uint32_t> px(64 * 64, 0xFF102030u);
+            SoftRaster raster;
+            const ClipBox all{0, 0, 64, 64};
+            if (oneByOne) {
+                raster.triangles({px.data(), 64, 64}, all, v, idx, 3, &source, true, BlendMode::Normal);
+                raster.triangles({px.data(), 64, 64}, all, v, idx + 3, 3, &source, true, BlendMode::Normal);
+            } else {
+                raster.triangles({px.data(), 64, 64}, all, v, idx, 6, &source, true, BlendMode::Normal);
+            }
+            return px;
+        };
+        const std::vector<uint32_t> rows = draw(false), triangles = draw(true);
+        int worst = 0, off = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            int d = 0;
+            for (int shift : {24, 16, 8, 0})
+                d = std::max(d, std::abs(static_cast<int>((rows[i] >> shift) & 255) - static_cast<int>((triangles[i] >> shift) & 255)));
+            worst = std::max(worst, d);
+            off += d > 0;
+        }
+        EXPECT_LE(worst, 4) << k.tw << "x" << k.th << ", " << off << " pixels apart";
+        EXPECT_NE(rows, std::vector<uint32_t>(64 * 64, 0xFF102030u));
+    }
 }
 
 // Two triangles sharing their long edge, half transparent: no pixel on the edge is drawn twice.

@@ -7,10 +7,9 @@
 #include "game/events/ScoreEvent.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/GameModel.h"
-#include "game/model/TileKinds.h"
-#include "game/model/TilePlacement.h"
+#include "game/view/effects/FlyingScore.h"
+#include "game/view/effects/MatchLetterEffect.h"
 #include "game/view/game/Amulet.h"
-#include "game/view/game/BoardClearingView.h"
 #include "game/view/game/BoardPassengers.h"
 #include "game/view/game/Boss.h"
 #include "game/view/game/DoubleLetter.h"
@@ -23,79 +22,9 @@
 #include "platform/anim/Juggler.h"
 #include "platform/display/Quad.h"
 
-#include <algorithm>
-
-#include <cmath>
-#include <unordered_map>
-
 namespace game {
 
 using namespace platform;
-
-namespace {
-
-// The code point at index in a UTF-8 text, or "" past its end.
-std::string codePointAt(const std::string& s, int index)
-{
-    if (index < 0)
-        return "";
-    size_t i = 0;
-    int n = 0;
-    while (i < s.size()) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        const size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-        if (n == index)
-            return s.substr(i, std::min(len, s.size() - i));
-        i += len;
-        ++n;
-    }
-    return "";
-}
-
-} // namespace
-
-// The tile kinds place their tiles through this while the board fills from the layout.
-class Board::Fill : public TilePlacement {
-public:
-    Fill(Board& b, std::vector<spLetterModel> pool) : board_(b), pool_(std::move(pool)) {}
-    const LevelVO& level() const override { return *board_.levelVO_; }
-    spLetterModel drawLetter() override { return board_.refill_->drawLetter(pool_); }
-    spLetterModel letterOf(const Serializer::LayoutCell& cell) override
-    {
-        if (!cell.letter)
-            return drawLetter();
-        DictionaryModel* dictionary = board_.services_.dictionary;
-        auto rec = dictionary ? dictionary->isLetter(codePointAt(*cell.letter, board_.services_.languageIndex)) : nullptr;
-        return rec ? rec : std::make_shared<LetterModel>();
-    }
-    spLetterTile makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks) override
-    {
-        return board_.refill_->letter(type, row, column, std::move(letter), locks);
-    }
-    std::pair<spDoubleLetterTile, spDoubleLetterTile> makePair(const std::string& type, int row, int column,
-                                                               spLetterModel first, spLetterModel second) override
-    {
-        return board_.refill_->pair(type, row, column, std::move(first), std::move(second));
-    }
-    spBoardTile add(spBoardTile tile) override { return board_.show(std::move(tile)); }
-    const Serializer::LayoutCell* layoutCell(int row, int column) const override
-    {
-        return board_.grid_->layoutCell(row, column);
-    }
-    void removeDisplaced(int row, int column) override { board_.removeDisplaced(row, column); }
-    void setItemAt(int row, int column, const spBoardTile& tile) override { board_.grid_->setItemAt(row, column, tile); }
-    bool placeLayoutBat(LetterTile* letter) override { return board_.passengers_->placeLayoutBat(letter); }
-    spBoardTile makeVial(int row, int column) override { return board_.refill_->vial(row, column); }
-    void addLocksLeft(int n) override { board_.clearing_->addLocksLeft(n); }
-    void addBombsLeft(int n) override { board_.clearing_->addBombsLeft(n); }
-    void addBossLeft(int n) override { board_.clearing_->addBossLeft(n); }
-    void vialPlaced() override { board_.clearing_->setVialOnBoard(true); }
-    void webPlaced() override { board_.clearing_->setWebsOnBoard(true); }
-
-private:
-    Board& board_;
-    std::vector<spLetterModel> pool_;
-};
 
 Board::Board(std::shared_ptr<LevelVO> level, BoardServices services)
     : levelVO_(std::move(level)), services_(std::move(services))
@@ -178,14 +107,42 @@ void Board::makeCollaborators()
                                                                                   const Value& data) {
         send(type, data);
     };
-    clearingView_ = std::make_unique<ClearingView>(*this);
+    // What the clearing shows: the spelled letters' sparkle, the points rising, the blasts, the
+    // tiles that go over the others.
+    BoardClearing::Host ch;
+    ch.live = live;
+    ch.animating = [this] { return playing_; };
+    ch.placeOf = placeOf;
+    ch.batDestroyed = [this] { passengers_->batDestroyed(); };
+    ch.hideHint = [this] { hideHint(); };
+    ch.letterSpelled = [this](const BoardTile& t) {
+        MatchLetterEffect::create(juggler(), layer(EFFECTS_LAYER), t.row(), t.column())->play();
+    };
+    ch.letterScored = [this](Point at, int points, int m) {
+        FlyingScore::create(juggler(), layer(EFFECTS_LAYER), toEffects(at), points,
+                            {.isLetterScore = true, .duration = 1.2, .scale = m == 2 ? 1.2 : 1, .multiplier = m})
+            ->play();
+    };
+    ch.bossKilled = [this](Point at, int points) {
+        // The boss covers 2 x 2 cells: its points rise from its middle.
+        const Point corner = toEffects(at);
+        FlyingScore::create(juggler(), layer(EFFECTS_LAYER), {corner.x + Item::SLOT_SIZE, corner.y + Item::SLOT_SIZE},
+                            points)
+            ->play();
+    };
+    ch.bombWentOff = [this](const BoardTile& bomb, BombKind k) { bombs_->showBlast(bomb, k); };
+    ch.raise = [this](BoardTile& tile) {
+        if (Item* v = viewOf(&tile))
+            v->setContainer(layer(EFFECTS_LAYER));
+    };
     clearing_ = std::make_unique<BoardClearing>(*grid_, *levelVO_, services_.gameModel, services_.dispatcher,
-                                                *clearingView_);
+                                                std::move(ch));
     BoardRefill::Host rh;
     rh.playing = playing;
     rh.collectablesLeft = [this] { return model().collectablesLeft(); };
     rh.random = [] { return core::Random::next(); };
     rh.joined = [this](const spBoardTile& tile) { show(tile); };
+    rh.placeLayoutBat = [this](LetterTile* letter) { return passengers_->placeLayoutBat(letter); };
     rh.dispatcher = services_.dispatcher;
     refill_ = std::make_unique<BoardRefill>(*grid_, *levelVO_, *clearing_, std::move(rh));
     BoardObstacles::Host oh;
@@ -270,7 +227,7 @@ void Board::generateItems()
 {
     if (levelVO_->levelMode() == GameModel::JELLY_MODE)
         obstacles_->layInk();
-    initialFill();
+    refill_->fillFromLayout(services_.languageIndex);
     passengers_->addFlyingLetters();
     passengers_->addBats();
     locked_ = true;
@@ -300,33 +257,6 @@ spBoardTile Board::show(spBoardTile tile)
     return tile;
 }
 
-void Board::removeDisplaced(int row, int column)
-{
-    BoardTile* there = itemAt(row, column);
-    if (!there)
-        return;
-    spBoardTile keep = shared(there);
-    // A tile standing in several cells goes from all of them, and its count is undone.
-    if (auto* half = pairHalfIn(there)) {
-        if (auto mate = half->matePtr()) {
-            grid_->clearCellsOf(mate.get());
-            mate->dispose();
-        }
-    }
-    grid_->clearCellsOf(there);
-    undoPlacement(there);
-    there->dispose();
-}
-
-void Board::undoPlacement(BoardTile* tile)
-{
-    if (!tile)
-        return;
-    tile->uncount(*clearing_);
-    if (tile->isExplosive())
-        clearing_->addBombsLeft(-1);
-}
-
 void Board::onSelectTileForTutorial(Event& ev)
 {
     // Whatever event class the tutorials send, its declared fields carry the cell.
@@ -338,31 +268,6 @@ void Board::onSelectTileForTutorial(Event& ev)
     if (!l || chain_.contains(l))
         return;
     l->setSelected(d.get("isSelected").toBoolean());
-}
-
-void Board::initialFill()
-{
-    Fill fill(*this, grid_->getLettersPool());
-    const int lang = services_.languageIndex;
-    const BoardGrid::LayoutRows& levelData = grid_->levelData();
-    for (int r = 0; r < static_cast<int>(levelData.size()); ++r) {
-        for (int c = 0; c < static_cast<int>(levelData[r].size()); ++c) {
-            if (itemAt(r, c))
-                continue;
-            const Serializer::LayoutCell& cell = levelData[r][c];
-            const TileKind* kind = TileKinds::ofCode(cell.type);
-            spBoardTile placed = kind && kind->place ? kind->place(fill, r, c) : nullptr;
-            if (placed && !itemAt(r, c))
-                grid_->setItemAt(r, c, placed);
-            if (cell.letter && lang >= 0)
-                if (auto* l = letterIn(itemAt(r, c))) {
-                    const std::string ch = codePointAt(*cell.letter, lang);
-                    if (!ch.empty())
-                        if (auto rec = services_.dictionary ? services_.dictionary->isLetter(ch) : nullptr)
-                            l->setLetter(rec);
-                }
-        }
-    }
 }
 
 void Board::setupListeners(bool add)

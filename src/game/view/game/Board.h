@@ -137,13 +137,9 @@ private:
     void build();
     void makeCollaborators();
 
-    // The obstacles, bombs, boss, bats and boosters on the board.
-    // A tile displaced at fill by a multi-cell tile: its count is undone.
-    void undoPlacement(BoardTile* tile);
     void onBlockingBatLanded(platform::Event& e);
     void onSelectTileForTutorial(platform::Event& e);
 
-    void removeDisplaced(int row, int column);
     void startHint();
     platform::DelayedCallPtr later(double seconds, std::function<void()> fn);
     static spBoardTile shared(BoardTile* tile) { return BoardGrid::shared(tile); }
@@ -170,10 +166,6 @@ private:
     void sendHelperComplete(const std::string& helper);
     void scheduleDrop(double seconds);
 
-    class Fill;
-    // What the clearing shows on the board.
-    class ClearingView;
-    std::unique_ptr<ClearingView> clearingView_;
     std::unique_ptr<BoardClearing> clearing_;
     std::unique_ptr<BoardRefill> refill_;
     std::unique_ptr<BoardObstacles> obstacles_;
@@ -183,7 +175,6 @@ private:
     uint64_t nextHintTimer_ = 1;
 
     void generateItems();
-    void initialFill();
     void setupListeners(bool add);
     // The picture of a tile that joins the board, in the tiles' layer.
     spBoardTile show(spBoardTile tile);

@@ -24,7 +24,6 @@ public:
     static int stageFor(int hits, int max);
     // The bar's colour for the share of hits still to take.
     static uint32_t colorFor(int hits, int max);
-    const core::spLinearProgress& healthBar() const { return bar_; }
     void tileLeaving(bool exploded) override;
     void dispose() override;
 

@@ -40,7 +40,6 @@ public:
 
     int levelNo() const { return levelNo_; }
     LevelMode levelMode() const { return levelMode_; }
-    const std::vector<Piece>& builtPieces() const { return pieces_; }
 
 private:
     int levelNo_ = 0;

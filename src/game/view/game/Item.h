@@ -43,7 +43,6 @@ public:
     ~Item() override;
 
     BoardTile& tile() const { return *tile_; }
-    const spBoardTile& tilePtr() const { return tile_; }
     // Stage position of the background's registration point; (0, 0) without a background.
     platform::Point pos();
     platform::DisplayObjectContainer* container() const { return container_; }

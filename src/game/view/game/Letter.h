@@ -26,7 +26,6 @@ public:
     void tileLayerTaken(bool ice, int before) override;
     void dispose() override;
 
-    const platform::spImage& letterView() const { return letterView_; }
     // The letter's points in the tile's lower right corner, from the current language's letter
     // table (one letter picture serves every language, whose points differ).
     const platform::spImage& pointsView() const { return pointsView_; }
