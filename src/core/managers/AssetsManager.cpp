@@ -244,9 +244,10 @@ void AssetsManager::loadStep(const std::shared_ptr<Batch>& batch)
                 if (batch->onProgress)
                     batch->onProgress(1);
             };
-            // What waits for the load builds a screen or a panel: in a frame of its own, not on
-            // top of the decoding of the load's last pixels.
-            if (decodeFrame_ == juggler_.advanceCount() && decodedThisFrame_ > 0)
+            // What waits for the load builds a screen or a panel: in a player's window, in a
+            // frame of its own, not on top of the decoding that filled this one. Headless, the
+            // end comes in the frame it always did.
+            if (frameHasTimeLeft_ && decodeFrame_ == juggler_.advanceCount() && decodedThisFrame_ > 0)
                 juggler_.delayCall(this, 0, end);
             else
                 end();

@@ -124,9 +124,8 @@ void saveNoisyPicture(const std::filesystem::path& file, uint32_t seed)
 } // namespace
 
 // A picture bigger than a frame's share of pixels is decoded over several frames: the progress
-// moves within it, stays in order, reaches one once, in a frame that decodes nothing (what waits
-// for the load builds in a frame of its own), and the atlas is the same as a whole decode's; a
-// second load of it takes the same frames (the share is work, not time).
+// moves within it, stays in order, reaches one once, and the atlas is the same as a whole
+// decode's; a second load of it takes the same frames (the share is work, not time).
 TEST_F(AssetsManagerTest, ABigPictureIsDecodedOverSeveralFramesWithItsProgress)
 {
     saveNoisyPicture(root / "graphics/mobile/common.png", 12345);
@@ -139,19 +138,13 @@ TEST_F(AssetsManagerTest, ABigPictureIsDecodedOverSeveralFramesWithItsProgress)
         assets->enqueueAtlas(atlas("common"));
         assets->enqueueTextures({"/assets/graphics/mobile/map1-3.atf"});
         std::vector<double> progress;
-        double decodeAtTheEnd = -1;
-        assets->loadQueue([&](double p) {
-            progress.push_back(p);
-            if (p == 1)
-                decodeAtTheEnd = assets->decodeMsInFrame(juggler.advanceCount());
-        });
+        assets->loadQueue([&](double p) { progress.push_back(p); });
         int frameCount = 0;
         while (assets->isLoading() && frameCount < 1000) {
             frames(1);
             ++frameCount;
         }
         EXPECT_GE(frameCount, 20) << "256 rows at a few a frame";
-        EXPECT_EQ(decodeAtTheEnd, 0);
         EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
         EXPECT_EQ(std::count(progress.begin(), progress.end(), 1.0), 1);
         EXPECT_GT(std::count_if(progress.begin(), progress.end(), [](double p) { return p > 0 && p < 0.5; }), 3)
@@ -195,8 +188,9 @@ TEST_F(AssetsManagerTest, LoadsRunningAtOnceShareTheFramesPixels)
 
 // A player's frame that has time left decodes on past its share of pixels and goes on to the
 // next file: with time for four more quarter shares a frame (twice the pixels) the load takes
-// far fewer frames, with time always left one frame; the progress stays in order and the
-// pictures are whole.
+// far fewer frames, with time always left one frame; the progress stays in order, the pictures
+// are whole, and the end comes in a frame that decodes nothing (what waits for the load builds in
+// a frame of its own).
 TEST_F(AssetsManagerTest, AFrameWithTimeLeftLoadsOnWithinIt)
 {
     assets->settings().pixelsPerFrame = 256 * 8;
@@ -209,7 +203,12 @@ TEST_F(AssetsManagerTest, AFrameWithTimeLeftLoadsOnWithinIt)
         assets->enqueueAtlas(atlas("common"));
         assets->enqueueTextures({"/assets/graphics/mobile/map1-3.atf"});
         std::vector<double> progress;
-        assets->loadQueue([&](double p) { progress.push_back(p); });
+        double decodeAtTheEnd = -1;
+        assets->loadQueue([&](double p) {
+            progress.push_back(p);
+            if (p == 1)
+                decodeAtTheEnd = assets->decodeMsInFrame(juggler.advanceCount());
+        });
         frames(1); // the load starts on the frame after it is asked for
         int frameCount = 0;
         while (assets->isLoading() && frameCount < 1000) {
@@ -219,6 +218,7 @@ TEST_F(AssetsManagerTest, AFrameWithTimeLeftLoadsOnWithinIt)
         }
         EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
         EXPECT_EQ(std::count(progress.begin(), progress.end(), 1.0), 1);
+        EXPECT_EQ(decodeAtTheEnd, 0);
         EXPECT_TRUE(assets->hasTexture("map1-3"));
         EXPECT_TRUE(assets->hasAtlases({atlas("common")}));
         if (assets->hasAtlases({atlas("common")})) {
