@@ -20,6 +20,9 @@ inline void useEnglishWordList()
 // game screen uses; each test picks the stage size with open().
 class GameScreenFixture : public ShellFixture {
 protected:
+    // What a test changes in the packaged game data before open() applies it.
+    std::function<void(platform::Value& data)> changeGameData;
+
     void SetUp() override {}
 
     // Opens the app on a w x h stage with the game data applied; the game atlas is loaded only
@@ -27,7 +30,7 @@ protected:
     void open(int w, int h, bool gameAtlas = true)
     {
         start(w, h);
-        ASSERT_NO_FATAL_FAILURE(applyPackagedGameData());
+        ASSERT_NO_FATAL_FAILURE(applyPackagedGameData(changeGameData));
         useEnglishWordList();
         app->createScreens();
         loadAtlases(game::Context::setupMap()->commonAtlases());

@@ -373,16 +373,14 @@ protected:
             game::Context::tutorialsModel()->currentTutorial()->type.value_or("") == game::TutorialsModel::FORCED_CLICK_TUTORIAL;
         // The cells of the step's board bubbles, in the order the step lists them.
         Path cells;
-        const platform::Value& marks = panel->marks();
-        for (size_t i = 0; board() && marks.isArray() && i < marks.length(); ++i) {
-            const platform::Value m = marks.get(i);
-            if (!m.get("boardBubble").toBoolean()) {
+        for (const game::TutorialBubble& m : board() ? panel->marks() : std::vector<game::TutorialBubble>{}) {
+            if (!m.boardBubble) {
                 cells.clear();
                 break;
             }
-            for (int r = 0; r < m.get("height").toInt32(); ++r)
-                for (int c = 0; c < m.get("width").toInt32(); ++c)
-                    cells.emplace_back(m.get("y").toInt32() + r, m.get("x").toInt32() + c);
+            for (int r = 0; r < static_cast<int>(m.height); ++r)
+                for (int c = 0; c < static_cast<int>(m.width); ++c)
+                    cells.emplace_back(static_cast<int>(m.y) + r, static_cast<int>(m.x) + c);
         }
         // The picture as the player sees the step: faded in.
         step(0.5);
@@ -390,10 +388,9 @@ protected:
         if (forced && cells.size() >= 3) {
             trace(cells);
         } else if (!panel->holes().empty()) {
-            const platform::Value& hole = panel->holes().front();
+            const game::TutorialBubble& hole = panel->holes().front();
             const platform::Point at = panel->content()->localToGlobal(
-                {static_cast<float>(hole.get("x").toNumber() + hole.get("width").toNumber() / 2),
-                 static_cast<float>(hole.get("y").toNumber() + hole.get("height").toNumber() / 2)});
+                {static_cast<float>(hole.x + hole.width / 2), static_cast<float>(hole.y + hole.height / 2)});
             EXPECT_TRUE(game::Context::tutorialsModel()->allowsTouch(at) || !forced) << id;
             touching([&] {
                 stage->touchProcessor().down(7, at.x, at.y);

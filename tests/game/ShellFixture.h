@@ -20,20 +20,24 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-// The build's packaged game data, applied to the running locator as the loading chain applies it.
-inline void applyPackagedGameData()
+// The build's packaged game data, applied to the running locator as the loading chain applies it
+// (after the change, when one is given).
+inline void applyPackagedGameData(const std::function<void(platform::Value& data)>& change = {})
 {
     const std::string file = std::string(WORDGAME_BINARY_DIR) + "/assets/mobileData.bin";
     std::ifstream in(file, std::ios::binary);
     ASSERT_TRUE(in) << "no built game data at " << file;
     const platform::Bytes bytes((std::istreambuf_iterator<char>(in)), {});
-    const platform::Value data = game::LoadController::decodeGameData(bytes);
+    platform::Value data = game::LoadController::decodeGameData(bytes);
     ASSERT_TRUE(data.isObject());
+    if (change)
+        change(data);
     game::Context::loadController()->applyGameData(data);
 }
 

@@ -284,7 +284,7 @@ TutorialServices ViewsMap::tutorialServices()
     s.dispatcher = Context::dispatcher();
     s.juggler = &Context::juggler();
     s.popUps = Context::popUpManager();
-    s.makeOverlay = [] { return std::make_shared<TutorialPanel>(view()); };
+    s.makeOverlay = [](const TutorialStep& step) { return std::make_shared<TutorialPanel>(view(), step); };
     s.pauseGame = [](bool lockBoard) {
         if (GameModel* m = Context::gameModel())
             m->pauseGame(lockBoard);

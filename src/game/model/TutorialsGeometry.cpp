@@ -13,20 +13,6 @@ namespace game {
 
 using platform::Value;
 
-namespace {
-
-double number(const Value& v, double fallback = 0)
-{
-    if (!v.isNumber() && !v.isString() && !v.isBool())
-        return fallback;
-    const double n = v.toNumber();
-    return std::isnan(n) ? fallback : n;
-}
-
-bool isSet(const Value& v) { return !v.isNullish() && !std::isnan(v.toNumber()); }
-
-} // namespace
-
 Value TutorialsModel::layoutObject(const std::string& name) const
 {
     const bool landscape = services_.isLandscape ? services_.isLandscape() : true;
@@ -34,78 +20,56 @@ Value TutorialsModel::layoutObject(const std::string& name) const
     return v.isNullish() ? Value() : v.clone();
 }
 
-Value TutorialsModel::processBubble(const Value& bubble) const
+template <typename Record>
+std::optional<Record> TutorialsModel::fromLayout(const char* kind, const std::string& name) const
 {
-    if (bubble.isString())
-        return layoutObject(bubble.asString());
-    if (bubble.isArray()) {
-        Value b = Value::object();
-        b.set("type", TUTORIAL_BUBBLE_ROUND_RECT);
-        b.set("boardBubble", true);
-        b.set("x", bubble.get(size_t(0)));
-        b.set("y", bubble.get(size_t(1)));
-        b.set("width", bubble.get(size_t(2)));
-        b.set("height", bubble.get(size_t(3)));
-        return b;
-    }
-    return bubble;
+    const Value record = layoutObject(name);
+    if (record.isUndefined())
+        return std::nullopt;
+    std::string why;
+    auto r = Record::read(record, &why);
+    if (!r)
+        warn(std::string(kind) + " " + name + " of the layout left out: " + why);
+    return r;
 }
 
-void TutorialsModel::offsetBubble(Value& record) const
+std::optional<TutorialBubble> TutorialsModel::processBubble(const TutorialSource<TutorialBubble>& bubble) const
 {
-    if (!record.isObject())
-        return;
-    platform::DisplayObject* o = nullptr;
-    if (record.get("bubbleOrigin").isString())
-        o = origin(record.get("bubbleOrigin").asString());
-    Value offset = record.get("bubblesOffset");
-    if (!offset.isObject()) {
-        offset = Value::object();
-        offset.set("x", 0);
-        offset.set("y", 0);
-        record.set("bubblesOffset", offset);
-    }
-    Value stick = record.get("stickToOppositeEdge");
-    if (!stick.isArray()) {
-        stick = Value::array({Value(false), Value(false)});
-        record.set("stickToOppositeEdge", stick);
-    }
-    Value bubbles = record.get("bubbles");
-    if (!bubbles.isArray())
-        return;
+    if (const auto* b = std::get_if<TutorialBubble>(&bubble))
+        return *b;
+    return fromLayout<TutorialBubble>("bubble", std::get<std::string>(bubble));
+}
+
+void TutorialsModel::offsetBubble(const TutorialStep& step, std::vector<TutorialBubble>& bubbles) const
+{
+    platform::DisplayObject* o = step.bubbleOrigin.empty() ? nullptr : origin(step.bubbleOrigin);
     const bool landscape = services_.isLandscape ? services_.isLandscape() : true;
-    const bool sticks = stick.get(size_t(landscape ? 0 : 1)).toBoolean();
+    const bool sticks = step.stickToOppositeEdge[landscape ? 0 : 1];
     const platform::Point design = core::LayoutManager::getDefaultLayoutSize(landscape);
     const double stageW = core::AlignUtil::STAGE_WIDTH, stageH = core::AlignUtil::STAGE_HEIGHT;
-    double s = number(record.get("bubblesScale"), 1);
-    if (s == 0)
-        s = 1;
+    const double s = step.bubblesScale == 0 ? 1 : step.bubblesScale;
     const double sx = o && o->scaleX() != 0 ? o->scaleX() : 1;
     const double sy = o && o->scaleY() != 0 ? o->scaleY() : 1;
-    const double ox = (o ? o->x() : 0) + number(offset.get("x"));
-    const double oy = (o ? o->y() : 0) + number(offset.get("y"));
-    for (size_t i = 0; i < bubbles.length(); ++i) {
-        Value b = bubbles.get(i);
-        if (!b.isObject())
-            continue;
+    const double ox = (o ? o->x() : 0) + step.bubblesOffset.x;
+    const double oy = (o ? o->y() : 0) + step.bubblesOffset.y;
+    for (TutorialBubble& b : bubbles) {
         if (followBubble(b))
             continue;
-        double x = number(b.get("x")), y = number(b.get("y"));
+        double x = b.x, y = b.y;
         if (sticks) {
             x = stageW - (design.x - x);
             y = stageH - (design.y - y);
         }
-        b.set("x", x * s * sx + ox);
-        b.set("y", y * s * sy + oy);
-        b.set("width", number(b.get("width")) * s * sx);
-        b.set("height", number(b.get("height")) * s * sy);
+        b.x = x * s * sx + ox;
+        b.y = y * s * sy + oy;
+        b.width *= s * sx;
+        b.height *= s * sy;
     }
 }
 
-bool TutorialsModel::followBubble(Value& bubble) const
+bool TutorialsModel::followBubble(TutorialBubble& bubble) const
 {
-    const Value path = bubble.get("follow");
-    platform::DisplayObject* o = path.isString() ? followed(path.asString()) : nullptr;
+    platform::DisplayObject* o = bubble.follow.empty() ? nullptr : followed(bubble.follow);
     platform::Stage* stage = o ? o->stage() : nullptr;
     if (!stage)
         return false;
@@ -113,53 +77,42 @@ bool TutorialsModel::followBubble(Value& bubble) const
     // the padding shows a little of what surrounds it.
     const platform::Rectangle r = o->getBounds(stage);
     const platform::Point at = screenOrigin();
-    const double pad = number(bubble.get("padding"));
-    bubble.set("x", r.x - at.x - pad);
-    bubble.set("y", r.y - at.y - pad);
-    bubble.set("width", r.width + 2 * pad);
-    bubble.set("height", r.height + 2 * pad);
+    const double pad = bubble.padding;
+    bubble.x = r.x - at.x - pad;
+    bubble.y = r.y - at.y - pad;
+    bubble.width = r.width + 2 * pad;
+    bubble.height = r.height + 2 * pad;
     return true;
 }
 
-Value TutorialsModel::transformBoardBubble(const Value& bubble) const
+TutorialBubble TutorialsModel::transformBoardBubble(const TutorialBubble& bubble) const
 {
-    if (bubble.isNullish())
-        return Value();
     // Only a board bubble is in cells: a small bubble in pixels stays where it is.
-    if (!bubble.isObject() || !bubble.get("boardBubble").toBoolean())
-        return bubble;
-    const double x = number(bubble.get("x")), y = number(bubble.get("y"));
-    const double w = number(bubble.get("width")), h = number(bubble.get("height"));
-    if (x > 10 || y > 10 || w > 10 || h > 10)
+    if (!bubble.boardBubble || bubble.x > 10 || bubble.y > 10 || bubble.width > 10 || bubble.height > 10)
         return bubble;
     const platform::Point pos = services_.boardPos ? services_.boardPos() : platform::Point{};
     const double scale = services_.boardScale ? services_.boardScale() : 1;
     const double cw = BoardRules::SLOT_SIZE * scale, ch = BoardRules::SLOT_SIZE * scale;
-    Value b = bubble.clone();
-    b.set("x", x * cw + pos.x);
-    b.set("y", y * ch + pos.y);
-    b.set("width", w * cw);
-    b.set("height", h * ch);
+    TutorialBubble b = bubble;
+    b.x = bubble.x * cw + pos.x;
+    b.y = bubble.y * ch + pos.y;
+    b.width = bubble.width * cw;
+    b.height = bubble.height * ch;
     return b;
 }
 
-platform::Rectangle TutorialsModel::getBubblesBoundingBox(const Value& list)
+platform::Rectangle TutorialsModel::getBubblesBoundingBox(const std::vector<TutorialBubble>& list)
 {
     bool any = false;
     double l = 0, t = 0, r = 0, btm = 0;
-    for (size_t i = 0; list.isArray() && i < list.length(); ++i) {
-        const Value b = list.get(i);
-        if (!b.isObject())
-            continue;
-        const double x = number(b.get("x")), y = number(b.get("y"));
-        const double w = number(b.get("width")), h = number(b.get("height"));
-        if (w <= 0 || h <= 0)
+    for (const TutorialBubble& b : list) {
+        if (b.width <= 0 || b.height <= 0)
             continue;
         if (!any) {
-            l = x, t = y, r = x + w, btm = y + h;
+            l = b.x, t = b.y, r = b.x + b.width, btm = b.y + b.height;
             any = true;
         } else {
-            l = std::min(l, x), t = std::min(t, y), r = std::max(r, x + w), btm = std::max(btm, y + h);
+            l = std::min(l, b.x), t = std::min(t, b.y), r = std::max(r, b.x + b.width), btm = std::max(btm, b.y + b.height);
         }
     }
     if (!any)
@@ -167,23 +120,16 @@ platform::Rectangle TutorialsModel::getBubblesBoundingBox(const Value& list)
     return {static_cast<float>(l), static_cast<float>(t), static_cast<float>(r - l), static_cast<float>(btm - t)};
 }
 
-Value TutorialsModel::processArrow(const Value& arrow) const
+std::optional<TutorialArrowRecord> TutorialsModel::processArrow(const TutorialSource<TutorialArrowRecord>& arrow) const
 {
-    if (arrow.isString())
-        return layoutObject(arrow.asString());
-    if (arrow.isArray()) {
-        Value a = Value::object();
-        a.set("x", arrow.get(size_t(0)));
-        a.set("y", arrow.get(size_t(1)));
-        a.set("rotation", arrow.get(size_t(2)));
-        return a;
-    }
-    return arrow;
+    if (const auto* a = std::get_if<TutorialArrowRecord>(&arrow))
+        return *a;
+    return fromLayout<TutorialArrowRecord>("arrow", std::get<std::string>(arrow));
 }
 
-Value TutorialsModel::determineArrowByDirection(const Value& arrow, const platform::Rectangle& box)
+TutorialArrowRecord TutorialsModel::determineArrowByDirection(const TutorialArrowRecord& arrow, const platform::Rectangle& box)
 {
-    const std::string dir = arrow.get("direction").toString();
+    const std::string& dir = arrow.direction;
     const double pi = std::numbers::pi;
     double x = 0, y = 0, rotation = 0;
     if (dir == "left") {
@@ -196,45 +142,38 @@ Value TutorialsModel::determineArrowByDirection(const Value& arrow, const platfo
         x = box.left() + box.width / 2, y = box.bottom(), rotation = pi;
     } else {
         // No position: the overlay shows no arrow.
-        Value none = Value::object();
-        none.set("direction", arrow.get("direction"));
+        TutorialArrowRecord none;
+        none.direction = dir;
         return none;
     }
-    Value a = Value::object();
-    a.set("direction", dir);
-    const Value offsets = arrow.get("offsets");
-    if (offsets.isObject()) {
-        a.set("offsets", offsets);
-        x += number(offsets.get("x"));
-        y += number(offsets.get("y"));
+    TutorialArrowRecord a;
+    a.direction = dir;
+    if (arrow.offsets) {
+        a.offsets = arrow.offsets;
+        x += arrow.offsets->x;
+        y += arrow.offsets->y;
     }
-    a.set("x", x);
-    a.set("y", y);
-    a.set("rotation", rotation);
+    a.x = x;
+    a.y = y;
+    a.rotation = rotation;
     return a;
 }
 
-Value TutorialsModel::processPanel(const Value& panel) const
+std::optional<TutorialPanelRecord> TutorialsModel::processPanel(const TutorialSource<TutorialPanelRecord>& panel) const
 {
-    if (panel.isString())
-        return layoutObject(panel.asString());
-    if (panel.isArray()) {
-        Value p = Value::object();
-        const char* keys[] = {"x", "y", "width", "height"};
-        for (size_t k = 0; k < 4; ++k)
-            p.set(keys[k], panel.get(k));
-        return p;
-    }
-    if (panel.isObject() && isSet(panel.get("x")) && isSet(panel.get("y"))) {
+    if (const auto* name = std::get_if<std::string>(&panel))
+        return fromLayout<TutorialPanelRecord>("panel", *name);
+    const TutorialPanelRecord& p = std::get<TutorialPanelRecord>(panel);
+    if (p.x && p.y) {
         // Relative to the board while it shows; on any other screen, to the screen itself.
         const bool board = !services_.boardShown || services_.boardShown();
         const platform::Point pos = board && services_.boardPos ? services_.boardPos() : platform::Point{};
-        Value p = Value::object();
-        p.set("x", pos.x + number(panel.get("x")));
-        p.set("y", pos.y + number(panel.get("y")));
-        return p;
+        TutorialPanelRecord placed;
+        placed.x = pos.x + *p.x;
+        placed.y = pos.y + *p.y;
+        return placed;
     }
-    return panel;
+    return p;
 }
 
 } // namespace game

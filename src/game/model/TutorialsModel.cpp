@@ -5,6 +5,7 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
+#include "core/service/LogUtil.h"
 #include "core/utils/ArrayUtil.h"
 #include "game/events/TutorialEvent.h"
 #include "core/ui/Panel.h"
@@ -95,58 +96,62 @@ void TutorialsModel::loadTutorials(const Value& entries)
     steps_.clear();
     if (!entries.isArray())
         return;
+    const TutorialStep::LayoutLookup layout = [](const std::string& key) { return core::LayoutManager::ask(key).clone(); };
     for (size_t i = 0; i < entries.length(); ++i) {
         const Value e = entries.get(i);
-        const Value trigger = e.get("trigger");
-        const Value id = e.get("id");
-        if (!e.isObject() || !trigger.isArray() || trigger.length() < 1 || !id.isString())
+        // A row of the wrong shape is left out, so its step never shows (nor the ones it leads
+        // to): a player meets fewer tutorials rather than an overlay that cannot be closed.
+        std::string error;
+        auto read = TutorialStep::read(e, layout, error);
+        if (!read) {
+            const Value id = e.get("id");
+            warn("tutorial row " + std::to_string(i) + (id.isString() ? " (" + id.asString() + ")" : std::string()) +
+                 " left out: " + error);
             continue;
-        auto step = std::make_shared<TutorialVO>();
-        step->id = id.asString();
-        const Value type = e.get("type");
-        step->type = type.isNullish() ? std::string(FORCED_CLICK_TUTORIAL) : type.toString();
-        step->text = "tutorial_" + id.asString();
-        step->trigger = trigger.get(size_t(0)).toString();
-        step->triggerValue = trigger.length() > 1 ? trigger.get(size_t(1)) : Value::null();
-        // A text names a layout entry as a whole dotted key; a list is a box.
-        Value panel = e.get("panel");
-        if (panel.isString()) {
-            panel = core::LayoutManager::ask(panel.asString()).clone();
-        } else if (panel.isArray()) {
-            Value box = Value::object();
-            const char* keys[] = {"x", "y", "width", "height"};
-            for (size_t k = 0; k < 4; ++k)
-                box.set(keys[k], panel.get(k));
-            panel = box;
         }
+        auto step = std::make_shared<TutorialVO>();
+        step->id = read->id;
+        step->type = read->type;
+        step->text = read->text;
+        step->trigger = read->trigger;
+        step->triggerValue = read->triggerValue;
+        // The record form the overlay is opened with: the row's own values.
+        Value panel = e.get("panel");
+        if (panel.isString())
+            panel = layout(panel.asString());
         step->panel = panel.isUndefined() ? Value::null() : panel;
-        // Named bubbles are resolved when the step shows, in the orientation of that moment.
         const Value bubbles = e.get("bubbles");
         step->bubbles = bubbles.isArray() ? bubbles.clone() : e.get("bubble").clone();
         if (step->bubbles.isUndefined())
             step->bubbles = Value::null();
-        const Value offset = e.get("bubblesOffset");
-        if (offset.isObject()) {
+        if (e.get("bubblesOffset").isObject()) {
             Value p = Value::object();
-            p.set("x", offset.get("x").toNumber() == offset.get("x").toNumber() ? offset.get("x").toNumber() : 0.0);
-            p.set("y", offset.get("y").toNumber() == offset.get("y").toNumber() ? offset.get("y").toNumber() : 0.0);
+            p.set("x", static_cast<double>(read->bubblesOffset.x));
+            p.set("y", static_cast<double>(read->bubblesOffset.y));
             step->bubblesOffset = p;
         }
-        const Value scale = e.get("bubblesScale");
-        step->bubblesScale = scale.isNumber() && scale.toNumber() != 0 ? scale.toNumber() : 1;
-        const Value origin = e.get("bubbleOrigin");
-        if (origin.isString())
-            step->bubbleOrigin = origin.asString();
+        step->bubblesScale = read->bubblesScale;
+        if (!read->bubbleOrigin.empty())
+            step->bubbleOrigin = read->bubbleOrigin;
         if (e.get("stickToOppositeEdge").isArray())
             step->stickToOppositeEdge = e.get("stickToOppositeEdge").clone();
-        step->invisibleBubble = e.get("invisibleBubble").toBoolean();
-        if (e.get("animation").isString())
-            step->animation = e.get("animation").asString();
+        step->invisibleBubble = read->invisibleBubble;
+        if (!read->animation.empty())
+            step->animation = read->animation;
         if (!e.get("arrow").isNullish())
             step->arrow = e.get("arrow").clone();
-        step->skipButton = e.get("skipButton").toBoolean();
+        step->skipButton = read->skipButton;
+        step->step = std::make_shared<const TutorialStep>(std::move(*read));
         steps_.push_back(std::move(step));
     }
+}
+
+void TutorialsModel::warn(const std::string& line) const
+{
+    if (services_.log)
+        services_.log(line);
+    else
+        core::LogUtil::debugLine("TutorialsModel: " + line);
 }
 
 bool TutorialsModel::isTutorialDisplayed(const std::string& id) const
@@ -255,8 +260,8 @@ void TutorialsModel::showTutorial(const std::shared_ptr<TutorialVO>& step, bool 
             services_.dispatcher->dispatchEvent(start);
         }
     }
-    if (services_.popUps && services_.makeOverlay) {
-        auto make = services_.makeOverlay;
+    if (services_.popUps && services_.makeOverlay && step->step) {
+        auto make = [makeOverlay = services_.makeOverlay, typed = step->step] { return makeOverlay(*typed); };
         const core::PopUpManager::Sounds sounds =
             first ? std::vector<std::string>{"tutorialPanel", ""} : std::vector<std::string>{"", ""};
         auto panel = services_.popUps->createPanel(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/model/TutorialStep.h"
 #include "game/model/vos/TutorialVO.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/display/DisplayObject.h"
@@ -43,7 +44,7 @@ struct TutorialServices {
     platform::Juggler* juggler = nullptr;
     core::PopUpManager* popUps = nullptr;
     // Makes the overlay panel of one step; without it a step shows no overlay.
-    std::function<std::shared_ptr<core::Panel>()> makeOverlay;
+    std::function<std::shared_ptr<core::Panel>(const TutorialStep& step)> makeOverlay;
     std::function<void(bool lockBoard)> pauseGame;
     std::function<void()> resumeGame;
     // A booster made free for its tutorial, and its remembered price put back.
@@ -58,6 +59,8 @@ struct TutorialServices {
     // Where the overlay's content layer starts on the stage (the screens' origin); (0, 0) when empty.
     std::function<platform::Point()> screenOrigin;
     std::function<void(const std::string& step)> sendFunnelStats;
+    // Where a row or a layout record of the wrong shape is reported; the debug log when empty.
+    std::function<void(const std::string& line)> log;
 };
 
 // The tutorial engine: the steps of the TUTORIALS section, each shown at the first trigger that
@@ -129,17 +132,19 @@ public:
     void hideTutorial();
     void breakTutorial();
 
-    // Step geometry.
-    platform::Value processBubble(const platform::Value& bubble) const;
-    void offsetBubble(platform::Value& record) const;
+    // Step geometry: a record named by a layout object is read in the orientation of the moment
+    // (none when the layout lacks it or it has the wrong shape).
+    std::optional<TutorialBubble> processBubble(const TutorialSource<TutorialBubble>& bubble) const;
+    // Places the step's bubbles, each once: from its origin, offset, scale and far edges.
+    void offsetBubble(const TutorialStep& step, std::vector<TutorialBubble>& bubbles) const;
     // A bubble that follows an object takes the object's rectangle on the screen (grown by its
     // padding) in place of its own; false, unchanged, when the object is not on the stage.
-    bool followBubble(platform::Value& bubble) const;
-    platform::Value transformBoardBubble(const platform::Value& bubble) const;
-    static platform::Rectangle getBubblesBoundingBox(const platform::Value& list);
-    platform::Value processArrow(const platform::Value& arrow) const;
-    static platform::Value determineArrowByDirection(const platform::Value& arrow, const platform::Rectangle& box);
-    platform::Value processPanel(const platform::Value& panel) const;
+    bool followBubble(TutorialBubble& bubble) const;
+    TutorialBubble transformBoardBubble(const TutorialBubble& bubble) const;
+    static platform::Rectangle getBubblesBoundingBox(const std::vector<TutorialBubble>& list);
+    std::optional<TutorialArrowRecord> processArrow(const TutorialSource<TutorialArrowRecord>& arrow) const;
+    static TutorialArrowRecord determineArrowByDirection(const TutorialArrowRecord& arrow, const platform::Rectangle& box);
+    std::optional<TutorialPanelRecord> processPanel(const TutorialSource<TutorialPanelRecord>& panel) const;
     // The layout object of the name under the orientation's prefix; undefined when missing.
     platform::Value layoutObject(const std::string& name) const;
 
@@ -166,6 +171,10 @@ private:
     void onScreenChange();
     void cancel(platform::DelayedCallPtr& call);
     platform::Juggler& juggler() const;
+    void warn(const std::string& line) const;
+    // A record named by a layout object; none when the layout lacks it or it has the wrong shape.
+    template <typename Record>
+    std::optional<Record> fromLayout(const char* kind, const std::string& name) const;
 };
 
 } // namespace game

@@ -252,13 +252,13 @@ TEST_F(TutorialAppTest, OnATallPhoneTheSwapStepsHoleLiesOverTheSwapBooster)
     auto* overlay = dynamic_cast<game::TutorialPanel*>(game::Context::tutorialsModel()->tutorialPanel());
     ASSERT_NE(overlay, nullptr);
     ASSERT_EQ(overlay->holes().size(), 1u);
-    const platform::Value hole = overlay->holes().front();
-    const float cx = overlay->content()->x() + static_cast<float>(hole.get("x").toNumber() + hole.get("width").toNumber() / 2);
-    const float cy = overlay->content()->y() + static_cast<float>(hole.get("y").toNumber() + hole.get("height").toNumber() / 2);
+    const game::TutorialBubble hole = overlay->holes().front();
+    const float cx = overlay->content()->x() + static_cast<float>(hole.x + hole.width / 2);
+    const float cy = overlay->content()->y() + static_cast<float>(hole.y + hole.height / 2);
     EXPECT_NEAR(cx, b.x + b.width / 2, 2);
     EXPECT_NEAR(cy, b.y + b.height / 2, 2);
     // Near the hole's right edge, where a hole left at its portrait design place misses.
-    const float x = cx + static_cast<float>(hole.get("width").toNumber()) * 0.4f;
+    const float x = cx + static_cast<float>(hole.width) * 0.4f;
     stage->touchProcessor().down(1, x, cy);
     stage->touchProcessor().up(1, x, cy);
     ASSERT_TRUE(run([&] { return shown() == "level14_2_use"; }, 120)) << "the swap was used through its hole";

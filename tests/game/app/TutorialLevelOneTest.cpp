@@ -1,5 +1,6 @@
 // Level 1's tutorial on the game screen with the packaged game data, in both orientations.
 #include "game/GameScreenFixture.h"
+#include "core/service/LogUtil.h"
 #include "game/events/ScoreEvent.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/HelpersModel.h"
@@ -52,6 +53,43 @@ TEST_P(TutorialLevelOneTest, TheFirstStepShowsOverTheBoardAndMarksTheWord)
 
 INSTANTIATE_TEST_SUITE_P(Orientations, TutorialLevelOneTest,
                          ::testing::Values(std::pair{768, 1024}, std::pair{1024, 768}));
+
+// The packaged game data with level 1's first step broken: the step is left out with its reason,
+// and the level starts on a playable board with no overlay, nor the steps that follow it.
+TEST_F(GameScreenFixture, ABrokenFirstStepOfLevelOneIsSkippedAndTheBoardPlays)
+{
+    std::vector<std::string> lines;
+    core::LogUtil::setDebugSink([&](const std::string& line) { lines.push_back(line); });
+    struct Restore {
+        ~Restore() { core::LogUtil::setDebugSink({}); }
+    } restore;
+    changeGameData = [](platform::Value& data) {
+        platform::Value first = data.get("TUTORIALS").get(size_t(0));
+        ASSERT_EQ(first.get("id").toString(), "level1_1_spellHoriz");
+        first.set("bubbles", platform::Value::array({platform::Value::array({2, 3, 1})}));
+    };
+    open(768, 1024);
+    game::TutorialsModel& tutorials = *game::Context::tutorialsModel();
+    bool named = false;
+    for (const auto& line : lines)
+        named = named || line.find("tutorial row 0 (level1_1_spellHoriz) left out: bubbles[0]") != std::string::npos;
+    EXPECT_TRUE(named) << "no line says which row was left out";
+    playLevel(1);
+    step(4);
+    EXPECT_FALSE(tutorials.isPlaying());
+    EXPECT_EQ(tutorials.tutorialPanel(), nullptr);
+    ASSERT_NE(board(), nullptr);
+    EXPECT_FALSE(board()->locked());
+    EXPECT_TRUE(model().playing());
+    // The word of the step's row can be spelled as on any board.
+    std::vector<std::string> spelled;
+    app->on<game::ScoreEvent>(game::ScoreEvent::WORD_SPELLED, this,
+                              [&](game::ScoreEvent& e) { spelled.push_back(e.word.value_or("")); });
+    trace({{3, 2}, {3, 3}, {3, 4}});
+    step(2);
+    EXPECT_EQ(spelled, (std::vector<std::string>{"CAT"}));
+    EXPECT_FALSE(tutorials.isPlaying()) << "no later step of the chain shows either";
+}
 
 // The booster tutorial of level 8 with the shipped content and the real boosters model: the
 // booster is free while the tutorial runs; broken off at any step, its price comes back.

@@ -302,3 +302,38 @@ TEST_F(TutorialsModelTest, AForcedStepWithoutBubblesBlocksEveryTouch)
     stage->touchProcessor().up(1, 5, 5);
     EXPECT_EQ(current(), "a_1") << "only a close request ends it";
 }
+
+// A row of the wrong shape is left out with its reason, so its trigger shows nothing (no pause,
+// no overlay that no tap can close) while the rows around it show; a layout record of the wrong
+// shape leaves its step without that bubble.
+TEST_F(TutorialsModelTest, ARowOfTheWrongShapeIsLeftOutWithItsReasonAndTheOthersShow)
+{
+    std::vector<std::string> warnings;
+    services().log = [&](const std::string& line) { warnings.push_back(line); };
+    for (const char* objects : {"TutorialObjects", "TutorialObjects_Portrait"})
+        game::Context::layoutSettings()->layoutData.get(objects).set("odd", platform::parseJson(R"({"x": "left"})"));
+    load(R"([
+        {"id": "a_1", "trigger": ["gameStarted", 1], "bubbles": [[2, 3, 1, "one"]]},
+        {"id": "a_2", "trigger": ["gameStarted", 2], "arrow": "up", "skipButton": 1},
+        {"id": "b_1", "trigger": ["gameStarted", 3], "bubbles": ["odd", "bar"]}])");
+    ASSERT_EQ(model().tutorials().size(), 1u);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0], "tutorial row 0 (a_1) left out: bubbles[0]: [2,3,1,\"one\"] is not [column, row, width, height]");
+    EXPECT_EQ(warnings[1], "tutorial row 1 (a_2) left out: skipButton is 1, not true or false");
+    trigger("gameStarted", 1);
+    trigger("gameStarted", 2);
+    EXPECT_EQ(current(), "-");
+    EXPECT_EQ(model().tutorialPanel(), nullptr);
+    EXPECT_TRUE(log.empty()) << "nothing started, nothing paused";
+
+    trigger("gameStarted", 3);
+    step(0.4);
+    auto* panel = dynamic_cast<game::TutorialPanel*>(model().tutorialPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->holes().size(), 1u) << "the bar alone";
+    EXPECT_EQ(panel->holes()[0].rect(), platform::Rectangle(30, 40, 100, 50)) << "the portrait bar";
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[2], "bubble odd of the layout left out: x is \"left\", not a number");
+    close();
+    EXPECT_EQ(current(), "-");
+}

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/vos/GenericVO.h"
+#include "game/model/TutorialStep.h"
 #include "platform/value/Value.h"
+
+#include <memory>
 
 namespace game {
 
@@ -28,6 +31,8 @@ public:
     platform::Value arrow = nullptr;
     bool skipButton = false;
     bool viewed = false;
+    // The row read into types once: what the overlay builds from.
+    std::shared_ptr<const TutorialStep> step;
 
     CORE_FIELDS(TutorialVO, core::GenericVO, id, type, text, trigger, triggerValue, panel, bubbles, bubblesOffset,
                 bubblesScale, bubbleOrigin, stickToOppositeEdge, invisibleBubble, animation, arrow, skipButton, viewed)

@@ -60,7 +60,6 @@ public:
     core::spButton button(const std::string& id) const;
     std::string counterText(const std::string& id) const;
     const std::shared_ptr<core::ToolTip>& tooltip() const { return tooltip_; }
-    bool tooltipShown() const { return tooltip_ && tooltip_->parent(); }
     const std::vector<platform::spArmature>& armatures() const { return armatures_; }
     int levelNo() const { return levelNo_; }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "game/model/TutorialStep.h"
 #include "platform/display/Image.h"
 #include "platform/display/Point.h"
-#include "platform/value/Value.h"
+
+#include <vector>
 
 namespace game {
 
@@ -12,9 +14,9 @@ class TutorialScreen : public platform::Image {
 public:
     explicit TutorialScreen(platform::spTexture texture) : Image(std::move(texture)) {}
 
-    // Bubble records in pixels of the overlay's content layer; null lets nothing through.
-    const platform::Value& bubbles() const { return bubbles_; }
-    void setBubbles(platform::Value bubbles) { bubbles_ = std::move(bubbles); }
+    // Bubbles in pixels of the overlay's content layer; none lets nothing through.
+    const std::vector<TutorialBubble>& bubbles() const { return bubbles_; }
+    void setBubbles(std::vector<TutorialBubble> bubbles) { bubbles_ = std::move(bubbles); }
     // The content layer's position, taken off a stage point before it meets the bubbles.
     void setOffset(platform::Point offset) { offset_ = offset; }
 
@@ -24,7 +26,7 @@ public:
     void dispose() override;
 
 private:
-    platform::Value bubbles_ = nullptr;
+    std::vector<TutorialBubble> bubbles_;
     platform::Point offset_;
 };
 

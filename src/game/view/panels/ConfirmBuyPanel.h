@@ -26,7 +26,6 @@ public:
     const core::spButton& closeButtonView() const { return close_; }
     const platform::spTextField& priceText() const { return txtCost_; }
     const platform::spTextField& titleText() const { return txtTitle_; }
-    const platform::spImage& iconView() const { return icon_; }
     bool paying() const { return paying_; }
 
     // Pays when the player holds the price in the booster's currency; otherwise nothing.

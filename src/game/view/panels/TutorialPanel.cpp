@@ -27,20 +27,16 @@ using platform::Value;
 
 namespace {
 
-double num(const Value& v) { return v.isNumber() || v.isString() ? (std::isnan(v.toNumber()) ? 0 : v.toNumber()) : 0; }
+bool isBoardCell(const TutorialBubble& b) { return b.boardBubble && b.width == 1; }
 
-bool isBoardCell(const Value& b) { return b.isObject() && b.get("boardBubble").toBoolean() && num(b.get("width")) == 1; }
-
-// Empty as ObjectUtil counts it: missing, 0, false or "".
-bool missing(const Value& v)
-{
-    return v.isNullish() || (v.isNumber() && v.toNumber() == 0) || (v.isBool() && !v.asBool()) ||
-           (v.isString() && v.asString().empty());
-}
+platform::Point pointOf(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
 } // namespace
 
-TutorialPanel::TutorialPanel(const ViewServices& services) : services_(services) {}
+TutorialPanel::TutorialPanel(const ViewServices& services, TutorialStep step)
+    : services_(services), step_(std::move(step))
+{
+}
 
 bool TutorialPanel::allowsTouch(platform::Point stagePoint) const
 {
@@ -53,60 +49,52 @@ TutorialsModel& TutorialPanel::model() const
     return services_.models.tutorials ? *services_.models.tutorials : none;
 }
 
-bool TutorialPanel::isSimpleClick() const
+std::vector<TutorialBubble> TutorialPanel::joinBoardCells(const std::vector<TutorialBubble>& bubbles)
 {
-    return initObj.get("type").toString() == TutorialsModel::SIMPLE_CLICK_TUTORIAL;
-}
-
-std::vector<Value> TutorialPanel::joinBoardCells(const Value& bubbles)
-{
-    std::vector<Value> holes;
-    Value strip;
-    Value previous;
-    for (size_t i = 0; bubbles.isArray() && i < bubbles.length(); ++i) {
-        const Value b = bubbles.get(i);
+    std::vector<TutorialBubble> holes;
+    std::optional<TutorialBubble> strip;
+    std::optional<TutorialBubble> previous;
+    for (const TutorialBubble& b : bubbles) {
         if (!isBoardCell(b)) {
-            if (b.isObject())
-                holes.push_back(b.clone());
+            holes.push_back(b);
             continue;
         }
-        if (strip.isObject() && previous.isObject()) {
-            const double dx = num(b.get("x")) - num(previous.get("x"));
-            const double dy = num(b.get("y")) - num(previous.get("y"));
-            const double w = num(strip.get("width")), h = num(strip.get("height"));
+        if (strip && previous) {
+            const double dx = b.x - previous->x;
+            const double dy = b.y - previous->y;
+            const double w = strip->width, h = strip->height;
             if ((dx == 1 || dx == -1) && dy == 0 && h == 1) {
                 if (dx == -1) {
-                    strip = b.clone();
-                    strip.set("height", h);
+                    strip = b;
+                    strip->height = h;
                 }
-                strip.set("width", w + 1);
+                strip->width = w + 1;
             } else if ((dy == 1 || dy == -1) && dx == 0 && w == 1) {
                 if (dy == -1) {
-                    strip = b.clone();
-                    strip.set("width", w);
+                    strip = b;
+                    strip->width = w;
                 }
-                strip.set("height", h + 1);
+                strip->height = h + 1;
             } else {
-                holes.push_back(strip);
-                strip = b.clone();
+                holes.push_back(*strip);
+                strip = b;
             }
         } else {
-            strip = b.clone();
+            strip = b;
         }
         previous = b;
     }
-    if (strip.isObject())
-        holes.push_back(strip);
+    if (strip)
+        holes.push_back(*strip);
     return holes;
 }
 
 void TutorialPanel::createChildren()
 {
     TutorialsModel& m = model();
-    const bool simple = isSimpleClick();
+    const bool simple = step_.simpleClick();
     const Value overlayAlpha = core::LayoutManager::ask("TutorialPanel.overlay.alpha");
-    buildDimming(initObj.get("invisibleBubble").toBoolean() ? 0.0f
-                                                            : static_cast<float>(overlayAlpha.isNumber() ? overlayAlpha.toNumber() : 0.7));
+    buildDimming(step_.invisibleBubble ? 0.0f : static_cast<float>(overlayAlpha.isNumber() ? overlayAlpha.toNumber() : 0.7));
 
     content_ = std::make_shared<platform::Sprite>();
     disabler_ = std::make_shared<TutorialScreen>(nullptr);
@@ -115,29 +103,18 @@ void TutorialPanel::createChildren()
     addChild(content_);
 
     // Bubbles: resolved now, in the orientation of this moment.
-    Value bubbles = initObj.get("bubbles");
-    Value list = Value::array();
-    if (!bubbles.isNullish()) {
-        const Value raw = bubbles.isArray() ? bubbles : Value::array({bubbles});
-        for (size_t i = 0; i < raw.length(); ++i) {
-            Value b = m.processBubble(raw.get(i));
-            if (b.isObject())
-                list.push(b);
-        }
-    }
-    initObj.set("bubbles", list);
-    m.offsetBubble(initObj);
-    list = initObj.get("bubbles");
-    const bool hasBubbles = list.length() > 0;
+    std::vector<TutorialBubble> list;
+    for (const auto& source : step_.bubbles)
+        if (auto b = m.processBubble(source))
+            list.push_back(std::move(*b));
+    m.offsetBubble(step_, list);
+    const bool hasBubbles = !list.empty();
     if (hasBubbles) {
-        marks_ = list.clone();
+        marks_ = list;
         holes_ = joinBoardCells(list);
-        Value pixels = Value::array();
-        for (size_t i = 0; i < list.length(); ++i)
-            pixels.push(m.transformBoardBubble(list.get(i)));
-        initObj.set("bubbles", pixels);
-        list = pixels;
-        disabler_->setBubbles(simple ? Value::null() : pixels.clone());
+        for (TutorialBubble& b : list)
+            b = m.transformBoardBubble(b);
+        disabler_->setBubbles(simple ? std::vector<TutorialBubble>{} : list);
         disabler_->setOffset({content_->x(), content_->y()});
         for (auto& hole : holes_) {
             hole = m.transformBoardBubble(hole);
@@ -147,7 +124,7 @@ void TutorialPanel::createChildren()
     }
     {
         // The blocker takes its pass areas with it onto the finished dimming.
-        const Value pass = disabler_->bubbles();
+        const std::vector<TutorialBubble> pass = disabler_->bubbles();
         showDimming();
         disabler_->setBubbles(pass);
         disabler_->setOffset({content_->x(), content_->y()});
@@ -155,10 +132,10 @@ void TutorialPanel::createChildren()
     buildTextPanel(hasBubbles);
     buildAnimation(list);
     buildArrow();
-    if (initObj.get("skipButton").toBoolean())
+    if (step_.skipButton)
         buildSkipButton();
     on<platform::TouchEvent>(platform::DisplayEvents::TOUCH, this, [this](platform::TouchEvent& e) {
-        if (isSimpleClick() && e.getTouch(this, platform::TouchPhase::Began)) {
+        if (step_.simpleClick() && e.getTouch(this, platform::TouchPhase::Began)) {
             TutorialEvent close(TutorialEvent::CLOSE_TUTORIAL);
             services_.send(close);
         }
@@ -177,18 +154,17 @@ void TutorialPanel::buildDimming(float alpha)
 }
 
 // The hole's shape is cut out of the dimming on the CPU, its edge smoothed over one pixel.
-void TutorialPanel::cutHole(const Value& hole, Point at)
+void TutorialPanel::cutHole(const TutorialBubble& hole, Point at)
 {
     const double k = DIMMING_SCALE;
-    const double x = (num(hole.get("x")) + at.x) / k, y = (num(hole.get("y")) + at.y) / k;
-    const double w = num(hole.get("width")) / k, h = num(hole.get("height")) / k;
+    const double x = (hole.x + at.x) / k, y = (hole.y + at.y) / k;
+    const double w = hole.width / k, h = hole.height / k;
     if (w <= 0 || h <= 0 || dimPixels_.empty())
         return;
-    const std::string type = hole.get("type").toString();
-    const bool ellipse = type == TutorialsModel::TUTORIAL_BUBBLE_ELLIPSE;
+    const bool ellipse = hole.type == TutorialsModel::TUTORIAL_BUBBLE_ELLIPSE;
     double r = 0;
-    if (type == TutorialsModel::TUTORIAL_BUBBLE_ROUND_RECT) {
-        r = num(hole.get("rectRadius"));
+    if (hole.type == TutorialsModel::TUTORIAL_BUBBLE_ROUND_RECT) {
+        r = hole.rectRadius;
         if (r <= 0)
             r = DEFAULT_RECT_RADIUS;
         r = std::min({r / k, w / 2, h / 2});
@@ -229,15 +205,14 @@ void TutorialPanel::showDimming()
 void TutorialPanel::buildTextPanel(bool hasBubbles)
 {
     TutorialsModel& m = model();
-    const Value stepPanel = initObj.get("panel");
-    Value rec = stepPanel.isNullish() ? Value::object() : m.processPanel(stepPanel);
-    if (!rec.isObject())
-        rec = Value::object();
-    const Value defaults = core::LayoutManager::ask("TutorialPanel.defaultPanelSize");
-    for (const std::string& key : defaults.keys())
-        if (missing(rec.get(key)))
-            rec.set(key, defaults.get(key));
-    const float w = static_cast<float>(num(rec.get("width"))), h = static_cast<float>(num(rec.get("height")));
+    TutorialPanelRecord rec =
+        step_.panel ? m.processPanel(TutorialSource<TutorialPanelRecord>(*step_.panel)).value_or(TutorialPanelRecord{})
+                    : TutorialPanelRecord{};
+    std::string why;
+    const auto defaults = TutorialPanelRecord::read(core::LayoutManager::ask("TutorialPanel.defaultPanelSize"), &why);
+    if (defaults)
+        rec.fillFrom(*defaults);
+    const float w = static_cast<float>(rec.width), h = static_cast<float>(rec.height);
 
     textPanel_ = std::make_shared<platform::Sprite>();
     textPanel_->setTouchable(false);
@@ -250,29 +225,25 @@ void TutorialPanel::buildTextPanel(bool hasBubbles)
     support_ = support;
     textPanel_->addChild(support_);
 
-    const Value padding = core::LayoutManager::ask("TutorialPanel.txtTutorial.padding");
+    const Point padding = core::LayoutManager::askPoint("TutorialPanel.txtTutorial.padding").value_or(Point{0, 0});
     // A step closed by a tap shifts its text off the close icon; the box narrows by the shift on
     // both sides so it stays inside the padding.
     Point shift{0, 0};
-    if (isSimpleClick())
+    if (step_.simpleClick())
         shift = core::LayoutManager::askPoint("TutorialPanel.txtTutorial.offset").value_or(Point{0, 0});
     Value sizes = Value::object();
-    sizes.set("width", static_cast<int>(w - num(padding.get("x")) - 2 * std::abs(shift.x)));
-    sizes.set("height", static_cast<int>(h - num(padding.get("y")) - 2 * std::abs(shift.y)));
+    sizes.set("width", static_cast<int>(w - padding.x - 2 * std::abs(shift.x)));
+    sizes.set("height", static_cast<int>(h - padding.y - 2 * std::abs(shift.y)));
     txt_ = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle("TutorialPanel.txtTutorial", sizes));
-    txt_->setText(services_.text(initObj.get("text").toString()));
+    txt_->setText(services_.text(step_.text));
     textPanel_->addChild(txt_);
     txt_->setPosition(std::round((w - txt_->width()) / 2 + shift.x), std::round((h - txt_->height()) / 2 + shift.y));
 
-    const double x = num(rec.get("x")), y = num(rec.get("y"));
-    const Value offsets = rec.get("offsets");
+    const double x = rec.x.value_or(0), y = rec.y.value_or(0);
     if (x != 0 && y != 0) {
         textPanel_->setPosition(static_cast<float>(x), static_cast<float>(y));
     } else if (hasBubbles) {
-        const Point gap = offsets.isObject() ? Point{static_cast<float>(num(offsets.get("x"))),
-                                                     static_cast<float>(num(offsets.get("y")))}
-                                             : DEFAULT_PANEL_OFFSETS;
-        core::AlignUtil::placeAround(box_, textPanel_.get(), gap, {10, 10});
+        core::AlignUtil::placeAround(box_, textPanel_.get(), rec.offsets.value_or(DEFAULT_PANEL_OFFSETS), {10, 10});
     } else {
         // The board's area while the board shows; the stage anywhere else.
         const TutorialServices& s = m.services();
@@ -282,14 +253,12 @@ void TutorialPanel::buildTextPanel(bool hasBubbles)
             const float side = 9.0f * Item::SLOT_SIZE;
             area = {s.boardPos().x, s.boardPos().y, side, side};
         }
-        const Point off = offsets.isObject() ? Point{static_cast<float>(num(offsets.get("x"))),
-                                                     static_cast<float>(num(offsets.get("y")))}
-                                             : Point{0, 0};
+        const Point off = rec.offsets.value_or(Point{0, 0});
         textPanel_->setPosition(std::round(area.x + (area.width - w) / 2 + off.x),
                                 std::round(area.y + (area.height - h) / 2 + off.y));
     }
     placeMascot(hasBubbles);
-    if (isSimpleClick()) {
+    if (step_.simpleClick()) {
         closeIcon_ = std::make_shared<platform::MovieClip>(
             services_.assets ? services_.assets->getTextures("closeTutorial") : std::vector<platform::spTexture>{},
             static_cast<float>(DEFAULT_CLOSE_ICON_FPS));
@@ -360,15 +329,15 @@ void TutorialPanel::placeMascot(bool hasBubbles)
     }
 }
 
-void TutorialPanel::buildAnimation(const Value& bubbles)
+void TutorialPanel::buildAnimation(const std::vector<TutorialBubble>& bubbles)
 {
-    const std::string anim = initObj.get("animation").toString();
+    const std::string& anim = step_.animation;
     if (anim == "arrow") {
-        if (bubbles.length() < 2)
+        if (bubbles.size() < 2)
             return;
         std::vector<Point> tiles;
-        for (size_t i = 0; i < bubbles.length(); ++i)
-            tiles.push_back({static_cast<float>(num(bubbles.get(i).get("x"))), static_cast<float>(num(bubbles.get(i).get("y")))});
+        for (const TutorialBubble& b : bubbles)
+            tiles.push_back(pointOf(b.x, b.y));
         pathArrow_ = TutorialArrow::create(content_.get(), std::move(tiles));
         pathArrow_->play();
     } else if (anim == "hint1Anim" || anim == "hint2Anim") {
@@ -377,7 +346,7 @@ void TutorialPanel::buildAnimation(const Value& bubbles)
         if (!hint_)
             return;
         hint_->display()->setTouchable(false);
-        if (bubbles.length() > 0)
+        if (!bubbles.empty())
             hint_->display()->setPosition(box_.x, box_.y);
         content_->addChild(hint_->display());
         hint_->addEventListener(platform::Armature::LOOP_COMPLETE, [this](platform::Event&) { startMarks(); }, this);
@@ -389,14 +358,12 @@ void TutorialPanel::buildAnimation(const Value& bubbles)
 void TutorialPanel::startMarks()
 {
     cancelMarks();
-    if (!marks_.isArray() || marks_.length() == 0)
-        return;
-    for (size_t i = 0; i < marks_.length(); ++i)
-        sendMark(marks_.get(i), false);
+    for (const TutorialBubble& b : marks_)
+        sendMark(b, false);
     platform::Juggler& j = services_.jug();
-    for (size_t i = 0; i < marks_.length(); ++i) {
+    for (size_t i = 0; i < marks_.size(); ++i) {
         const double frames = MARK_FIRST_FRAME + MARK_FRAME_STEP * static_cast<double>(i);
-        const Value b = marks_.get(i);
+        const TutorialBubble b = marks_[i];
         markCalls_.push_back(j.delayCall(this, frames / 30.0, [this, b] { sendMark(b, true); }));
     }
 }
@@ -409,32 +376,28 @@ void TutorialPanel::cancelMarks()
     markCalls_.clear();
 }
 
-void TutorialPanel::sendMark(const Value& bubble, bool selected)
+void TutorialPanel::sendMark(const TutorialBubble& bubble, bool selected)
 {
-    Value data = Value::object();
-    data.set("row", static_cast<int>(num(bubble.get("y"))));
-    data.set("column", static_cast<int>(num(bubble.get("x"))));
-    data.set("isSelected", selected);
-    TutorialEvent e(TutorialEvent::SELECT_TILE_TUTORIAL, data);
+    TutorialEvent e(TutorialEvent::SELECT_TILE_TUTORIAL);
+    e.row = static_cast<int32_t>(bubble.y);
+    e.column = static_cast<int32_t>(bubble.x);
+    e.isSelected = selected;
     services_.send(e);
 }
 
 void TutorialPanel::buildArrow()
 {
     TutorialsModel& m = model();
-    const Value raw = initObj.get("arrow");
-    if (raw.isNullish())
+    if (!step_.arrow)
         return;
-    Value a = m.processArrow(raw);
-    if (!a.isObject())
+    std::optional<TutorialArrowRecord> a = m.processArrow(*step_.arrow);
+    if (!a)
         return;
-    if (!a.get("direction").isNullish())
-        a = TutorialsModel::determineArrowByDirection(a, box_);
-    if (!a.has("x") || !a.has("y"))
+    if (!a->direction.empty())
+        a = TutorialsModel::determineArrowByDirection(*a, box_);
+    if (!a->placed())
         return;
-    arrow_ = core::DisplayUtil::showArrow(services_.texture("tutorialArrow"),
-                                          {static_cast<float>(num(a.get("x"))), static_cast<float>(num(a.get("y")))},
-                                          num(a.get("rotation")));
+    arrow_ = core::DisplayUtil::showArrow(services_.texture("tutorialArrow"), pointOf(*a->x, *a->y), a->rotation);
     content_->addChild(arrow_);
 }
 
@@ -456,12 +419,12 @@ void TutorialPanel::buildSkipButton()
     const float w = skipButton_->width(), h = skipButton_->height();
     const float right = core::AlignUtil::STAGE_WIDTH - w + off.x, bottom = core::AlignUtil::STAGE_HEIGHT - h + off.y;
     const Point corners[] = {{right, bottom}, {-off.x, bottom}, {right, -off.y}, {-off.x, -off.y}};
-    const Value pass = disabler_->bubbles();
+    const std::vector<TutorialBubble>& pass = disabler_->bubbles();
     const platform::Rectangle text = textPanel_ ? textPanel_->getBounds(content_.get()) : platform::Rectangle{};
     auto covers = [&](Point at, bool withText) {
         const platform::Rectangle r{at.x - content_->x(), at.y - content_->y(), w, h};
-        for (size_t i = 0; pass.isArray() && i < pass.length(); ++i)
-            if (!r.intersection(TutorialsModel::getBubblesBoundingBox(Value::array({pass.get(i)}))).isEmpty())
+        for (const TutorialBubble& b : pass)
+            if (!r.intersection(TutorialsModel::getBubblesBoundingBox({b})).isEmpty())
                 return true;
         return withText && !r.intersection(text).isEmpty();
     };
@@ -477,7 +440,7 @@ void TutorialPanel::buildSkipButton()
 
 void TutorialPanel::sendFunnel()
 {
-    const std::string id = initObj.get("id").toString();
+    const std::string& id = step_.id;
     const auto cut = id.find('_');
     if (cut == std::string::npos)
         return;

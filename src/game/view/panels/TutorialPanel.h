@@ -22,7 +22,8 @@ class TutorialsModel;
 
 // The overlay of one tutorial step: it dims the stage with the step's bubbles cut out, lets
 // touches through the bubbles only, and shows the text panel with the mascot, the path arrow or
-// hint animation, the bouncing arrow and the skip button. Its initObj is a copy of the step.
+// hint animation, the bouncing arrow and the skip button. It builds from the step as the
+// tutorials' engine read it (its initObj, a record copy of the step, is the pop-up's).
 class TutorialPanel : public core::Panel, public TutorialOverlay {
 public:
     static constexpr float DEFAULT_RECT_RADIUS = 8;
@@ -33,7 +34,7 @@ public:
     static constexpr int DIMMING_SCALE = 2;
 
     // The tutorials' engine whose geometry places the step is the services' one.
-    explicit TutorialPanel(const ViewServices& services);
+    TutorialPanel(const ViewServices& services, TutorialStep step);
 
     const spTutorialScreen& disabler() const { return disabler_; }
     // Inside one of the step's bubbles (the disabler's pass areas); anywhere without a disabler.
@@ -47,11 +48,12 @@ public:
     const platform::spMovieClip& closeIcon() const { return closeIcon_; }
     const platform::spArmature& hint() const { return hint_; }
     // The holes cut into the dimming, in pixels of the content layer.
-    const std::vector<platform::Value>& holes() const { return holes_; }
-    const platform::Value& marks() const { return marks_; }
+    const std::vector<TutorialBubble>& holes() const { return holes_; }
+    // The placed bubbles the hint animation marks, board bubbles in cells.
+    const std::vector<TutorialBubble>& marks() const { return marks_; }
 
     // Boards cells in one row or column joined into strips; other bubbles as they are.
-    static std::vector<platform::Value> joinBoardCells(const platform::Value& bubbles);
+    static std::vector<TutorialBubble> joinBoardCells(const std::vector<TutorialBubble>& bubbles);
 
     void dispose() override;
 
@@ -60,6 +62,7 @@ protected:
 
 private:
     ViewServices services_;
+    TutorialStep step_;
     std::vector<uint32_t> dimPixels_;
     int dimW_ = 0, dimH_ = 0;
     float dimAlpha_ = 0;
@@ -74,25 +77,24 @@ private:
     platform::spArmature hint_;
     platform::spImage arrow_;
     core::spButton skipButton_;
-    std::vector<platform::Value> holes_;
-    platform::Value marks_ = nullptr;
+    std::vector<TutorialBubble> holes_;
+    std::vector<TutorialBubble> marks_;
     platform::Rectangle box_;
     std::vector<platform::DelayedCallPtr> markCalls_;
 
     TutorialsModel& model() const;
-    bool isSimpleClick() const;
     void buildDimming(float alpha);
-    void cutHole(const platform::Value& hole, platform::Point at);
+    void cutHole(const TutorialBubble& hole, platform::Point at);
     void showDimming();
     void buildTextPanel(bool hasBubbles);
     void placeMascot(bool hasBubbles);
-    void buildAnimation(const platform::Value& bubbles);
+    void buildAnimation(const std::vector<TutorialBubble>& bubbles);
     void buildArrow();
     void buildSkipButton();
     void keepTextOnStage();
     void startMarks();
     void cancelMarks();
-    void sendMark(const platform::Value& bubble, bool selected);
+    void sendMark(const TutorialBubble& bubble, bool selected);
     void sendFunnel();
 };
 

@@ -27,6 +27,34 @@ namespace {
 
 Value json(const char* text) { return platform::parseJson(text); }
 
+game::TutorialBubble bubble(const char* record)
+{
+    std::string why;
+    auto b = game::TutorialBubble::read(json(record), &why);
+    EXPECT_TRUE(b) << why;
+    return b.value_or(game::TutorialBubble{});
+}
+
+// A step of a row with an id and a trigger added; its bubbles as written (none named).
+game::TutorialStep stepOf(const char* fields)
+{
+    Value row = json(fields);
+    row.set("id", "level1_1_test");
+    row.set("trigger", Value::array({"gameStarted", 1}));
+    std::string why;
+    auto s = game::TutorialStep::read(row, nullptr, why);
+    EXPECT_TRUE(s) << why;
+    return s.value_or(game::TutorialStep{});
+}
+
+std::vector<game::TutorialBubble> bubblesOf(const game::TutorialStep& step)
+{
+    std::vector<game::TutorialBubble> out;
+    for (const auto& b : step.bubbles)
+        out.push_back(std::get<game::TutorialBubble>(b));
+    return out;
+}
+
 class TutorialGeometryTest : public ::testing::Test {
 protected:
     game::TutorialsModel model;
@@ -54,12 +82,16 @@ protected:
         core::AlignUtil::STAGE_WIDTH = savedW;
         core::AlignUtil::STAGE_HEIGHT = savedH;
     }
-    static void expectBox(const Value& b, double x, double y, double w, double h)
+    static void expectBox(const game::TutorialBubble& b, double x, double y, double w, double h)
     {
-        EXPECT_NEAR(b.get("x").toNumber(), x, 1e-6) << platform::toJson(b);
-        EXPECT_NEAR(b.get("y").toNumber(), y, 1e-6) << platform::toJson(b);
-        EXPECT_NEAR(b.get("width").toNumber(), w, 1e-6) << platform::toJson(b);
-        EXPECT_NEAR(b.get("height").toNumber(), h, 1e-6) << platform::toJson(b);
+        EXPECT_NEAR(b.x, x, 1e-6);
+        EXPECT_NEAR(b.y, y, 1e-6);
+        EXPECT_NEAR(b.width, w, 1e-6);
+        EXPECT_NEAR(b.height, h, 1e-6);
+    }
+    std::optional<game::TutorialBubble> named(const char* name) const
+    {
+        return model.processBubble(game::TutorialSource<game::TutorialBubble>(std::string(name)));
     }
 };
 
@@ -67,36 +99,37 @@ protected:
 
 TEST_F(TutorialGeometryTest, ANamedBubbleIsReadInTheOrientationOfTheMomentItShows)
 {
-    expectBox(model.processBubble(Value("bar")), 10, 20, 100, 50);
+    expectBox(named("bar").value(), 10, 20, 100, 50);
+    EXPECT_TRUE(named("bar")->isEllipse());
     landscape = false;
-    expectBox(model.processBubble(Value("bar")), 30, 40, 100, 50);
-    EXPECT_TRUE(model.processBubble(Value("missing")).isUndefined());
-    const Value cells = model.processBubble(json("[2, 3, 1, 1]"));
-    EXPECT_EQ(cells.get("type").toString(), "roundRect");
-    EXPECT_TRUE(cells.get("boardBubble").toBoolean());
+    expectBox(named("bar").value(), 30, 40, 100, 50);
+    EXPECT_FALSE(named("missing"));
+    const game::TutorialBubble cells = bubble("[2, 3, 1, 1]");
+    EXPECT_EQ(cells.type, "roundRect");
+    EXPECT_TRUE(cells.boardBubble);
     expectBox(cells, 2, 3, 1, 1);
 }
 
 TEST_F(TutorialGeometryTest, BoardCellsBecomePixelsButPixelBubblesStayWhereTheyAre)
 {
     const double cell = 78 * 1.07;
-    expectBox(model.transformBoardBubble(json(R"({"boardBubble": true, "x": 10, "y": 10, "width": 1, "height": 1})")),
+    expectBox(model.transformBoardBubble(bubble(R"({"boardBubble": true, "x": 10, "y": 10, "width": 1, "height": 1})")),
               100 + 10 * cell, 200 + 10 * cell, cell, cell);
-    expectBox(model.transformBoardBubble(json(R"({"boardBubble": true, "x": 10, "y": 10, "width": 11, "height": 1})")),
+    expectBox(model.transformBoardBubble(bubble(R"({"boardBubble": true, "x": 10, "y": 10, "width": 11, "height": 1})")),
               10, 10, 11, 1);
     // A small bubble in pixels is not a board bubble.
-    expectBox(model.transformBoardBubble(json(R"({"x": 4, "y": 6, "width": 8, "height": 8})")), 4, 6, 8, 8);
-    EXPECT_TRUE(model.transformBoardBubble(Value::null()).isUndefined());
+    expectBox(model.transformBoardBubble(bubble(R"({"x": 4, "y": 6, "width": 8, "height": 8})")), 4, 6, 8, 8);
 }
 
 TEST_F(TutorialGeometryTest, OffsetsScaleAndTheFarEdgesPlaceEachBubbleOnce)
 {
     core::AlignUtil::STAGE_WIDTH = 1365;
     core::AlignUtil::STAGE_HEIGHT = 768;
-    Value rec = json(R"({"bubbles": [{"x": 10, "y": 20, "width": 30, "height": 40}], "bubblesScale": 0,
+    const game::TutorialStep rec = stepOf(R"({"bubbles": [{"x": 10, "y": 20, "width": 30, "height": 40}], "bubblesScale": 0,
                          "bubblesOffset": {"x": 5, "y": 6}, "stickToOppositeEdge": [true, false]})");
-    model.offsetBubble(rec);
-    expectBox(rec.get("bubbles").get(size_t(0)), 1365 - (1024 - 10) + 5, 20 + 6, 30, 40);
+    auto placed = bubblesOf(rec);
+    model.offsetBubble(rec, placed);
+    expectBox(placed.at(0), 1365 - (1024 - 10) + 5, 20 + 6, 30, 40);
     // Portrait leaves the edges alone; an origin's position and scale carry the bubbles.
     landscape = false;
     auto origin = std::make_shared<platform::Sprite>();
@@ -104,11 +137,11 @@ TEST_F(TutorialGeometryTest, OffsetsScaleAndTheFarEdgesPlaceEachBubbleOnce)
     origin->setScaleX(2);
     origin->setScaleY(0);
     model.registerOrigin("panel", origin.get());
-    Value rec2 = json(R"({"bubbles": [{"x": 10, "y": 20, "width": 30, "height": 40}], "bubbleOrigin": "panel",
+    const game::TutorialStep rec2 = stepOf(R"({"bubbles": [{"x": 10, "y": 20, "width": 30, "height": 40}], "bubbleOrigin": "panel",
                           "bubblesScale": 0.5, "stickToOppositeEdge": [true, false]})");
-    model.offsetBubble(rec2);
-    expectBox(rec2.get("bubbles").get(size_t(0)), 10 * 0.5 * 2 + 50, 20 * 0.5 + 60, 30, 20);
-    EXPECT_TRUE(rec2.get("bubblesOffset").isObject());
+    placed = bubblesOf(rec2);
+    model.offsetBubble(rec2, placed);
+    expectBox(placed.at(0), 10 * 0.5 * 2 + 50, 20 * 0.5 + 60, 30, 20);
 }
 
 // A bubble that follows an object (a registered origin, then descendants by name) lies over
@@ -158,21 +191,23 @@ TEST_F(TutorialGeometryTest, AFollowingBubbleLiesOverItsObjectAndFallsBackToItsO
     };
     for (const Row& r : rows) {
         r.change();
-        Value rec = json(record);
-        model.offsetBubble(rec);
+        const game::TutorialStep rec = stepOf(record);
+        auto placed = bubblesOf(rec);
+        model.offsetBubble(rec, placed);
         SCOPED_TRACE(r.what);
-        expectBox(rec.get("bubbles").get(size_t(0)), r.x, r.y, r.w, r.h);
-        expectBox(rec.get("bubbles").get(size_t(1)), 15, 26, 30, 40);
-        expectBox(rec.get("bubbles").get(size_t(2)), 15, 26, 30, 40);
+        expectBox(placed.at(0), r.x, r.y, r.w, r.h);
+        expectBox(placed.at(1), 15, 26, 30, 40);
+        expectBox(placed.at(2), 15, 26, 30, 40);
     }
 }
 
 TEST_F(TutorialGeometryTest, TheBoundingBoxLeavesOutEmptyBubbles)
 {
-    EXPECT_EQ(game::TutorialsModel::getBubblesBoundingBox(json(R"([{"x": 5, "y": 5, "width": 0, "height": 9}, null])")),
+    EXPECT_EQ(game::TutorialsModel::getBubblesBoundingBox({bubble(R"({"x": 5, "y": 5, "width": 0, "height": 9})")}),
               platform::Rectangle());
-    EXPECT_EQ(game::TutorialsModel::getBubblesBoundingBox(
-                  json(R"([{"x": 5, "y": 5, "width": 10, "height": 10}, {"x": 30, "y": -5, "width": 10, "height": 5}])")),
+    EXPECT_EQ(game::TutorialsModel::getBubblesBoundingBox({}), platform::Rectangle());
+    EXPECT_EQ(game::TutorialsModel::getBubblesBoundingBox({bubble(R"({"x": 5, "y": 5, "width": 10, "height": 10})"),
+                                                           bubble(R"({"x": 30, "y": -5, "width": 10, "height": 5})")}),
               platform::Rectangle(5, -5, 35, 20));
 }
 
@@ -190,40 +225,49 @@ TEST_F(TutorialGeometryTest, AnArrowStandsAtTheSideOfTheBoxItsDirectionNames)
         a.set("direction", r.direction);
         a.set("offsets", json(R"({"x": 1, "y": 2})"));
         a.set("color", 5);
-        const Value placed = game::TutorialsModel::determineArrowByDirection(a, box);
-        EXPECT_NEAR(placed.get("x").toNumber(), r.x + 1, 1e-6) << r.direction;
-        EXPECT_NEAR(placed.get("y").toNumber(), r.y + 2, 1e-6) << r.direction;
-        EXPECT_NEAR(placed.get("rotation").toNumber(), r.rotation, 1e-6) << r.direction;
-        EXPECT_FALSE(placed.has("color"));
+        const auto placed = game::TutorialsModel::determineArrowByDirection(game::TutorialArrowRecord::read(a).value(), box);
+        ASSERT_TRUE(placed.placed()) << r.direction;
+        EXPECT_NEAR(*placed.x, r.x + 1, 1e-6) << r.direction;
+        EXPECT_NEAR(*placed.y, r.y + 2, 1e-6) << r.direction;
+        EXPECT_NEAR(placed.rotation, r.rotation, 1e-6) << r.direction;
     }
-    EXPECT_FALSE(game::TutorialsModel::determineArrowByDirection(json(R"({"direction": "sideways"})"), box).has("x"));
-    const Value list = model.processArrow(json("[1, 2, 3]"));
-    EXPECT_EQ(list.get("rotation").toNumber(), 3);
-    EXPECT_EQ(model.processArrow(Value("up")).get("y").toNumber(), 2);
+    EXPECT_FALSE(game::TutorialsModel::determineArrowByDirection(
+                     game::TutorialArrowRecord::read(json(R"({"direction": "sideways"})")).value(), box)
+                     .placed());
+    const auto list = model.processArrow(game::TutorialArrowRecord::read(json("[1, 2, 3]")).value());
+    EXPECT_EQ(list->rotation, 3);
+    EXPECT_EQ(*model.processArrow(std::string("up"))->y, 2);
 }
 
 // A text panel given by position is placed against the board while the board shows, and against
 // the screen anywhere else (the board's last position is stale on the map).
 TEST_F(TutorialGeometryTest, APanelPositionFollowsTheBoardOnlyWhileTheBoardShows)
 {
-    const Value rec = json(R"({"x": 10, "y": 20, "width": 300})");
-    Value p = model.processPanel(rec);
-    EXPECT_EQ(p.get("x").toNumber(), 110);
-    EXPECT_EQ(p.get("y").toNumber(), 220);
-    EXPECT_FALSE(p.has("width"));
+    auto panel = [](const char* record) { return game::TutorialPanelRecord::read(json(record)).value(); };
+    const auto rec = panel(R"({"x": 10, "y": 20, "width": 300})");
+    auto p = model.processPanel(rec).value();
+    EXPECT_EQ(p.x, 110);
+    EXPECT_EQ(p.y, 220);
+    EXPECT_EQ(p.width, 0) << "the layout's default width";
     boardShown = false;
-    p = model.processPanel(rec);
-    EXPECT_EQ(p.get("x").toNumber(), 10);
-    EXPECT_EQ(p.get("y").toNumber(), 20);
-    expectBox(model.processPanel(json("[1, 2, 3, 4]")), 1, 2, 3, 4);
-    EXPECT_EQ(model.processPanel(json(R"({"offsets": {"x": 3, "y": 4}})")).get("offsets").get("x").toNumber(), 3);
+    p = model.processPanel(rec).value();
+    EXPECT_EQ(p.x, 10);
+    EXPECT_EQ(p.y, 20);
+    // A list is the whole box as the row is read; placed, it is a position like any other.
+    const auto box = panel("[1, 2, 3, 4]");
+    EXPECT_EQ(box.x, 1);
+    EXPECT_EQ(box.height, 4);
+    p = model.processPanel(box).value();
+    EXPECT_EQ(p.x, 1);
+    EXPECT_EQ(p.height, 0);
+    EXPECT_EQ(model.processPanel(panel(R"({"offsets": {"x": 3, "y": 4}})"))->offsets->x, 3);
 }
 
 TEST(TutorialScreenTest, TouchesPassOnlyInsideTheBubblesAndAnEllipseCountsItsOwnShape)
 {
     game::TutorialScreen blocker(nullptr);
-    blocker.setBubbles(json(R"([{"type": "ellipse", "x": 0, "y": 0, "width": 100, "height": 50},
-                                 {"type": "roundRect", "x": 200, "y": 0, "width": 50, "height": 50}])"));
+    blocker.setBubbles({bubble(R"({"type": "ellipse", "x": 0, "y": 0, "width": 100, "height": 50})"),
+                        bubble(R"({"type": "roundRect", "x": 200, "y": 0, "width": 50, "height": 50})")});
     blocker.setOffset({10, 20});
     struct Row {
         float x, y;
@@ -234,7 +278,7 @@ TEST(TutorialScreenTest, TouchesPassOnlyInsideTheBubblesAndAnEllipseCountsItsOwn
         EXPECT_EQ(blocker.checkBubbles({r.x, r.y}), r.passes) << r.x << "," << r.y;
     EXPECT_EQ(blocker.hitTest({60, 45}), nullptr);
     EXPECT_EQ(blocker.hitTest({600, 600}), &blocker);
-    blocker.setBubbles(Value::null());
+    blocker.setBubbles({});
     EXPECT_EQ(blocker.hitTest({60, 45}), &blocker);
 }
 
@@ -242,20 +286,12 @@ TEST(TutorialHolesTest, CellsInOneRowOrColumnBecomeOneStrip)
 {
     auto cells = [](const char* list) {
         Value in = json(list);
-        Value out = Value::array();
-        for (size_t i = 0; i < in.length(); ++i) {
-            const Value c = in.get(i);
-            Value b = Value::object();
-            b.set("boardBubble", true);
-            b.set("x", c.get(size_t(0)));
-            b.set("y", c.get(size_t(1)));
-            b.set("width", c.get(size_t(2)));
-            b.set("height", c.get(size_t(3)));
-            out.push(b);
-        }
+        std::vector<game::TutorialBubble> out;
+        for (size_t i = 0; i < in.length(); ++i)
+            out.push_back(game::TutorialBubble::read(in.get(i)).value());
         std::vector<std::vector<double>> holes;
-        for (const Value& h : game::TutorialPanel::joinBoardCells(out))
-            holes.push_back({h.get("x").toNumber(), h.get("y").toNumber(), h.get("width").toNumber(), h.get("height").toNumber()});
+        for (const game::TutorialBubble& h : game::TutorialPanel::joinBoardCells(out))
+            holes.push_back({h.x, h.y, h.width, h.height});
         return holes;
     };
     using H = std::vector<std::vector<double>>;

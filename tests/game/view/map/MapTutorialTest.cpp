@@ -52,8 +52,7 @@ protected:
             return false;
         const platform::Point at = panel->content()->globalToLocal(p);
         for (const auto& h : panel->holes())
-            if (at.x >= h.get("x").toNumber() && at.x <= h.get("x").toNumber() + h.get("width").toNumber() &&
-                at.y >= h.get("y").toNumber() && at.y <= h.get("y").toNumber() + h.get("height").toNumber())
+            if (at.x >= h.x && at.x <= h.x + h.width && at.y >= h.y && at.y <= h.y + h.height)
                 return true;
         return false;
     }

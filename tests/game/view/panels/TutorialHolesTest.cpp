@@ -277,10 +277,10 @@ protected:
     }
 };
 
-Rectangle rectOf(const Value& v, Point at)
+Rectangle rectOf(const game::TutorialBubble& b, Point at)
 {
-    return {static_cast<float>(v.get("x").toNumber() + at.x), static_cast<float>(v.get("y").toNumber() + at.y),
-            static_cast<float>(v.get("width").toNumber()), static_cast<float>(v.get("height").toNumber())};
+    return {static_cast<float>(b.x + at.x), static_cast<float>(b.y + at.y), static_cast<float>(b.width),
+            static_cast<float>(b.height)};
 }
 
 Place placeOf(const game::TutorialVO& step, const std::map<std::string, const game::TutorialVO*>& byId)
@@ -335,7 +335,7 @@ TEST_P(TutorialHolesTest, EveryHoleLiesOverWhatItsStepNamesAndPassesItsTaps)
         auto* overlay = dynamic_cast<game::TutorialPanel*>(tutorials().tutorialPanel());
         ASSERT_NE(overlay, nullptr);
         const Point at{overlay->content()->x(), overlay->content()->y()};
-        const Value pass = overlay->disabler()->bubbles();
+        const std::vector<game::TutorialBubble>& pass = overlay->disabler()->bubbles();
         const bool forced = s->type.value_or("") != game::TutorialsModel::SIMPLE_CLICK_TUTORIAL;
         const std::vector<Target>& targets = known->second;
         // The text and the skip button are whole on the stage, and the button covers no hole.
@@ -345,14 +345,15 @@ TEST_P(TutorialHolesTest, EveryHoleLiesOverWhatItsStepNamesAndPassesItsTaps)
         if (const auto& skip = overlay->skipButton()) {
             const Rectangle r = skip->getBounds(stage.get());
             EXPECT_EQ(r.intersection(screen), r) << "the skip button at " << describe(r) << " leaves the stage";
-            for (size_t i = 0; pass.isArray() && i < pass.length(); ++i)
-                EXPECT_TRUE(r.intersection(rectOf(pass.get(i), at)).isEmpty()) << "the skip button covers a hole";
+            for (const game::TutorialBubble& b : pass)
+                EXPECT_TRUE(r.intersection(rectOf(b, at)).isEmpty()) << "the skip button covers a hole";
         }
         if (targets.empty()) {
             EXPECT_TRUE(overlay->holes().empty());
             continue;
         }
-        ASSERT_EQ(pass.isArray() ? pass.length() : targets.size(), targets.size());
+        // A step closed by any tap passes touches nowhere.
+        ASSERT_EQ(forced ? pass.size() : targets.size(), targets.size());
         for (size_t i = 0; i < targets.size(); ++i) {
             const Target& t = targets[i];
             platform::DisplayObject* o = object(t);
@@ -362,13 +363,13 @@ TEST_P(TutorialHolesTest, EveryHoleLiesOverWhatItsStepNamesAndPassesItsTaps)
             // The hole cut over it, and its pass area.
             const Rectangle* hole = nullptr;
             std::vector<Rectangle> holes;
-            for (const Value& v : overlay->holes())
-                holes.push_back(rectOf(v, at));
+            for (const game::TutorialBubble& b : overlay->holes())
+                holes.push_back(rectOf(b, at));
             for (const Rectangle& r : holes)
                 if (r.contains(centre(want)))
                     hole = &r;
             ASSERT_NE(hole, nullptr) << t.name << " at " << describe(want) << " has no hole over its centre";
-            const Rectangle area = pass.isArray() ? rectOf(pass.get(i), at) : rectOf(s->bubbles.get(i), at);
+            const Rectangle area = i < pass.size() ? rectOf(pass[i], at) : Rectangle{};
             const float tol = 3;
             if (t.kind == Target::Cells) {
                 // Cells are cut exactly, joined into strips along a row or a column.
