@@ -378,11 +378,10 @@ void TutorialPanel::cancelMarks()
 
 void TutorialPanel::sendMark(const TutorialBubble& bubble, bool selected)
 {
-    Value data = Value::object();
-    data.set("row", static_cast<int>(bubble.y));
-    data.set("column", static_cast<int>(bubble.x));
-    data.set("isSelected", selected);
-    TutorialEvent e(TutorialEvent::SELECT_TILE_TUTORIAL, data);
+    TutorialEvent e(TutorialEvent::SELECT_TILE_TUTORIAL);
+    e.row = static_cast<int32_t>(bubble.y);
+    e.column = static_cast<int32_t>(bubble.x);
+    e.isSelected = selected;
     services_.send(e);
 }
 
