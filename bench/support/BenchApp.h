@@ -35,8 +35,6 @@ struct BenchApp {
     BenchApp(int w, int h, const std::string& assetsRoot, MakeStorage makeStorage)
         : stage(std::make_shared<platform::Stage>(w, h))
     {
-        core::AlignUtil::STAGE_WIDTH = w;
-        core::AlignUtil::STAGE_HEIGHT = h;
         game::Context::Machine m;
         m.assets.root = assetsRoot;
         m.stage = stage.get();

@@ -98,7 +98,8 @@ inline void press(platform::Stage& stage, platform::DisplayObject& o)
     stage.touchProcessor().up(1, b.x + b.width / 2, b.y + b.height / 2);
 }
 
-// One run of the app on a kept storage tree (a new guest on an empty one), 768 x 1024.
+// One run of the app on a kept storage tree (a new guest on an empty one), on a 768 x 1024 stage
+// unless given another.
 struct GuestRun {
     static constexpr int W = 768, H = 1024;
     std::filesystem::path assets;
@@ -108,10 +109,10 @@ struct GuestRun {
     // Called after each frame with the processor time it took this thread, in milliseconds.
     std::function<void(double)> afterFrame;
 
-    GuestRun(const platform::Value& tree, const std::string& base)
+    GuestRun(const platform::Value& tree, const std::string& base, int width = W, int height = H)
     {
         assets = assetsFor(base);
-        bench = std::make_unique<BenchApp>(W, H, assets.string(),
+        bench = std::make_unique<BenchApp>(width, height, assets.string(),
                                            [tree] { return std::make_unique<KeptStorage>(tree.clone()); });
         stage = bench->stage.get();
         loader = std::make_unique<game::MobileLoadController>();

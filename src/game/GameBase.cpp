@@ -179,8 +179,6 @@ void GameBase::onResize(int screenWidth, int screenHeight)
     const Fit f = fitScreen(screenWidth, screenHeight);
     if (auto* s = stage())
         s->setStageSize(f.stageWidth, f.stageHeight);
-    core::AlignUtil::STAGE_WIDTH = f.stageWidth;
-    core::AlignUtil::STAGE_HEIGHT = f.stageHeight;
     viewPort_ = platform::Rectangle{0, 0, static_cast<float>(f.viewWidth), static_cast<float>(f.viewHeight)};
     if (onAndroid() && root_) {
         // The re-layout follows the restored textures; hide the root until it has happened.

@@ -44,7 +44,6 @@ struct RemoteServiceTest : ::testing::Test {
     {
         platform::HttpClient::setShared(nullptr);
         LogUtil::setDebugSink({});
-        RemoteService::TIMEOUT_MS = 30000;
     }
 
     std::shared_ptr<Outcome> watch(const AsyncTokenPtr& token)
@@ -146,12 +145,33 @@ TEST_F(RemoteServiceTest, EveryWaitingCallFailsWhenTheConnectionIsRefused)
 TEST_F(RemoteServiceTest, ASlowServerTimesTheCallOut)
 {
     server.faults({{"delayMs", "3000"}});
-    RemoteService::TIMEOUT_MS = 150;
+    service.value().timeoutMs = 150;
     RemoteService service("TestService");
     auto o = watch(service.call("echo", {Value(1)}));
     settle({o});
     EXPECT_EQ(o->faults, 1);
     EXPECT_EQ(o->value.toString(), RemoteService::CALL_FAILED);
+}
+
+// The time-out is the installed settings' at each call: a shorter one of a later owner holds while
+// it lives, and the earlier owner's comes back when it goes.
+TEST_F(RemoteServiceTest, TheTimeOutIsTheLivingSettingsOwnersAtEachCall)
+{
+    server.faults({{"delayMs", "400"}, {"count", "2"}});
+    RemoteService remote("TestService");
+    std::shared_ptr<Outcome> early;
+    {
+        core::ServiceSettings shorter = service.value();
+        shorter.timeoutMs = 150;
+        core::ServiceSettings::Installed later(shorter);
+        early = watch(remote.call("echo", {Value(1)}));
+        settle({early});
+    }
+    auto after = watch(remote.call("echo", {Value(2)}));
+    settle({after});
+    EXPECT_EQ(early->faults, 1);
+    EXPECT_EQ(after->results, 1) << "the fixture's 30 s wait the slow reply out";
+    EXPECT_EQ(after->value, Value(2));
 }
 
 TEST_F(RemoteServiceTest, AGarbageReplyIsAFault)

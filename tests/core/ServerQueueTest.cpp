@@ -200,9 +200,9 @@ TEST_F(ServerQueueTest, AnAnswerRemovesOnlyTheCallsOfTheBatchItAnswers)
     queue->enqueueCall("UserService", "removeCoins", params({Value(1)}));
     ASSERT_TRUE(queue->isBatchInFlight());
     queue->enqueueCall("UserService", "removeCoins", params({Value(2)}));
-    RemoteService::TIMEOUT_MS = 50;
+    service.value().timeoutMs = 50;
     queue->loadCallsFromDisk({});
-    RemoteService::TIMEOUT_MS = 30000;
+    service.value().timeoutMs = 30000;
     ASSERT_TRUE(queue->isBatchInFlight());
     EXPECT_EQ(client.activeCount(), 2u);
 

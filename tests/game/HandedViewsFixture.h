@@ -49,7 +49,6 @@ struct HandedViewsFixture : ::testing::Test {
     platform::Value config = platform::Value::object();
     std::vector<std::string> sent;
     game::ViewServices services;
-    const int stageWidth_ = core::AlignUtil::STAGE_WIDTH, stageHeight_ = core::AlignUtil::STAGE_HEIGHT;
 
     HandedViewsFixture()
     {
@@ -83,8 +82,6 @@ struct HandedViewsFixture : ::testing::Test {
         app->removeFromParent();
         // What was disposed goes now, while what it was handed is still here.
         platform::DisplayObject::flushDisposals();
-        core::AlignUtil::STAGE_WIDTH = stageWidth_;
-        core::AlignUtil::STAGE_HEIGHT = stageHeight_;
     }
 
     // A stage of the shape with the layers and pop-ups on it; the views built next lay out there.
@@ -96,8 +93,7 @@ struct HandedViewsFixture : ::testing::Test {
         layers.reset();
         app->removeFromParent();
         stage = std::make_shared<platform::Stage>(width, height);
-        core::AlignUtil::STAGE_WIDTH = width;
-        core::AlignUtil::STAGE_HEIGHT = height;
+        layout.value().stage = stage.get();
         stage->addChild(app);
         layers = std::make_unique<core::LayersManager>(app.get());
         popUps = std::make_unique<core::PopUpManager>(layers.get());

@@ -66,8 +66,7 @@ struct SettingsFixture : ::testing::Test {
 
     void SetUp() override
     {
-        core::AlignUtil::STAGE_WIDTH = 1024;
-        core::AlignUtil::STAGE_HEIGHT = 768;
+        layout.value().stage = stage.get();
         juggler.sync(clock);
         layout.value().layoutData = testsupport::gameDataJson("LAYOUT.json");
         lang.loadLangObjects(testsupport::gameDataJson("LOCALES.json"));

@@ -88,8 +88,6 @@ protected:
 
     void start(int w, int h)
     {
-        core::AlignUtil::STAGE_WIDTH = w;
-        core::AlignUtil::STAGE_HEIGHT = h;
         stage = makeStage ? makeStage(w, h) : std::make_shared<platform::Stage>(w, h);
         game::Context::Machine m;
         m.assets.root = assetsRoot;

@@ -111,6 +111,8 @@ struct Game {
 
 struct Scene {
     platform::NativeStage native;
+    // The views of the scene lay out on its stage.
+    core::LayoutSettings::Installed layout{core::LayoutSettings::current().on(native.stage())};
     int w, h;
     std::shared_ptr<platform::Sprite> root = std::make_shared<platform::Sprite>();
 
@@ -127,8 +129,6 @@ struct Scene {
     {
         native.stage().setStageSize(w, h);
         native.stage().setColor(0x2A4F7A);
-        core::AlignUtil::STAGE_WIDTH = w;
-        core::AlignUtil::STAGE_HEIGHT = h;
         native.stage().addChild(root);
         root->addChild(std::make_shared<platform::TiledImage>(
             platform::Texture::fromFile(assetsDir + "graphics/mobile/bgPattern.png"), static_cast<float>(w),

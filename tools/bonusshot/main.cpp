@@ -77,8 +77,6 @@ int main(int argc, char** argv)
 
     platform::NativeStage native(opts);
     const int w = static_cast<int>(native.stage().stageWidth()), h = static_cast<int>(native.stage().stageHeight());
-    core::AlignUtil::STAGE_WIDTH = w;
-    core::AlignUtil::STAGE_HEIGHT = h;
     platform::FakeAudioBackend audio(native.clock());
     PrintingLinks links;
     game::Context::Machine machine;

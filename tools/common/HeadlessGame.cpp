@@ -70,8 +70,6 @@ const platform::LaunchOptions& HeadlessGame::prepare(const platform::LaunchOptio
 HeadlessGame::HeadlessGame(const platform::LaunchOptions& opts, const std::string& assets, Options options)
     : assets_(assets), options_(options), native(prepare(opts, assets, options.seed)), audio(native.clock())
 {
-    core::AlignUtil::STAGE_WIDTH = native.stage().stageWidth();
-    core::AlignUtil::STAGE_HEIGHT = native.stage().stageHeight();
     game::Context::Machine machine;
     machine.assets.root = assets;
     if (options.pixelsPerFrame)

@@ -44,10 +44,8 @@ int main(int argc, char** argv)
         auto opts = platform::LaunchOptions::parse(argc, argv);
         platform::NativeStage native(opts);
         auto& stage = native.stage();
-        core::AlignUtil::STAGE_WIDTH = static_cast<int>(stage.stageWidth());
-        core::AlignUtil::STAGE_HEIGHT = static_cast<int>(stage.stageHeight());
-        bool landscape = core::AlignUtil::STAGE_WIDTH >= core::AlignUtil::STAGE_HEIGHT;
-        core::LayoutSettings::Installed layout(core::LayoutSettings::designedFor(1024, 768));
+        core::LayoutSettings::Installed layout(core::LayoutSettings::designedFor(1024, 768).on(stage));
+        const bool landscape = core::AlignUtil::STAGE_WIDTH() >= core::AlignUtil::STAGE_HEIGHT();
         // The panels open with tweens: on the frame juggler the native stage steps.
         core::UiSettings::Installed ui{core::UiSettings{.juggler = &native.juggler()}};
 
@@ -68,8 +66,8 @@ int main(int argc, char** argv)
         stage.addChild(root);
         core::LayersManager layers(root.get());
         core::PopUpManager popUps(&layers);
-        auto backdrop = std::make_shared<platform::Quad>(static_cast<float>(core::AlignUtil::STAGE_WIDTH),
-                                                         static_cast<float>(core::AlignUtil::STAGE_HEIGHT), 0xFF5FA8D3);
+        auto backdrop = std::make_shared<platform::Quad>(static_cast<float>(core::AlignUtil::STAGE_WIDTH()),
+                                                         static_cast<float>(core::AlignUtil::STAGE_HEIGHT()), 0xFF5FA8D3);
         layers.getLayer(core::LayersManager::SCREENS_LAYER)->addChild(backdrop);
 
         std::string screen = opts.parameter("screen", "mapScreen");

@@ -239,9 +239,18 @@ void AssetsManager::loadStep(const std::shared_ptr<Batch>& batch)
         }
         batch->next = std::min(batch->next + 1, count);
         if (batch->next >= count) {
-            --loading_;
-            if (batch->onProgress)
-                batch->onProgress(1);
+            auto end = [this, batch] {
+                --loading_;
+                if (batch->onProgress)
+                    batch->onProgress(1);
+            };
+            // What waits for the load builds a screen or a panel: in a player's window, in a
+            // frame of its own, not on top of the decoding that filled this one. Headless, the
+            // end comes in the frame it always did.
+            if (frameHasTimeLeft_ && decodeFrame_ == juggler_.advanceCount() && decodedThisFrame_ > 0)
+                juggler_.delayCall(this, 0, end);
+            else
+                end();
             return;
         }
         if (batch->onProgress)

@@ -43,6 +43,7 @@ PopUpManager::~PopUpManager()
     for (const auto& p : panels_) {
         p->removeListenersOf(this);
         juggler_.removeTweens(p.get());
+        p->popUps_ = nullptr;
     }
     for (auto& [target, entry] : toolTips_) {
         if (entry.bubble)
@@ -92,6 +93,7 @@ std::shared_ptr<Panel> PopUpManager::createPanel(const MakePanel& make, std::opt
     panel->lockBackground = lockBackground;
     panel->sounds = std::move(sounds);
     panel->transition = std::move(transition);
+    panel->popUps_ = this;
     panel->setVisible(false);
     if (parent)
         parent->addChild(panel);
@@ -122,6 +124,7 @@ std::shared_ptr<Panel> PopUpManager::createPanel(const MakePanel& make, std::opt
             removeBackgroundScreen();
         }
         p->removeFromParent();
+        p->popUps_ = nullptr;
         return panel;
     }
     panels_.push_back(panel);
@@ -152,7 +155,7 @@ void PopUpManager::buildTransitions(Panel& panel)
     const PanelTransition tr = panel.transition->resolved();
     auto self = std::static_pointer_cast<Panel>(panel.shared_from_this());
     if (tr.pair && tr.close && !tr.close->empty()) {
-        auto t = juggler.tween(self, TRANSITION_DURATION);
+        auto t = juggler.tween(self, transitionDuration_);
         for (const auto& [name, v] : *tr.close)
             if (auto prop = displayProperty(panel, name))
                 t->to(*prop, v);
@@ -160,7 +163,7 @@ void PopUpManager::buildTransitions(Panel& panel)
         panel.closeTransition = t;
     }
     if (tr.open && !tr.open->empty()) {
-        auto t = juggler.tween(self, TRANSITION_DURATION);
+        auto t = juggler.tween(self, transitionDuration_);
         for (const auto& [name, v] : *tr.open)
             if (auto prop = displayProperty(panel, name))
                 t->fromTo(*prop, v, prop->read());
@@ -266,6 +269,7 @@ void PopUpManager::removePanel(Panel* panel)
     panel->removeFromParent();
     panel->removeListenersOf(this);
     panel->dispose();
+    panel->popUps_ = nullptr;
     it = std::find(panels_.begin(), panels_.end(), keep);
     if (it != panels_.end())
         panels_.erase(it);
@@ -280,8 +284,8 @@ void PopUpManager::closeAllPanels()
 
 void PopUpManager::addBackgroundScreen()
 {
-    const auto w = static_cast<float>(AlignUtil::STAGE_WIDTH);
-    const auto h = static_cast<float>(AlignUtil::STAGE_HEIGHT);
+    const auto w = static_cast<float>(AlignUtil::STAGE_WIDTH());
+    const auto h = static_cast<float>(AlignUtil::STAGE_HEIGHT());
     if (!quad_) {
         quad_ = std::make_shared<platform::Quad>(w, h, BACKGROUND_SCREEN_COLOR());
         quad_->setAlpha(BACKGROUND_SCREEN_ALPHA());
@@ -314,7 +318,7 @@ void PopUpManager::removeBackgroundScreen()
 void PopUpManager::resizeBackgroundScreen()
 {
     if (quad_)
-        quad_->setNaturalSize(static_cast<float>(AlignUtil::STAGE_WIDTH), static_cast<float>(AlignUtil::STAGE_HEIGHT));
+        quad_->setNaturalSize(static_cast<float>(AlignUtil::STAGE_WIDTH()), static_cast<float>(AlignUtil::STAGE_HEIGHT()));
 }
 
 void PopUpManager::onResize()
@@ -470,8 +474,8 @@ void PopUpManager::placeToolTip(ToolTipEntry& entry, const platform::Touch& touc
         p = layer->globalToLocal(p);
     // Kept inside the logical stage; a bubble larger than the stage sits at 0.
     const platform::Stage* stage = bubble.stage();
-    const float sw = stage ? static_cast<float>(stage->stageWidth()) : static_cast<float>(AlignUtil::STAGE_WIDTH);
-    const float sh = stage ? static_cast<float>(stage->stageHeight()) : static_cast<float>(AlignUtil::STAGE_HEIGHT);
+    const float sw = stage ? static_cast<float>(stage->stageWidth()) : static_cast<float>(AlignUtil::STAGE_WIDTH());
+    const float sh = stage ? static_cast<float>(stage->stageHeight()) : static_cast<float>(AlignUtil::STAGE_HEIGHT());
     if (p.x + w > sw)
         p.x = sw - w;
     if (p.x < 0)

@@ -28,7 +28,6 @@ class SoundsManager;
 // hover tooltips.
 class PopUpManager {
 public:
-    static inline double TRANSITION_DURATION = 0.3;
     // The installed settings' dimming and panel sounds (UiSettings).
     static uint32_t BACKGROUND_SCREEN_COLOR();
     static float BACKGROUND_SCREEN_ALPHA();
@@ -52,6 +51,10 @@ public:
     ~PopUpManager();
     PopUpManager(const PopUpManager&) = delete;
     PopUpManager& operator=(const PopUpManager&) = delete;
+
+    // The length of this manager's panel tweens, read when a panel opens.
+    double TRANSITION_DURATION() const { return transitionDuration_; }
+    void setTransitionDuration(double seconds) { transitionDuration_ = seconds; }
 
     // Null when make gives no panel.
     std::shared_ptr<Panel> createPanel(const MakePanel& make, std::optional<PanelTransition> transition = std::nullopt,
@@ -120,6 +123,7 @@ public:
     void setSoundsManager(SoundsManager* sounds) { sounds_ = sounds; }
 
 private:
+    double transitionDuration_ = 0.3;
     struct ToolTipEntry {
         platform::spDisplayObject bubble;
         std::string align;

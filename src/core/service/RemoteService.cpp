@@ -20,7 +20,7 @@ const std::optional<std::string>& RemoteService::USERNAME() { return ServiceSett
 const std::optional<std::string>& RemoteService::PASSWORD() { return ServiceSettings::current().password; }
 platform::EventDispatcher* RemoteService::GLOBAL_ERROR_DISPATCHER() { return ServiceSettings::current().errorDispatcher; }
 const std::function<bool()>& RemoteService::GUEST_GETTER() { return ServiceSettings::current().isGuest; }
-long RemoteService::TIMEOUT_MS = 30000;
+long RemoteService::TIMEOUT_MS() { return ServiceSettings::current().timeoutMs; }
 
 struct RemoteService::State {
     AsyncTokenPtr lastToken;
@@ -166,7 +166,7 @@ AsyncTokenPtr RemoteService::call(const std::string& method, std::vector<Value> 
         req.contentType = "application/x-amf";
         req.body.assign(body.begin(), body.end());
         req.connectTimeoutMs = CONNECT_TIMEOUT_MS;
-        req.totalTimeoutMs = TIMEOUT_MS;
+        req.totalTimeoutMs = TIMEOUT_MS();
         req.maxReplyBytes = MAX_REPLY_BYTES;
         // The request id is known only once started; the handler finds it through the shared slot.
         auto idSlot = std::make_shared<platform::HttpClient::RequestId>(0);

@@ -32,10 +32,10 @@ public:
     static const std::optional<std::string>& PASSWORD();
     static platform::EventDispatcher* GLOBAL_ERROR_DISPATCHER();
     static const std::function<bool()>& GUEST_GETTER();
-    // Transport limits of every call.
+    // Transport limits of every call; the whole call's from the installed settings, read at each
+    // call (ServiceSettings::timeoutMs).
     static constexpr long CONNECT_TIMEOUT_MS = 10000;
-    // Tests shorten it to see a slow reply fail.
-    static long TIMEOUT_MS;
+    static long TIMEOUT_MS();
     static constexpr size_t MAX_REPLY_BYTES = 16u << 20;
     // Values one reply may decode into (a container counts four); a real reply makes a few thousand.
     static constexpr size_t MAX_REPLY_VALUES = 1'000'000;

@@ -36,6 +36,8 @@ struct ServiceSettings {
     int maxRetries = 3;
     // Giving up raises "serviceCallRetryFailure".
     bool showCallFailedError = false;
+    // How long a call may take in all before it fails.
+    long timeoutMs = 30000;
 
     static const ServiceSettings& current() { return Installed::current(); }
     using Installed = InstalledValue<ServiceSettings>;

@@ -5,6 +5,7 @@
 #include "core/utils/AlignUtil.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Scale9Image.h"
+#include "platform/display/Stage.h"
 
 #include <algorithm>
 
@@ -30,6 +31,14 @@ spButtonEffect makeEffect(std::optional<DisplayValues> vars, double brightness)
     e->vars = std::move(vars);
     e->brightness = brightness;
     return e;
+}
+
+// How a state's effect colours the button: a brightness, else a saturation.
+platform::ColorEffect colorOf(const ButtonEffect& e)
+{
+    if (e.brightness != 0)
+        return {static_cast<float>(e.brightness), 0};
+    return {0, static_cast<float>(e.saturation)};
 }
 
 bool isState(const std::string& s)
@@ -79,6 +88,7 @@ Button::Button(platform::spTexture upSkin, const std::string& label)
     labelStyles_[UP_STATE] = TextStyle(Value(), DEFAULT_STYLE);
     label_ = label;
     on<platform::TouchEvent>(platform::DisplayEvents::TOUCH, this, [this](platform::TouchEvent& e) { onTouch(e); });
+    addEventListener(platform::DisplayEvents::ADDED_TO_STAGE, [this](platform::Event&) { wantEffectCopies(); }, this);
     if (upSkin)
         setUpSkin(std::move(upSkin));
 }
@@ -92,6 +102,7 @@ void Button::storeEffects(const Effects& effects)
     effects_[OVER_STATE] = e.over;
     effects_[DOWN_STATE] = e.down;
     effects_[DISABLED_STATE] = e.disabled;
+    wantEffectCopies();
 }
 
 spButton Button::createButton(platform::spTexture upSkin, Action action, const std::string& label,
@@ -201,7 +212,11 @@ spButtonEffect Button::effect(const std::string& state) const
     return it == effects_.end() ? nullptr : it->second;
 }
 
-void Button::setEffect(const std::string& state, spButtonEffect effect) { effects_[state] = std::move(effect); }
+void Button::setEffect(const std::string& state, spButtonEffect effect)
+{
+    effects_[state] = std::move(effect);
+    wantEffectCopies();
+}
 
 void Button::setLabel(const std::string& label)
 {
@@ -249,6 +264,7 @@ void Button::showSkin(const std::string& state)
     if (skinImage_->texture() == tex)
         return;
     skinImage_->setTexture(tex);
+    wantEffectCopies();
     if (auto* s9 = dynamic_cast<platform::Scale9Image*>(skinImage_.get())) {
         s9->setGrid(slice_ ? *slice_ : s9->grid());
         s9->setWidth(static_cast<float>(sliceWidth_));
@@ -278,12 +294,19 @@ void Button::applyEffect(const std::string& state)
             applyDisplayValues(*container_, *e->vars);
         }
     }
-    if (e->brightness != 0)
-        container_->setColorEffect({static_cast<float>(e->brightness), 0});
-    else if (e->saturation != 0)
-        container_->setColorEffect({0, static_cast<float>(e->saturation)});
-    else
-        container_->setColorEffect({});
+    container_->setColorEffect(colorOf(*e));
+}
+
+// The copies of the skin, label and icons that the state effects draw with are made in the
+// stage's idle frames, so the frame of a press or of a greying makes no texture.
+void Button::wantEffectCopies()
+{
+    platform::Stage* s = stage();
+    if (!s || isDisposed())
+        return;
+    for (const auto& [state, e] : effects_)
+        if (e)
+            s->effectCopies().want(container_, colorOf(*e));
 }
 
 void Button::refreshLabel()

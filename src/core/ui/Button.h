@@ -195,6 +195,7 @@ private:
     void setState(const std::string& state = "");
     void showSkin(const std::string& state);
     void applyEffect(const std::string& state);
+    void wantEffectCopies();
     void refreshLabel();
     void onTouch(platform::TouchEvent& e);
     void release();

@@ -2,6 +2,7 @@
 
 #include "core/utils/InstalledValue.h"
 #include "platform/display/Point.h"
+#include "platform/display/Stage.h"
 #include "platform/value/Value.h"
 
 #include <optional>
@@ -19,6 +20,9 @@ struct LayoutSettings {
     std::optional<platform::Point> designSize;
     // The portrait design size, made from the landscape one at its first use and kept.
     mutable std::optional<platform::Point> portraitSize;
+    // The stage the views stand on: its size, which the native root sets at each resize, is the
+    // logical stage's (AlignUtil::STAGE_WIDTH/HEIGHT); 760 x 700 while there is none.
+    const platform::Stage* stage = nullptr;
     // AlignUtil's aligners and fitting round to whole pixels.
     bool alignRounds = false;
     // A touch sheet's content rests and lands on whole pixels.
@@ -34,6 +38,14 @@ struct LayoutSettings {
     {
         LayoutSettings s;
         s.designSize = platform::Point{width, height};
+        return s;
+    }
+
+    // These settings with the views on that stage.
+    LayoutSettings on(const platform::Stage& onStage) const
+    {
+        LayoutSettings s = *this;
+        s.stage = &onStage;
         return s;
     }
 

@@ -41,6 +41,9 @@ public:
     virtual void close(std::function<void()> onClose = {});
 
     bool isClosing() const { return closing_; }
+    // The pop-up manager that made it, while it keeps it; null before, after, and once the manager
+    // is gone.
+    PopUpManager* popUpManager() const { return popUps_; }
 
 protected:
     // Subclasses build first, then run this base step (at once or after a load).
@@ -56,6 +59,7 @@ protected:
 
 private:
     friend class PopUpManager;
+    PopUpManager* popUps_ = nullptr;
     bool destroying_ = false;
     std::function<void()> onClose_;
     bool closing_ = false;

@@ -31,8 +31,8 @@ PanelTransition PanelTransition::resolved() const
 {
     if (preset == Preset::None)
         return *this;
-    const double w = AlignUtil::STAGE_WIDTH;
-    const double h = AlignUtil::STAGE_HEIGHT;
+    const double w = AlignUtil::STAGE_WIDTH();
+    const double h = AlignUtil::STAGE_HEIGHT();
     switch (preset) {
     case Preset::SlideTop:
         return single({{"y", -h}, {"alpha", 0}});

@@ -17,6 +17,16 @@ using platform::Point;
 using platform::Rectangle;
 
 bool AlignUtil::ROUND_COORDINATES() { return LayoutSettings::current().alignRounds; }
+int AlignUtil::STAGE_WIDTH()
+{
+    const platform::Stage* stage = LayoutSettings::current().stage;
+    return stage ? stage->stageWidth() : 760;
+}
+int AlignUtil::STAGE_HEIGHT()
+{
+    const platform::Stage* stage = LayoutSettings::current().stage;
+    return stage ? stage->stageHeight() : 700;
+}
 
 const std::map<std::string, std::string> AlignUtil::OPPOSITE_DIRECTION = {
     {ALIGN_NONE, ALIGN_NONE},
@@ -354,7 +364,7 @@ std::string AlignUtil::placeAround(Box anchor, DisplayObject* object, Point gap,
         object->setX(anchor.x() - ow - gap.x);
         middle(anchor, box);
         side = ALIGN_LEFT;
-    } else if (anchor.x() + anchor.width() + ow + gap.x <= STAGE_WIDTH) {
+    } else if (anchor.x() + anchor.width() + ow + gap.x <= STAGE_WIDTH()) {
         object->setX(anchor.x() + anchor.width() + gap.x);
         middle(anchor, box);
         side = ALIGN_RIGHT;
@@ -362,7 +372,7 @@ std::string AlignUtil::placeAround(Box anchor, DisplayObject* object, Point gap,
         object->setY(anchor.y() - oh - gap.y);
         center(anchor, box);
         side = ALIGN_TOP;
-    } else if (anchor.y() + anchor.height() + oh + gap.y <= STAGE_HEIGHT) {
+    } else if (anchor.y() + anchor.height() + oh + gap.y <= STAGE_HEIGHT()) {
         object->setY(anchor.y() + anchor.height() + gap.y);
         center(anchor, box);
         side = ALIGN_BOTTOM;
@@ -385,10 +395,10 @@ Point AlignUtil::keepOnScreen(DisplayObject* object, Point margin)
         shift.x = -b.left() + margin.x;
     if (b.top() < 0)
         shift.y = -b.top() + margin.y;
-    if (b.right() > STAGE_WIDTH)
-        shift.x = -(b.right() - STAGE_WIDTH + margin.x);
-    if (b.bottom() > STAGE_HEIGHT)
-        shift.y = -(b.bottom() - STAGE_HEIGHT + margin.y);
+    if (b.right() > STAGE_WIDTH())
+        shift.x = -(b.right() - STAGE_WIDTH() + margin.x);
+    if (b.bottom() > STAGE_HEIGHT())
+        shift.y = -(b.bottom() - STAGE_HEIGHT() + margin.y);
     if (ROUND_COORDINATES())
         shift = Point(roundHalfUp(shift.x), roundHalfUp(shift.y));
     float x = object->x() + shift.x, y = object->y() + shift.y;

@@ -19,8 +19,9 @@ namespace core {
 // keeping pop-ups on the screen, pivots, and the curved flights of icons and coins.
 class AlignUtil {
 public:
-    static inline int STAGE_WIDTH = 760;
-    static inline int STAGE_HEIGHT = 700;
+    // The installed layout settings' stage size (LayoutSettings::stage).
+    static int STAGE_WIDTH();
+    static int STAGE_HEIGHT();
     // The installed layout settings' rounding (LayoutSettings).
     static bool ROUND_COORDINATES();
     static constexpr double FLY_PATH_DURATION = 2;
@@ -131,11 +132,14 @@ public:
                                 std::optional<float> scale = std::nullopt, std::function<void()> onComplete = {},
                                 double duration = 0, double curvature = 0.3, double delay = 0, bool from = false);
 
-    static platform::Point screenCenter() { return {STAGE_WIDTH / 2.0f, STAGE_HEIGHT / 2.0f}; }
-    static platform::Point screenSize() { return {static_cast<float>(STAGE_WIDTH), static_cast<float>(STAGE_HEIGHT)}; }
+    static platform::Point screenCenter() { return {STAGE_WIDTH() / 2.0f, STAGE_HEIGHT() / 2.0f}; }
+    static platform::Point screenSize()
+    {
+        return {static_cast<float>(STAGE_WIDTH()), static_cast<float>(STAGE_HEIGHT())};
+    }
     static platform::Rectangle stageRect()
     {
-        return {0, 0, static_cast<float>(STAGE_WIDTH), static_cast<float>(STAGE_HEIGHT)};
+        return {0, 0, static_cast<float>(STAGE_WIDTH()), static_cast<float>(STAGE_HEIGHT())};
     }
     static platform::Point localToLocal(platform::DisplayObject* from, platform::DisplayObject* to, platform::Point p);
 

@@ -46,7 +46,7 @@ public:
     static constexpr const char* PHONE = "phone";
     static constexpr const char* TABLET = "tablet";
     static constexpr double PHONE_DIAGONAL_THRESHOLD_INCHES = 6;
-    static inline std::string ANDROID_BUILD_PROP_FILE = "/system/build.prop";
+    static constexpr const char* ANDROID_BUILD_PROP_FILE = "/system/build.prop";
     // Used when the system cannot tell the screen's density.
     static constexpr double DEFAULT_SCREEN_DPI = 160;
 

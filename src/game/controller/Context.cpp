@@ -77,6 +77,8 @@ Context::Context(GameApp& root, platform::Sprite& rootDisplay, Machine machine, 
     ui_ = std::make_unique<core::UiSettings::Installed>(std::move(ui));
     service_ = std::make_unique<core::ServiceSettings::Installed>();
     layout_ = std::make_unique<core::LayoutSettings::Installed>();
+    // The views lay out on the machine's stage, whatever size the native root gives it.
+    layout_->value().stage = stage();
     GameSettings switches;
     switches.platform = machine_.platform;
     game_ = std::make_unique<GameSettings::Installed>(std::move(switches));

@@ -62,7 +62,6 @@ public:
     std::vector<spLetterModel> getLettersPool() const;
     // Where the letters' records come from; none without a word list.
     DictionaryModel* dictionary() const { return dictionary_; }
-    const DictionaryModel::LetterFrequencies& lettersFrequency() const { return lettersFreq_; }
     int currLetters() const { return currLetters_; }
     void addLetterBudget(int n) { currLetters_ += n; }
 

@@ -32,6 +32,16 @@ std::string codePointAt(const std::string& s, int index)
     return "";
 }
 
+// The letter a layout cell fixes in the language at that index, or none (the cell fixes none
+// there, or the alphabet lacks it).
+spLetterModel fixedLetter(DictionaryModel* dictionary, const Serializer::LayoutCell& cell, int language)
+{
+    if (!cell.letter || !dictionary)
+        return nullptr;
+    const std::string ch = codePointAt(*cell.letter, language);
+    return ch.empty() ? nullptr : dictionary->isLetter(ch);
+}
+
 } // namespace
 
 // The tile kinds place their tiles through this while the board fills from the layout.
@@ -47,8 +57,7 @@ public:
     {
         if (!cell.letter)
             return drawLetter();
-        DictionaryModel* dictionary = grid_.dictionary();
-        auto rec = dictionary ? dictionary->isLetter(codePointAt(*cell.letter, language_)) : nullptr;
+        auto rec = fixedLetter(grid_.dictionary(), cell, language_);
         return rec ? rec : std::make_shared<LetterModel>();
     }
     spLetterTile makeLetter(const std::string& type, int row, int column, spLetterModel letter, int locks) override
@@ -128,7 +137,6 @@ spLetterModel BoardRefill::drawLetter(std::vector<spLetterModel>& pool) const
 void BoardRefill::fillFromLayout(int languageIndex)
 {
     Layout fill(*this, languageIndex);
-    DictionaryModel* dictionary = grid_.dictionary();
     const BoardGrid::LayoutRows& levelData = grid_.levelData();
     for (int r = 0; r < static_cast<int>(levelData.size()); ++r) {
         for (int c = 0; c < static_cast<int>(levelData[r].size()); ++c) {
@@ -139,13 +147,9 @@ void BoardRefill::fillFromLayout(int languageIndex)
             spBoardTile placed = kind && kind->place ? kind->place(fill, r, c) : nullptr;
             if (placed && !grid_.itemAt(r, c))
                 grid_.setItemAt(r, c, placed);
-            if (cell.letter && languageIndex >= 0)
-                if (auto* l = letterIn(grid_.itemAt(r, c))) {
-                    const std::string ch = codePointAt(*cell.letter, languageIndex);
-                    if (!ch.empty())
-                        if (auto rec = dictionary ? dictionary->isLetter(ch) : nullptr)
-                            l->setLetter(rec);
-                }
+            if (auto* l = letterIn(grid_.itemAt(r, c)))
+                if (auto rec = fixedLetter(grid_.dictionary(), cell, languageIndex))
+                    l->setLetter(rec);
         }
     }
 }

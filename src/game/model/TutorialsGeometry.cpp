@@ -20,19 +20,24 @@ Value TutorialsModel::layoutObject(const std::string& name) const
     return v.isNullish() ? Value() : v.clone();
 }
 
-std::optional<TutorialBubble> TutorialsModel::processBubble(const TutorialSource<TutorialBubble>& bubble) const
+template <typename Record>
+std::optional<Record> TutorialsModel::fromLayout(const char* kind, const std::string& name) const
 {
-    if (const auto* b = std::get_if<TutorialBubble>(&bubble))
-        return *b;
-    const std::string& name = std::get<std::string>(bubble);
     const Value record = layoutObject(name);
     if (record.isUndefined())
         return std::nullopt;
     std::string why;
-    auto b = TutorialBubble::read(record, &why);
-    if (!b)
-        warn("bubble " + name + " of the layout left out: " + why);
-    return b;
+    auto r = Record::read(record, &why);
+    if (!r)
+        warn(std::string(kind) + " " + name + " of the layout left out: " + why);
+    return r;
+}
+
+std::optional<TutorialBubble> TutorialsModel::processBubble(const TutorialSource<TutorialBubble>& bubble) const
+{
+    if (const auto* b = std::get_if<TutorialBubble>(&bubble))
+        return *b;
+    return fromLayout<TutorialBubble>("bubble", std::get<std::string>(bubble));
 }
 
 void TutorialsModel::offsetBubble(const TutorialStep& step, std::vector<TutorialBubble>& bubbles) const
@@ -41,7 +46,7 @@ void TutorialsModel::offsetBubble(const TutorialStep& step, std::vector<Tutorial
     const bool landscape = services_.isLandscape ? services_.isLandscape() : true;
     const bool sticks = step.stickToOppositeEdge[landscape ? 0 : 1];
     const platform::Point design = core::LayoutManager::getDefaultLayoutSize(landscape);
-    const double stageW = core::AlignUtil::STAGE_WIDTH, stageH = core::AlignUtil::STAGE_HEIGHT;
+    const double stageW = core::AlignUtil::STAGE_WIDTH(), stageH = core::AlignUtil::STAGE_HEIGHT();
     const double s = step.bubblesScale == 0 ? 1 : step.bubblesScale;
     const double sx = o && o->scaleX() != 0 ? o->scaleX() : 1;
     const double sy = o && o->scaleY() != 0 ? o->scaleY() : 1;
@@ -119,15 +124,7 @@ std::optional<TutorialArrowRecord> TutorialsModel::processArrow(const TutorialSo
 {
     if (const auto* a = std::get_if<TutorialArrowRecord>(&arrow))
         return *a;
-    const std::string& name = std::get<std::string>(arrow);
-    const Value record = layoutObject(name);
-    if (record.isUndefined())
-        return std::nullopt;
-    std::string why;
-    auto a = TutorialArrowRecord::read(record, &why);
-    if (!a)
-        warn("arrow " + name + " of the layout left out: " + why);
-    return a;
+    return fromLayout<TutorialArrowRecord>("arrow", std::get<std::string>(arrow));
 }
 
 TutorialArrowRecord TutorialsModel::determineArrowByDirection(const TutorialArrowRecord& arrow, const platform::Rectangle& box)
@@ -164,16 +161,8 @@ TutorialArrowRecord TutorialsModel::determineArrowByDirection(const TutorialArro
 
 std::optional<TutorialPanelRecord> TutorialsModel::processPanel(const TutorialSource<TutorialPanelRecord>& panel) const
 {
-    if (const auto* name = std::get_if<std::string>(&panel)) {
-        const Value record = layoutObject(*name);
-        if (record.isUndefined())
-            return std::nullopt;
-        std::string why;
-        auto p = TutorialPanelRecord::read(record, &why);
-        if (!p)
-            warn("panel " + *name + " of the layout left out: " + why);
-        return p;
-    }
+    if (const auto* name = std::get_if<std::string>(&panel))
+        return fromLayout<TutorialPanelRecord>("panel", *name);
     const TutorialPanelRecord& p = std::get<TutorialPanelRecord>(panel);
     if (p.x && p.y) {
         // Relative to the board while it shows; on any other screen, to the screen itself.

@@ -172,6 +172,9 @@ private:
     void cancel(platform::DelayedCallPtr& call);
     platform::Juggler& juggler() const;
     void warn(const std::string& line) const;
+    // A record named by a layout object; none when the layout lacks it or it has the wrong shape.
+    template <typename Record>
+    std::optional<Record> fromLayout(const char* kind, const std::string& name) const;
 };
 
 } // namespace game

@@ -12,15 +12,8 @@ Canvas::Canvas(int width, int height, uint32_t fill)
 
 void Canvas::clear(uint32_t argb) { std::fill(px_.begin(), px_.end(), argb); }
 
-void Canvas::cutOut(uint32_t argb)
-{
-    for (auto& p : px_)
-        if (p == argb)
-            p = 0;
-}
-
 // Straight-alpha "over" of a colour at the coverage's opacity; full cover at full opacity
-// writes the colour exactly (the cut-out relies on it).
+// writes the colour exactly.
 void Canvas::paint(const std::vector<float>& cov, int x0, int y0, int x1, int y1, uint32_t rgb, float alpha)
 {
     const float sr = static_cast<float>((rgb >> 16) & 255), sg = static_cast<float>((rgb >> 8) & 255),
@@ -44,46 +37,6 @@ void Canvas::paint(const std::vector<float>& cov, int x0, int y0, int x1, int y1
             };
             d = (static_cast<uint32_t>(std::lround(oa * 255)) << 24) | (mix(sr, 16) << 16) | (mix(sg, 8) << 8) | mix(sb, 0);
         }
-}
-
-void Canvas::strokePath(const std::vector<Point>& pts, float width, uint32_t rgb, float alpha)
-{
-    if (pts.size() < 2 || width <= 0 || w_ == 0 || h_ == 0)
-        return;
-    const float half = width / 2;
-    float minX = pts[0].x, minY = pts[0].y, maxX = minX, maxY = minY;
-    for (auto& p : pts) {
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-    }
-    int x0 = std::max(0, static_cast<int>(std::floor(minX - half - 1))), y0 = std::max(0, static_cast<int>(std::floor(minY - half - 1)));
-    int x1 = std::min(w_, static_cast<int>(std::ceil(maxX + half + 1))), y1 = std::min(h_, static_cast<int>(std::ceil(maxY + half + 1)));
-    if (x1 <= x0 || y1 <= y0)
-        return;
-    const int bw = x1 - x0;
-    std::vector<float> cov(static_cast<size_t>(bw) * (y1 - y0), 0);
-    for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        Point a = pts[i], b = pts[i + 1];
-        Point ab = b - a;
-        float len2 = ab.x * ab.x + ab.y * ab.y;
-        int sx0 = std::max(x0, static_cast<int>(std::floor(std::min(a.x, b.x) - half - 1)));
-        int sy0 = std::max(y0, static_cast<int>(std::floor(std::min(a.y, b.y) - half - 1)));
-        int sx1 = std::min(x1, static_cast<int>(std::ceil(std::max(a.x, b.x) + half + 1)));
-        int sy1 = std::min(y1, static_cast<int>(std::ceil(std::max(a.y, b.y) + half + 1)));
-        for (int y = sy0; y < sy1; ++y)
-            for (int x = sx0; x < sx1; ++x) {
-                Point p(x + 0.5f, y + 0.5f);
-                Point ap = p - a;
-                float t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.0f, 1.0f) : 0;
-                float d = (p - (a + ab * t)).length();
-                float c = std::clamp(half - d + 0.5f, 0.0f, 1.0f);
-                float& slot = cov[static_cast<size_t>(y - y0) * bw + (x - x0)];
-                slot = std::max(slot, c);
-            }
-    }
-    paint(cov, x0, y0, x1, y1, rgb, alpha);
 }
 
 void Canvas::fillPolygon(const std::vector<Point>& pts, uint32_t rgb, float alpha)

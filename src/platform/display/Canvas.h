@@ -8,9 +8,8 @@
 
 namespace platform {
 
-// A picture drawn on the CPU: anti-aliased strokes with round caps and joins, filled polygons,
-// exact-colour cut-outs. What the game rasterises itself (the chain outline, a pie mask) is
-// drawn here and then turned into a texture.
+// A picture drawn on the CPU: anti-aliased filled polygons. What the game rasterises itself (a
+// pie mask) is drawn here and then turned into a texture.
 class Canvas {
 public:
     // Pixels are 0xAARRGGBB, starting as fill. Each side is kept within MAX_SIDE.
@@ -23,13 +22,8 @@ public:
     const std::vector<uint32_t>& pixels() const { return px_; }
     void clear(uint32_t argb);
 
-    // One stroke through the points in order (a single point draws nothing; give two). The whole
-    // path is one shape: where its segments overlap it is not drawn twice.
-    void strokePath(const std::vector<Point>& points, float width, uint32_t rgb, float alpha);
     // Non-zero fill of the polygon (closed back to its first point).
     void fillPolygon(const std::vector<Point>& points, uint32_t rgb, float alpha);
-    // Every pixel exactly equal to argb becomes fully transparent.
-    void cutOut(uint32_t argb);
 
     spTexture toTexture() const { return Texture::fromPixels(w_, h_, px_); }
 

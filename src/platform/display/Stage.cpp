@@ -40,6 +40,9 @@ void Stage::advanceTime(double seconds)
         if (!frameTargets_[i].first->isDisposed())
             frameTargets_[i].first->dispatchEvent(e);
     frameTargets_.clear();
+    const bool touched = touches_.anyPressed() || touches_.presses() != pressesSeen_;
+    pressesSeen_ = touches_.presses();
+    copies_.advance(seconds, touched);
 }
 
 const DrawList& Stage::buildDrawList(const Matrix& view, int targetWidth, int targetHeight)

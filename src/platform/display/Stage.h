@@ -2,6 +2,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/DrawList.h"
+#include "platform/display/EffectCopies.h"
 #include "platform/display/Painter.h"
 #include "platform/display/TouchProcessor.h"
 
@@ -22,7 +23,8 @@ public:
     uint32_t color() const { return color_; }
     void setColor(uint32_t rgb) { color_ = rgb & 0xFFFFFF; }
 
-    // Sends enter-frame (with the passed time) to every object on the stage that listens.
+    // Sends enter-frame (with the passed time) to every object on the stage that listens; then,
+    // in an idle frame, makes one object's colour copies ahead.
     void advanceTime(double seconds);
     // Builds the frame's draw list; view maps stage coordinates to the target's pixels.
     const DrawList& buildDrawList(const Matrix& view, int targetWidth, int targetHeight);
@@ -33,6 +35,8 @@ public:
     const DrawList& drawList() const { return list_; }
 
     TouchProcessor& touchProcessor() { return touches_; }
+    // The colour copies that objects on this stage will be drawn with.
+    EffectCopies& effectCopies() { return copies_; }
 
     // An empty spot of the stage is the stage itself.
     DisplayObject* hitTest(Point local) override;
@@ -44,6 +48,8 @@ private:
     DrawList list_;
     Painter painter_;
     TouchProcessor touches_;
+    EffectCopies copies_;
+    unsigned long pressesSeen_ = 0;
     std::vector<std::pair<DisplayObject*, spDisplayObject>> frameTargets_; // kept alive while it runs
 
     void collectFrameTargets(DisplayObject& o);

@@ -19,6 +19,11 @@ Touch* TouchProcessor::find(int id)
     return nullptr;
 }
 
+bool TouchProcessor::anyPressed() const
+{
+    return std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase != TouchPhase::Hover; });
+}
+
 void TouchProcessor::markOthersStationary(int id)
 {
     for (auto& t : touches_)
@@ -29,6 +34,7 @@ void TouchProcessor::markOthersStationary(int id)
 // A touch already down moves on (or ends) at x, y: the others hold still for this event.
 void TouchProcessor::step(Touch& t, TouchPhase phase, float x, float y)
 {
+    ++presses_;
     markOthersStationary(t.id);
     t.phase = phase;
     t.previousGlobalX = t.globalX;
@@ -50,6 +56,7 @@ void TouchProcessor::down(int id, float x, float y)
         move(id, x, y);
         return;
     }
+    ++presses_;
     markOthersStationary(id);
     t->phase = TouchPhase::Began;
     t->previousGlobalX = t->globalX = x;

@@ -27,6 +27,9 @@ public:
     void cancelAll();
 
     const std::vector<Touch>& touches() const { return touches_; }
+    bool anyPressed() const;
+    // Counts every press, pressed move and lift, so a frame can tell whether one came since.
+    unsigned long presses() const { return presses_; }
 
     // Told whether the pointer rests over something that wants the hand cursor.
     void setCursorHandler(std::function<void(bool hand)> f) { cursorHandler_ = std::move(f); }
@@ -43,6 +46,7 @@ private:
     float lastTapX_ = 0, lastTapY_ = 0;
     int lastTapCount_ = 0;
     int cursorState_ = -1;
+    unsigned long presses_ = 0;
     std::function<void(bool)> cursorHandler_;
 
     Touch* find(int id);

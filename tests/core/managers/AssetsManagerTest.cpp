@@ -188,8 +188,9 @@ TEST_F(AssetsManagerTest, LoadsRunningAtOnceShareTheFramesPixels)
 
 // A player's frame that has time left decodes on past its share of pixels and goes on to the
 // next file: with time for four more quarter shares a frame (twice the pixels) the load takes
-// far fewer frames, with time always left one frame; the progress stays in order and the
-// pictures are whole.
+// far fewer frames, with time always left one frame; the progress stays in order, the pictures
+// are whole, and the end comes in a frame that decodes nothing (what waits for the load builds in
+// a frame of its own).
 TEST_F(AssetsManagerTest, AFrameWithTimeLeftLoadsOnWithinIt)
 {
     assets->settings().pixelsPerFrame = 256 * 8;
@@ -202,7 +203,12 @@ TEST_F(AssetsManagerTest, AFrameWithTimeLeftLoadsOnWithinIt)
         assets->enqueueAtlas(atlas("common"));
         assets->enqueueTextures({"/assets/graphics/mobile/map1-3.atf"});
         std::vector<double> progress;
-        assets->loadQueue([&](double p) { progress.push_back(p); });
+        double decodeAtTheEnd = -1;
+        assets->loadQueue([&](double p) {
+            progress.push_back(p);
+            if (p == 1)
+                decodeAtTheEnd = assets->decodeMsInFrame(juggler.advanceCount());
+        });
         frames(1); // the load starts on the frame after it is asked for
         int frameCount = 0;
         while (assets->isLoading() && frameCount < 1000) {
@@ -212,6 +218,7 @@ TEST_F(AssetsManagerTest, AFrameWithTimeLeftLoadsOnWithinIt)
         }
         EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
         EXPECT_EQ(std::count(progress.begin(), progress.end(), 1.0), 1);
+        EXPECT_EQ(decodeAtTheEnd, 0);
         EXPECT_TRUE(assets->hasTexture("map1-3"));
         EXPECT_TRUE(assets->hasAtlases({atlas("common")}));
         if (assets->hasAtlases({atlas("common")})) {
@@ -222,7 +229,7 @@ TEST_F(AssetsManagerTest, AFrameWithTimeLeftLoadsOnWithinIt)
     const int counted = framesOfALoad(0), moreSlices = framesOfALoad(4), always = framesOfALoad(-1);
     EXPECT_GE(counted, 30) << "256 rows at 8 a frame";
     EXPECT_LE(moreSlices, counted * 2 / 3);
-    EXPECT_LE(always, 1);
+    EXPECT_LE(always, 2) << "one frame, and its end announced on the next";
 }
 
 TEST_F(AssetsManagerTest, EmptyQueueAndFilesQueuedDuringALoad)

@@ -2,6 +2,7 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/PopUpManager.h"
+#include "core/ui/LayoutSettings.h"
 #include "core/ui/UiSettings.h"
 #include "core/ui/Button.h"
 #include "core/managers/SoundsManager.h"
@@ -58,14 +59,13 @@ struct PopUpFixture : ::testing::Test {
     platform::FakeAudioBackend audio{clock};
     std::unique_ptr<core::SoundsManager> sounds;
     size_t heard = 0;
-
-    const platform::Point savedStage = core::AlignUtil::screenSize();
+    // The stage the panels are placed on (a tablet's, portrait).
+    platform::spStage shape = std::make_shared<platform::Stage>(768, 1024);
+    core::LayoutSettings::Installed layout{core::LayoutSettings::current().on(*shape)};
 
     void SetUp() override
     {
         gLog = &log;
-        AlignUtil::STAGE_WIDTH = 768;
-        AlignUtil::STAGE_HEIGHT = 1024;
         layers = std::make_unique<LayersManager>(root.get());
         ui.emplace(core::UiSettings{.juggler = &j, .panelOpenSound = "openPanel", .panelCloseSound = "closePanel"});
         popUps = std::make_unique<PopUpManager>(layers.get());
@@ -81,8 +81,6 @@ struct PopUpFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        core::AlignUtil::STAGE_WIDTH = static_cast<int>(savedStage.x);
-        core::AlignUtil::STAGE_HEIGHT = static_cast<int>(savedStage.y);
         j.purge();
         popUps.reset();
         layers.reset();
@@ -236,8 +234,7 @@ TEST_F(PopUpFixture, APanelDisposedWhileBuildingIsNeverListed)
 TEST_F(PopUpFixture, SlidesStartOutsideTheStageAsItIsWhenThePanelOpens)
 {
     // The stage turned to landscape after the manager was set up.
-    AlignUtil::STAGE_WIDTH = 1024;
-    AlignUtil::STAGE_HEIGHT = 768;
+    shape->setStageSize(1024, 768);
     auto bottom = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_SLIDE_BOTTOM);
     EXPECT_FLOAT_EQ(bottom->y(), 768 + 100);
     auto right = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_SLIDE_RIGHT);
@@ -360,8 +357,7 @@ TEST_F(PopUpFixture, ResizePlacesListedPanelsAgain)
     auto big = popUps->createPanel<BigPanel>();
     auto small = popUps->createPanel<BoxPanel>(std::nullopt, Value(), platform::Point{10, 20});
     EXPECT_FLOAT_EQ(big->scaleX(), 1);
-    AlignUtil::STAGE_WIDTH = 1024;
-    AlignUtil::STAGE_HEIGHT = 768;
+    shape->setStageSize(1024, 768);
     core::ScreenEvent resize(core::ScreenEvent::RESIZE);
     root->dispatchEvent(resize);
     EXPECT_NEAR(big->scaleX(), 768.0f / 900, 1e-4); // scaled down to fit the new height
@@ -369,8 +365,7 @@ TEST_F(PopUpFixture, ResizePlacesListedPanelsAgain)
     EXPECT_FLOAT_EQ(small->x(), (1024 - 200) / 2.0f + 10);
     EXPECT_FLOAT_EQ(small->y(), (768 - 100) / 2.0f + 20);
     EXPECT_FLOAT_EQ(popUps->backgroundScreen()->width(), 1024);
-    AlignUtil::STAGE_WIDTH = 768;
-    AlignUtil::STAGE_HEIGHT = 1024;
+    shape->setStageSize(768, 1024);
     root->dispatchEvent(resize);
     EXPECT_FLOAT_EQ(big->scaleX(), 1);
 }

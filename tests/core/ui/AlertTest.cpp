@@ -222,13 +222,11 @@ TEST(AlertPicture, LeaveLevelAlertWithTwoButtons)
     platform::NativeStage native(opts);
     native.stage().setStageSize(W, H);
     native.stage().setColor(0x2A4F7A);
-    const platform::Point savedStage = AlignUtil::screenSize();
-    AlignUtil::STAGE_WIDTH = W;
-    AlignUtil::STAGE_HEIGHT = H;
     platform::FontRegistry::registerTtf("Merge Pro", assetsDir + "fonts/MergePro.ttf");
     platform::FontRegistry::registerTtf("Merge Pro Bold", assetsDir + "fonts/MergePro-Bold.ttf");
     core::LayoutSettings::Installed layout;
     layout.value().layoutData = readJson(sourceDir + "/data/gamedata/LAYOUT.json");
+    layout.value().stage = &native.stage();
     core::LangManager lang("en");
     lang.loadLangObjects(readJson(sourceDir + "/data/gamedata/LOCALES.json"));
     auto atlas = platform::TextureAtlas::fromFile(assetsDir + "graphics/mobile/common.xml");
@@ -260,8 +258,6 @@ TEST(AlertPicture, LeaveLevelAlertWithTwoButtons)
 
     popUps.closeAllPanels();
     native.juggler().purge();
-    AlignUtil::STAGE_WIDTH = static_cast<int>(savedStage.x);
-    AlignUtil::STAGE_HEIGHT = static_cast<int>(savedStage.y);
     platform::FontRegistry::unregister("Merge Pro");
     platform::FontRegistry::unregister("Merge Pro Bold");
 }

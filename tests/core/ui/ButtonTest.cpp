@@ -5,6 +5,7 @@
 #include "platform/anim/ManualClock.h"
 #include "platform/audio/FakeAudioBackend.h"
 #include "platform/anim/Juggler.h"
+#include "platform/display/NullRenderer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Scale9Image.h"
 #include "platform/display/Stage.h"
@@ -235,6 +236,50 @@ TEST_F(ButtonFixture, DefaultEffectsMoveAndBrightenTheInnerContainerOnly)
     s->setEnabled(false);
     EXPECT_FLOAT_EQ(s->container()->alpha(), 1);
     EXPECT_FLOAT_EQ(s->width(), 13); // the fourth skin is the disabled one
+}
+
+// The brightened copy of a skin that a press shows, and the grey copy of a button whose disabled
+// look is grey, are made in the stage's idle frames once the buttons are shown; a press before
+// then (quick fingers) makes its own and works all the same.
+TEST_F(ButtonFixture, EffectCopiesAreMadeInIdleFramesAndAQuickPressStillWorks)
+{
+    auto renderer = std::make_shared<platform::NullRenderer>(400, 300);
+    platform::Renderer::setCurrent(renderer);
+    struct Restore {
+        ~Restore() { platform::Renderer::setCurrent(nullptr); }
+    } restore;
+    auto frame = [&] {
+        stage->advanceTime(1.0 / 30);
+        renderer->execute(stage->buildDrawList(platform::Matrix(), 400, 300), nullptr, 0);
+    };
+    auto b = plainButton();
+    auto grey = place(Button::createButton(plain(100, 40)), 100, 200);
+    auto greyLook = std::make_shared<core::ButtonEffect>();
+    greyLook->saturation = -1;
+    grey->setEffect(Button::DISABLED_STATE, greyLook);
+    auto quick = place(Button::createButton(plain(60, 40), [this](const std::vector<Value>&) { note("quick"); }), 250, 100);
+    frame();
+    int made = renderer->liveTextures();
+    run("down 270 120");
+    frame();
+    EXPECT_FLOAT_EQ(quick->container()->colorEffect().brightness, 0.1f);
+    EXPECT_EQ(renderer->liveTextures(), made + 1) << "a press before the idle frames draws its own copy";
+    run("up 270 120");
+    EXPECT_EQ(heardLog(), (Log{"sound buttonSound", "quick", "triggered"}));
+
+    for (int i = 0; i < 30 && stage->effectCopies().pending() > 0; ++i)
+        frame();
+    EXPECT_EQ(stage->effectCopies().pending(), 0u);
+    made = renderer->liveTextures();
+    run("down 150 120");
+    frame();
+    EXPECT_FLOAT_EQ(b->container()->colorEffect().brightness, 0.1f);
+    EXPECT_EQ(renderer->liveTextures(), made) << "the press made a texture";
+    run("up 150 120");
+    grey->setEnabled(false);
+    frame();
+    EXPECT_LT(grey->container()->colorEffect().saturation, 0);
+    EXPECT_EQ(renderer->liveTextures(), made) << "greying made a texture";
 }
 
 TEST_F(ButtonFixture, SkinsFallBackToTheLastShown)

@@ -1,6 +1,7 @@
 #include "core/managers/LayersManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/ui/ToolTip.h"
+#include "core/ui/LayoutSettings.h"
 #include "core/ui/UiSettings.h"
 #include "core/utils/AlignUtil.h"
 #include "platform/anim/Juggler.h"
@@ -51,14 +52,11 @@ struct ToolTipFixture : ::testing::Test {
     std::unique_ptr<PopUpManager> popUps;
     std::optional<core::UiSettings::Installed> ui;
     std::shared_ptr<platform::Quad> target = std::make_shared<platform::Quad>(60, 60);
-
-    const platform::Point savedStage = core::AlignUtil::screenSize();
+    core::LayoutSettings::Installed layout{core::LayoutSettings::current().on(*stage)};
 
     void SetUp() override
     {
         registerFixedFont();
-        core::AlignUtil::STAGE_WIDTH = 400;
-        core::AlignUtil::STAGE_HEIGHT = 300;
         stage->addChild(root);
         layers = std::make_unique<LayersManager>(root.get());
         ui.emplace(core::UiSettings{.toolTipParent = layers->getLayer(LayersManager::TOP_LAYER),
@@ -72,8 +70,6 @@ struct ToolTipFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        core::AlignUtil::STAGE_WIDTH = static_cast<int>(savedStage.x);
-        core::AlignUtil::STAGE_HEIGHT = static_cast<int>(savedStage.y);
         j.purge();
         popUps.reset();
         layers.reset();

@@ -17,20 +17,12 @@ using platform::Rectangle;
 namespace {
 
 struct AlignFixture : ::testing::Test {
-    core::LayoutSettings::Installed layout;
+    // A tablet's stage, portrait.
+    platform::spStage stage = std::make_shared<platform::Stage>(768, 1024);
+    core::LayoutSettings::Installed layout{core::LayoutSettings{}.on(*stage)};
     platform::Juggler j;
     core::UiSettings::Installed ui{core::UiSettings{.juggler = &j}};
-    void SetUp() override
-    {
-        AlignUtil::STAGE_WIDTH = 768;
-        AlignUtil::STAGE_HEIGHT = 1024;
-    }
-    void TearDown() override
-    {
-        AlignUtil::STAGE_WIDTH = 760;
-        AlignUtil::STAGE_HEIGHT = 700;
-        core::Random::reset();
-    }
+    void TearDown() override { core::Random::reset(); }
     std::shared_ptr<Quad> quad(float w, float h, float x = 0, float y = 0)
     {
         auto q = std::make_shared<Quad>(w, h);
@@ -40,6 +32,31 @@ struct AlignFixture : ::testing::Test {
 };
 
 } // namespace
+
+// The logical stage is the size of the stage the installed layout settings name, as it is now:
+// two owners with stages of different shapes each see their own while they are in force, a
+// resize shows at once, and without a stage it is 760 x 700.
+TEST(StageSize, TheInstalledSettingsStageAsItIsNow)
+{
+    EXPECT_EQ(AlignUtil::screenSize(), Point(760, 700));
+    auto tablet = std::make_shared<platform::Stage>(768, 1024);
+    core::LayoutSettings::Installed first{core::LayoutSettings{}.on(*tablet)};
+    EXPECT_EQ(AlignUtil::screenSize(), Point(768, 1024));
+    {
+        // The stages of a 720 x 1560 phone and a 960 x 540 landscape window.
+        for (const auto& [w, h] : {std::pair{768, 1664}, std::pair{1365, 768}}) {
+            auto other = std::make_shared<platform::Stage>(w, h);
+            core::LayoutSettings::Installed second{core::LayoutSettings::current().on(*other)};
+            EXPECT_EQ(AlignUtil::STAGE_WIDTH(), w);
+            EXPECT_EQ(AlignUtil::STAGE_HEIGHT(), h);
+            EXPECT_EQ(AlignUtil::stageRect(), Rectangle(0, 0, static_cast<float>(w), static_cast<float>(h)));
+            EXPECT_EQ(tablet->stageWidth(), 768) << "the first stage keeps its shape";
+        }
+    }
+    EXPECT_EQ(AlignUtil::screenSize(), Point(768, 1024));
+    tablet->setStageSize(1024, 768);
+    EXPECT_EQ(AlignUtil::screenCenter(), Point(512, 384));
+}
 
 TEST_F(AlignFixture, SingleAxisAlignersAgainstTheStage)
 {

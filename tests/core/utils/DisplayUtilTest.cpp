@@ -10,19 +10,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <optional>
 
 using core::DisplayUtil;
 using platform::Value;
 
 namespace {
 
-// A device or desktop as a test wants it; files are read from disk as on the desktop.
+// A device or desktop as a test wants it; files are read from disk as on the desktop, a system
+// file from the test's stand-in for it when it names one.
 struct FakeDevice : platform::DesktopDeviceEnvironment {
     bool device = true;
     std::string os;
     double dpi = 0;
     std::vector<NetworkInterface> interfaces;
+    std::map<std::string, std::string> files;
+    std::optional<std::string> readTextFile(const std::string& path) const override
+    {
+        auto it = files.find(path);
+        return DesktopDeviceEnvironment::readTextFile(it != files.end() ? it->second : path);
+    }
     bool isDevice() const override { return device; }
     std::string osDescription() const override { return os; }
     double screenDpi() const override { return dpi; }
@@ -35,7 +44,6 @@ struct DeviceFixture : ::testing::Test {
     void TearDown() override
     {
         platform::DeviceEnvironment::setCurrent(nullptr);
-        DisplayUtil::ANDROID_BUILD_PROP_FILE = "/system/build.prop";
     }
     static std::string fixture(const char* name) { return std::string(WORDGAME_SOURCE_DIR) + "/tests/core/data/" + name; }
 };
@@ -124,26 +132,26 @@ TEST_F(DeviceFixture, IosDetailsFromTheDescription)
 TEST_F(DeviceFixture, AndroidDetailsFromTheSystemProperties)
 {
     fake->os = "Linux 3.4.0";
-    DisplayUtil::ANDROID_BUILD_PROP_FILE = fixture("build.prop");
+    fake->files[DisplayUtil::ANDROID_BUILD_PROP_FILE] = fixture("build.prop");
     auto info = DisplayUtil::getMobileDeviceInfo();
     EXPECT_EQ(info.model, "M7");
     EXPECT_EQ(info.brand, "");
     EXPECT_EQ(info.os, "Android 4.4.2");
     EXPECT_EQ(info.manufacturer, "Acme"); // a later line wins
 
-    DisplayUtil::ANDROID_BUILD_PROP_FILE = fixture("build_crlf.prop");
+    fake->files[DisplayUtil::ANDROID_BUILD_PROP_FILE] = fixture("build_crlf.prop");
     info = DisplayUtil::getMobileDeviceInfo();
     EXPECT_EQ(info.model, "A");
     EXPECT_EQ(info.os, "Android 9");
 
-    DisplayUtil::ANDROID_BUILD_PROP_FILE = fixture("missing.prop");
+    fake->files[DisplayUtil::ANDROID_BUILD_PROP_FILE] = fixture("missing.prop");
     info = DisplayUtil::getMobileDeviceInfo();
     EXPECT_EQ(info.model, "");
     EXPECT_EQ(info.os, "");
 
     // Off Android the file is not read at all.
     fake->os = "Windows";
-    DisplayUtil::ANDROID_BUILD_PROP_FILE = fixture("build.prop");
+    fake->files[DisplayUtil::ANDROID_BUILD_PROP_FILE] = fixture("build.prop");
     EXPECT_EQ(DisplayUtil::getMobileDeviceInfo().model, "");
 }
 

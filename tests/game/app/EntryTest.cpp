@@ -123,8 +123,8 @@ TEST_F(EntryTest, ResizeFitsTheStageAndAnnouncesIt)
     base->onResize(960, 640);
     EXPECT_EQ(stage->stageWidth(), 1152);
     EXPECT_EQ(stage->stageHeight(), 768);
-    EXPECT_EQ(core::AlignUtil::STAGE_WIDTH, 1152);
-    EXPECT_EQ(core::AlignUtil::STAGE_HEIGHT, 768);
+    EXPECT_EQ(core::AlignUtil::STAGE_WIDTH(), 1152);
+    EXPECT_EQ(core::AlignUtil::STAGE_HEIGHT(), 768);
     EXPECT_EQ(base->viewPort().width, 960);
     EXPECT_EQ(base->viewPort().height, 640);
     EXPECT_EQ(resizes, 1);

@@ -234,3 +234,28 @@ TEST_F(JourneyAppTest, ARestartKeepsTheStarsAndCoinsWithTheServerUpNewerAndDown)
 }
 
 } // namespace
+
+namespace {
+
+// Left alone, the start screen has its buttons' pressed copies made in its idle frames, so the
+// frame of the press on Play makes no texture.
+TEST_F(JourneyAppTest, AnIdleStartScreenHasItsButtonsCopiesMadeSoAPressMakesNoTexture)
+{
+    auto* backend = dynamic_cast<platform::NullRenderer*>(platform::Renderer::current().get());
+    if (!backend)
+        GTEST_SKIP() << "counts the textures of the null backend";
+    testsupport::DevServerProcess server;
+    game::MobileLoadController loader;
+    game::StartScreen* start = startUp(server, loader);
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(run([&] { return stage->effectCopies().pending() == 0; }, 60));
+    frame();
+    const int textures = backend->liveTextures();
+    const auto b = start->playButton()->getBounds(stage.get());
+    touching([&] { stage->touchProcessor().down(1, b.x + b.width / 2, b.y + b.height / 2); });
+    frame();
+    EXPECT_GT(start->playButton()->container()->colorEffect().brightness, 0) << "pressed";
+    EXPECT_EQ(backend->liveTextures(), textures) << "the press made a texture";
+}
+
+} // namespace

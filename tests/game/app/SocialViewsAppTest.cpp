@@ -128,8 +128,6 @@ TEST_F(SocialViewsAppTest, OnALandscapeStageTheStartPanelShowsTheFriendsBesideIt
 {
     // A 960 x 540 window.
     stage->setStageSize(1365, 768);
-    core::AlignUtil::STAGE_WIDTH = 1365;
-    core::AlignUtil::STAGE_HEIGHT = 768;
     startLoggedIn();
     open(game::OpenPanelEvent::LEVEL_START_PANEL, platform::Value(1));
     auto panel = popUps().getPanel<game::LevelStartPanel>();

@@ -195,9 +195,9 @@ TEST_F(DictionaryWiringTest, EachAppHasItsOwnWordListsHandedToTheChainAndTheView
 
 // Each app reads the game's files from the folder its machine names, its sound player too, and
 // a folder one app used is not the next one's: two apps one after the other, on two folders.
-class AssetsFolderWiringTest : public ShellFixture {};
+class MachineWiringTest : public ShellFixture {};
 
-TEST_F(AssetsFolderWiringTest, EachAppReadsTheFolderItsMachineNames)
+TEST_F(MachineWiringTest, EachAppReadsTheFolderItsMachineNames)
 {
     const testsupport::TestDir dir;
     const std::string packaged = assetsRoot;
@@ -226,4 +226,21 @@ TEST_F(AssetsFolderWiringTest, EachAppReadsTheFolderItsMachineNames)
         EXPECT_TRUE(loaded);
         EXPECT_EQ(Context::soundsManager()->getSound("buttonSound") != nullptr, !own);
     }
+}
+
+// The views lay out on the stage of their own app, as the native root sizes it: two apps one after
+// the other on stages of different shapes each see their own, a resize shows at once, and with no
+// app left the stage is the one of no app.
+TEST_F(MachineWiringTest, EachAppLaysOutOnItsOwnStage)
+{
+    for (const auto& [w, h] : {std::pair{768, 1365}, std::pair{1365, 768}, std::pair{800, 800}}) {
+        ShellFixture::TearDown();
+        start(w, h);
+        EXPECT_EQ(core::AlignUtil::screenSize(), platform::Point(static_cast<float>(w), static_cast<float>(h)));
+        stage->setStageSize(h, w);
+        EXPECT_EQ(core::AlignUtil::STAGE_WIDTH(), h) << "turned";
+        EXPECT_EQ(core::AlignUtil::STAGE_HEIGHT(), w);
+    }
+    ShellFixture::TearDown();
+    EXPECT_EQ(core::AlignUtil::screenSize(), platform::Point(760, 700));
 }

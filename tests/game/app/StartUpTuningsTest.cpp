@@ -83,7 +83,7 @@ TEST_F(StartUpTuningsTest, ADialogDimsTheScreenAndSoundsAsItOpensAndAsItsButtonC
     ASSERT_NE(dim->parent(), nullptr);
     EXPECT_EQ(dim->color(), 0x000000u);
     EXPECT_NEAR(dim->alpha(), 0.55, 1e-6);
-    EXPECT_EQ(dim->width(), static_cast<float>(core::AlignUtil::STAGE_WIDTH));
+    EXPECT_EQ(dim->width(), static_cast<float>(core::AlignUtil::STAGE_WIDTH()));
 
     press(*panel->closeButton());
     step(1);

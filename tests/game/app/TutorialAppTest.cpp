@@ -230,8 +230,6 @@ TEST_F(TutorialAppTest, OnATallPhoneTheSwapStepsHoleLiesOverTheSwapBooster)
 {
     // A 540 x 960 window: the stage is 768 wide and 1365 high.
     stage->setStageSize(768, 1365);
-    core::AlignUtil::STAGE_WIDTH = 768;
-    core::AlignUtil::STAGE_HEIGHT = 1365;
     testsupport::DevServerProcess server;
     ASSERT_TRUE(server.running());
     game::MobileLoadController loader;

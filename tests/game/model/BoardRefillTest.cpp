@@ -302,78 +302,57 @@ TEST(BoardRefillTest, NewTilesFallInOneAfterAnotherAtTheStep)
 
 TEST(BoardRefillTest, TheLevelsRatesPutQuillsPairsAndVialsInPlaceOfLetters)
 {
+    // What the level says (rates in percent) and how far it is.
+    struct Level {
+        bool collect = false;
+        int quillsMax = 0, quillRate = 0, quillsLeft = 0;
+        int pairsMax = 0, pairRate = 0;
+        int vialRate = 0, vialMoves = 0;
+        bool playing = true;
+    };
     struct Case {
         const char* name;
         const char* before;
-        void (*level)(LevelVO&, Board&);
+        Level level;
         const char* after;
         int budgetSpent; // the letters a quill or a vial takes the place of
     };
     const Case cases[] = {
         {"quills in a collect level, up to its most on the board", ".,.,.",
-         [](LevelVO& l, Board& b) {
-             l.mode = levelModeName(LevelMode::Collect);
-             l.collectablesMax = 1;
-             l.collectablesRate = 100;
-             b.collectablesLeft = 5;
-         },
-         "*,*,q", 1},
+         {.collect = true, .quillsMax = 1, .quillRate = 100, .quillsLeft = 5}, "*,*,q", 1},
         {"no more quills than the level still asks for", ".,.,q",
-         [](LevelVO& l, Board& b) {
-             l.mode = levelModeName(LevelMode::Collect);
-             l.collectablesMax = 3;
-             l.collectablesRate = 100;
-             b.collectablesLeft = 1;
-         },
-         "*,*,q", 0},
-        {"quills only in a collect level", ".",
-         [](LevelVO& l, Board&) {
-             l.collectablesMax = 3;
-             l.collectablesRate = 100;
-         },
-         "*", 0},
-        {"a pair upright where it may lie either way", ". .,. .",
-         [](LevelVO& l, Board&) {
-             l.doubleLettersMax = 1;
-             l.doubleLettersRate = 100;
-         },
-         "v *,v *", 0},
-        {"a pair across where only that fits", ". .",
-         [](LevelVO& l, Board&) {
-             l.doubleLettersMax = 2;
-             l.doubleLettersRate = 100;
-         },
-         "h h", 0},
-        {"a plain letter where no pair fits", ".",
-         [](LevelVO& l, Board&) {
-             l.doubleLettersMax = 2;
-             l.doubleLettersRate = 100;
-         },
-         "*", 0},
-        {"one vial on the board at a time", ".,.",
-         [](LevelVO& l, Board&) {
-             l.vialRate = 100;
-             l.vialMoves = 5;
-         },
-         "*,x", 1},
-        {"no vial without moves to count", ".",
-         [](LevelVO& l, Board&) { l.vialRate = 100; }, "*", 0},
+         {.collect = true, .quillsMax = 3, .quillRate = 100, .quillsLeft = 1}, "*,*,q", 0},
+        {"quills only in a collect level", ".", {.quillsMax = 3, .quillRate = 100, .quillsLeft = 3}, "*", 0},
+        {"a pair upright where it may lie either way", ". .,. .", {.pairsMax = 1, .pairRate = 100}, "v *,v *", 0},
+        {"a pair across where only that fits", ". .", {.pairsMax = 2, .pairRate = 100}, "h h", 0},
+        {"a plain letter where no pair fits", ".", {.pairsMax = 2, .pairRate = 100}, "*", 0},
+        {"one vial on the board at a time", ".,.", {.vialRate = 100, .vialMoves = 5}, "*,x", 1},
+        {"no vial without moves to count", ".", {.vialRate = 100}, "*", 0},
         {"nothing but letters out of play", ".,.",
-         [](LevelVO& l, Board& b) {
-             l.mode = levelModeName(LevelMode::Collect);
-             l.collectablesMax = 3;
-             l.collectablesRate = l.doubleLettersRate = l.vialRate = 100;
-             l.doubleLettersMax = 3;
-             l.vialMoves = 5;
-             b.collectablesLeft = 3;
-             b.playing = false;
-         },
+         {.collect = true,
+          .quillsMax = 3,
+          .quillRate = 100,
+          .quillsLeft = 3,
+          .pairsMax = 3,
+          .pairRate = 100,
+          .vialRate = 100,
+          .vialMoves = 5,
+          .playing = false},
          "*,*", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Board b(c.before);
-        c.level(b.level, b);
+        if (c.level.collect)
+            b.level.mode = levelModeName(LevelMode::Collect);
+        b.level.collectablesMax = c.level.quillsMax;
+        b.level.collectablesRate = c.level.quillRate;
+        b.collectablesLeft = c.level.quillsLeft;
+        b.level.doubleLettersMax = c.level.pairsMax;
+        b.level.doubleLettersRate = c.level.pairRate;
+        b.level.vialRate = c.level.vialRate;
+        b.level.vialMoves = c.level.vialMoves;
+        b.playing = c.level.playing;
         b.fillAll();
         EXPECT_EQ(b.text(), c.after);
         EXPECT_EQ(b.grid.currLetters(), 20 - c.budgetSpent);

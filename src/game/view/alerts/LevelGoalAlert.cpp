@@ -40,9 +40,11 @@ void LevelGoalAlert::createChildren()
     LayoutManager::apply(fairy.get(), "LevelGoalAlert.fairy");
     services_.sound("taskShow");
 
-    savedDuration_ = core::PopUpManager::TRANSITION_DURATION;
-    durationSaved_ = true;
-    core::PopUpManager::TRANSITION_DURATION = TRANSITION_DURATION;
+    if (core::PopUpManager* popUps = popUpManager()) {
+        savedDuration_ = popUps->TRANSITION_DURATION();
+        durationSaved_ = true;
+        popUps->setTransitionDuration(TRANSITION_DURATION);
+    }
     Alert::createChildren();
     // The fairy stands in front of the banner and its title.
     addChild(fairy);
@@ -66,7 +68,8 @@ void LevelGoalAlert::restoreDuration()
     if (!durationSaved_)
         return;
     durationSaved_ = false;
-    core::PopUpManager::TRANSITION_DURATION = savedDuration_;
+    if (core::PopUpManager* popUps = popUpManager())
+        popUps->setTransitionDuration(savedDuration_);
 }
 
 void LevelGoalAlert::dispose()

@@ -72,7 +72,7 @@ void SettingsBar::onButton()
         auto transition = core::PanelTransition::single({{"scaleX", 0}, {"scaleY", 0}});
         shared = std::static_pointer_cast<SettingsPanel>(pm->createPanel(
             [settings = settings_] { return platform::spDisplayObject(std::make_shared<SettingsPanel>(settings)); },
-            transition, platform::Value(), platform::Point{0, static_cast<float>(AlignUtil::STAGE_HEIGHT)}, false, false,
+            transition, platform::Value(), platform::Point{0, static_cast<float>(AlignUtil::STAGE_HEIGHT())}, false, false,
             nullptr, false));
         if (!shared)
             return;
@@ -107,7 +107,7 @@ void SettingsBar::onRootTouch(platform::TouchEvent& e)
         if (p && t->isTouching(p.get())) {
             // The corner square under the settings button closes even where the panel covers it.
             bool corner = t->globalX <= button_->width() &&
-                          t->globalY >= static_cast<float>(AlignUtil::STAGE_HEIGHT) - button_->height();
+                          t->globalY >= static_cast<float>(AlignUtil::STAGE_HEIGHT()) - button_->height();
             if (!corner)
                 continue;
         }
@@ -122,11 +122,11 @@ void SettingsBar::place()
         return;
     std::string key = layoutView("SettingsBar") + ".settingsButton";
     core::LayoutManager::position(button_.get(), platform::Value(key));
-    bool landscape = AlignUtil::STAGE_WIDTH >= AlignUtil::STAGE_HEIGHT;
+    bool landscape = AlignUtil::STAGE_WIDTH() >= AlignUtil::STAGE_HEIGHT();
     platform::Point design = core::LayoutManager::getDefaultLayoutSize(landscape);
     // Kept at the design's distance from the bottom edge, whatever the stage's height.
     if (design.y > 0)
-        button_->setY(static_cast<float>(AlignUtil::STAGE_HEIGHT) - (design.y - button_->y()));
+        button_->setY(static_cast<float>(AlignUtil::STAGE_HEIGHT()) - (design.y - button_->y()));
 }
 
 void SettingsBar::anchorPanel()
@@ -134,7 +134,7 @@ void SettingsBar::anchorPanel()
     auto p = panel();
     if (!p)
         return;
-    platform::Point corner{0, static_cast<float>(AlignUtil::STAGE_HEIGHT)};
+    platform::Point corner{0, static_cast<float>(AlignUtil::STAGE_HEIGHT())};
     p->offsets = corner;
     p->setPosition(corner.x, corner.y);
 }

@@ -53,8 +53,8 @@ void Background::build()
 {
     unflatten();
     removeChildren(0, -1, true);
-    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
-    const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT);
+    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH());
+    const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT());
     if (!pattern_ && services_.backgroundPattern)
         pattern_ = services_.backgroundPattern();
     if (pattern_ && pattern_->width() > 0) {

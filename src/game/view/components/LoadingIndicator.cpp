@@ -12,8 +12,8 @@ void LoadingIndicator::show(const ViewServices& services)
     if (shown_)
         return;
     services_ = services;
-    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
-    const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT);
+    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH());
+    const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT());
     if (!created_) {
         back_ = std::make_shared<platform::Quad>(w, h, 0x000000);
         back_->setAlpha(0.7f);

@@ -138,7 +138,7 @@ const Value& PromotionCarousel::recordAt(int position) const
 
 float PromotionCarousel::positionOf(int index) const
 {
-    return static_cast<float>(index) * pitch() + static_cast<float>(core::AlignUtil::STAGE_WIDTH) / 2;
+    return static_cast<float>(index) * pitch() + static_cast<float>(core::AlignUtil::STAGE_WIDTH()) / 2;
 }
 
 void PromotionCarousel::layout()
@@ -146,7 +146,7 @@ void PromotionCarousel::layout()
     services_.jug().removeTweens(this);
     float x = positionOf(index_);
     setX(settings_.roundX ? std::trunc(x) : x);
-    setY(std::round(static_cast<float>(core::AlignUtil::STAGE_HEIGHT) / 2 + settings_.belowMiddle));
+    setY(std::round(static_cast<float>(core::AlignUtil::STAGE_HEIGHT()) / 2 + settings_.belowMiddle));
     following_ = false;
 }
 

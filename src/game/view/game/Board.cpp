@@ -1,7 +1,6 @@
 #include "game/view/game/Board.h"
 
 #include "core/ui/UiSettings.h"
-#include "core/utils/ObjectUtil.h"
 #include "core/utils/Random.h"
 #include "game/events/BoardEvent.h"
 #include "game/events/ScoreEvent.h"
@@ -259,15 +258,13 @@ spBoardTile Board::show(spBoardTile tile)
 
 void Board::onSelectTileForTutorial(Event& ev)
 {
-    // Whatever event class the tutorials send, its declared fields carry the cell.
-    auto* e = dynamic_cast<core::FieldHolder*>(&ev);
+    auto* e = dynamic_cast<TutorialEvent*>(&ev);
     if (!e)
         return;
-    const Value d = core::ObjectUtil::toObject(*e);
-    auto* l = letterIn(itemAt(d.get("row").toInt32(), d.get("column").toInt32()));
+    auto* l = letterIn(itemAt(e->row, e->column));
     if (!l || chain_.contains(l))
         return;
-    l->setSelected(d.get("isSelected").toBoolean());
+    l->setSelected(e->isSelected);
 }
 
 void Board::setupListeners(bool add)

@@ -53,9 +53,10 @@ struct BoardServices {
     std::function<void(const std::string& trigger, const platform::Value& value)> triggerTutorial;
 };
 
-// One level's grid of tiles and the owner of its state: the first fill from the layout, the
-// chain the player traces and its word check, the spelling of a word and the removal of tiles,
-// gravity, refill and the settle.
+// The view of one level's board: the pictures of its tiles, which follow the grid, the chain the
+// player traces and its word check, the spelling of a word, and the timing of the drop, the refill
+// and the settle. What happens to the tiles is decided without a display, by the grid, the
+// clearing and the refill.
 class Board : public platform::Sprite, public BoardTimings {
 public:
     static constexpr int MIN_LETTERS = BoardModel::MIN_LETTERS;

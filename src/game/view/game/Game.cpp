@@ -129,7 +129,7 @@ float Game::tallGrowth(float extraHeight, float rectHeight, float scale) const
         return 1;
     const float design = core::LayoutManager::getDefaultLayoutSize(true).y;
     const float byHeight = 1 + extraHeight / (design > 0 ? design : 1024.0f);
-    const float byWidth = (core::AlignUtil::STAGE_WIDTH - 2 * TALL_BOARD_MARGIN) / wide;
+    const float byWidth = (core::AlignUtil::STAGE_WIDTH() - 2 * TALL_BOARD_MARGIN) / wide;
     const float byRect = (rectHeight + extraHeight) / high;
     return std::max(1.0f, std::min({byHeight, byWidth, byRect}));
 }
@@ -147,7 +147,7 @@ void Game::layout()
         // The rectangle is given for the design size; a longer stage moves it by half the extra.
         const platform::Point design = core::LayoutManager::getDefaultLayoutSize(true);
         const float longSide = design.x > 0 ? std::max(design.x, design.y) : 1024.0f;
-        const float stageLong = static_cast<float>(landscape ? core::AlignUtil::STAGE_WIDTH : core::AlignUtil::STAGE_HEIGHT);
+        const float stageLong = static_cast<float>(landscape ? core::AlignUtil::STAGE_WIDTH() : core::AlignUtil::STAGE_HEIGHT());
         float& length = landscape ? target.width : target.height;
         if (stageLong >= longSide) {
             (landscape ? offset.x : offset.y) = (stageLong - longSide) / 2;

@@ -27,18 +27,23 @@ void SelectionOutline::setTutorialPanelLookup(std::function<DisplayObjectContain
 
 namespace {
 
-// White with the coverage of a disc of the radius (one pixel of soft edge), centred in its box.
+// White, as covered as a pixel whose middle lies that far from the middle of a stroke of the
+// radius (one pixel of soft edge).
+uint32_t coveredWhite(float radius, float distance)
+{
+    const float cover = std::clamp(radius - distance + 0.5f, 0.0f, 1.0f);
+    return (static_cast<uint32_t>(std::lround(cover * 255)) << 24) | 0xFFFFFFu;
+}
+
+// A disc of the radius, centred in its box.
 spTexture discPicture(float radius)
 {
     const int side = static_cast<int>(std::ceil(2 * radius)) + 2;
     const float c = side / 2.0f;
     std::vector<uint32_t> px(static_cast<size_t>(side) * side);
     for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
-            const float cover = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
-            px[static_cast<size_t>(y) * side + x] = (static_cast<uint32_t>(std::lround(cover * 255)) << 24) | 0xFFFFFFu;
-        }
+        for (int x = 0; x < side; ++x)
+            px[static_cast<size_t>(y) * side + x] = coveredWhite(radius, std::hypot(x + 0.5f - c, y + 0.5f - c));
     return Texture::fromPixels(side, side, std::move(px));
 }
 
@@ -48,11 +53,8 @@ spTexture barPicture(float radius)
     const int side = static_cast<int>(std::ceil(2 * radius)) + 2;
     const float c = side / 2.0f;
     std::vector<uint32_t> px(static_cast<size_t>(2) * side);
-    for (int y = 0; y < side; ++y) {
-        const float cover = std::clamp(radius - std::fabs(y + 0.5f - c) + 0.5f, 0.0f, 1.0f);
-        px[static_cast<size_t>(y) * 2] = px[static_cast<size_t>(y) * 2 + 1] =
-            (static_cast<uint32_t>(std::lround(cover * 255)) << 24) | 0xFFFFFFu;
-    }
+    for (int y = 0; y < side; ++y)
+        px[static_cast<size_t>(y) * 2] = px[static_cast<size_t>(y) * 2 + 1] = coveredWhite(radius, std::fabs(y + 0.5f - c));
     return Texture::fromPixels(2, side, std::move(px));
 }
 
@@ -140,10 +142,8 @@ void SelectionOutline::clearTooltip()
 void SelectionOutline::clear()
 {
     clearTooltip();
-    if (outline_) {
-        outline_->removeFromParent();
-        outline_.reset();
-    }
+    if (shown())
+        picture_->removeFromParent();
 }
 
 void SelectionOutline::draw(const std::vector<Point>& points, int score, uint32_t colour)
@@ -182,10 +182,8 @@ void SelectionOutline::draw(const std::vector<Point>& points, int score, uint32_
     picture_->setColor(band);
     picture_->setAlpha(0.88f);
     picture_->setPosition(cornerX, cornerY);
-    if (!outline_) {
-        outline_ = picture_;
-        addChildAt(outline_, 0);
-    }
+    if (!shown())
+        addChildAt(picture_, 0);
     if (container_)
         container_->addChild(shared_from_this());
 
@@ -201,7 +199,7 @@ void SelectionOutline::draw(const std::vector<Point>& points, int score, uint32_
         tooltipScore_ = score;
     }
     const float tw = tooltip_->width(), th = tooltip_->height();
-    tooltip_->setPosition(std::round(outline_->x() + (outline_->width() - tw) / 2), outline_->y() - th);
+    tooltip_->setPosition(std::round(picture_->x() + (picture_->width() - tw) / 2), picture_->y() - th);
     DisplayObjectContainer* overlay = tutorialLookup() ? tutorialLookup()() : nullptr;
     if (overlay) {
         const Point global = localToGlobal({tooltip_->x(), tooltip_->y()});

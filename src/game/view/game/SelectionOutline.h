@@ -26,7 +26,7 @@ public:
     void prepare(int columns, int rows);
     const platform::spDisplayObject& tooltip() const { return tooltip_; }
     // The band shown, or none.
-    const platform::spImage& band() const { return outline_; }
+    platform::spImage band() const { return shown() ? picture_ : nullptr; }
     void dispose() override;
 
     // The open tutorial overlay, if any: the label is shown above its dimming.
@@ -44,11 +44,12 @@ private:
     platform::DisplayObjectContainer* container_;
     Stroke edge_, hollow_;
     std::shared_ptr<platform::RenderTexture> canvas_;
+    // The band's picture, kept for the next chain; shown while it is a child.
     platform::spImage picture_;
-    platform::spImage outline_;
     platform::spDisplayObject tooltip_;
     int tooltipScore_ = 0;
 
+    bool shown() const { return picture_ && picture_->parent() == this; }
     void clear();
     void clearTooltip();
     void fit(int w, int h);

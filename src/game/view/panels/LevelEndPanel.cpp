@@ -27,8 +27,8 @@ platform::Point LevelEndPanel::animationCorner(const ViewServices& services)
     const platform::Rectangle board =
         core::LayoutManager::askRectangle(prefix + ".board").value_or(platform::Rectangle{0, 0, 0, 0});
     const platform::Point offset = landscape
-                                       ? platform::Point((core::AlignUtil::STAGE_WIDTH - 1024) * 0.5f, 0)
-                                       : platform::Point(0, (core::AlignUtil::STAGE_HEIGHT - 1024) * 0.5f);
+                                       ? platform::Point((core::AlignUtil::STAGE_WIDTH() - 1024) * 0.5f, 0)
+                                       : platform::Point(0, (core::AlignUtil::STAGE_HEIGHT() - 1024) * 0.5f);
     return {board.x + (board.width - static_cast<float>(SQUARE)) / 2 + offset.x,
             board.y + (board.height - static_cast<float>(SQUARE)) / 2 + offset.y};
 }

@@ -185,7 +185,7 @@ std::string SettingsServices::loadedDictionary() const
 
 std::string layoutView(const std::string& view)
 {
-    if (core::AlignUtil::STAGE_WIDTH < core::AlignUtil::STAGE_HEIGHT) {
+    if (core::AlignUtil::STAGE_WIDTH() < core::AlignUtil::STAGE_HEIGHT()) {
         std::string portrait = view + "_Portrait";
         if (!core::LayoutManager::ask(portrait).isUndefined())
             return portrait;

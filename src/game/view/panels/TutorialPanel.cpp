@@ -147,8 +147,8 @@ void TutorialPanel::createChildren()
 void TutorialPanel::buildDimming(float alpha)
 {
     // Half the stage's resolution: the dimming has no detail but the holes' edges.
-    dimW_ = std::clamp((core::AlignUtil::STAGE_WIDTH + 1) / DIMMING_SCALE, 1, 2048);
-    dimH_ = std::clamp((core::AlignUtil::STAGE_HEIGHT + 1) / DIMMING_SCALE, 1, 2048);
+    dimW_ = std::clamp((core::AlignUtil::STAGE_WIDTH() + 1) / DIMMING_SCALE, 1, 2048);
+    dimH_ = std::clamp((core::AlignUtil::STAGE_HEIGHT() + 1) / DIMMING_SCALE, 1, 2048);
     dimAlpha_ = std::clamp(alpha, 0.0f, 1.0f);
     dimPixels_.assign(static_cast<size_t>(dimW_) * dimH_, static_cast<uint32_t>(std::lround(dimAlpha_ * 255)) << 24);
 }
@@ -287,8 +287,8 @@ void TutorialPanel::keepTextOnStage()
             d = margin - start;
         return d;
     };
-    const float dx = shift(left, b.width, static_cast<float>(core::AlignUtil::STAGE_WIDTH));
-    const float dy = shift(top, b.height, static_cast<float>(core::AlignUtil::STAGE_HEIGHT));
+    const float dx = shift(left, b.width, static_cast<float>(core::AlignUtil::STAGE_WIDTH()));
+    const float dy = shift(top, b.height, static_cast<float>(core::AlignUtil::STAGE_HEIGHT()));
     textPanel_->setPosition(std::round(textPanel_->x() + dx), std::round(textPanel_->y() + dy));
 }
 
@@ -321,10 +321,10 @@ void TutorialPanel::placeMascot(bool hasBubbles)
         const float left = content_->x() + textPanel_->x();
         if (!right && left - 70 - gw / 2 < 0)
             right = true;
-        else if (right && left + w + 70 + gw / 2 > core::AlignUtil::STAGE_WIDTH)
+        else if (right && left + w + 70 + gw / 2 > core::AlignUtil::STAGE_WIDTH())
             right = false;
         gnome_->setPosition(right ? w + 70 : -70, std::round(h / 2));
-        if (left - 70 - gw / 2 < 0 && left + w + 70 + gw / 2 > core::AlignUtil::STAGE_WIDTH)
+        if (left - 70 - gw / 2 < 0 && left + w + 70 + gw / 2 > core::AlignUtil::STAGE_WIDTH())
             onTop();
     }
 }
@@ -378,11 +378,10 @@ void TutorialPanel::cancelMarks()
 
 void TutorialPanel::sendMark(const TutorialBubble& bubble, bool selected)
 {
-    Value data = Value::object();
-    data.set("row", static_cast<int>(bubble.y));
-    data.set("column", static_cast<int>(bubble.x));
-    data.set("isSelected", selected);
-    TutorialEvent e(TutorialEvent::SELECT_TILE_TUTORIAL, data);
+    TutorialEvent e(TutorialEvent::SELECT_TILE_TUTORIAL);
+    e.row = static_cast<int32_t>(bubble.y);
+    e.column = static_cast<int32_t>(bubble.x);
+    e.isSelected = selected;
     services_.send(e);
 }
 
@@ -418,7 +417,7 @@ void TutorialPanel::buildSkipButton()
     // mirrored: a hole under the button could not be tapped.
     const Point off = core::LayoutManager::askPoint("TutorialPanel.skipButton.buttonOffset").value_or(Point{0, 0});
     const float w = skipButton_->width(), h = skipButton_->height();
-    const float right = core::AlignUtil::STAGE_WIDTH - w + off.x, bottom = core::AlignUtil::STAGE_HEIGHT - h + off.y;
+    const float right = core::AlignUtil::STAGE_WIDTH() - w + off.x, bottom = core::AlignUtil::STAGE_HEIGHT() - h + off.y;
     const Point corners[] = {{right, bottom}, {-off.x, bottom}, {right, -off.y}, {-off.x, -off.y}};
     const std::vector<TutorialBubble>& pass = disabler_->bubbles();
     const platform::Rectangle text = textPanel_ ? textPanel_->getBounds(content_.get()) : platform::Rectangle{};

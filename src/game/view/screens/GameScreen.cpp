@@ -340,7 +340,7 @@ void GameScreen::onResize()
         if (!landscape) {
             const platform::Point design = core::LayoutManager::getDefaultLayoutSize(true);
             const float longSide = design.x > 0 ? std::max(design.x, design.y) : 1024.0f;
-            helpersBar_->setY(helpersBar_->y() + (core::AlignUtil::STAGE_HEIGHT - longSide));
+            helpersBar_->setY(helpersBar_->y() + (core::AlignUtil::STAGE_HEIGHT() - longSide));
         }
     }
     if (goalBar_) {
@@ -369,7 +369,7 @@ void GameScreen::updateWordsStatusPos()
     // both sides, so a long word and its points never run off the edge.
     const platform::Rectangle board = game_->board()->getBounds(this);
     const float middle = board.x + board.width / 2;
-    const float half = std::max(0.0f, std::min(middle, static_cast<float>(core::AlignUtil::STAGE_WIDTH) - middle) -
+    const float half = std::max(0.0f, std::min(middle, static_cast<float>(core::AlignUtil::STAGE_WIDTH()) - middle) -
                                            WORD_BAR_MARGIN);
     wordStatusBar_->setX(std::round(middle - half));
     wordStatusBar_->setLineWidth(std::round(2 * half));

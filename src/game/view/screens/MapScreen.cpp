@@ -103,7 +103,7 @@ void MapScreen::build()
     if (!created) {
         map_ = std::make_shared<Map>(services_);
         map_->setVisible(false);
-        sheet_ = std::make_shared<core::TouchSheet>(map_, platform::Rectangle{0, 0, static_cast<float>(AlignUtil::STAGE_WIDTH), static_cast<float>(AlignUtil::STAGE_HEIGHT)});
+        sheet_ = std::make_shared<core::TouchSheet>(map_, platform::Rectangle{0, 0, static_cast<float>(AlignUtil::STAGE_WIDTH()), static_cast<float>(AlignUtil::STAGE_HEIGHT())});
         sheet_->setLockZoom(true);
         map_->setSheet(sheet_);
         addChild(sheet_);
@@ -217,9 +217,9 @@ void MapScreen::anchorRight(platform::DisplayObject* part, const std::string& ke
     const Value x = LayoutManager::ask(view() + "." + key + ".x");
     const Value y = LayoutManager::ask(view() + "." + key + ".y");
     if (x.isNumber())
-        part->setX(static_cast<float>(AlignUtil::STAGE_WIDTH - (designW - x.toNumber())));
+        part->setX(static_cast<float>(AlignUtil::STAGE_WIDTH() - (designW - x.toNumber())));
     if (y.isNumber())
-        part->setY(bottom ? static_cast<float>(AlignUtil::STAGE_HEIGHT - (designH - y.toNumber()))
+        part->setY(bottom ? static_cast<float>(AlignUtil::STAGE_HEIGHT() - (designH - y.toNumber()))
                           : static_cast<float>(y.toNumber()));
 }
 
@@ -242,7 +242,7 @@ void MapScreen::layout()
     anchorRight(fbEarnButton_.get(), "fbEarnButton", false);
     anchorRight(contactButton_.get(), "contactUsButton", false);
     if (sheet_ && map_) {
-        const float w = static_cast<float>(AlignUtil::STAGE_WIDTH), h = static_cast<float>(AlignUtil::STAGE_HEIGHT);
+        const float w = static_cast<float>(AlignUtil::STAGE_WIDTH()), h = static_cast<float>(AlignUtil::STAGE_HEIGHT());
         map_->setViewSections(h > 0 ? w / h : 0);
         sheet_->setViewport(platform::Rectangle{0, 0, w, h});
         sheet_->autoZoom(map_->currentLevelPos());

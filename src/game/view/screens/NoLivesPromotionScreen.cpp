@@ -140,7 +140,7 @@ void NoLivesPromotionScreen::layout()
 {
     const std::string r = root();
     const bool landscape = services_.landscape();
-    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
+    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH());
     const float designWidth = landscape ? 1024.0f : 768.0f;
     if (backdrop_)
         PromotionScreen::stretchBackdrop(*backdrop_);

@@ -86,8 +86,8 @@ platform::spSprite PromotionScreen::makeBackdrop()
 void PromotionScreen::stretchBackdrop(platform::Sprite& backdrop)
 {
     backdrop.removeChildren(0, -1, true);
-    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
-    const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT);
+    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH());
+    const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT());
     constexpr uint32_t black = 0x000000, grey = 0x3A3A44;
     const float bands[4] = {0, h / 4, h * 3 / 4, h};
     const uint32_t colours[4] = {black, grey, grey, black};
@@ -175,7 +175,7 @@ void PromotionScreen::build()
 
 void PromotionScreen::layout()
 {
-    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
+    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH());
     if (backdrop_)
         stretchBackdrop(*backdrop_);
     if (closeButton_)

@@ -153,7 +153,7 @@ void StartScreen::placeTitle()
     const platform::Point titleAt = design(TITLE_X, TITLE_Y);
     if (title_ && title_->texture() && title_->texture()->width() > 0) {
         const float natural = s * TITLE_DESIGN_SCALE;
-        const float widest = core::AlignUtil::STAGE_WIDTH * TITLE_WIDTH_SHARE / title_->texture()->width();
+        const float widest = core::AlignUtil::STAGE_WIDTH() * TITLE_WIDTH_SHARE / title_->texture()->width();
         const float scale = std::min(natural, widest);
         k = natural > 0 ? scale / natural : 1;
         title_->setScale(scale);
@@ -164,7 +164,7 @@ void StartScreen::placeTitle()
     const platform::Point taglineAt = design(TAGLINE_X, TAGLINE_Y);
     // Its box keeps inside the stage too, as the name's does.
     const float boxWidth = tagline_->scaleX() != 0 ? tagline_->width() / tagline_->scaleX() : 0;
-    const float widestTagline = boxWidth > 0 ? core::AlignUtil::STAGE_WIDTH * TITLE_WIDTH_SHARE / boxWidth : s * k;
+    const float widestTagline = boxWidth > 0 ? core::AlignUtil::STAGE_WIDTH() * TITLE_WIDTH_SHARE / boxWidth : s * k;
     tagline_->setScale(std::min(s * k, widestTagline));
     const float y = titleAt.y + (taglineAt.y - titleAt.y) * k;
     tagline_->setPosition(std::round(taglineAt.x - tagline_->width() / 2), std::round(y - tagline_->height() / 2));

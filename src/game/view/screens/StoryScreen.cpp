@@ -114,8 +114,8 @@ void StoryScreen::setCurrentPage(int page)
     closeButton_->setVisible(true);
     core::AssetsManager* assets = services_.assets;
     const platform::spTexture tex = assets ? assets->getTexture("storyScreen" + std::to_string(page)) : nullptr;
-    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
-    const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT);
+    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH());
+    const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT());
     const float s = services_.landscape() ? w / 1024 : h / 1024;
     if (!picture_) {
         picture_ = std::make_shared<platform::Image>(tex);
@@ -143,7 +143,7 @@ void StoryScreen::placeCaption()
         return;
     // Centred on the picture, its bottom 10 px above the stage's bottom edge.
     caption_->setX(std::round(picture_->x() + (picture_->width() - caption_->width()) / 2));
-    const float bottom = static_cast<float>(core::AlignUtil::STAGE_HEIGHT) - 10;
+    const float bottom = static_cast<float>(core::AlignUtil::STAGE_HEIGHT()) - 10;
     caption_->setY(std::round(bottom - holder_->y() - caption_->height()));
 }
 
@@ -152,8 +152,8 @@ void StoryScreen::layout()
     if (!created)
         return;
     const bool landscape = services_.landscape();
-    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
-    const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT);
+    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH());
+    const float h = static_cast<float>(core::AlignUtil::STAGE_HEIGHT());
     const std::string root = landscape ? "StoryScreen" : "StoryScreen_Portrait";
     if (picture_) {
         picture_->setScale(landscape ? w / 1024 : h / 1024);
@@ -193,7 +193,7 @@ void StoryScreen::turn(int direction)
 {
     moving_ = true;
     platform::Juggler& j = services_.jug();
-    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH);
+    const float w = static_cast<float>(core::AlignUtil::STAGE_WIDTH());
     const float hw = holder_->width();
     const float out = direction > 0 ? -hw : w + hw;
     const float in = direction > 0 ? w + hw : -hw;

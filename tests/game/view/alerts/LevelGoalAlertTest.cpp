@@ -20,7 +20,6 @@ struct GoalAlertTest : BarsFixture {
 
     GoalAlertTest()
     {
-        PopUpManager::TRANSITION_DURATION = 0.3;
         levels.setTextLookup([](const std::string& key, const std::vector<std::string>& args) {
             return key == "goals_modeGoal_jelly" ? std::string() : key + (args.empty() ? "" : ":" + args[0]);
         });
@@ -28,13 +27,13 @@ struct GoalAlertTest : BarsFixture {
     ~GoalAlertTest() override
     {
         popUps.closeAllPanels();
-        PopUpManager::TRANSITION_DURATION = 0.3;
     }
 
-    std::shared_ptr<LevelGoalAlert> open(int level)
+    std::shared_ptr<LevelGoalAlert> open(int level) { return open(popUps, level); }
+    std::shared_ptr<LevelGoalAlert> open(PopUpManager& on, int level)
     {
         std::shared_ptr<LevelGoalAlert> made;
-        popUps.createPanel(
+        on.createPanel(
             [&] {
                 made = std::make_shared<LevelGoalAlert>(services);
                 auto* raw = made.get();
@@ -100,13 +99,13 @@ TEST_F(GoalAlertTest, ClosesByItselfAndCallsBackOnceAfterSlidingOut)
     play("score", obj({{"moves", 20}}));
     auto alert = open(1);
     ASSERT_TRUE(alert->ready);
-    EXPECT_DOUBLE_EQ(PopUpManager::TRANSITION_DURATION, 0.6);
+    EXPECT_DOUBLE_EQ(popUps.TRANSITION_DURATION(), 0.6);
     EXPECT_EQ(alert->openTransition->duration(), 0.6);
     advance(2.45);
     EXPECT_FALSE(alert->isClosing());
     advance(0.1); // 2.5 s
     EXPECT_TRUE(alert->isClosing());
-    EXPECT_DOUBLE_EQ(PopUpManager::TRANSITION_DURATION, 0.3); // put back as it closes
+    EXPECT_DOUBLE_EQ(popUps.TRANSITION_DURATION(), 0.3); // put back as it closes
     advance(0.5);
     platform::DisplayObject::flushDisposals();
     EXPECT_EQ(closed, 0); // still sliding out
@@ -123,7 +122,7 @@ TEST_F(GoalAlertTest, ClosesByItselfAndCallsBackOnceAfterSlidingOut)
 TEST_F(GoalAlertTest, PanelsOpenedWhileItShowsSlideAsSlowlyAndLaterOnesAsBefore)
 {
     play("score", obj({{"moves", 20}}));
-    PopUpManager::TRANSITION_DURATION = 0.4;
+    popUps.setTransitionDuration(0.4);
     open(1);
     auto during = popUps.createPanel<core::Panel>(PopUpManager::PANEL_SLIDE_BOTTOM);
     ASSERT_NE(during, nullptr);
@@ -136,13 +135,35 @@ TEST_F(GoalAlertTest, PanelsOpenedWhileItShowsSlideAsSlowlyAndLaterOnesAsBefore)
     EXPECT_EQ(after->openTransition->duration(), 0.4);
 }
 
+// The slower opening is the alert's own manager's: panels of another manager (another app's, or
+// another layer's) keep their length, and an alert outliving its manager reaches nothing.
+TEST_F(GoalAlertTest, OnlyItsOwnManagersPanelsSlideSlowly)
+{
+    play("score", obj({{"moves", 20}}));
+    auto otherRoot = std::make_shared<platform::Sprite>();
+    auto other = std::make_unique<PopUpManager>(otherRoot.get(), false);
+    auto alert = open(*other, 1);
+    ASSERT_TRUE(alert->ready);
+    EXPECT_EQ(alert->openTransition->duration(), 0.6);
+    EXPECT_DOUBLE_EQ(other->TRANSITION_DURATION(), 0.6);
+    auto mine = popUps.createPanel<core::Panel>(PopUpManager::PANEL_SLIDE_BOTTOM);
+    EXPECT_EQ(mine->openTransition->duration(), 0.3);
+    EXPECT_DOUBLE_EQ(popUps.TRANSITION_DURATION(), 0.3);
+    other.reset();
+    EXPECT_EQ(alert->popUpManager(), nullptr);
+    alert.reset();
+    otherRoot.reset();
+    platform::DisplayObject::flushDisposals();
+    EXPECT_DOUBLE_EQ(popUps.TRANSITION_DURATION(), 0.3);
+}
+
 TEST_F(GoalAlertTest, TakenAwayBeforeItClosesItPutsTheDurationBackAndNeverCallsBack)
 {
     play("score", obj({{"moves", 20}}));
     auto alert = open(1);
     advance(1);
     popUps.removePanel(alert.get()); // the screen hid in the middle of the sequence
-    EXPECT_DOUBLE_EQ(PopUpManager::TRANSITION_DURATION, 0.3);
+    EXPECT_DOUBLE_EQ(popUps.TRANSITION_DURATION(), 0.3);
     advance(4);
     platform::DisplayObject::flushDisposals();
     EXPECT_EQ(closed, 0);

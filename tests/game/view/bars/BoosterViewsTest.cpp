@@ -289,8 +289,6 @@ TEST_F(BoosterViewsTest, TheBarFollowsTheStockAndIsOffWhileABoosterRunsAlsoAcros
         EXPECT_FALSE(b->isEnabled());
     // A rotation rebuilds the bar but keeps it off while the hammer waits.
     stage->setStageSize(1024, 768);
-    core::AlignUtil::STAGE_WIDTH = 1024;
-    core::AlignUtil::STAGE_HEIGHT = 768;
     core::ScreenEvent resize(core::ScreenEvent::RESIZE);
     app->dispatchEvent(resize);
     EXPECT_EQ(bar().counterText("smash"), "1");
@@ -635,8 +633,6 @@ TEST_F(BoosterViewsTest, TheBoostersPlayNowAndThenAndARotationPlaysOneAtOnce)
     step(2);
     EXPECT_EQ(playing(), 0);
     stage->setStageSize(1024, 768);
-    core::AlignUtil::STAGE_WIDTH = 1024;
-    core::AlignUtil::STAGE_HEIGHT = 768;
     core::ScreenEvent resize(core::ScreenEvent::RESIZE);
     app->dispatchEvent(resize);
     EXPECT_EQ(playing(), 1);
@@ -695,8 +691,6 @@ TEST_F(BoosterViewsTest, TheFriendsStripStandsUnderThePanelInPortraitAndBesideIt
         // Turned while open.
         const Shape& turned = s.beside ? shapes[1] : shapes[4];
         stage->setStageSize(turned.w, turned.h);
-        core::AlignUtil::STAGE_WIDTH = turned.w;
-        core::AlignUtil::STAGE_HEIGHT = turned.h;
         core::ScreenEvent resize(core::ScreenEvent::RESIZE);
         app->dispatchEvent(resize);
         step(0.1);

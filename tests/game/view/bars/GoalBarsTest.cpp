@@ -237,9 +237,8 @@ TEST_F(BarsFixture, ALongTooltipWrapsAtAFixedWidth)
 
 TEST_F(BarsFixture, TheTooltipFollowsTheFingerOnTheGoalAndGoesWhenItLifts)
 {
-    core::AlignUtil::STAGE_WIDTH = 768;
-    core::AlignUtil::STAGE_HEIGHT = 1024;
     auto stage = std::make_shared<platform::Stage>(768, 1024);
+    layout.value().stage = stage.get();
     auto screen = std::make_shared<platform::Sprite>();
     stage->addChild(screen);
     services.currentScreen = [&] { return screen.get(); };
@@ -268,6 +267,5 @@ TEST_F(BarsFixture, TheTooltipFollowsTheFingerOnTheGoalAndGoesWhenItLifts)
     touch(platform::TouchPhase::Ended, 560, 300);
     EXPECT_EQ(bar->tooltip->parent(), nullptr);
     EXPECT_EQ(bar->tooltip->fixedWidth(), 0); // a short text keeps its own width
-    core::AlignUtil::STAGE_WIDTH = 760;
-    core::AlignUtil::STAGE_HEIGHT = 700;
+    layout.value().stage = nullptr;
 }

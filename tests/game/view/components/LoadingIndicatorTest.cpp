@@ -62,8 +62,7 @@ TEST_F(LoadingIndicatorTest, WithTheAtlasAndTheAnimationDataItLoopsTheAnimationA
 TEST_F(LoadingIndicatorTest, TheNextShowCoversTheNewDesignSize)
 {
     app->showLoading();
-    core::AlignUtil::STAGE_WIDTH = 1365;
-    core::AlignUtil::STAGE_HEIGHT = 768;
+    stage->setStageSize(1365, 768);
     EXPECT_FLOAT_EQ(indicator().back()->width(), 768) << "not resized while shown";
     app->hideLoading();
     app->showLoading();

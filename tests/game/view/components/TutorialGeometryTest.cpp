@@ -60,9 +60,9 @@ protected:
     game::TutorialsModel model;
     bool landscape = true;
     bool boardShown = true;
-    int savedW = core::AlignUtil::STAGE_WIDTH, savedH = core::AlignUtil::STAGE_HEIGHT;
-
-    core::LayoutSettings::Installed layout{core::LayoutSettings::designedFor(1024, 768)};
+    // A tablet's stage, landscape.
+    platform::spStage stage = std::make_shared<platform::Stage>(1024, 768);
+    core::LayoutSettings::Installed layout{core::LayoutSettings::designedFor(1024, 768).on(*stage)};
 
     void SetUp() override
     {
@@ -76,11 +76,6 @@ protected:
         s.boardScale = [] { return 1.07; };
         s.boardShown = [this] { return boardShown; };
         model.setServices(s);
-    }
-    void TearDown() override
-    {
-        core::AlignUtil::STAGE_WIDTH = savedW;
-        core::AlignUtil::STAGE_HEIGHT = savedH;
     }
     static void expectBox(const game::TutorialBubble& b, double x, double y, double w, double h)
     {
@@ -123,8 +118,7 @@ TEST_F(TutorialGeometryTest, BoardCellsBecomePixelsButPixelBubblesStayWhereTheyA
 
 TEST_F(TutorialGeometryTest, OffsetsScaleAndTheFarEdgesPlaceEachBubbleOnce)
 {
-    core::AlignUtil::STAGE_WIDTH = 1365;
-    core::AlignUtil::STAGE_HEIGHT = 768;
+    stage->setStageSize(1365, 768);
     const game::TutorialStep rec = stepOf(R"({"bubbles": [{"x": 10, "y": 20, "width": 30, "height": 40}], "bubblesScale": 0,
                          "bubblesOffset": {"x": 5, "y": 6}, "stickToOppositeEdge": [true, false]})");
     auto placed = bubblesOf(rec);
@@ -149,7 +143,7 @@ TEST_F(TutorialGeometryTest, OffsetsScaleAndTheFarEdgesPlaceEachBubbleOnce)
 // own rectangle and the usual rules.
 TEST_F(TutorialGeometryTest, AFollowingBubbleLiesOverItsObjectAndFallsBackToItsOwnRectangle)
 {
-    auto stage = std::make_shared<platform::Stage>(768, 1365);
+    auto phone = std::make_shared<platform::Stage>(768, 1365);
     auto screen = std::make_shared<platform::Sprite>();
     auto bar = std::make_shared<platform::Sprite>();
     auto button = std::make_shared<platform::Sprite>();
@@ -166,7 +160,7 @@ TEST_F(TutorialGeometryTest, AFollowingBubbleLiesOverItsObjectAndFallsBackToItsO
     bar->addChild(decoy);
     bar->addChild(button);
     screen->addChild(bar);
-    stage->addChild(screen);
+    phone->addChild(screen);
     model.registerOrigin("screen", screen.get());
     platform::Point origin{0, 0};
     game::TutorialServices s = model.services();

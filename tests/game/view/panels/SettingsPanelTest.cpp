@@ -291,8 +291,7 @@ TEST_F(SettingsFixture, SharedPanelSurvivesTheBarAndAnswersEveryBar)
 TEST_F(SettingsFixture, ResizeKeepsButtonAndPanelOnTheBottomLeftCorner)
 {
     auto panel = openSettings();
-    core::AlignUtil::STAGE_WIDTH = 768;
-    core::AlignUtil::STAGE_HEIGHT = 1024;
+    stage->setStageSize(768, 1024);
     core::ScreenEvent resize(core::ScreenEvent::RESIZE);
     dispatcher.dispatchEvent(resize);
     EXPECT_FLOAT_EQ(bar->settingsButton()->x(), 10);

@@ -147,8 +147,6 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         opts.windowHeight = h;
         platform::NativeStage native(opts);
         native.stage().setStageSize(w, h);
-        core::AlignUtil::STAGE_WIDTH = w;
-        core::AlignUtil::STAGE_HEIGHT = h;
         game::Context::Machine m;
         m.assets.root = assets;
         m.nativeStage = &native;

@@ -120,8 +120,6 @@ TEST_F(GameScreenFixture, ResizeToLandscapeRescalesFrameAndBoardTogether)
     playLevel(1);
     ASSERT_NE(board(), nullptr);
     stage->setStageSize(1365, 768);
-    core::AlignUtil::STAGE_WIDTH = 1365;
-    core::AlignUtil::STAGE_HEIGHT = 768;
     core::ScreenEvent e(core::ScreenEvent::RESIZE);
     app->dispatchEvent(e);
     EXPECT_FLOAT_EQ(board()->scaleX(), 1.03f);
@@ -478,8 +476,6 @@ TEST_F(GameScreenFixture, TheBackdropCoversTheStageInBothOrientations)
     EXPECT_GT(screen().background()->numChildren(), 5);
     covers(1365, 768);
     stage->setStageSize(768, 1365);
-    core::AlignUtil::STAGE_WIDTH = 768;
-    core::AlignUtil::STAGE_HEIGHT = 1365;
     core::ScreenEvent e(core::ScreenEvent::RESIZE);
     app->dispatchEvent(e);
     covers(768, 1365);

@@ -291,8 +291,6 @@ TEST_F(MapScreenTest, ButtonsGrowWithTheZoomOnlyUpToTheirLimitAtEveryStageShape)
     player(10);
     showMap();
     stage->setStageSize(768, 1664);
-    core::AlignUtil::STAGE_WIDTH = 768;
-    core::AlignUtil::STAGE_HEIGHT = 1664;
     core::ScreenEvent resize(core::ScreenEvent::RESIZE);
     app->dispatchEvent(resize);
     check({"tablet turned into the tall phone's shape", 768, 1664, 1.2f});
@@ -611,8 +609,7 @@ TEST_F(MapBonusTest, TheBonusButtonAndItsBadgeFollowTheServersRecord)
             // In from 200 px below after a second, in place 1.5 s later; a turn meanwhile keeps it going.
             const float at = button->container()->y();
             EXPECT_NEAR(at, game::MapScreen::BONUS_SLIDE_DISTANCE, 40);
-            core::AlignUtil::STAGE_WIDTH = 1024;
-            core::AlignUtil::STAGE_HEIGHT = 768;
+            stage->setStageSize(1024, 768);
             core::ScreenEvent turned(core::ScreenEvent::RESIZE);
             app->dispatchEvent(turned);
             step(1.2);

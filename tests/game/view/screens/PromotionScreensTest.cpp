@@ -190,7 +190,7 @@ TEST_F(PromotionScreensTest, DragsStepOneBannerAtATimeAndAShortTouchOnTheFrontOp
     show(game::GameApp::PROMO_SCREEN);
     auto carousel = app->promoScreen()->carousel();
     const float y = carousel->y();
-    const float mid = static_cast<float>(core::AlignUtil::STAGE_WIDTH) / 2;
+    const float mid = static_cast<float>(core::AlignUtil::STAGE_WIDTH()) / 2;
 
     // A tap on the front banner (A): its iOS page, as the simulator opens it.
     stage->touchProcessor().down(1, mid, y);

@@ -85,7 +85,7 @@ TEST_F(StartScreenTest, ButtonsReplaceTheProgressAndTheSocialButtonHidesWhenConn
     EXPECT_FALSE(screen->loadingBar()->visible());
     EXPECT_FALSE(screen->currencySymbol()) << "not a registered guest";
     // Side by side, 20 apart, about the centre line.
-    const float cx = core::AlignUtil::STAGE_WIDTH / 2.0f;
+    const float cx = core::AlignUtil::STAGE_WIDTH() / 2.0f;
     EXPECT_FLOAT_EQ(screen->playButton()->x() + screen->playButton()->width(), cx - 10);
     EXPECT_FLOAT_EQ(screen->facebookButton()->x(), cx + 10);
 
