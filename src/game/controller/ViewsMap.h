@@ -18,7 +18,7 @@ class ViewsMap {
 public:
     // The start-up wiring with the views: the locator's registry filled (InjectorMap), then what
     // the controllers and models ask of the views, every dialog class, and the views' shared
-    // lookups pointed at what was made. The root view hands it to the locator it makes.
+    // lookups pointed at what was made. `start` hands it to the root view's locator.
     static void wire(Context& context, Context::Registry& registry);
     // The root view's locator, wired as above; none while another root's locator runs, as there
     // is one in a process.
