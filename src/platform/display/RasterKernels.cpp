@@ -23,6 +23,12 @@ void blendTintedScalar(uint32_t* d, const uint32_t* s, int n, uint32_t colour)
             pixel::blendNormal(d[i], pixel::modulate(s[i], colour));
 }
 
+void blendColourScalar(uint32_t* d, int n, uint32_t colour)
+{
+    for (int i = 0; i < n; ++i)
+        pixel::blendNormal(d[i], colour);
+}
+
 void lerpRunScalar(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t f)
 {
     for (int i = 0; i < n; ++i)
@@ -35,7 +41,7 @@ void mixAcrossScalar(uint32_t* out, const uint32_t* texels, int, const int* col,
         out[i] = weight[i] ? pixel::lerp(texels[col[i]], texels[col[i] + 1], weight[i]) : texels[col[i]];
 }
 
-constexpr RowKernels kScalar{blendScalar, blendTintedScalar, lerpRunScalar, mixAcrossScalar};
+constexpr RowKernels kScalar{blendScalar, blendTintedScalar, blendColourScalar, lerpRunScalar, mixAcrossScalar};
 
 #if WORDGAME_RASTER_X86
 // The vector loops do the plain code's sums in 16-bit lanes, a channel a lane. Two of them:
@@ -103,6 +109,27 @@ void blendSse2(uint32_t* d, const uint32_t* s, int n, uint32_t colour)
 
 void blendPlainSse2(uint32_t* d, const uint32_t* s, int n) { blendSse2<false>(d, s, n, 0xFFFFFFFFu); }
 
+// One colour over a run: its share s * k of each sum is the same everywhere.
+void blendColourSse2(uint32_t* d, int n, uint32_t colour)
+{
+    const uint32_t k = colour >> 24;
+    if (k == 0 || k == 255)
+        return blendColourScalar(d, n, colour);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i share = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour | 0xFF000000u)), zero),
+                                          _mm_set1_epi16(static_cast<short>(k)));
+    const __m128i rest = _mm_set1_epi16(static_cast<short>(255 - k));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i* dst = reinterpret_cast<__m128i*>(d + i);
+        const __m128i q = _mm_loadu_si128(dst);
+        const __m128i lo = div255(_mm_add_epi16(share, _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), rest)));
+        const __m128i hi = div255(_mm_add_epi16(share, _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), rest)));
+        _mm_storeu_si128(dst, _mm_packus_epi16(lo, hi));
+    }
+    blendColourScalar(d + i, n - i, colour);
+}
+
 void lerpRunSse2(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t f)
 {
     const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi16(static_cast<short>(f));
@@ -150,7 +177,7 @@ void mixAcrossSse2(uint32_t* out, const uint32_t* texels, int width, const int* 
     mixAcrossScalar(out + i, texels, width, col + i, weight + i, n - i);
 }
 
-constexpr RowKernels kSse2{blendPlainSse2, blendSse2<true>, lerpRunSse2, mixAcrossSse2};
+constexpr RowKernels kSse2{blendPlainSse2, blendSse2<true>, blendColourSse2, lerpRunSse2, mixAcrossSse2};
 
 // The same sums eight pixels at a time, built for processors with AVX2 and chosen at run time.
 #define WORDGAME_AVX2 __attribute__((target("avx2")))
@@ -212,6 +239,26 @@ WORDGAME_AVX2 void blendAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t col
 
 WORDGAME_AVX2 void blendPlainAvx2(uint32_t* d, const uint32_t* s, int n) { blendAvx2<false>(d, s, n, 0xFFFFFFFFu); }
 
+WORDGAME_AVX2 void blendColourAvx2(uint32_t* d, int n, uint32_t colour)
+{
+    const uint32_t k = colour >> 24;
+    if (k == 0 || k == 255)
+        return blendColourScalar(d, n, colour);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i share = _mm256_mullo_epi16(
+        _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour | 0xFF000000u)), zero), _mm256_set1_epi16(static_cast<short>(k)));
+    const __m256i rest = _mm256_set1_epi16(static_cast<short>(255 - k));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* dst = reinterpret_cast<__m256i*>(d + i);
+        const __m256i q = _mm256_loadu_si256(dst);
+        const __m256i lo = div255(_mm256_add_epi16(share, _mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), rest)));
+        const __m256i hi = div255(_mm256_add_epi16(share, _mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), rest)));
+        _mm256_storeu_si256(dst, _mm256_packus_epi16(lo, hi));
+    }
+    blendColourSse2(d + i, n - i, colour);
+}
+
 WORDGAME_AVX2 void lerpRunAvx2(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t f)
 {
     const __m256i zero = _mm256_setzero_si256(), w = _mm256_set1_epi16(static_cast<short>(f));
@@ -263,7 +310,7 @@ WORDGAME_AVX2 void mixAcrossAvx2(uint32_t* out, const uint32_t* texels, int widt
     mixAcrossSse2(out + i, texels, width, col + i, weight + i, n - i);
 }
 
-const RowKernels kAvx2{blendPlainAvx2, blendAvx2<true>, lerpRunAvx2, mixAcrossAvx2};
+const RowKernels kAvx2{blendPlainAvx2, blendAvx2<true>, blendColourAvx2, lerpRunAvx2, mixAcrossAvx2};
 #endif
 
 } // namespace

@@ -67,6 +67,8 @@ struct RowKernels {
     // s over d, pixel by pixel; tinted by colour first (channel by channel) in blendTinted.
     void (*blend)(uint32_t* d, const uint32_t* s, int n);
     void (*blendTinted)(uint32_t* d, const uint32_t* s, int n, uint32_t colour);
+    // colour over each of n pixels.
+    void (*blendColour)(uint32_t* d, int n, uint32_t colour);
     // out[i] = a[i] mixed with f of 0..256 of b[i].
     void (*lerpRun)(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t f);
     // out[i] = texels[col[i]] mixed with weight[i] of 0..256 of texels[col[i] + 1], from a row of

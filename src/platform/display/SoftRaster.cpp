@@ -227,12 +227,16 @@ void quadRows(const RowKernels& k, const PixelBuffer& target, int cx0, int cx1, 
 }
 
 template <class B>
-void fillRows(const PixelBuffer& target, const ClipBox& box, uint32_t colour)
+void fillRows(const RowKernels& k, const PixelBuffer& target, const ClipBox& box, uint32_t colour)
 {
     for (int y = box.y; y < box.y + box.h; ++y) {
         uint32_t* d = target.pixels + static_cast<size_t>(y) * target.width + box.x;
-        for (int i = 0; i < box.w; ++i)
-            B::apply(d[i], colour);
+        if constexpr (std::is_same_v<B, Normal>) {
+            k.blendColour(d, box.w, colour);
+        } else {
+            for (int i = 0; i < box.w; ++i)
+                B::apply(d[i], colour);
+        }
     }
 }
 
@@ -600,15 +604,15 @@ void SoftRaster::quad(const PixelBuffer& target, const ClipBox& clip, const Quad
         const ClipBox b{cx0, cy0, cx1 - cx0, cy1 - cy0};
         switch (blend) {
         case BlendMode::Add:
-            return fillRows<Add>(target, b, q.colour);
+            return fillRows<Add>(*kernels_, target, b, q.colour);
         case BlendMode::Multiply:
-            return fillRows<Multiply>(target, b, q.colour);
+            return fillRows<Multiply>(*kernels_, target, b, q.colour);
         case BlendMode::None:
-            return fillRows<Replace>(target, b, q.colour);
+            return fillRows<Replace>(*kernels_, target, b, q.colour);
         case BlendMode::Erase:
-            return fillRows<Erase>(target, b, q.colour);
+            return fillRows<Erase>(*kernels_, target, b, q.colour);
         default:
-            return fillRows<Normal>(target, b, q.colour);
+            return fillRows<Normal>(*kernels_, target, b, q.colour);
         }
     }
     const int tw = texture->width, th = texture->height;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -48,7 +49,8 @@ const int kStarts[] = {0, 1, 2, 3, 5}; // pixels past a 32-byte boundary
 
 } // namespace
 
-// Blending a run over a destination, untinted and tinted: the same pixels as the plain loop.
+// Blending a run over a destination, untinted and tinted, and one colour over a run: the same
+// pixels as the plain loop.
 TEST(RasterKernels, BlendingARunMatchesThePlainLoop)
 {
     const uint32_t tints[] = {0xFFFFFFFFu, 0x80FFFFFFu, 0x00FFFFFFu, 0xFF804020u, 0x40FF00C0u, 0xFF000000u, 0x01010101u};
@@ -67,6 +69,12 @@ TEST(RasterKernels, BlendingARunMatchesThePlainLoop)
                     plain.blend(want.data() + start, src.data() + start, n);
                     k.blend(got.data() + start, src.data() + start, n);
                     ASSERT_EQ(got, want) << what;
+                    for (uint32_t colour : {src.empty() ? 0x80406080u : src.back(), 0x80FFFFFFu, 0x01000000u, 0xFE102030u}) {
+                        want = under, got = under;
+                        plain.blendColour(want.data() + start, n, colour);
+                        k.blendColour(got.data() + start, n, colour);
+                        ASSERT_EQ(got, want) << what << " colour " << std::hex << colour;
+                    }
                     for (uint32_t tint : tints) {
                         want = under, got = under;
                         plain.blendTinted(want.data() + start, src.data() + start, n, tint);
@@ -135,8 +143,9 @@ TEST(RasterKernels, MixingARowAcrossColumnsMatchesThePlainLoop)
             ASSERT_LT(col[i] + 1, c.width) << c.name << ": a pair past the row";
             heldAtEnd = heldAtEnd || weight[i] == 256;
         }
-        if (c.perPixel > 0 && c.from + n * c.perPixel > c.width)
+        if (c.perPixel > 0 && c.from + n * c.perPixel > c.width) {
             EXPECT_TRUE(heldAtEnd) << c.name << " reaches the last texel";
+        }
         for (RasterKernels set : vectorSets()) {
             for (int start : {0, 1, 3}) {
                 std::vector<uint32_t> want(n + 1, 0xDEADBEEFu), got = want;
@@ -151,7 +160,8 @@ TEST(RasterKernels, MixingARowAcrossColumnsMatchesThePlainLoop)
 
 // Whole pictures drawn with each set: upright ones scaled up and down, tinted, half clear,
 // mirrored, from a texture one texel wide and one row high, starting on odd pixels and clipped
-// to odd widths, and a turned one (drawn by triangles): the same pixels as the plain loops.
+// to odd widths, a turned one (drawn by triangles) and boxes of a colour: the same pixels as
+// the plain loops.
 TEST(RasterKernels, PicturesDrawnWithEachSetAreTheSame)
 {
     std::mt19937 random(43);
@@ -183,6 +193,8 @@ TEST(RasterKernels, PicturesDrawnWithEachSetAreTheSame)
         {0, 13.4f, 40.1f, 99.9f, 93.3f, 0, 1, 0xFFFFFFFFu, false, BlendMode::Normal}, // nearest
         {4, 2.0f, 2.0f, 126.0f, 94.0f, 0, 1, 0xFFFFFFFFu, true, BlendMode::Add},
         {0, 30.0f, 20.0f, 80.0f, 60.0f, 0, 1, 0xFFFFFFFFu, true, BlendMode::Normal, 0.4f}, // turned
+        {-1, 0.5f, 0.5f, 127.5f, 95.5f, 0, 1, 0x99102030u, true, BlendMode::Normal},        // a dim, no texture
+        {-1, 20.2f, 10.7f, 61.3f, 33.3f, 0, 1, 0x40FFFFFFu, true, BlendMode::Normal},       // a faint box
     };
     const ClipBox clips[] = {{0, 0, 128, 96}, {3, 1, 77, 95}, {1, 7, 1, 80}, {5, 5, 9, 9}};
     auto background = [] {
@@ -194,7 +206,7 @@ TEST(RasterKernels, PicturesDrawnWithEachSetAreTheSame)
         SoftRaster raster;
         raster.useKernels(set);
         for (const Draw& d : draws) {
-            const Texture& t = textures[d.texture];
+            const Texture& t = textures[std::max(0, d.texture)];
             PixelBuffer source{const_cast<uint32_t*>(t.px.data()), t.w, t.h};
             const uint8_t r = (d.colour >> 16) & 255, g = (d.colour >> 8) & 255, b = d.colour & 255, a = d.colour >> 24;
             Vertex v[4] = {{d.x0, d.y0, r, g, b, a, d.u0, 0}, {d.x1, d.y0, r, g, b, a, d.u1, 0},
@@ -206,7 +218,7 @@ TEST(RasterKernels, PicturesDrawnWithEachSetAreTheSame)
                 p.y = cy + dx * std::sin(d.turn) + dy * std::cos(d.turn);
             }
             const int idx[6] = {0, 1, 2, 1, 3, 2};
-            raster.triangles({screen.data(), 128, 96}, clip, v, idx, 6, &source, d.smooth, d.blend);
+            raster.triangles({screen.data(), 128, 96}, clip, v, idx, 6, d.texture < 0 ? nullptr : &source, d.smooth, d.blend);
         }
         return screen;
     };
