@@ -3,6 +3,7 @@
 #include "game/model/BoardClearing.h"
 #include "game/model/BoardGrid.h"
 #include "game/model/LetterTile.h"
+#include "game/view/game/GameAssets.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/display/Point.h"
 #include "platform/value/Value.h"
@@ -34,6 +35,7 @@ public:
         std::function<void(const std::string& type, const platform::Value& data)> send; // a score event
         std::function<void(const std::string& helper)> helperDone;
         platform::Juggler* juggler = nullptr;
+        spGameAssets assets; // pictures and sounds
         platform::DisplayObjectContainer* effects = nullptr; // over the tiles
     };
 

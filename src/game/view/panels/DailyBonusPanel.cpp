@@ -46,7 +46,7 @@ void DailyBonusPanel::createChildren()
     addChild(support_);
     txtTitle_ = DialogParts::text(*this, r + ".txtTitle", services_.text("panel_dailyBonus_title"));
     // The mascot idles; it is placed by its centre.
-    mascot_ = std::make_shared<GnomeAnimation>();
+    mascot_ = std::make_shared<GnomeAnimation>(services_.texturesByPrefix(), &services_.jug());
     mascot_->setTouchable(false);
     if (auto at = core::LayoutManager::askRectangle(r + ".mascot"))
         mascot_->setPosition(at->x + at->width / 2, at->y + at->height / 2);
