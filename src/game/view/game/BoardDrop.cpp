@@ -47,7 +47,7 @@ void Board::onDropComplete()
     if (disposed_)
         return;
     moving_ = false;
-    if (levelVO_->levelMode() == GameModel::COLLECT_MODE && obstacles_->collectQuills()) {
+    if (obstacles_->collectQuills()) {
         moving_ = true;
         if (dropItemsTimeout_)
             dropItemsTimeout_->cancel();
