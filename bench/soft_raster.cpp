@@ -119,9 +119,11 @@ void BM_BackgroundRowAcross(benchmark::State& state)
     std::vector<int> col(W);
     std::vector<uint32_t> weight(W), out(W);
     SoftRaster::columns(col.data(), weight.data(), 0, W, 0, 768.0 / W, true, 0, 767, 768);
+    std::vector<int> plan(acrossPlanInts(W));
+    planAcross(plan.data(), col.data(), W, 768);
     const RowKernels& k = rowKernels(set);
     for (auto _ : state) {
-        k.mixAcross(out.data(), row.px.data(), 768, col.data(), weight.data(), W);
+        k.mixAcross(out.data(), row.px.data(), 768, col.data(), weight.data(), W, plan.data());
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["pixels_per_s"] = benchmark::Counter(W, benchmark::Counter::kIsIterationInvariantRate);

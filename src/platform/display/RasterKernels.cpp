@@ -35,7 +35,7 @@ void lerpRunScalar(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, u
         out[i] = pixel::lerp(a[i], b[i], f);
 }
 
-void mixAcrossScalar(uint32_t* out, const uint32_t* texels, int, const int* col, const uint32_t* weight, int n)
+void mixAcrossScalar(uint32_t* out, const uint32_t* texels, int, const int* col, const uint32_t* weight, int n, const int*)
 {
     for (int i = 0; i < n; ++i)
         out[i] = weight[i] ? pixel::lerp(texels[col[i]], texels[col[i] + 1], weight[i]) : texels[col[i]];
@@ -165,7 +165,8 @@ inline __m128i twoPairs(const uint32_t* texels, int k0, int k1)
 // Weights (0..256, one a 32-bit lane) in both 16-bit halves of their lanes.
 inline __m128i bothHalves(__m128i w) { return _mm_or_si128(w, _mm_slli_epi32(w, 16)); }
 
-void mixAcrossSse2(uint32_t* out, const uint32_t* texels, int width, const int* col, const uint32_t* weight, int n)
+void mixAcrossSse2(uint32_t* out, const uint32_t* texels, int width, const int* col, const uint32_t* weight, int n,
+                   const int*)
 {
     int i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -176,7 +177,7 @@ void mixAcrossSse2(uint32_t* out, const uint32_t* texels, int width, const int* 
         const __m128i w = bothHalves(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mixPixels(ps, qs, w));
     }
-    mixAcrossScalar(out + i, texels, width, col + i, weight + i, n - i);
+    mixAcrossScalar(out + i, texels, width, col + i, weight + i, n - i, nullptr);
 }
 
 constexpr RowKernels kSse2{blendPlainSse2, blendSse2<true>, blendColourSse2, lerpRunSse2, mixAcrossSse2};
@@ -282,40 +283,53 @@ WORDGAME_AVX2 void lerpRunAvx2(uint32_t* out, const uint32_t* a, const uint32_t*
     lerpRunSse2(out + i, a + i, b + i, n - i, f);
 }
 
-// Four pixels' pairs as [p0 p1 p2 p3 | q0 q1 q2 q3]. Where the pairs lie within eight texels of
-// the row, one load and a shuffle; else a load a pair.
-WORDGAME_AVX2 inline __m256i fourPairs(const uint32_t* texels, int width, const int* col)
+// Four pixels' pairs as [p0 p1 p2 p3 | q0 q1 q2 q3]: where they lie within eight texels of the
+// row (entry[0] their first, entry[1..8] the places), one load and a shuffle; else a load a pair.
+WORDGAME_AVX2 inline __m256i fourPairs(const uint32_t* texels, const int* col, const int* entry)
 {
-    const int lo = std::min(std::min(col[0], col[1]), std::min(col[2], col[3]));
-    const int hi = std::max(std::max(col[0], col[1]), std::max(col[2], col[3]));
-    if (hi - lo <= 6 && lo + 8 <= width) {
-        const __m128i at = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(col)), _mm_set1_epi32(lo));
-        const __m256i index = _mm256_inserti128_si256(_mm256_castsi128_si256(at), _mm_add_epi32(at, _mm_set1_epi32(1)), 1);
-        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + lo)), index);
-    }
+    if (entry[0] >= 0)
+        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + entry[0])),
+                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(entry + 1)));
     const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(twoPairs(texels, col[0], col[1])),
                                                   twoPairs(texels, col[2], col[3]), 1);
     return _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
 }
 
 WORDGAME_AVX2 void mixAcrossAvx2(uint32_t* out, const uint32_t* texels, int width, const int* col, const uint32_t* weight,
-                                 int n)
+                                 int n, const int* plan)
 {
     int i = 0;
+    int entries[18]; // a plan of eight columns, when none was handed in
     for (; i + 8 <= n; i += 8) {
-        const __m256i a = fourPairs(texels, width, col + i), b = fourPairs(texels, width, col + i + 4);
+        const int* entry = plan ? plan + i / 4 * 9 : entries;
+        if (!plan)
+            planAcross(entries, col + i, 8, width);
+        const __m256i a = fourPairs(texels, col + i, entry), b = fourPairs(texels, col + i + 4, entry + 9);
         __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + i));
         w = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
         const __m256i ps = _mm256_permute2x128_si256(a, b, 0x20), qs = _mm256_permute2x128_si256(a, b, 0x31);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), mixPixels(ps, qs, w));
     }
-    mixAcrossSse2(out + i, texels, width, col + i, weight + i, n - i);
+    mixAcrossSse2(out + i, texels, width, col + i, weight + i, n - i, nullptr);
 }
 
 const RowKernels kAvx2{blendPlainAvx2, blendAvx2<true>, blendColourAvx2, lerpRunAvx2, mixAcrossAvx2};
 #endif
 
 } // namespace
+
+void planAcross(int* plan, const int* col, int n, int width)
+{
+    for (int i = 0; i + 4 <= n; i += 4, plan += 9) {
+        const int lo = std::min(std::min(col[i], col[i + 1]), std::min(col[i + 2], col[i + 3]));
+        const int hi = std::max(std::max(col[i], col[i + 1]), std::max(col[i + 2], col[i + 3]));
+        plan[0] = hi - lo <= 6 && lo >= 0 && lo + 8 <= width ? lo : -1;
+        for (int k = 0; k < 4; ++k) {
+            plan[1 + k] = col[i + k] - lo;
+            plan[5 + k] = col[i + k] - lo + 1;
+        }
+    }
+}
 
 bool hasRasterKernels(RasterKernels set)
 {

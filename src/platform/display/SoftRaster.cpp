@@ -181,7 +181,7 @@ struct RowsAcross {
 template <class B, bool Smooth, bool Mod>
 void quadRows(const RowKernels& k, const PixelBuffer& target, int cx0, int cx1, int cy0, int cy1, const PixelBuffer& tex, const int* col0,
               const uint32_t* colWeight, bool direct, uint32_t* run, RowsAcross& across, const int* row0,
-              const uint32_t* rowWeight, int vHi, uint32_t colour)
+              const uint32_t* rowWeight, int vHi, const int* plan, uint32_t colour)
 {
     const int n = cx1 - cx0;
     // Row r of the texture across the columns: a slot of `across`, filled unless it holds r.
@@ -194,7 +194,7 @@ void quadRows(const RowKernels& k, const PixelBuffer& target, int cx0, int cx1, 
             if (tex.width < 2)
                 std::fill_n(out, n, texels[0]); // no pairs in a row of one texel: it is all there is
             else
-                k.mixAcross(out, texels, tex.width, col0, colWeight, n);
+                k.mixAcross(out, texels, tex.width, col0, colWeight, n, plan);
             across.row[slot] = r;
         }
         return out;
@@ -636,16 +636,19 @@ void SoftRaster::quad(const PixelBuffer& target, const ClipBox& clip, const Quad
         run_.resize(n);
         across_[0].resize(n);
         across_[1].resize(n);
+        plan_.resize(acrossPlanInts(n));
     }
     RowsAcross across{{across_[0].data(), across_[1].data()}};
     const bool direct = SoftRaster::columns(col0_.data(), colWeight_.data(), cx0, n, uAt, du, smoothing, uLo, uHi, tw);
+    if (smoothing && !direct && tw >= 2)
+        planAcross(plan_.data(), col0_.data(), n, tw);
     const bool mod = q.colour != 0xFFFFFFFFu;
     auto run = [&](auto blendTag) {
         using B = decltype(blendTag);
         auto rows = [&](auto smooth, auto tinted) {
             quadRows<B, decltype(smooth)::value, decltype(tinted)::value>(
                 *kernels_, target, cx0, cx1, cy0, cy1, *texture, col0_.data(), colWeight_.data(), direct,
-                run_.data(), across, row0_.data(), rowWeight_.data(), vHi, q.colour);
+                run_.data(), across, row0_.data(), rowWeight_.data(), vHi, plan_.data(), q.colour);
         };
         using Yes = std::true_type;
         using No = std::false_type;
