@@ -349,7 +349,7 @@ TEST_F(LevelEndFlow, BuyingMovesPaysOnceAddsTheMovesAndOpensTheBoardAfterTheCoin
     EXPECT_TRUE(alert->isPaying());
     EXPECT_EQ(game::Context::userModel()->coins(), 500 - extra->cost);
     EXPECT_EQ(queued("removeCoins"), before + 1);
-    EXPECT_EQ(model().movesLeft(), extra->param("extraMoves"));
+    EXPECT_EQ(model().movesLeft(), extra->settings.extraMoves);
     // A second tap on either button during the coin's flight does nothing.
     alert->buy();
     alert->end();
@@ -455,12 +455,12 @@ TEST_F(LevelEndFlow, APreLevelMovesBoosterLandsOnTheMovesBarBeforeTheBoardOpens)
     EXPECT_TRUE(board()->locked());
     EXPECT_EQ(model().movesLeft(), moves);
     step(2.1); // the moves icon lands 2 s after the step began
-    EXPECT_EQ(model().movesLeft(), moves + booster->param("extraMoves"));
+    EXPECT_EQ(model().movesLeft(), moves + booster->settings.extraMoves);
     EXPECT_TRUE(board()->locked());
     step(1.2); // 3000 ms after the step began the board opens
     EXPECT_FALSE(board()->locked());
     // The bonus tiles have become bombs of the catalogue's kinds.
-    const int tiles = game::Context::helpersModel()->getHelper("bonusTile")->param("tilesNo");
+    const int tiles = game::Context::helpersModel()->getHelper("bonusTile")->settings.tilesNo;
     EXPECT_EQ(model().bombsLeft(), tiles);
 }
 

@@ -197,7 +197,7 @@ void Game::onExecuteHelper(const std::string& helper)
     if (helper == "removeLocker") {
         const HelpersModel* helpers = services_.models.helpers;
         const auto vo = helpers ? helpers->getHelper(helper) : nullptr;
-        locks = vo ? std::max(0, vo->param("locksNo")) : 0;
+        locks = vo ? vo->settings.locksNo : 0;
     }
     // Owned by the board: a level that ends first takes the pending action with it.
     std::weak_ptr<Board> weak = board_;

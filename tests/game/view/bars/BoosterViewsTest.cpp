@@ -498,7 +498,7 @@ TEST_F(BoosterViewsTest, ExtraMovesAddTheirCatalogueAmount)
     startLevel(19);
     const int before = model().movesLeft();
     ASSERT_TRUE(helpers().useHelper(game::HelpersModel::EXTRA_MOVES));
-    EXPECT_EQ(model().movesLeft(), before + helpers().getHelper("extraMoves")->param("extraMoves"));
+    EXPECT_EQ(model().movesLeft(), before + helpers().getHelper("extraMoves")->settings.extraMoves);
 }
 
 std::shared_ptr<game::ConfirmBuyPanel> openConfirm(BoosterViewsTest& t, const std::string& id,
