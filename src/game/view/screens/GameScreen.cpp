@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace game {
 
@@ -60,6 +61,7 @@ std::string GameScreen::section() const { return services_.landscape() ? "GameSc
 
 void GameScreen::show(const Value& init)
 {
+    revealNow();
     core::Screen::show(init);
     if (!initObj.isObject())
         return;
@@ -75,6 +77,7 @@ void GameScreen::show(const Value& init)
     const auto atlases = services_.atlases("game");
     if (assets && !assets->hasAtlases(atlases)) {
         services_.loading(true);
+        waited_ = true;
         assets->enqueueAtlases(atlases);
         loadThenShow(*assets, initObj, [](core::Screen& screen) {
             auto& self = static_cast<GameScreen&>(screen);
@@ -95,6 +98,7 @@ void GameScreen::show(const Value& init)
     // The level starts with its word list in; one still coming in keeps the loading shown.
     if (DictionaryModel* words = services_.models.dictionary; words && words->loading()) {
         services_.loading(true);
+        waited_ = true;
         std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
         words->whenLoaded([weak, init] {
             if (auto self = std::static_pointer_cast<GameScreen>(weak.lock()); self && !self->isDisposed())
@@ -102,7 +106,10 @@ void GameScreen::show(const Value& init)
         });
         return;
     }
-    services_.loading(false);
+    // After a wait the loading picture stays up while the screen builds, for one frame more.
+    const bool waited = std::exchange(waited_, false);
+    if (!waited)
+        services_.loading(false);
 
     if (!created) {
         createChildren();
@@ -124,6 +131,8 @@ void GameScreen::show(const Value& init)
     fillStartQueue();
     levelStartQueue_->executeFirst();
     playSpiderAnimation();
+    if (waited)
+        revealNextFrame(services_.jug(), [this] { services_.loading(false); });
 }
 
 void GameScreen::createChildren()
@@ -217,6 +226,7 @@ void GameScreen::fillStartQueue()
 void GameScreen::onAtlasLoadFailed()
 {
     services_.loading(false);
+    waited_ = false;
     if (atlasFailed_)
         return;
     atlasFailed_ = true;
@@ -393,6 +403,8 @@ void GameScreen::playSpiderAnimation()
 
 void GameScreen::hide()
 {
+    revealNow();
+    waited_ = false;
     listenForStableBoard(false);
     if (spiderTimer_)
         spiderTimer_->cancel();
@@ -415,6 +427,7 @@ void GameScreen::hide()
 void GameScreen::dispose()
 {
     // The screen lives for the app's run: this lets its children go and keeps it usable.
+    revealNow();
     ++sequence_;
     if (auto* d = services_.dispatcher)
         d->removeListenersOf(this);
