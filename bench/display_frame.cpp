@@ -2,7 +2,8 @@
 // panel with text, a few pulsing tiles and a frame clip. (a) our own work per frame - clock,
 // tweens, tree walk, transforms and the draw list - on the null backend; (b) the whole frame
 // with the software renderer offscreen, which redraws what changed; (c) the same frame drawn
-// whole, as when everything moves. Steady-state frames must not allocate.
+// whole, as when everything moves, also with each set of the rasteriser's row loops (plain,
+// SSE2, AVX2). Steady-state frames must not allocate.
 #include "platform/anim/Juggler.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/FontRegistry.h"
@@ -208,10 +209,16 @@ void BM_FrameOwnCostNullBackend(benchmark::State& state)
 }
 BENCHMARK(BM_FrameOwnCostNullBackend)->Unit(benchmark::kMicrosecond);
 
-// redrawWhole: every frame drawn whole, as if all of it changed; else only what changed.
-void softwareFrames(benchmark::State& state, bool redrawWhole)
+// redrawWhole: every frame drawn whole, as if all of it changed; else only what changed. The
+// rasteriser runs the given set of row loops (the fastest the processor has, by default).
+void softwareFrames(benchmark::State& state, bool redrawWhole, RasterKernels set = bestRasterKernels())
 {
+    if (!hasRasterKernels(set)) {
+        state.SkipWithError("not on this processor");
+        return;
+    }
     auto renderer = std::make_shared<SoftRenderer>(540, 960);
+    renderer->useKernels(set);
     Renderer::setCurrent(renderer);
     {
         Screen screen;
@@ -246,6 +253,19 @@ BENCHMARK(BM_FrameWholeSoftwareRenderer)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameDrawnWholeSoftwareRenderer(benchmark::State& state) { softwareFrames(state, true); }
 BENCHMARK(BM_FrameDrawnWholeSoftwareRenderer)->Unit(benchmark::kMicrosecond);
+
+// The same, with each set of row loops in turn: what the vector loops save, in one run.
+void BM_FrameDrawnWholeByRowLoops(benchmark::State& state)
+{
+    const auto set = static_cast<RasterKernels>(state.range(0));
+    state.SetLabel(set == RasterKernels::Avx2 ? "avx2" : set == RasterKernels::Sse2 ? "sse2" : "plain");
+    softwareFrames(state, true, set);
+}
+BENCHMARK(BM_FrameDrawnWholeByRowLoops)
+    ->Arg(static_cast<int>(RasterKernels::Scalar))
+    ->Arg(static_cast<int>(RasterKernels::Sse2))
+    ->Arg(static_cast<int>(RasterKernels::Avx2))
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -23,7 +23,7 @@ struct BarsFixture : GameModelFixture {
     core::LayoutSettings::Installed layout;
     game::BarServices services;
     std::vector<std::string> sounds;
-    std::map<std::string, platform::Value> helperParams;
+    std::map<std::string, game::HelperParams> helperParams;
     std::vector<std::string> textures;
     // Sizes of the pictures the tests measure by; every other picture is 40 x 20.
     std::map<std::string, std::pair<int, int>> sizes{{"starsBar", {200, 24}}, {"starsMeter", {202, 28}},
@@ -57,7 +57,7 @@ struct BarsFixture : GameModelFixture {
         };
         services.helperParams = [this](const std::string& id) {
             auto it = helperParams.find(id);
-            return it == helperParams.end() ? platform::Value() : it->second;
+            return it == helperParams.end() ? game::HelperParams{} : it->second;
         };
     }
 

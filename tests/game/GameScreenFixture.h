@@ -2,6 +2,7 @@
 
 #include "core/events/ScreenEvent.h"
 #include "core/managers/ScreensManager.h"
+#include "game/events/ScreenRequests.h"
 #include "game/controller/LoadController.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
@@ -56,13 +57,7 @@ protected:
 
     void playLevel(int level)
     {
-        platform::Value init = platform::Value::object();
-        init.set("level", level);
-        init.set("boosters", platform::Value::array());
-        platform::Value data = platform::Value::object();
-        data.set("screenName", game::GameApp::GAME_SCREEN);
-        data.set("initObj", init);
-        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+        core::ScreenEvent e = game::changeScreen(game::GameApp::GAME_SCREEN, game::PlayLevelRequest{level});
         app->dispatchEvent(e);
     }
 

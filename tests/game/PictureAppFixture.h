@@ -6,6 +6,7 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/utils/Random.h"
+#include "game/events/ScreenRequests.h"
 #include "game/controller/Context.h"
 #include "game/view/GameApp.h"
 #include "game/view/game/Board.h"
@@ -63,10 +64,7 @@ protected:
 
     void playLevel(int level)
     {
-        platform::Value init = platform::Value::object();
-        init.set("level", level);
-        init.set("boosters", platform::Value::array());
-        changeScreen(game::GameApp::GAME_SCREEN, init);
+        changeScreen(game::GameApp::GAME_SCREEN, game::PlayLevelRequest{level}.toInit());
     }
 
     game::Board* board() const

@@ -99,7 +99,7 @@ struct Game {
             return nullptr;
         };
         services.getLang = [this](const std::string& key, const std::vector<Value>& args) { return lang.getLang(key, args); };
-        services.helperParams = [](const std::string&) { return obj({{"extraMoves", 3}, {"extraTime", 15}}); };
+        services.helperParams = [](const std::string&) { return game::HelperParams{.extraMoves = 3, .extraTime = 15}; };
     }
 
     void score(const char* type, Value data)

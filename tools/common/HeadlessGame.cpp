@@ -5,6 +5,7 @@
 #include "core/managers/StorageManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/Random.h"
+#include "game/events/ScreenRequests.h"
 #include "game/controller/Context.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/SetupMap.h"
@@ -127,13 +128,7 @@ void HeadlessGame::loadContent()
 
 void HeadlessGame::openLevel(int level)
 {
-    platform::Value init = platform::Value::object();
-    init.set("level", level);
-    init.set("boosters", platform::Value::array());
-    platform::Value change = platform::Value::object();
-    change.set("screenName", game::GameApp::GAME_SCREEN);
-    change.set("initObj", init);
-    core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, change);
+    core::ScreenEvent e = game::changeScreen(game::GameApp::GAME_SCREEN, game::PlayLevelRequest{level});
     root->dispatchEvent(e);
 }
 

@@ -22,9 +22,9 @@ public:
     using ChannelId = platform::AudioBackend::ChannelId;
 
     static constexpr int SOUNDS_REV = 0;
-    static inline const std::string SOUNDS_CATEGORY = "allSounds";
-    static inline const std::string MUSIC_CATEGORY = "allMusic";
-    static inline const std::string BUTTON_SOUND = "buttonSound";
+    static constexpr const char* SOUNDS_CATEGORY = "allSounds";
+    static constexpr const char* MUSIC_CATEGORY = "allMusic";
+    static constexpr const char* BUTTON_SOUND = "buttonSound";
     // assets: the game's file folder the sound files are read from.
     SoundsManager(platform::AudioBackend& backend, platform::Juggler& juggler, AssetsSettings assets = {});
     ~SoundsManager();

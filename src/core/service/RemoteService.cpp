@@ -14,7 +14,6 @@ namespace core {
 
 using platform::Value;
 
-const std::string RemoteService::HEADER_NAME = "userData";
 const std::optional<std::string>& RemoteService::SERVICES_GATEWAY() { return ServiceSettings::current().gateway; }
 const std::optional<std::string>& RemoteService::USERNAME() { return ServiceSettings::current().username; }
 const std::optional<std::string>& RemoteService::PASSWORD() { return ServiceSettings::current().password; }

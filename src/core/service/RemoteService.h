@@ -23,7 +23,7 @@ namespace core {
 class RemoteService : public platform::EventDispatcher {
 public:
     static constexpr unsigned AMF3 = 3;
-    static const std::string HEADER_NAME;
+    static constexpr const char* HEADER_NAME = "userData";
     static constexpr unsigned OBJECT_ENCODING = AMF3;
     // The installed service settings' gateway, identity, error dispatcher and guest test
     // (ServiceSettings).

@@ -25,7 +25,6 @@
 #include "game/view/components/BoostersSelector.h"
 #include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/GameAssets.h"
-#include "game/view/game/SelectionOutline.h"
 #include "game/view/screens/NoLivesPromotionScreen.h"
 #include "game/view/screens/PromotionScreen.h"
 #include "game/view/screens/StartScreen.h"
@@ -262,11 +261,6 @@ void ViewsMap::wire(Context& context, Context::Registry& registry)
         ExternalAnimation::setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
     if (TutorialsModel* tutorials = Context::tutorialsModel())
         tutorials->setServices(tutorialServices());
-    // The word-score bubble shows above an open tutorial overlay.
-    SelectionOutline::setTutorialPanelLookup([]() -> platform::DisplayObjectContainer* {
-        const TutorialsModel* t = Context::tutorialsModel();
-        return t ? t->tutorialPanel() : nullptr;
-    });
 }
 
 std::unique_ptr<Context> ViewsMap::start(GameApp& root, const Context::Machine& machine)

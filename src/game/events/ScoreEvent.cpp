@@ -10,6 +10,17 @@ platform::Value ScoreEvent::point(double x, double y)
     return p;
 }
 
+std::optional<platform::Point> ScoreEvent::stagePoint() const
+{
+    if (!pos.isObject())
+        return std::nullopt;
+    const platform::Value x = pos.get("x");
+    const platform::Value y = pos.get("y");
+    if (!x.isNumber() || !y.isNumber())
+        return std::nullopt;
+    return platform::Point{static_cast<float>(x.toNumber()), static_cast<float>(y.toNumber())};
+}
+
 const core::FieldTable& ScoreEvent::fields()
 {
     static const core::FieldTable table = core::FieldTable(GenericEvent::fields())

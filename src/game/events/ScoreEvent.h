@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/events/GenericEvent.h"
+#include "platform/display/Point.h"
 
 #include <memory>
+#include <optional>
 
 namespace game {
 
@@ -44,8 +46,8 @@ public:
 
     // A stage point as the plain object {x, y} that `pos` carries.
     static platform::Value point(double x, double y);
-    double posX() const { return pos.get("x").toNumber(); }
-    double posY() const { return pos.get("y").toNumber(); }
+    // The stage point `pos` carries; none when it is not {x, y} of numbers.
+    std::optional<platform::Point> stagePoint() const;
 
     platform::Value pos;          // {x, y} in stage coordinates, or null
     int32_t gemsNo = 0;           // ink layers removed at once

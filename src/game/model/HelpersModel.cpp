@@ -65,7 +65,9 @@ void HelpersModel::loadHelpers(const Value& rows)
         vo->amount = 0;
         vo->cooldown = 0;
         vo->cost = std::max(0, vo->cost);
-        if (const int cd = wholeCount(vo->params.get("coolDown")); cd != 0)
+        for (const auto& problem : vo->paramProblems)
+            services_.warn("HELPERS: row " + std::to_string(i) + " (" + vo->id() + "): " + problem + ", read as none");
+        if (const int cd = vo->settings.coolDown; cd != 0)
             cooldowns_[vo->id()] = cd;
         helpers_.push_back(std::move(vo));
     }
@@ -92,6 +94,9 @@ void HelpersModel::loadUserHelpers(const Value& list)
             const int32_t cost = h->cost;
             h->fromObject(fields);
             h->cost = cost;
+            if (fields.has("params"))
+                for (const auto& problem : h->paramProblems)
+                    services_.warn("helpers record of " + name + ": " + problem + ", read as none");
             h->amount = wholeCount(record.has("amount") ? record.get("amount") : Value(h->amount));
             h->cooldown = wholeCount(record.has("cooldown") ? record.get("cooldown") : Value(h->cooldown));
         }

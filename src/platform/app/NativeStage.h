@@ -36,10 +36,10 @@ struct ClipBox;
 // input and takes screenshots.
 class NativeStage : public EventDispatcher, private ScriptTarget {
 public:
-    static inline const std::string ACTIVATE = "activate";
-    static inline const std::string DEACTIVATE = "deactivate";
-    static inline const std::string EXITING = "exiting";
-    static inline const std::string RESIZE = "resize";
+    static constexpr const char* ACTIVATE = "activate";
+    static constexpr const char* DEACTIVATE = "deactivate";
+    static constexpr const char* EXITING = "exiting";
+    static constexpr const char* RESIZE = "resize";
     static constexpr double FRAME_RATE = 30;
     static constexpr int DESIGN_SHORT_SIDE = 768;
 

@@ -8,14 +8,14 @@ namespace platform {
 
 // Type strings of the display tree's own events.
 struct DisplayEvents {
-    static inline const std::string ADDED = "added";
-    static inline const std::string ADDED_TO_STAGE = "addedToStage";
-    static inline const std::string REMOVED = "removed";
-    static inline const std::string REMOVED_FROM_STAGE = "removedFromStage";
-    static inline const std::string ENTER_FRAME = "enterFrame";
-    static inline const std::string COMPLETE = "complete";
-    static inline const std::string TOUCH = "touch";
-    static inline const std::string RESIZE = "resize";
+    static constexpr const char* ADDED = "added";
+    static constexpr const char* ADDED_TO_STAGE = "addedToStage";
+    static constexpr const char* REMOVED = "removed";
+    static constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
+    static constexpr const char* ENTER_FRAME = "enterFrame";
+    static constexpr const char* COMPLETE = "complete";
+    static constexpr const char* TOUCH = "touch";
+    static constexpr const char* RESIZE = "resize";
 };
 
 // Sent to every object on the stage that listens for it, once per frame before drawing.

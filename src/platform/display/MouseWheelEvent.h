@@ -10,7 +10,7 @@ namespace platform {
 // notches scaled as the browser-era runtimes did (3 a notch), positive away from the user.
 class MouseWheelEvent : public Event {
 public:
-    static inline const std::string MOUSE_WHEEL = "mouseWheel";
+    static constexpr const char* MOUSE_WHEEL = "mouseWheel";
 
     MouseWheelEvent(float delta, float stageX, float stageY)
         : Event(MOUSE_WHEEL), delta_(delta), stageX_(stageX), stageY_(stageY)

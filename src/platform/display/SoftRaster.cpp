@@ -1,12 +1,10 @@
 #include "platform/display/SoftRaster.h"
 
+#include "platform/display/RasterKernels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace platform {
 
@@ -15,36 +13,10 @@ namespace {
 constexpr int SUB = 256; // positions are snapped to 1/256 of a pixel
 constexpr double LIMIT = 1 << 20; // farther than this a triangle is not drawn (garbage positions)
 
-inline uint32_t div255(uint32_t x)
-{
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-// Two 8-bit lanes of a pixel (r and b, or a and g) mixed at once; f is 0..256 of b.
-inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t f)
-{
-    const uint32_t g = 256 - f;
-    const uint32_t rb = (((a & 0xFF00FFu) * g + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
-    const uint32_t ag = (((a >> 8) & 0xFF00FFu) * g + ((b >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
-    return rb | ag;
-}
-
-// Each lane of the 16-bit-lane sum divided by 255, rounded; the results at bits 0-7 and 16-23.
-inline uint32_t lanes255(uint32_t x)
-{
-    x += 0x00800080u;
-    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-
-inline uint32_t modulate(uint32_t s, uint32_t c)
-{
-    if ((c & 0xFFFFFFu) == 0xFFFFFFu)
-        return (s & 0xFFFFFFu) | (div255((s >> 24) * (c >> 24)) << 24);
-    const uint32_t rb = lanes255(((s >> 16) & 255) * ((c >> 16) & 255) << 16 | (s & 255) * (c & 255));
-    const uint32_t ag = lanes255((s >> 24) * (c >> 24) << 16 | ((s >> 8) & 255) * ((c >> 8) & 255));
-    return rb | (ag << 8);
-}
+using pixel::div255;
+using pixel::lanes255;
+using pixel::lerp;
+using pixel::modulate;
 
 // Bilinear mix of four texels (top pair, bottom pair) with weights fx, fy of 0..256; flat areas
 // cost a comparison.
@@ -61,20 +33,7 @@ inline uint32_t mix4(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uin
 // The blend modes, as SDL's renderer computes them on straight-alpha colours.
 struct Normal {
     static constexpr bool SKIPS_CLEAR = true;
-    static void apply(uint32_t& d, uint32_t s)
-    {
-        const uint32_t a = s >> 24;
-        if (a == 0)
-            return;
-        if (a == 255) {
-            d = s;
-            return;
-        }
-        const uint32_t ia = 255 - a, p = d;
-        const uint32_t rb = lanes255((s & 0xFF00FFu) * a + (p & 0xFF00FFu) * ia);
-        const uint32_t ag = lanes255((((s >> 8) & 0xFFu) | 0xFF0000u) * a + ((p >> 8) & 0xFF00FFu) * ia);
-        d = rb | (ag << 8);
-    }
+    static void apply(uint32_t& d, uint32_t s) { pixel::blendNormal(d, s); }
 };
 struct Add {
     static constexpr bool SKIPS_CLEAR = true;
@@ -193,115 +152,18 @@ void blendScalar(uint32_t* d, const uint32_t* s, int n, uint32_t colour)
     }
 }
 
-#if defined(__SSE2__)
-// The same sums as the scalar code, four pixels at a time in 16-bit lanes: the results are the
-// same to the bit.
-inline __m128i div255(__m128i x)
-{
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
-
-inline __m128i alphas(__m128i half) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(half, 0xFF), 0xFF); }
-
-template <bool Mod>
-void blendSpanNormal(uint32_t* d, const uint32_t* s, int n, uint32_t colour)
-{
-    const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255);
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i tint = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, opaque), zero)) == 0xFFFF)
-            continue; // four clear texels
-        if (!Mod && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, opaque), opaque)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), p); // four opaque ones cover, as the sums would
-            continue;
-        }
-        __m128i plo = _mm_unpacklo_epi8(p, zero), phi = _mm_unpackhi_epi8(p, zero);
-        if (Mod) {
-            plo = div255(_mm_mullo_epi16(plo, tint));
-            phi = div255(_mm_mullo_epi16(phi, tint));
-        }
-        const __m128i alo = alphas(plo), ahi = alphas(phi);
-        // The source's alpha lane counts as 255: the result's alpha is a + dA * (255 - a) / 255.
-        const __m128i mask = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-        const __m128i slo = _mm_or_si128(_mm_andnot_si128(mask, plo), _mm_and_si128(mask, k255));
-        const __m128i shi = _mm_or_si128(_mm_andnot_si128(mask, phi), _mm_and_si128(mask, k255));
-        __m128i* dst = reinterpret_cast<__m128i*>(d + i);
-        const __m128i q = _mm_loadu_si128(dst);
-        const __m128i qlo = _mm_unpacklo_epi8(q, zero), qhi = _mm_unpackhi_epi8(q, zero);
-        const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(qlo, _mm_sub_epi16(k255, alo)));
-        const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(qhi, _mm_sub_epi16(k255, ahi)));
-        _mm_storeu_si128(dst, _mm_packus_epi16(div255(lo), div255(hi)));
-    }
-    blendScalar<Normal, Mod>(d + i, s + i, n - i, colour);
-}
-#endif
-
+// A run blended: the normal mode through the row kernels, the others pixel by pixel.
 template <class B, bool Mod>
-void blendSpan(uint32_t* d, const uint32_t* s, int n, uint32_t colour)
+void blendSpan(const RowKernels& k, uint32_t* d, const uint32_t* s, int n, uint32_t colour)
 {
-#if defined(__SSE2__)
-    if constexpr (std::is_same_v<B, Normal>)
-        return blendSpanNormal<Mod>(d, s, n, colour);
-#endif
-    blendScalar<B, Mod>(d, s, n, colour);
-}
-
-// Two runs of pixels mixed, f of 0..256 of the second, as lerp does each pixel.
-inline void lerpRun(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t f)
-{
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i wb = _mm_set1_epi16(static_cast<short>(f)), wa = _mm_set1_epi16(static_cast<short>(256 - f));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        // Each channel's a * (256 - f) + b * f stays below 65536: the 16-bit lanes hold it whole.
-        const __m128i lo = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), wa), _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), wb)), 8);
-        const __m128i hi = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), wa), _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), wb)), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    if constexpr (std::is_same_v<B, Normal>) {
+        if (Mod)
+            k.blendTinted(d, s, n, colour);
+        else
+            k.blend(d, s, n);
+    } else {
+        blendScalar<B, Mod>(d, s, n, colour);
     }
-#endif
-    for (; i < n; ++i)
-        out[i] = lerp(a[i], b[i], f);
-}
-
-// One row of texels mixed across into a run: pixel i between texels col[i] and col[i] + 1, weight[i]
-// of 0..256 of the second, as lerp does it. The second texel is always in the row (see pairUp), so
-// each pixel's two are one 64-bit load.
-inline void mixAcross(uint32_t* out, const uint32_t* texels, const int* col, const uint32_t* weight, int n)
-{
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi16(256);
-    auto pair = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + col[k])); };
-    for (; i + 4 <= n; i += 4) {
-        // [p0 p1 q0 q1] and [p2 p3 q2 q3], then the firsts and the seconds of the four pairs.
-        const __m128i a = _mm_shuffle_epi32(_mm_unpacklo_epi64(pair(i), pair(i + 1)), _MM_SHUFFLE(3, 1, 2, 0));
-        const __m128i b = _mm_shuffle_epi32(_mm_unpacklo_epi64(pair(i + 2), pair(i + 3)), _MM_SHUFFLE(3, 1, 2, 0));
-        const __m128i p = _mm_unpacklo_epi64(a, b), q = _mm_unpackhi_epi64(a, b);
-        // Each pixel's weight in the four 16-bit lanes of its channels.
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i));
-        __m128i wlo = _mm_unpacklo_epi32(w, w), whi = _mm_unpackhi_epi32(w, w);
-        wlo = _mm_or_si128(wlo, _mm_slli_epi32(wlo, 16));
-        whi = _mm_or_si128(whi, _mm_slli_epi32(whi, 16));
-        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), _mm_sub_epi16(k256, wlo)),
-                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), wlo)),
-                                          8);
-        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), _mm_sub_epi16(k256, whi)),
-                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), whi)),
-                                          8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i)
-        out[i] = weight[i] ? lerp(texels[col[i]], texels[col[i] + 1], weight[i]) : texels[col[i]];
 }
 
 // The texture's rows mixed across the quad's columns, the last two kept: scaled a little, a
@@ -316,7 +178,7 @@ struct RowsAcross {
 // Each row sampled into a run of pixels (or read straight from the texture where its texels
 // meet the pixels one to one), then blended.
 template <class B, bool Smooth, bool Mod>
-void quadRows(const PixelBuffer& target, int cx0, int cx1, int cy0, int cy1, const PixelBuffer& tex, const int* col0,
+void quadRows(const RowKernels& k, const PixelBuffer& target, int cx0, int cx1, int cy0, int cy1, const PixelBuffer& tex, const int* col0,
               const uint32_t* colWeight, bool direct, uint32_t* run, RowsAcross& across, double vAt,
               double dv, int vLo, int vHi, uint32_t colour)
 {
@@ -331,7 +193,7 @@ void quadRows(const PixelBuffer& target, int cx0, int cx1, int cy0, int cy1, con
             if (tex.width < 2)
                 std::fill_n(out, n, texels[0]); // no pairs in a row of one texel: it is all there is
             else
-                mixAcross(out, texels, col0, colWeight, n);
+                k.mixAcross(out, texels, tex.width, col0, colWeight, n);
             across.row[slot] = r;
         }
         return out;
@@ -351,7 +213,7 @@ void quadRows(const PixelBuffer& target, int cx0, int cx1, int cy0, int cy1, con
             if (fy == 0)
                 src = top;
             else
-                lerpRun(run, top, mixedAcross(r1, 1 - s0), n, fy);
+                k.lerpRun(run, top, mixedAcross(r1, 1 - s0), n, fy);
         } else {
             const uint32_t* texels = tex.pixels + static_cast<size_t>(nearest(t, vLo, vHi)) * tex.width;
             if (direct)
@@ -360,17 +222,21 @@ void quadRows(const PixelBuffer& target, int cx0, int cx1, int cy0, int cy1, con
                 for (int i = 0; i < n; ++i)
                     run[i] = texels[col0[i]];
         }
-        blendSpan<B, Mod>(d, src, n, colour);
+        blendSpan<B, Mod>(k, d, src, n, colour);
     }
 }
 
 template <class B>
-void fillRows(const PixelBuffer& target, const ClipBox& box, uint32_t colour)
+void fillRows(const RowKernels& k, const PixelBuffer& target, const ClipBox& box, uint32_t colour)
 {
     for (int y = box.y; y < box.y + box.h; ++y) {
         uint32_t* d = target.pixels + static_cast<size_t>(y) * target.width + box.x;
-        for (int i = 0; i < box.w; ++i)
-            B::apply(d[i], colour);
+        if constexpr (std::is_same_v<B, Normal>) {
+            k.blendColour(d, box.w, colour);
+        } else {
+            for (int i = 0; i < box.w; ++i)
+                B::apply(d[i], colour);
+        }
     }
 }
 
@@ -517,6 +383,61 @@ void triangleBlend(const PixelBuffer& target, const ClipBox& box, const Edge (&e
 }
 
 } // namespace
+
+// The quad's columns: pixel cx0 + i samples the texture at uAt + (cx0 + i + 0.5) * du, each
+// column's texels as bilinear() or nearest() take them from that position in double. The
+// positions step in 32.32 fixed point instead (in 256ths of a texel when smoothing, less the
+// half texel and plus a half for rounding, so a column's texel and weight are the floor's two
+// parts). A step that lands within a hair of a rounding boundary (about one column in
+// thousands), or a quad too far out for the fixed point, is worked out in double as before,
+// so every column comes out the same to the bit.
+bool SoftRaster::columns(int* col, uint32_t* weight, int cx0, int n, double uAt, double du, bool smoothing, int lo,
+                         int hi, int tw, ColumnMath math)
+{
+    constexpr double ONE = 4294967296.0;
+    constexpr int64_t HAIR = int64_t{1} << 18; // 2^-14 of a step: far more than either way's rounding
+    const double scale = smoothing ? 256 : 1, bias = smoothing ? -127.5 : 0;
+    const double x0 = cx0 + 0.5;
+    const bool fixed = math == ColumnMath::Fixed && n <= (1 << 14) && std::fabs(uAt) + std::fabs(du) * (std::fabs(x0) + n) < (1 << 20);
+    int64_t at = fixed ? std::llrint((scale * (uAt + x0 * du) + bias) * ONE) : 0;
+    const int64_t step = fixed ? std::llrint(scale * du * ONE) : 0;
+    bool direct = true;
+    int first = 0;
+    for (int i = 0; i < n; ++i, at += step) {
+        int c0, c1;
+        uint32_t w = 0;
+        if (!fixed || static_cast<uint32_t>(at + HAIR) < static_cast<uint32_t>(2 * HAIR)) {
+            const double t = uAt + (x0 + i) * du;
+            if (smoothing)
+                bilinear(t, lo, hi, c0, c1, w);
+            else
+                c0 = c1 = nearest(t, lo, hi);
+        } else if (smoothing) {
+            const int64_t k = at >> 32; // the texel, times 256, plus the weight of the next
+            const int64_t t = k >> 8;
+            w = static_cast<uint32_t>(k & 255);
+            c0 = static_cast<int>(std::clamp<int64_t>(t, lo, hi));
+            c1 = static_cast<int>(std::clamp<int64_t>(t + 1, lo, hi));
+            if (c0 == c1)
+                w = 0;
+        } else {
+            c0 = c1 = static_cast<int>(std::clamp<int64_t>(at >> 32, lo, hi));
+        }
+        if (i == 0)
+            first = c0;
+        direct = direct && w == 0 && c0 == first + i;
+        // Held on the row's last texel: the pair one to the left, all of its second.
+        if (smoothing && c1 != c0 + 1 && c0 + 1 >= tw && c0 > 0) {
+            --c0;
+            w = 256;
+        }
+        col[i] = c0;
+        weight[i] = w;
+    }
+    if (direct)
+        col[0] = first;
+    return direct;
+}
 
 // An upright rectangle made of two triangles, whose u follows x alone and v follows y alone,
 // in one colour: drawn a row at a time.
@@ -683,15 +604,15 @@ void SoftRaster::quad(const PixelBuffer& target, const ClipBox& clip, const Quad
         const ClipBox b{cx0, cy0, cx1 - cx0, cy1 - cy0};
         switch (blend) {
         case BlendMode::Add:
-            return fillRows<Add>(target, b, q.colour);
+            return fillRows<Add>(*kernels_, target, b, q.colour);
         case BlendMode::Multiply:
-            return fillRows<Multiply>(target, b, q.colour);
+            return fillRows<Multiply>(*kernels_, target, b, q.colour);
         case BlendMode::None:
-            return fillRows<Replace>(target, b, q.colour);
+            return fillRows<Replace>(*kernels_, target, b, q.colour);
         case BlendMode::Erase:
-            return fillRows<Erase>(target, b, q.colour);
+            return fillRows<Erase>(*kernels_, target, b, q.colour);
         default:
-            return fillRows<Normal>(target, b, q.colour);
+            return fillRows<Normal>(*kernels_, target, b, q.colour);
         }
     }
     const int tw = texture->width, th = texture->height;
@@ -711,35 +632,13 @@ void SoftRaster::quad(const PixelBuffer& target, const ClipBox& clip, const Quad
         across_[1].resize(n);
     }
     RowsAcross across{{across_[0].data(), across_[1].data()}};
-    bool direct = true;
-    int first = 0;
-    for (int i = 0; i < n; ++i) {
-        const double t = uAt + (cx0 + i + 0.5) * du;
-        int c0, c1;
-        uint32_t w = 0;
-        if (smoothing)
-            bilinear(t, uLo, uHi, c0, c1, w);
-        else
-            c0 = c1 = nearest(t, uLo, uHi);
-        if (i == 0)
-            first = c0;
-        direct = direct && w == 0 && c0 == first + i;
-        // Held on the row's last texel: the pair one to the left, all of its second.
-        if (smoothing && c1 != c0 + 1 && c0 + 1 >= tw && c0 > 0) {
-            --c0;
-            w = 256;
-        }
-        col0_[i] = c0;
-        colWeight_[i] = w;
-    }
-    if (direct)
-        col0_[0] = first;
+    const bool direct = SoftRaster::columns(col0_.data(), colWeight_.data(), cx0, n, uAt, du, smoothing, uLo, uHi, tw);
     const bool mod = q.colour != 0xFFFFFFFFu;
     auto run = [&](auto blendTag) {
         using B = decltype(blendTag);
         auto rows = [&](auto smooth, auto tinted) {
             quadRows<B, decltype(smooth)::value, decltype(tinted)::value>(
-                target, cx0, cx1, cy0, cy1, *texture, col0_.data(), colWeight_.data(), direct,
+                *kernels_, target, cx0, cx1, cy0, cy1, *texture, col0_.data(), colWeight_.data(), direct,
                 run_.data(), across, vAt, dv, vLo, vHi, q.colour);
         };
         using Yes = std::true_type;

@@ -2,6 +2,7 @@
 
 #include "platform/display/BlendMode.h"
 #include "platform/display/DrawList.h"
+#include "platform/display/RasterKernels.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,7 +33,23 @@ public:
     // The pixel box a triangle can touch (empty when it has no area), before any clip.
     static ClipBox bounds(const Vertex& a, const Vertex& b, const Vertex& c);
 
+    // The row loops this rasteriser runs (the fastest the processor has, unless told): every
+    // set draws the same pixels.
+    void useKernels(RasterKernels set) { kernels_ = &rowKernels(set); }
+
+    // The texels under an upright picture's pixel columns cx0 .. cx0 + n - 1, whose centres x + 0.5
+    // sample the texture at texel position uAt + (x + 0.5) * du: the first of two texels side by
+    // side and the weight (0..256) of the second when smoothing, else the nearest texel with
+    // weight 0, within texels lo..hi of a row of tw. True when they meet the texels one to one
+    // (col[0] then holds the first). Stepped in fixed point; in double, the slower reference
+    // that it matches to the bit, when told.
+    enum class ColumnMath { Fixed, Double };
+    static bool columns(int* col, uint32_t* weight, int cx0, int n, double uAt, double du, bool smoothing, int lo, int hi,
+                        int tw, ColumnMath math = ColumnMath::Fixed);
+
 private:
+    const RowKernels* kernels_ = &rowKernels(bestRasterKernels());
+
     // Columns of the upright quad being drawn: the first of two texels side by side, the weight
     // of the second.
     std::vector<int> col0_;

@@ -45,6 +45,8 @@ public:
     void setPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
     void invalidate() override;
     PixelBuffer screen() { return {screen_.get(), width_, height_}; }
+    // The rasteriser's row loops: the fastest the processor has unless told; all draw the same.
+    void useKernels(RasterKernels set) { raster_.useKernels(set); }
     // Pixels the last frame drew on the screen (0 when it changed nothing).
     long long lastScreenPixels() const { return lastScreenPixels_; }
 

@@ -28,8 +28,8 @@ private:
 class Armature : public EventDispatcher {
 public:
     // Each pass of a label that ends; then "complete" after the last pass.
-    static inline const std::string LOOP_COMPLETE = "loopComplete";
-    static inline const std::string COMPLETE = "complete";
+    static constexpr const char* LOOP_COMPLETE = "loopComplete";
+    static constexpr const char* COMPLETE = "complete";
 
     // Owns nothing of data but keeps the skeleton alive; slots whose texture the atlas lacks
     // draw nothing.

@@ -50,7 +50,7 @@ TEST_F(JourneyLossAppTest, LosesLevelTwoAfterAContinueSpendsEveryLifeAndLandsOnT
     const game::ContinueServices prices = game::ContinueServices::from(game::ViewsMap::view().models);
     const std::string booster = outOfMoves->description().boosterId;
     const int price = prices.price(booster);
-    const int extra = prices.param(booster, outOfMoves->description().paramKey).toInt32();
+    const int extra = prices.params(booster).*outOfMoves->description().amount;
     ASSERT_GT(price, 0);
     ASSERT_GT(extra, 0);
     const int coins = user.coins();

@@ -9,6 +9,7 @@
 #include "game/controller/CallsMap.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/HelperEvent.h"
+#include "game/events/ScreenRequests.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/HelpersModel.h"
@@ -348,7 +349,7 @@ TEST_F(LevelEndFlow, BuyingMovesPaysOnceAddsTheMovesAndOpensTheBoardAfterTheCoin
     EXPECT_TRUE(alert->isPaying());
     EXPECT_EQ(game::Context::userModel()->coins(), 500 - extra->cost);
     EXPECT_EQ(queued("removeCoins"), before + 1);
-    EXPECT_EQ(model().movesLeft(), extra->param("extraMoves"));
+    EXPECT_EQ(model().movesLeft(), extra->settings.extraMoves);
     // A second tap on either button during the coin's flight does nothing.
     alert->buy();
     alert->end();
@@ -417,26 +418,20 @@ TEST_F(LevelEndFlow, StartingALevelResetsTheLevelStatisticsOfTheWebClient)
 {
     openWith("score", obj({{"moves", 5}}));
     game::CallsMap& calls = *game::Context::callsMap();
-    auto playAgain = [&](Value boosters) {
+    auto playAgain = [&](std::vector<std::string> boosters) {
         model().endGame(GameModel::END_EXIT);
         // What the level before left behind.
         calls.isBuyer = true;
         calls.movesLeftAtEnding = 9;
-        Value init = Value::object();
-        init.set("level", 1);
-        init.set("boosters", boosters);
-        Value data = Value::object();
-        data.set("screenName", game::GameApp::GAME_SCREEN);
-        data.set("initObj", init);
-        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+        core::ScreenEvent e = game::changeScreen(game::GameApp::GAME_SCREEN, game::PlayLevelRequest{1, std::move(boosters)});
         app->dispatchEvent(e);
         step(0.5); // the game atlas loads again after the screen let it go
         EXPECT_TRUE(model().started());
     };
-    playAgain(arr({}));
+    playAgain({});
     EXPECT_FALSE(calls.isBuyer);
     EXPECT_EQ(calls.movesLeftAtEnding, 0);
-    playAgain(arr({"moves"}));
+    playAgain({"moves"});
     EXPECT_TRUE(calls.isBuyer);
     EXPECT_EQ(calls.movesLeftAtEnding, 0);
 }
@@ -451,13 +446,7 @@ TEST_F(LevelEndFlow, ATimeLevelOfNoSecondsEndsAtOnceInsteadOfRunningForever)
 TEST_F(LevelEndFlow, APreLevelMovesBoosterLandsOnTheMovesBarBeforeTheBoardOpens)
 {
     open(768, 1024);
-    Value init = Value::object();
-    init.set("level", 1);
-    init.set("boosters", arr({"moves", "bonusTile"}));
-    Value data = Value::object();
-    data.set("screenName", game::GameApp::GAME_SCREEN);
-    data.set("initObj", init);
-    core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+    core::ScreenEvent e = game::changeScreen(game::GameApp::GAME_SCREEN, game::PlayLevelRequest{1, {"moves", "bonusTile"}});
     app->dispatchEvent(e);
     const int moves = model().movesLeft();
     const auto booster = game::Context::helpersModel()->getHelper("moves");
@@ -466,12 +455,12 @@ TEST_F(LevelEndFlow, APreLevelMovesBoosterLandsOnTheMovesBarBeforeTheBoardOpens)
     EXPECT_TRUE(board()->locked());
     EXPECT_EQ(model().movesLeft(), moves);
     step(2.1); // the moves icon lands 2 s after the step began
-    EXPECT_EQ(model().movesLeft(), moves + booster->param("extraMoves"));
+    EXPECT_EQ(model().movesLeft(), moves + booster->settings.extraMoves);
     EXPECT_TRUE(board()->locked());
     step(1.2); // 3000 ms after the step began the board opens
     EXPECT_FALSE(board()->locked());
     // The bonus tiles have become bombs of the catalogue's kinds.
-    const int tiles = game::Context::helpersModel()->getHelper("bonusTile")->param("tilesNo");
+    const int tiles = game::Context::helpersModel()->getHelper("bonusTile")->settings.tilesNo;
     EXPECT_EQ(model().bombsLeft(), tiles);
 }
 

@@ -1,6 +1,7 @@
 #include "game/events/BoardEvent.h"
 #include "game/events/ScoreEvent.h"
 #include "platform/event/EventDispatcher.h"
+#include "platform/value/Json.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,7 @@ TEST(ScoreEventTest, DataKeysFillTheDeclaredFieldsOnly)
     EXPECT_EQ(e.score, 120);
     EXPECT_EQ(e.word, "CAT");
     EXPECT_EQ(e.char_, "C");
-    EXPECT_DOUBLE_EQ(e.posX(), 10);
-    EXPECT_DOUBLE_EQ(e.posY(), 20.5);
+    EXPECT_EQ(e.stagePoint(), (platform::Point{10, 20.5f}));
     EXPECT_TRUE(e.explodedBonuses.identical(bombs));
     EXPECT_EQ(e.key, "3:4");
     // fields the data does not name keep their defaults
@@ -34,6 +34,22 @@ TEST(ScoreEventTest, DataKeysFillTheDeclaredFieldsOnly)
     EXPECT_EQ(e.task, nullptr);
     EXPECT_EQ(e.fieldTable().find("unknown"), nullptr);
     ASSERT_NE(e.fieldTable().find("char"), nullptr);
+}
+
+// The bars fly a picture from where it happened only when the event says where, as numbers.
+TEST(ScoreEventTest, APositionOfTheWrongShapeIsNoPoint)
+{
+    const char* const shapes[] = {"null", R"("3,4")", "[3, 4]", R"({"x": 3})", R"({"x": "3", "y": 4})",
+                                  R"({"x": 3, "y": null})"};
+    for (const char* shape : shapes) {
+        platform::Value data = platform::Value::object();
+        data.set("pos", platform::parseJson(shape));
+        EXPECT_EQ(ScoreEvent(ScoreEvent::DESTROY_GEM, data).stagePoint(), std::nullopt) << shape;
+    }
+    EXPECT_EQ(ScoreEvent(ScoreEvent::DESTROY_GEM).stagePoint(), std::nullopt);
+    platform::Value data = platform::Value::object();
+    data.set("pos", platform::parseJson(R"({"x": -2, "y": 0})"));
+    EXPECT_EQ(ScoreEvent(ScoreEvent::DESTROY_GEM, data).stagePoint(), (platform::Point{-2, 0}));
 }
 
 TEST(ScoreEventTest, FieldsAreDeclaredInOrder)

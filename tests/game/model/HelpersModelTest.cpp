@@ -4,6 +4,7 @@
 #include "game/model/UserModel.h"
 #include "game/LevelRows.h"
 #include "game/PlayerFixture.h"
+#include "platform/value/Json.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,7 @@ TEST_F(HelpersModelTest, ReadsTheCatalogueByColumnWithoutAmountsAndKeepsCooldown
     EXPECT_EQ(moves->currency, "coins");
     EXPECT_TRUE(moves->allowAsGift);
     EXPECT_EQ(moves->minLevel, 2);
-    EXPECT_EQ(moves->param("extraMoves"), 3);
+    EXPECT_EQ(moves->settings.extraMoves, 3);
     EXPECT_EQ(moves->unlockLevel, 3);
     EXPECT_EQ(moves->amount, 0);
     EXPECT_EQ(model->cooldownFor("moves"), 100);
@@ -167,10 +168,74 @@ TEST_F(HelpersModelTest, BadRowsAreSkippedAndShortRowsLeaveFieldsEmpty)
     ASSERT_EQ(model->helpers().size(), 1u);
     EXPECT_EQ(h("short")->cost, 0);
     EXPECT_FALSE(h("short")->allowAsGift);
-    EXPECT_EQ(h("short")->param("coolDown", 7), 7);
+    EXPECT_TRUE(h("short")->params.isNullish());
+    EXPECT_EQ(h("short")->settings.coolDown, 0);
+    EXPECT_TRUE(h("short")->paramProblems.empty());
     model->loadHelpers(Value());
     EXPECT_TRUE(model->helpers().empty());
     EXPECT_TRUE(model->inGameHelpers().empty());
+}
+
+// What the game reads of a booster's params is read with its row; a value it cannot read is
+// logged with the row and the field and reads as none, and the booster stays in the catalogue.
+TEST_F(HelpersModelTest, ParamsAreReadWithTheRowAndABadValueIsLoggedAndReadAsNone)
+{
+    std::vector<std::string> warnings;
+    auto s = services();
+    s.log = [&warnings](const std::string& line) { warnings.push_back(line); };
+    model->setServices(s);
+    struct Case {
+        const char* json;
+        game::HelperParams read;
+        std::vector<std::string> problems;
+    };
+    const std::vector<Case> cases = {
+        {R"({"tilesNo": 3, "types": "rowBomb,,columnBomb", "coolDown": "100"})",
+         {.coolDown = 100, .tilesNo = 3, .types = {"rowBomb", "columnBomb"}}, {}},
+        {R"({"extraMoves": 5.9, "extraTime": 20, "locksNo": 0})", {.extraMoves = 5, .extraTime = 20}, {}},
+        {R"({"types": ["wrappedBomb", 3, ""], "tilesNo": 2})", {.tilesNo = 2, .types = {"wrappedBomb"}},
+         {"types[1]: 3 is not a tile kind", R"(types[2]: "" is not a tile kind)"}},
+        {R"({"extraMoves": -3, "coolDown": "soon", "locksNo": true, "extraTime": null})", {},
+         {"coolDown: \"soon\" is not a whole number from 0 up", "extraMoves: -3 is not a whole number from 0 up",
+          "locksNo: true is not a whole number from 0 up"}},
+        {R"({"types": {"a": 1}, "tilesNo": ""})", {},
+         {R"(tilesNo: "" is not a whole number from 0 up)", R"(types: {"a":1} is not a list of tile kinds)"}},
+        {R"("fast")", {}, {R"(params: "fast" is not an object)"}},
+        {"null", {}, {}},
+    };
+    Value rows = Value::array();
+    for (size_t i = 0; i < cases.size(); ++i)
+        rows.push(row(("b" + std::to_string(i)).c_str(), "inGame", 10, "coins", false, 0, platform::parseJson(cases[i].json)));
+    model->loadHelpers(rows);
+    ASSERT_EQ(model->helpers().size(), cases.size());
+    size_t logged = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string id = "b" + std::to_string(i);
+        SCOPED_TRACE(c.json);
+        const game::HelperParams& p = h(id)->settings;
+        EXPECT_EQ(p.coolDown, c.read.coolDown);
+        EXPECT_EQ(p.extraMoves, c.read.extraMoves);
+        EXPECT_EQ(p.extraTime, c.read.extraTime);
+        EXPECT_EQ(p.tilesNo, c.read.tilesNo);
+        EXPECT_EQ(p.locksNo, c.read.locksNo);
+        EXPECT_EQ(p.types, c.read.types);
+        EXPECT_EQ(model->cooldownFor(id), c.read.coolDown);
+        EXPECT_EQ(h(id)->paramProblems, c.problems);
+        for (const auto& problem : c.problems) {
+            ASSERT_LT(logged, warnings.size());
+            EXPECT_EQ(warnings[logged++], "HELPERS: row " + std::to_string(i) + " (" + id + "): " + problem + ", read as none");
+        }
+    }
+    EXPECT_EQ(logged, warnings.size());
+
+    // A stored record's params are read as well, and said when they cannot be.
+    warnings.clear();
+    model->loadUserHelpers(arr({obj({{"name", "b1"}, {"params", obj({{"extraMoves", "many"}})}}), obj({{"name", "b0"}, {"amount", 2}})}));
+    EXPECT_EQ(h("b1")->settings.extraMoves, 0);
+    EXPECT_EQ(h("b0")->settings.tilesNo, 3);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "helpers record of b1: extraMoves: \"many\" is not a whole number from 0 up, read as none"}));
 }
 
 struct UseCase {

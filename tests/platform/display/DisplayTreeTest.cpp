@@ -284,7 +284,7 @@ TEST(DisplayEvents, StageEventsOnAddAndRemove)
         for (auto* type : {&DisplayEvents::ADDED, &DisplayEvents::ADDED_TO_STAGE, &DisplayEvents::REMOVED,
                            &DisplayEvents::REMOVED_FROM_STAGE})
             o->addEventListener(*type, [&log, o, type, &leaf](Event& e) {
-                log.push_back((o == leaf.get() ? "leaf " : "branch ") + *type +
+                log.push_back(std::string(o == leaf.get() ? "leaf " : "branch ") + *type +
                               (e.target() == static_cast<EventDispatcher*>(leaf.get()) ? "@leaf" : ""));
             });
     log.clear();

@@ -28,9 +28,9 @@ ContinueServices ContinueServices::from(const ViewModels& models)
         auto helper = helpers ? helpers->getHelper(id) : nullptr;
         return helper ? helper->cost : 0;
     };
-    s.param = [helpers](const std::string& id, const std::string& key) {
+    s.params = [helpers](const std::string& id) {
         auto helper = helpers ? helpers->getHelper(id) : nullptr;
-        return helper && helper->params.isObject() ? helper->params.get(key) : platform::Value();
+        return helper ? helper->settings : HelperParams{};
     };
     s.useHelper = [helpers](const std::string& id) {
         return helpers && helpers->useHelper(id);
@@ -74,9 +74,9 @@ void ContinueAlert::createChildren()
     title = services_.text(description_.titleKey);
     titleStyle = LayoutManager::askStyle(c + ".titleStyle");
     std::vector<platform::Value> args;
-    if (!description_.paramKey.empty() && actions_.param) {
-        const platform::Value amount = actions_.param(description_.boosterId, description_.paramKey);
-        args.push_back(amount.isNullish() ? platform::Value(0) : amount);
+    if (description_.amount) {
+        const int amount = actions_.params ? actions_.params(description_.boosterId).*description_.amount : 0;
+        args.emplace_back(amount);
     }
     message = services_.text(description_.messageKey, args);
     messageStyle = LayoutManager::askStyle(c + ".messageStyle");

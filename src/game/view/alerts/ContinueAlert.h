@@ -2,6 +2,7 @@
 
 #include "core/ui/Alert.h"
 #include "core/ui/Button.h"
+#include "game/model/vos/HelperVO.h"
 #include "game/view/ViewServices.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
@@ -18,8 +19,8 @@ namespace game {
 struct ContinueServices {
     // The catalogue price of a booster; 0 when it is not in the catalogue.
     std::function<int(const std::string& boosterId)> price;
-    // A catalogue parameter of a booster (`extraMoves`, `extraTime`); none when missing.
-    std::function<platform::Value(const std::string& boosterId, const std::string& key)> param;
+    // The catalogue params of a booster; none when it is not in the catalogue.
+    std::function<HelperParams(const std::string& boosterId)> params;
     // Takes the booster from stock or has it paid for; false when it could not be paid.
     std::function<bool(const std::string& boosterId)> useHelper;
     std::function<void()> resumeGame;
@@ -48,7 +49,7 @@ public:
         std::string iconTexture;
         std::string endType;
         // The booster parameter the message and the buy label name (the moves or seconds bought).
-        std::string paramKey{};
+        int HelperParams::*amount = nullptr;
     };
 
     static constexpr double COIN_FLIGHT = 1.0;

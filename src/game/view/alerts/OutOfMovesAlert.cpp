@@ -20,7 +20,7 @@ ContinueAlert::Description OutOfMovesAlert::describe()
             true,
             "panels/add3moves",
             GameModel::END_MOVESOUT,
-            "extraMoves"};
+            &HelperParams::extraMoves};
 }
 
 } // namespace game

@@ -20,7 +20,7 @@ ContinueAlert::Description OutOfTimeAlert::describe()
             true,
             "timeMode",
             GameModel::END_TIMEOUT,
-            "extraTime"};
+            &HelperParams::extraTime};
 }
 
 } // namespace game

@@ -36,9 +36,9 @@ BarServices BarServices::from(const ViewServices& view)
         return screens ? screens->currentScreen().get() : nullptr;
     };
     s.isLandscape = [stage = view.stage] { return stage && stage->stageWidth() >= stage->stageHeight(); };
-    s.helperParams = [helpers = view.models.helpers](const std::string& id) -> platform::Value {
+    s.helperParams = [helpers = view.models.helpers](const std::string& id) {
         const auto h = helpers ? helpers->getHelper(id) : nullptr;
-        return h ? h->params : platform::Value();
+        return h ? h->settings : HelperParams{};
     };
     return s;
 }

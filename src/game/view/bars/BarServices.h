@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/model/vos/HelperVO.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Texture.h"
 #include "platform/value/Value.h"
@@ -32,8 +33,8 @@ struct BarServices {
     std::function<platform::spTexture(const std::string& name)> getTexture;
     std::function<void(const std::string& id)> playSound;
     std::function<std::string(const std::string& key, const std::vector<platform::Value>& args)> getLang;
-    // The `params` object of a booster of the catalogue; undefined for an unknown id.
-    std::function<platform::Value(const std::string& helperId)> helperParams;
+    // The params of a booster of the catalogue; none for an unknown id.
+    std::function<HelperParams(const std::string& helperId)> helperParams;
     // Where tooltips go: the screen shown now.
     std::function<platform::DisplayObjectContainer*()> currentScreen;
     std::function<bool()> isLandscape;

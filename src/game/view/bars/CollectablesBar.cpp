@@ -23,8 +23,8 @@ CollectablesBar::CollectablesBar(const BarServices& services) : GoalItem("Collec
     }
     if (auto* d = services_.dispatcher)
         d->on<ScoreEvent>(ScoreEvent::COLLECTABLE_UPDATE, this, [this](ScoreEvent& e) {
-            if (e.pos.isObject())
-                flyIn(picture("gems/quill"), e.pos, iconScale(), [this] { updateCounter(); });
+            if (const auto from = e.stagePoint())
+                flyIn(picture("gems/quill"), *from, iconScale(), [this] { updateCounter(); });
             else
                 updateCounter();
         });

@@ -133,11 +133,10 @@ void GoalItem::hideTooltip()
         tooltip->removeFromParent();
 }
 
-void GoalItem::flyIn(const platform::spDisplayObject& pic, const platform::Value& stagePos, float scale,
+void GoalItem::flyIn(const platform::spDisplayObject& pic, platform::Point stagePos, float scale,
                      std::function<void()> arrive)
 {
-    const platform::Point from = globalToLocal({static_cast<float>(stagePos.get("x").toNumber()),
-                                                static_cast<float>(stagePos.get("y").toNumber())});
+    const platform::Point from = globalToLocal(stagePos);
     pic->setTouchable(false);
     AlignUtil::pivotCenter(pic.get(), false);
     pic->setX(from.x);

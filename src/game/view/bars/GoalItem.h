@@ -43,7 +43,7 @@ protected:
     void setIconPicture(const platform::spDisplayObject& picture, bool onlyShrink);
     void setTooltip(const std::string& text);
     // A picture flies from a stage point into the icon, then arrive runs.
-    void flyIn(const platform::spDisplayObject& picture, const platform::Value& stagePos, float scale,
+    void flyIn(const platform::spDisplayObject& picture, platform::Point stagePos, float scale,
                std::function<void()> arrive);
     void showStatus(const std::string& text);
     // The first time: sound, check mark shown and grown to scale times its own and back.

@@ -44,8 +44,6 @@ bool isBoardBooster(const std::string& id)
     return std::any_of(std::begin(kBoardBoosters), std::end(kBoardBoosters), [&](const char* b) { return id == b; });
 }
 
-std::string idOf(const core::Button& b) { return b.data.get("helper").isString() ? b.data.get("helper").asString() : ""; }
-
 } // namespace
 
 HelpersBar::Services HelpersBar::Services::from(const ViewServices& view)
@@ -125,16 +123,28 @@ void HelpersBar::dispose()
     platform::Sprite::dispose();
 }
 
+const HelpersBar::Slot* HelpersBar::slot(const std::string& id) const
+{
+    auto it = std::find_if(slots_.begin(), slots_.end(), [&id](const Slot& s) { return s.helper == id; });
+    return it == slots_.end() ? nullptr : &*it;
+}
+
+HelpersBar::Slot* HelpersBar::slotOf(const core::Button& b)
+{
+    auto it = std::find_if(slots_.begin(), slots_.end(), [&b](const Slot& s) { return s.button.get() == &b; });
+    return it == slots_.end() ? nullptr : &*it;
+}
+
 core::spButton HelpersBar::button(const std::string& id) const
 {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
+    const Slot* s = slot(id);
+    return s ? s->button : nullptr;
 }
 
 std::string HelpersBar::counterText(const std::string& id) const
 {
-    auto it = counters_.find(id);
-    return it == counters_.end() ? std::string() : it->second->text();
+    const Slot* s = slot(id);
+    return s ? s->counter->text() : std::string();
 }
 
 void HelpersBar::clear()
@@ -151,8 +161,7 @@ void HelpersBar::clear()
     for (auto& b : buttons_)
         b->removeFromParent(true);
     buttons_.clear();
-    byId_.clear();
-    counters_.clear();
+    slots_.clear();
     followLocks_ = followBombs_ = false;
 }
 
@@ -194,20 +203,15 @@ void HelpersBar::build()
             b->container()->addChild(icon);
         }
         const int qnt = h->amount > 0 ? 1 : 0;
-        Value data = Value::object();
-        data.set("helper", id);
-        data.set("qnt", qnt);
-        b->data = data;
         b->setName(id);
         auto counter = core::DisplayUtil::createTextFieldFromStyle(LayoutManager::askStyle("InGameHelper.txtNum"));
         counter->setTouchable(false);
         counter->setText(qnt > 0 ? "1" : "");
         b->container()->addChild(counter);
-        counters_[id] = counter;
         LayoutManager::position(b.get(), Value(prefix + ".helper" + std::to_string(i + 1)));
         addChild(b);
         buttons_.push_back(b);
-        byId_[id] = b;
+        slots_.push_back({id, qnt, b, counter});
     }
     applyRules();
     followData_ = true;
@@ -226,8 +230,8 @@ void HelpersBar::applyRules()
     followLocks_ = followBombs_ = false;
     const int completed = s_.user ? s_.user->lastCompletedLevel() : 0;
     const GameModel* model = s_.bars.gameModel;
-    for (auto& b : buttons_) {
-        const std::string id = idOf(*b);
+    for (const Slot& slot : slots_) {
+        const std::string& id = slot.helper;
         const auto h = s_.helpers ? s_.helpers->getHelper(id) : nullptr;
         bool on = true;
         if (h && completed < h->minLevel)
@@ -240,7 +244,7 @@ void HelpersBar::applyRules()
             followBombs_ = true;
         }
         // Never while a board booster runs or outside active play; a rebuild keeps that.
-        b->setEnabled(on && active());
+        slot.button->setEnabled(on && active());
     }
 }
 
@@ -279,13 +283,14 @@ double HelpersBar::now() const { return s_.nowMs ? s_.nowMs() : s_.bars.jug().el
 void HelpersBar::onButtonTouch(platform::TouchEvent& e, core::Button& b)
 {
     const platform::Touch* touch = e.getTouch(&b);
-    if (!touch) {
+    Slot* slot = slotOf(b);
+    if (!touch || !slot) {
         if (tooltipTimer_)
             tooltipTimer_->cancel();
         hideTooltip();
         return;
     }
-    const std::string id = idOf(b);
+    const std::string id = slot->helper;
     if (touch->phase == platform::TouchPhase::Began) {
         touchStart_ = now();
         const auto& shown = s_.tutorialDisplayed;
@@ -303,25 +308,23 @@ void HelpersBar::onButtonTouch(platform::TouchEvent& e, core::Button& b)
             tooltipTimer_->cancel();
         hideTooltip();
         if (now() - touchStart_ < BoosterToolTip::TOOLTIP_DELAY_TIME * 1000 && b.isEnabled())
-            useBooster(b);
+            useBooster(*slot);
     }
 }
 
-void HelpersBar::useBooster(core::Button& b)
+void HelpersBar::useBooster(Slot& slot)
 {
     // A tap that slipped in after the booster started or the level stopped sets nothing off.
     if (!active() || !s_.helpers)
         return;
-    const std::string id = idOf(b);
+    const std::string id = slot.helper;
     const auto h = s_.helpers->getHelper(id);
     if (!h)
         return;
     s_.bars.sound("boosterSelect");
-    const int qnt = b.data.get("qnt").toInt32();
-    if (qnt > 0) {
-        b.data.set("qnt", qnt - 1);
-        if (auto it = counters_.find(id); it != counters_.end())
-            it->second->setText(qnt - 1 > 0 ? std::to_string(qnt - 1) : "");
+    if (slot.qnt > 0) {
+        --slot.qnt;
+        slot.counter->setText(slot.qnt > 0 ? std::to_string(slot.qnt) : "");
         s_.helpers->useHelper(id, 1);
     } else if (h->cost > 0) {
         Value data = Value::object();

@@ -11,7 +11,6 @@
 #include "platform/skeleton/Armature.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,9 +74,15 @@ private:
     bool followLocks_ = false;
     bool followBombs_ = false;
     bool followData_ = false;
+    // One button of the build: its booster and the uses from stock it still holds (1 or 0).
+    struct Slot {
+        std::string helper;
+        int qnt = 0;
+        core::spButton button;
+        platform::spTextField counter;
+    };
     std::vector<core::spButton> buttons_;
-    std::map<std::string, core::spButton> byId_;
-    std::map<std::string, platform::spTextField> counters_;
+    std::vector<Slot> slots_;
     std::vector<platform::spArmature> armatures_;
     platform::DelayedCallPtr idleTimer_;
     bool idleTimerSet_ = false;
@@ -91,7 +96,9 @@ private:
     void onExecuteHelper(const std::string& id);
     void onCompleteHelper();
     void onHelpersDataChange(const std::string& id);
-    void useBooster(core::Button& b);
+    const Slot* slot(const std::string& id) const;
+    Slot* slotOf(const core::Button& b);
+    void useBooster(Slot& slot);
     void showTooltip(const std::string& id, platform::Point at);
     void hideTooltip();
     void startIdle();

@@ -29,11 +29,11 @@ LevelProgressBar::LevelProgressBar(const BarServices& services) : GoalItem("Leve
     if (auto* d = services_.dispatcher)
         for (const char* type : {ScoreEvent::WORD_SPELLED, ScoreEvent::SCORE_UPDATE, ScoreEvent::REMOVE_JELLY,
                                   ScoreEvent::DESTROY_GEM})
-            d->on<ScoreEvent>(type, this, [this](ScoreEvent& e) { update(e.type(), e.pos); });
+            d->on<ScoreEvent>(type, this, [this](ScoreEvent& e) { update(e.type(), e.stagePoint()); });
     update();
 }
 
-void LevelProgressBar::update(const std::string& type, const platform::Value& pos)
+void LevelProgressBar::update(const std::string& type, std::optional<platform::Point> from)
 {
     const int level = services_.level();
     mode_ = services_.levelsModel ? services_.levelsModel->getMode(level) : LevelMode::None;
@@ -54,14 +54,13 @@ void LevelProgressBar::update(const std::string& type, const platform::Value& po
             setTooltip(services_.text("tooltip_taskScore"));
     }
     const bool playing = services_.gameModel && services_.gameModel->playing();
-    const bool hasPos = pos.isObject();
-    if (type == ScoreEvent::DESTROY_GEM && hasPos && mode_ == GameModel::ITEMS_MODE && playing) {
-        flyIn(picture("itemBack"), pos, 0.6f, [this] { updateCounter(); });
+    if (type == ScoreEvent::DESTROY_GEM && from && mode_ == GameModel::ITEMS_MODE && playing) {
+        flyIn(picture("itemBack"), *from, 0.6f, [this] { updateCounter(); });
     } else {
-        if (type == ScoreEvent::REMOVE_JELLY && hasPos && mode_ == GameModel::JELLY_MODE && playing) {
+        if (type == ScoreEvent::REMOVE_JELLY && from && mode_ == GameModel::JELLY_MODE && playing) {
             auto ink = picture("gems/singleInk");
             ink->setAlpha(0.7f);
-            flyIn(ink, pos, iconScale(), [this] { updateCounter(); });
+            flyIn(ink, *from, iconScale(), [this] { updateCounter(); });
         }
         updateCounter();
     }

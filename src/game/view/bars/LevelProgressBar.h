@@ -4,6 +4,7 @@
 #include "game/view/bars/GoalItem.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -21,7 +22,7 @@ private:
     LevelMode mode_ = LevelMode::None;
     bool iconMade_ = false;
 
-    void update(const std::string& type = {}, const platform::Value& pos = {});
+    void update(const std::string& type = {}, std::optional<platform::Point> from = std::nullopt);
     void updateCounter();
 };
 

@@ -84,8 +84,7 @@ void MovesLeftBar::onExecuteHelper(const std::string& id)
 {
     if (id != EXTRA_MOVES && id != ADDITIONAL_MOVES)
         return;
-    const platform::Value params = services_.helperParams ? services_.helperParams(id) : platform::Value();
-    const int n = params.get("extraMoves").toInt32();
+    const int n = services_.helperParams ? services_.helperParams(id).extraMoves : 0;
     for (int k = 1; k <= n; ++k)
         services_.jug().delayCall(this, static_cast<double>(k) / n, [this] { services_.sound("addTimeMoves"); });
     if (services_.gameModel) {

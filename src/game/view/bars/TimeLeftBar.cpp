@@ -120,8 +120,7 @@ void TimeLeftBar::onExecuteHelper(const std::string& id)
     if (id != EXTRA_TIME && id != ADDITIONAL_TIME)
         return;
     services_.sound("addTimeMoves");
-    const platform::Value params = services_.helperParams ? services_.helperParams(id) : platform::Value();
-    const int extra = std::max(0, params.get("extraTime").toInt32());
+    const int extra = services_.helperParams ? services_.helperParams(id).extraTime : 0;
     const int left = secondsLeft();
     timer->stop();
     timer->setRepeatCount(left + extra);

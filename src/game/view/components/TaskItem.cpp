@@ -52,14 +52,15 @@ void TaskItem::onTaskUpdate(ScoreEvent* e)
 {
     if (!services_.gameModel || !services_.gameModel->playing())
         return;
-    if (e && e->pos.isObject() && e->task == task_ && task_) {
+    const std::optional<platform::Point> from = e ? e->stagePoint() : std::nullopt;
+    if (from && e->task == task_ && task_) {
         const std::string type = task_->taskType.value_or("");
         if (type == TaskVO::LETTER_TASK) {
-            flyIn(makeTile(e->char_.value_or("")), e->pos, 0.6f, [this] { updateCounter(); });
+            flyIn(makeTile(e->char_.value_or("")), *from, 0.6f, [this] { updateCounter(); });
             return;
         }
         if (type == TaskVO::WORD_TASK) {
-            flyIn(bombPicture(), e->pos, 0.6f, [this] { updateCounter(); });
+            flyIn(bombPicture(), *from, 0.6f, [this] { updateCounter(); });
             return;
         }
     }

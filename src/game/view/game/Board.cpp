@@ -90,7 +90,7 @@ void Board::build()
         later(INITIAL_DELAY, [this] { generateItems(); });
     else
         generateItems();
-    outline_ = std::make_shared<SelectionOutline>(layers_[SELECTOR_LAYER].get());
+    outline_ = std::make_shared<SelectionOutline>(layers_[SELECTOR_LAYER].get(), services_.tutorialPanel);
     outline_->prepare(grid_->widestRow(), static_cast<int>(grid_->levelData().size()));
     layers_[SELECTOR_LAYER]->addChild(outline_);
     setupListeners(true);

@@ -48,6 +48,8 @@ struct BoardServices {
     std::function<bool()> isTutorialPlaying;  // a tutorial step is current
     // Set while a tutorial panel is open: whether a stage point lies in one of its open areas.
     std::function<bool(platform::Point)> tutorialAllows;
+    // The open tutorial overlay, if any: the chain's score label shows above its dimming.
+    SelectionOutline::TutorialPanelLookup tutorialPanel;
     std::function<double()> hintInterval;     // seconds
     // The tutorial trigger; by default a "triggerTutorial" event on the dispatcher.
     std::function<void(const std::string& trigger, const platform::Value& value)> triggerTutorial;

@@ -2,6 +2,7 @@
 
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayoutManager.h"
+#include "core/ui/Panel.h"
 #include "core/utils/AlignUtil.h"
 #include "game/events/GameEvent.h"
 #include "game/events/HelperEvent.h"
@@ -47,6 +48,9 @@ BoardServices boardServices(const ViewServices& v)
     };
     s.isTutorialPlaying = [t = v.models.tutorials] { return t && t->isPlaying(); };
     s.tutorialAllows = [t = v.models.tutorials](platform::Point stagePoint) { return !t || t->allowsTouch(stagePoint); };
+    s.tutorialPanel = [t = v.models.tutorials]() -> platform::DisplayObjectContainer* {
+        return t ? t->tutorialPanel() : nullptr;
+    };
     s.hintInterval = [config = v.config] {
         const platform::Value hint = config ? config->get("HINT_INTERVAL") : platform::Value();
         return hint.isInt() || hint.isDouble() ? hint.toNumber() : 5.0;
@@ -193,7 +197,7 @@ void Game::onExecuteHelper(const std::string& helper)
     if (helper == "removeLocker") {
         const HelpersModel* helpers = services_.models.helpers;
         const auto vo = helpers ? helpers->getHelper(helper) : nullptr;
-        locks = vo ? std::max(0, vo->param("locksNo")) : 0;
+        locks = vo ? vo->settings.locksNo : 0;
     }
     // Owned by the board: a level that ends first takes the pending action with it.
     std::weak_ptr<Board> weak = board_;

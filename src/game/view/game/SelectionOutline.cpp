@@ -13,19 +13,6 @@ namespace game {
 using namespace platform;
 
 namespace {
-std::function<DisplayObjectContainer*()>& tutorialLookup()
-{
-    static std::function<DisplayObjectContainer*()> f;
-    return f;
-}
-} // namespace
-
-void SelectionOutline::setTutorialPanelLookup(std::function<DisplayObjectContainer*()> lookup)
-{
-    tutorialLookup() = std::move(lookup);
-}
-
-namespace {
 
 // White, as covered as a pixel whose middle lies that far from the middle of a stroke of the
 // radius (one pixel of soft edge).
@@ -60,7 +47,8 @@ spTexture barPicture(float radius)
 
 } // namespace
 
-SelectionOutline::SelectionOutline(DisplayObjectContainer* container) : container_(container)
+SelectionOutline::SelectionOutline(DisplayObjectContainer* container, TutorialPanelLookup tutorialPanel)
+    : container_(container), tutorialPanel_(std::move(tutorialPanel))
 {
     for (auto [stroke, width] : {std::pair{&edge_, static_cast<float>(Item::SLOT_SIZE)},
                                  std::pair{&hollow_, static_cast<float>(Item::SLOT_SIZE - 10)}}) {
@@ -200,7 +188,7 @@ void SelectionOutline::draw(const std::vector<Point>& points, int score, uint32_
     }
     const float tw = tooltip_->width(), th = tooltip_->height();
     tooltip_->setPosition(std::round(picture_->x() + (picture_->width() - tw) / 2), picture_->y() - th);
-    DisplayObjectContainer* overlay = tutorialLookup() ? tutorialLookup()() : nullptr;
+    DisplayObjectContainer* overlay = tutorialPanel_ ? tutorialPanel_() : nullptr;
     if (overlay) {
         const Point global = localToGlobal({tooltip_->x(), tooltip_->y()});
         const Point there = overlay->globalToLocal(global);

@@ -17,7 +17,9 @@ namespace game {
 // texture.
 class SelectionOutline : public platform::Sprite {
 public:
-    explicit SelectionOutline(platform::DisplayObjectContainer* container);
+    // tutorialPanel: the open tutorial overlay, if any; the score label shows above its dimming.
+    using TutorialPanelLookup = std::function<platform::DisplayObjectContainer*()>;
+    explicit SelectionOutline(platform::DisplayObjectContainer* container, TutorialPanelLookup tutorialPanel = nullptr);
 
     // Points in the board's layer coordinates, in chain order; none clears. Colour 0: by score.
     void draw(const std::vector<platform::Point>& points = {}, int score = 0, uint32_t colour = 0);
@@ -29,9 +31,6 @@ public:
     platform::spImage band() const { return shown() ? picture_ : nullptr; }
     void dispose() override;
 
-    // The open tutorial overlay, if any: the label is shown above its dimming.
-    static void setTutorialPanelLookup(std::function<platform::DisplayObjectContainer*()> lookup);
-
 private:
     // A round-ended stroke's parts: discs at the points, bars between them.
     struct Stroke {
@@ -42,6 +41,7 @@ private:
         void place(const std::vector<platform::Point>& path);
     };
     platform::DisplayObjectContainer* container_;
+    TutorialPanelLookup tutorialPanel_;
     Stroke edge_, hollow_;
     std::shared_ptr<platform::RenderTexture> canvas_;
     // The band's picture, kept for the next chain; shown while it is a child.

@@ -60,13 +60,13 @@ Map::~Map()
         dispose();
 }
 
-void Map::changeMap(int mapNo, const Value& pendingEvents)
+void Map::changeMap(int mapNo, const std::vector<PendingRequest>& pendingEvents)
 {
     teardown();
     update(mapNo, pendingEvents);
 }
 
-void Map::update(int mapNo, const Value& pendingEvents)
+void Map::update(int mapNo, const std::vector<PendingRequest>& pendingEvents)
 {
     if (mapNo != currentMap_ || !built_) {
         teardown();
@@ -160,7 +160,7 @@ spMapLevel Map::levelButton(int level) const
     return mapLevels_[static_cast<size_t>(level)];
 }
 
-void Map::refresh(const Value& pendingEvents)
+void Map::refresh(const std::vector<PendingRequest>& pendingEvents)
 {
     const UserModel* user = services_.models.user;
     const LevelsModel* levels = services_.models.levels;
@@ -215,25 +215,20 @@ void Map::refresh(const Value& pendingEvents)
         if (auto sheet = sheet_.lock())
             sheet->autoZoom(currentLevelPos());
     fitItems();
-    if (pendingEvents.isArray() && pendingEvents.length() > 0) {
-        const Value events = pendingEvents;
+    if (!pendingEvents.empty()) {
         // Not cancelled by a teardown: the events belong to the dispatcher, not to this map.
         // The services go along: the dispatcher outlives every map.
         services_.jug().delayCall(&kPendingOwner, PENDING_EVENTS_DELAY,
-                                  [s = services_, events] { executePendingEvents(s, events); });
+                                  [s = services_, events = pendingEvents] { executePendingEvents(s, events); });
     }
 }
 
-void Map::executePendingEvents(const ViewServices& services, const Value& events)
+void Map::executePendingEvents(const ViewServices& services, const std::vector<PendingRequest>& events)
 {
     if (!services.request)
         return;
-    for (size_t i = 0; i < events.length(); ++i) {
-        const Value entry = events.get(i);
-        if (!entry.isObject() || !entry.get("type").isString())
-            continue;
-        services.request(entry.get("type").toString(), entry.get("data"));
-    }
+    for (const PendingRequest& pending : events)
+        services.request(pending.type, pending.data);
 }
 
 void Map::onLevelStart(int level)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/TouchSheet.h"
+#include "game/events/ScreenRequests.h"
 #include "game/model/LevelsModel.h"
 #include "game/view/ViewServices.h"
 #include "game/view/map/MapLevel.h"
@@ -44,8 +45,9 @@ public:
     ~Map() override;
     void dispose() override;
 
-    void changeMap(int mapNo, const platform::Value& pendingEvents = {});
-    void update(int mapNo, const platform::Value& pendingEvents = {});
+    // The pending requests go out once, a moment after the map is up.
+    void changeMap(int mapNo, const std::vector<PendingRequest>& pendingEvents = {});
+    void update(int mapNo, const std::vector<PendingRequest>& pendingEvents = {});
     void updateSections(double scrollRatio);
     // How many sections wide the viewport is, in the map's own units.
     void setViewSections(double sections) { viewSections_ = sections; }
@@ -102,7 +104,7 @@ private:
 
     void build(int mapNo);
     void teardown();
-    void refresh(const platform::Value& pendingEvents);
+    void refresh(const std::vector<PendingRequest>& pendingEvents);
     void showCurrentSections();
     void onSectionsLoaded();
     void startJoinedLoad();
@@ -110,7 +112,7 @@ private:
     spMapLevel levelButton(int level) const;
     LevelsModel::MapMarks& marks();
     bool locksShown() const;
-    static void executePendingEvents(const ViewServices& services, const platform::Value& events);
+    static void executePendingEvents(const ViewServices& services, const std::vector<PendingRequest>& events);
 };
 
 using spMap = std::shared_ptr<Map>;

@@ -6,6 +6,7 @@
 #include "core/managers/SoundsManager.h"
 #include "core/service/LogUtil.h"
 #include "core/utils/AlignUtil.h"
+#include "game/events/ScreenRequests.h"
 #include "game/events/OpenPanelEvent.h"
 #include "game/model/GameModel.h"
 #include "game/view/screens/ScreenNames.h"
@@ -74,15 +75,7 @@ void LevelEndPanel::onAnimationEnd()
         data.set("initObj", result_.toObject());
         if (PromotionScreen::shouldDisplay(services_)) {
             // The result panel travels with the promotion screen and opens over the map after it.
-            Value pending = Value::object();
-            pending.set("type", request);
-            pending.set("data", data);
-            Value init = Value::object();
-            init.set("pendingEvents", Value::array({pending}));
-            Value screen = Value::object();
-            screen.set("screenName", ScreenNames::PROMO);
-            screen.set("initObj", init);
-            core::ScreenEvent change(core::ScreenEvent::CHANGE_SCREEN, screen);
+            core::ScreenEvent change = changeScreen(ScreenNames::PROMO, MapScreenRequest{{{request, data}}});
             d->dispatchEvent(change);
         } else {
             Value screen = Value::object();

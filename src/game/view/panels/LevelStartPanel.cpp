@@ -8,6 +8,7 @@
 #include "game/model/TutorialsModel.h"
 #include "game/view/components/HighScores.h"
 #include "game/events/OpenAlertEvent.h"
+#include "game/events/ScreenRequests.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelsModel.h"
@@ -203,16 +204,7 @@ void LevelStartPanel::startGame(const ViewServices& services, int levelNo, int c
     if (cost != 0 && user)
         user->alterCoins(cost);
     if (!user || user->removeCoins(cost)) {
-        Value list = Value::array();
-        for (const auto& id : boosters)
-            list.push(id);
-        Value init = Value::object();
-        init.set("level", levelNo);
-        init.set("boosters", list);
-        Value data = Value::object();
-        data.set("screenName", ScreenNames::GAME);
-        data.set("initObj", init);
-        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+        core::ScreenEvent e = changeScreen(ScreenNames::GAME, PlayLevelRequest{levelNo, std::move(boosters)});
         services.send(e);
         return;
     }

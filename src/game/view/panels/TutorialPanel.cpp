@@ -34,7 +34,8 @@ platform::Point pointOf(double x, double y) { return {static_cast<float>(x), sta
 } // namespace
 
 TutorialPanel::TutorialPanel(const ViewServices& services, TutorialStep step)
-    : services_(services), step_(std::move(step))
+    : services_(services), step_(std::move(step)),
+      ownModel_(services.models.tutorials ? nullptr : std::make_unique<TutorialsModel>())
 {
 }
 
@@ -45,8 +46,7 @@ bool TutorialPanel::allowsTouch(platform::Point stagePoint) const
 
 TutorialsModel& TutorialPanel::model() const
 {
-    static TutorialsModel none;
-    return services_.models.tutorials ? *services_.models.tutorials : none;
+    return services_.models.tutorials ? *services_.models.tutorials : *ownModel_;
 }
 
 std::vector<TutorialBubble> TutorialPanel::joinBoardCells(const std::vector<TutorialBubble>& bubbles)

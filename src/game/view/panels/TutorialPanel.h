@@ -33,7 +33,8 @@ public:
     static constexpr int MARK_FRAME_STEP = 11;
     static constexpr int DIMMING_SCALE = 2;
 
-    // The tutorials' engine whose geometry places the step is the services' one.
+    // The tutorials' engine whose geometry places the step is the services' one; without one the
+    // panel places it with a stand-in engine of its own.
     TutorialPanel(const ViewServices& services, TutorialStep step);
 
     const spTutorialScreen& disabler() const { return disabler_; }
@@ -63,6 +64,7 @@ protected:
 private:
     ViewServices services_;
     TutorialStep step_;
+    std::unique_ptr<TutorialsModel> ownModel_;
     std::vector<uint32_t> dimPixels_;
     int dimW_ = 0, dimH_ = 0;
     float dimAlpha_ = 0;

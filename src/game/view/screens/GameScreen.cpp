@@ -15,6 +15,7 @@
 #include "game/events/DialogRequests.h"
 #include "game/events/GameEvent.h"
 #include "game/events/OpenAlertEvent.h"
+#include "game/events/ScreenRequests.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/DictionaryModel.h"
 #include "game/model/GameModel.h"
@@ -65,12 +66,10 @@ void GameScreen::show(const Value& init)
     core::Screen::show(init);
     if (!initObj.isObject())
         return;
-    levelNo_ = initObj.get("level").toInt32();
+    PlayLevelRequest request = PlayLevelRequest::fromInit(initObj);
+    levelNo_ = request.level;
     atlasFailed_ = false;
-    boosters_.clear();
-    const Value list = initObj.get("boosters");
-    for (size_t i = 0; list.isArray() && i < list.length(); ++i)
-        boosters_.push_back(list.get(i).toString());
+    boosters_ = std::move(request.boosters);
 
     core::AssetsManager* assets = services_.assets;
     core::AnimationsManager* anims = services_.animations;

@@ -29,22 +29,6 @@ namespace {
 
 const char* const FINALE_BOMBS[] = {"crossBomb", "wrappedBomb", "columnBomb", "rowBomb", "crossLineBomb"};
 
-std::vector<std::string> split(const std::string& text, char sep)
-{
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = text.find(sep, start);
-        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!part.empty())
-            out.push_back(part);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return out;
-}
-
 size_t randomIndex(size_t size)
 {
     return std::min(static_cast<size_t>(std::floor(core::Random::next() * static_cast<double>(size))), size - 1);
@@ -139,21 +123,19 @@ void GameScreen::distributeBoosters(const std::vector<std::string>& boosters)
         flyIcon(texture, {0, 0}, to, duration, delay, std::move(landing));
     };
     for (const auto& id : boosters) {
-        // The booster's catalogue parameters (`tilesNo`, `types`, ...); none outside the catalogue.
-        Value params;
+        // The booster's catalogue parameters; none outside the catalogue.
+        HelperParams params;
         if (const HelpersModel* helpers = services_.models.helpers) {
             if (auto helper = helpers->getHelper(id))
-                params = helper->params;
+                params = helper->settings;
         }
-        const int tilesNo = params.isObject() ? params.get("tilesNo").toInt32() : 0;
+        const int tilesNo = params.tilesNo;
         if (id == BONUS_TILE || id == WILDCARD_TILE || id == ADD_VOWEL) {
             if (!board)
                 continue;
             const std::vector<BoardTile*> targets =
                 board->boosters().candidates(tilesNo, {Value(id == ADD_VOWEL ? Item::NORMAL_CONSONTANT_TYPE : Item::NORMAL_TYPE)});
-            const std::vector<std::string> kinds =
-                id == BONUS_TILE ? split(params.get("types").isNullish() ? std::string() : params.get("types").toString(), ',')
-                                 : std::vector<std::string>{};
+            const std::vector<std::string> kinds = id == BONUS_TILE ? params.types : std::vector<std::string>{};
             std::vector<std::string> bag;
             for (size_t j = 0; j < targets.size(); ++j) {
                 BoardTile* tile = targets[j];

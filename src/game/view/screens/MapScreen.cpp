@@ -1,6 +1,7 @@
 #include "game/view/screens/MapScreen.h"
 
 #include "game/events/DialogRequests.h"
+#include "game/events/ScreenRequests.h"
 #include "game/model/GameSettings.h"
 
 #include "core/events/ScreenEvent.h"
@@ -99,7 +100,7 @@ void MapScreen::build()
 {
     const UserModel* user = services_.models.user;
     const int mapNo = user ? user->currentMap() : 1;
-    const Value pending = initObj.isObject() ? initObj.get("pendingEvents") : Value();
+    const std::vector<PendingRequest> pending = MapScreenRequest::fromInit(initObj).pendingEvents;
     if (!created) {
         map_ = std::make_shared<Map>(services_);
         map_->setVisible(false);
@@ -193,7 +194,7 @@ void MapScreen::build()
         services_.jug().delayCall(&bonusAttempt_, DAILY_BONUS_DELAY, [this] { attemptDailyBonus(); });
     }
     if (initObj.isObject())
-        initObj.set("pendingEvents", Value::null());
+        initObj = MapScreenRequest{}.toInit();
 }
 
 core::spButton MapScreen::sideButton(const std::string& textureName, const std::string& labelKey,

@@ -13,6 +13,7 @@
 #include "game/view/screens/PromotionScreen.h"
 #include "platform/anim/Juggler.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -160,7 +161,8 @@ void NoLivesPromotionScreen::layout()
         if (!landscape)
             icon_->setX(std::round((w - icon_->width()) / 2));
         else if (title_ && titleAt && iconAt)
-            icon_->setX(title_->x() - (titleAt->x - iconAt->x));
+            // A stage narrower than the design would push it past the left edge.
+            icon_->setX(std::max(0.0f, title_->x() - (titleAt->x - iconAt->x)));
         else if (iconAt)
             icon_->setX(iconAt->x);
     }

@@ -9,6 +9,7 @@
 #include "core/utils/AlignUtil.h"
 #include "core/utils/MathUtil.h"
 #include "core/utils/Random.h"
+#include "game/events/ScreenRequests.h"
 #include "game/model/GameModel.h"
 #include "game/model/PromotionsModel.h"
 #include "game/model/UserModel.h"
@@ -104,14 +105,7 @@ void PromotionScreen::stretchBackdrop(platform::Sprite& backdrop)
 
 void PromotionScreen::closeToMap(const ViewServices& services, const Value& initObj)
 {
-    Value init = Value::object();
-    const Value pending = initObj.get("pendingEvents");
-    if (!pending.isUndefined() && !pending.isNull())
-        init.set("pendingEvents", pending);
-    Value data = Value::object();
-    data.set("screenName", ScreenNames::MAP);
-    data.set("initObj", init);
-    core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
+    core::ScreenEvent e = changeScreen(ScreenNames::MAP, MapScreenRequest::fromInit(initObj));
     services.send(e);
 }
 

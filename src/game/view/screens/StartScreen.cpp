@@ -10,6 +10,7 @@
 #include "core/utils/TextStyle.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/OpenPanelEvent.h"
+#include "game/events/ScreenRequests.h"
 #include "game/events/UserEvent.h"
 #include "game/model/FriendsModel.h"
 #include "game/model/UserModel.h"
@@ -274,19 +275,16 @@ void StartScreen::moveToMap()
     if (!d)
         return;
     const UserModel* user = services_.models.user;
-    Value data = Value::object();
     if (user && user->isNew()) {
-        Value init = Value::object();
-        init.set("level", 1);
-        init.set("boosters", Value::array());
-        data.set("screenName", ScreenNames::GAME);
-        data.set("initObj", init);
-    } else {
-        const core::ScreensManager* screens = services_.screens;
-        if (screens && screens->currentScreenName() == std::optional<std::string>(ScreenNames::MAP))
-            return;
-        data.set("screenName", ScreenNames::MAP);
+        core::ScreenEvent e = changeScreen(ScreenNames::GAME, PlayLevelRequest{1});
+        d->dispatchEvent(e);
+        return;
     }
+    const core::ScreensManager* screens = services_.screens;
+    if (screens && screens->currentScreenName() == std::optional<std::string>(ScreenNames::MAP))
+        return;
+    Value data = Value::object();
+    data.set("screenName", ScreenNames::MAP);
     core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, data);
     d->dispatchEvent(e);
 }

@@ -134,7 +134,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto& b : buttons)
-            out.push_back(b->data.isString() ? b->data.asString() : b->data.get("helper").toString());
+            out.push_back(b->data.isString() ? b->data.asString() : b->name());
         return out;
     }
 
@@ -309,6 +309,52 @@ TEST_F(BoosterViewsTest, TheBarFollowsTheStockAndIsOffWhileABoosterRunsAlsoAcros
     EXPECT_EQ(count("confirmBuyPanel"), 1u);
 }
 
+// A build offers each booster one use from stock, however many the player owns; the next use of
+// it in the same build is bought, and a rebuild counts again from what is left.
+TEST_F(BoosterViewsTest, EachButtonOffersOneUseFromStockABuild)
+{
+    openWithPlayer(768, 1024, 44, 500, 3, {{"smash", 3}, {"shuffle", 1}});
+    startLevel(45);
+    auto complete = [this](const char* id) {
+        Value d = Value::object();
+        d.set("helper", id);
+        game::HelperEvent done(game::HelperEvent::COMPLETE_HELPER, d);
+        app->dispatchEvent(done);
+    };
+    EXPECT_EQ(bar().counterText("smash"), "1");
+    EXPECT_EQ(bar().counterText("shuffle"), "1");
+    EXPECT_EQ(bar().counterText("switch"), "");
+
+    tap(*bar().button("smash"));
+    complete("smash");
+    EXPECT_EQ(helpers().getHelper("smash")->amount, 2);
+    EXPECT_EQ(bar().counterText("smash"), "");
+    // The other buttons keep their own use.
+    EXPECT_EQ(bar().counterText("shuffle"), "1");
+    tap(*bar().button("shuffle"));
+    complete("shuffle");
+    EXPECT_EQ(helpers().getHelper("shuffle")->amount, 0);
+    EXPECT_EQ(bar().counterText("shuffle"), "");
+
+    // A rotation builds the bar again: one use from stock once more, for what is left.
+    stage->setStageSize(1024, 768);
+    core::ScreenEvent resize(core::ScreenEvent::RESIZE);
+    app->dispatchEvent(resize);
+    EXPECT_EQ(bar().counterText("smash"), "1");
+    EXPECT_EQ(bar().counterText("shuffle"), "");
+    tap(*bar().button("smash"));
+    complete("smash");
+    EXPECT_EQ(helpers().getHelper("smash")->amount, 1);
+    EXPECT_EQ(count("confirmBuyPanel"), 0u);
+    // The second use in this build is bought, though one is still in stock.
+    tap(*bar().button("smash"));
+    EXPECT_EQ(count("confirmBuyPanel"), 1u);
+    EXPECT_EQ(helpers().getHelper("smash")->amount, 1);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"HelpersService.removeHelper [\"smash\"]",
+                                                 "HelpersService.removeHelper [\"shuffle\"]",
+                                                 "HelpersService.removeHelper [\"smash\"]"}));
+}
+
 TEST_F(BoosterViewsTest, TheBarTakesNoTapsInTheFinale)
 {
     openWithPlayer(768, 1024, 20, 500, 3, {{"shuffle", 2}});
@@ -452,7 +498,7 @@ TEST_F(BoosterViewsTest, ExtraMovesAddTheirCatalogueAmount)
     startLevel(19);
     const int before = model().movesLeft();
     ASSERT_TRUE(helpers().useHelper(game::HelpersModel::EXTRA_MOVES));
-    EXPECT_EQ(model().movesLeft(), before + helpers().getHelper("extraMoves")->param("extraMoves"));
+    EXPECT_EQ(model().movesLeft(), before + helpers().getHelper("extraMoves")->settings.extraMoves);
 }
 
 std::shared_ptr<game::ConfirmBuyPanel> openConfirm(BoosterViewsTest& t, const std::string& id,

@@ -65,8 +65,8 @@ TEST_F(MovesBarTest, ASpelledWordCountsDownInOneSecondAndANewValueRetargetsFromW
 
 TEST_F(MovesBarTest, ExtraMovesRaiseTheModelWithOneSoundPerMoveSpreadOverASecond)
 {
-    helperParams["extraMoves"] = obj({{"extraMoves", 3}});
-    helperParams["moves"] = obj({{"extraMoves", 5}});
+    helperParams["extraMoves"] = {.extraMoves = 3};
+    helperParams["moves"] = {.extraMoves = 5};
     play("score", obj({{"moves", 20}}));
     helper("extraMoves");
     EXPECT_EQ(model.movesLeft(), 23);
@@ -89,7 +89,7 @@ TEST_F(MovesBarTest, ExtraMovesRaiseTheModelWithOneSoundPerMoveSpreadOverASecond
 
 TEST_F(MovesBarTest, OtherBoostersChangeNothingAndTheReceiverIsTheNumbersCentre)
 {
-    helperParams["shuffle"] = obj({{"extraMoves", 3}});
+    helperParams["shuffle"] = {.extraMoves = 3};
     play("score", obj({{"moves", 20}}));
     helper("shuffle");
     advance(1.5);
@@ -163,7 +163,7 @@ TEST_F(TimeBarTest, APauseKeepsTheSecondShownAndResumeWaitsAFullSecond)
 
 TEST_F(TimeBarTest, AContinueAtZeroRestartsTheClockWithoutASecondWarning)
 {
-    helperParams["extraTime"] = obj({{"extraTime", 15}});
+    helperParams["extraTime"] = {.extraTime = 15};
     start(5);
     advance(5.1);
     EXPECT_EQ(shown(), "00:00");
@@ -179,7 +179,7 @@ TEST_F(TimeBarTest, AContinueAtZeroRestartsTheClockWithoutASecondWarning)
 
 TEST_F(TimeBarTest, APreLevelBoosterLandingBeforeTheBoardOpensStartsTheClock)
 {
-    helperParams["time"] = obj({{"extraTime", 10}});
+    helperParams["time"] = {.extraTime = 10};
     play("time", obj({{"time", 60}}));
     helper("time");
     EXPECT_EQ(shown(), "01:10");

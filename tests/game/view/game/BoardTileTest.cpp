@@ -281,6 +281,37 @@ TEST_F(BoardTileTest, OutlineDrawsAHollowBandAndALabel)
     EXPECT_EQ(o->tooltip(), nullptr);
 }
 
+// The score label goes above the tutorial overlay its outline is handed, while it is open, at the
+// same place on the stage; an outline handed none (another board) keeps its label with its band.
+TEST_F(BoardTileTest, OutlineLabelShowsAboveTheTutorialOverlayItIsHanded)
+{
+    auto root = std::make_shared<Sprite>();
+    auto overlay = std::make_shared<Sprite>();
+    overlay->setPosition(30, 50);
+    layer->setPosition(100, 200);
+    root->addChild(layer);
+    root->addChild(overlay);
+    bool open = true;
+    auto inTutorial = std::make_shared<SelectionOutline>(
+        layer.get(), [&]() -> DisplayObjectContainer* { return open ? overlay.get() : nullptr; });
+    auto otherBoard = std::make_shared<SelectionOutline>(layer.get());
+    const std::vector<Point> chain{{39, 39}, {117, 39}};
+    inTutorial->draw(chain, 12);
+    otherBoard->draw(chain, 12);
+    ASSERT_NE(inTutorial->tooltip(), nullptr);
+    ASSERT_NE(otherBoard->tooltip(), nullptr);
+    EXPECT_EQ(inTutorial->tooltip()->parent(), overlay.get());
+    EXPECT_EQ(otherBoard->tooltip()->parent(), otherBoard.get());
+    const auto onStage = [](const spDisplayObject& label) { return label->parent()->localToGlobal({label->x(), label->y()}); };
+    EXPECT_NEAR(onStage(inTutorial->tooltip()).x, onStage(otherBoard->tooltip()).x, 0.01);
+    EXPECT_NEAR(onStage(inTutorial->tooltip()).y, onStage(otherBoard->tooltip()).y, 0.01);
+
+    open = false;
+    inTutorial->draw(chain, 12);
+    EXPECT_EQ(inTutorial->tooltip()->parent(), inTutorial.get()) << "the overlay closed: back beside the band";
+    EXPECT_EQ(overlay->numChildren(), 0);
+}
+
 // Drawn by the CPU renderer as a chain grows, turns and shrinks: one picture throughout, the band
 // in its colour, its hollow and the ground around it clear, nothing left of a longer chain.
 TEST_F(BoardTileTest, OutlineRepaintsOnePictureAsTheChainChanges)

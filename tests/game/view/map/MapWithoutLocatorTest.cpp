@@ -175,7 +175,7 @@ TEST_F(MapWithoutLocator, PendingEventsGoToTheRequestHandedInHalfASecondLater)
     pending.push(obj({{"data", 1}}));  // no type: skipped
     pending.push(Value("junk"));
     auto map = std::make_shared<game::Map>(services());
-    map->update(1, pending);
+    map->update(1, game::MapScreenRequest::fromInit(obj({{"pendingEvents", pending}})).pendingEvents);
     juggler.advanceTime(game::Map::PENDING_EVENTS_DELAY / 2);
     EXPECT_TRUE(requested.empty());
     juggler.advanceTime(game::Map::PENDING_EVENTS_DELAY);

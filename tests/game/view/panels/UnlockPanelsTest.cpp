@@ -1,6 +1,7 @@
 // The boss and booster celebration panels over the map, opened through the request router with
 // the packaged game data: their pictures, the booster's colouring, and the "returnToMap" trigger
 // that lets a waiting map tutorial start.
+#include "game/events/ScreenRequests.h"
 #include "game/GameScreenFixture.h"
 #include "game/controller/ViewsMap.h"
 #include "game/events/OpenPanelEvent.h"
@@ -217,13 +218,7 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         useEnglishWordList();
         for (int i = 0; i < 300 && game::Context::dictionaryModel()->loading(); ++i)
             native.runFrame(1.0 / 30);
-        Value level = Value::object();
-        level.set("level", 14);
-        level.set("boosters", Value::array());
-        Value change = Value::object();
-        change.set("screenName", game::GameApp::GAME_SCREEN);
-        change.set("initObj", level);
-        core::ScreenEvent e(core::ScreenEvent::CHANGE_SCREEN, change);
+        core::ScreenEvent e = game::changeScreen(game::GameApp::GAME_SCREEN, game::PlayLevelRequest{14});
         app->dispatchEvent(e);
         shoot("level14", 150);
         EXPECT_TRUE(game::Context::tutorialsModel()->isTutorialDisplayed("level14_1_switch"));
@@ -269,9 +264,7 @@ TEST(UnlockPanelsPicture, BothPanelsInBothOrientations)
         Value record = Value::object();
         record.set("levelStars", stars);
         game::Context::userModel()->loadUserData(record);
-        level.set("level", 44);
-        change.set("initObj", level);
-        core::ScreenEvent e44(core::ScreenEvent::CHANGE_SCREEN, change);
+        core::ScreenEvent e44 = game::changeScreen(game::GameApp::GAME_SCREEN, game::PlayLevelRequest{44});
         app->dispatchEvent(e44);
         // The map let the game's atlases go: they load again first.
         for (int i = 0; i < 900 && !game::Context::tutorialsModel()->isPlaying(); ++i)

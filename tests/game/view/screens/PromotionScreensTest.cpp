@@ -335,6 +335,25 @@ TEST_F(PromotionScreensTest, WithoutTextOrListTheNoLivesScreenShowsTheHeartAndTh
     ASSERT_EQ(mapRequests.size(), 1u);
 }
 
+// In landscape the heart keeps the design's distance left of the title, but never leaves the stage.
+TEST_F(PromotionScreensTest, TheNoLivesScreensHeartStaysOnTheStageInEveryLandscapeShape)
+{
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1024, 768}, {960, 540}, {800, 800}, {640, 480}}) {
+        TearDown();
+        start(w, h);
+        start2();
+        promotions().setNoLivesPromotion(json(R"({"text": "Out of lives? Play one of our other games while they refill!"})"));
+        show(game::GameApp::NO_LIVES_PROMO_SCREEN);
+        auto screen = app->noLivesPromoScreen();
+        ASSERT_TRUE(screen->icon() && screen->title()) << w << "x" << h;
+        const float x = screen->icon()->x();
+        EXPECT_GE(x, 0.0f) << w << "x" << h;
+        EXPECT_LT(x, screen->title()->x()) << w << "x" << h;
+        if (w == 1024)  // the design's own shape: the design's place
+            EXPECT_FLOAT_EQ(x, 110.0f);
+    }
+}
+
 TEST_F(PromotionScreensTest, TheNoLivesScreenIsOfferedOnlyOnlineWithARecordAndNoLifeLeft)
 {
     // The no-lives alert's switch, wired by the app, answers as the rule over the screens' services.
