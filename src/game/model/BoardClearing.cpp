@@ -335,6 +335,25 @@ void BoardClearing::overgrow(BoardTile* tile, const std::function<void(const spB
     tile->dispose();
 }
 
+bool BoardClearing::collectQuills(const std::function<void(const BoardTile& quill)>& taken)
+{
+    if (level_.levelMode() != LevelMode::Collect)
+        return false;
+    bool any = false;
+    for (int c = 0; c < grid_.widestRow(); ++c) {
+        BoardTile* t = grid_.itemAt(grid_.bottomRow(c), c);
+        if (!t || !t->isCollectable() || t->removed())
+            continue;
+        spBoardTile keep = BoardGrid::shared(t);
+        taken(*t);
+        grid_.clearCellsOf(t);
+        t->remove();
+        grid_.addLetterBudget(1);
+        any = true;
+    }
+    return any;
+}
+
 void BoardClearing::takeTile(BoardTile* tile, bool exploded, bool aboveTiles)
 {
     grid_.clearCellsOf(tile);

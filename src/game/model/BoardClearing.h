@@ -30,9 +30,9 @@ struct TileRemoval {
 // What taking tiles off the board does, without a display: a spelled letter under a ribbon or ice
 // sheds a layer and stays, a bomb among the tiles goes off and its blast takes what it reaches
 // (bombs in it going off in turn), a web next to a letter that goes goes with it, bosses next to
-// a tile take a hit. The level's counts and the score events follow; the board's view plays what
-// is seen through Host. It also keeps what the clearing changes: whether webs and a vial are on
-// the board, and whether a web was cleared this move.
+// a tile take a hit; quills drop out at the bottom. The level's counts and the score events
+// follow; the board's view plays what is seen through Host. It also keeps what the clearing
+// changes: whether webs and a vial are on the board, and whether a web was cleared this move.
 class BoardClearing : public TileHost {
 public:
     // What the clearing needs of the board's view.
@@ -85,6 +85,11 @@ public:
     // The web takes the tile's cell: the tile goes without scoring (a bomb leaves the count) and
     // the web counts as a lock. shown is handed the web before it is in the grid.
     void overgrow(BoardTile* tile, const std::function<void(const spBoardTile&)>& shown);
+
+    // In a collect level the quills standing on the lowest cell of their column drop out, each
+    // handed to taken before it goes; the letters they stood for come back into the budget. True
+    // when any did.
+    bool collectQuills(const std::function<void(const BoardTile& quill)>& taken);
 
     bool vialOnBoard() const { return vial_; }
     void setVialOnBoard(bool on) { vial_ = on; }

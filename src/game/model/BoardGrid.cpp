@@ -41,6 +41,14 @@ int BoardGrid::getEntryRow(int column) const
     return -1;
 }
 
+int BoardGrid::bottomRow(int column) const
+{
+    for (int r = static_cast<int>(levelData_.size()) - 1; r >= 0; --r)
+        if (isRealCell(r, column))
+            return r;
+    return 0;
+}
+
 int BoardGrid::widestRow() const
 {
     size_t widest = 0;

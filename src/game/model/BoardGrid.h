@@ -33,6 +33,8 @@ public:
     bool isRealCell(int row, int column) const;
     // The top row the layout reaches in that column (where refills enter), or -1.
     int getEntryRow(int column) const;
+    // The lowest cell of the column that is not a hole (0 when there is none).
+    int bottomRow(int column) const;
     int widestRow() const;
 
     BoardTile* itemAt(int row, int column) const;

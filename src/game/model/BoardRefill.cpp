@@ -235,4 +235,39 @@ void BoardRefill::fillColumn(int column, double step)
     }
 }
 
+BoardRefill::BonusPlacement BoardRefill::placeBonus(const std::vector<spBoardTile>& bombs)
+{
+    BonusPlacement out;
+    for (const auto& bomb : bombs) {
+        if (!bomb || bomb->isDisposed())
+            continue;
+        if (grid_.itemAt(bomb->row(), bomb->column())) {
+            out.waiting.push_back(bomb);
+            continue;
+        }
+        grid_.setItemAt(bomb->row(), bomb->column(), bomb);
+        out.placed.push_back(bomb);
+    }
+    return out;
+}
+
+std::vector<spBoardTile> BoardRefill::dropWaiting(const std::vector<spBoardTile>& waiting)
+{
+    std::vector<spBoardTile> landed;
+    for (const auto& bomb : waiting) {
+        const int c = bomb->column();
+        const int e = grid_.getEntryRow(c);
+        // Lifted above the entry row, where the drop starts its search.
+        if (e >= 0)
+            bomb->placeAt(e - 1, c);
+        if (e < 0 || !grid_.dropItem(bomb.get())) {
+            bomb->dispose();
+            clearing_.addBombsLeft(-1);
+            continue;
+        }
+        landed.push_back(bomb);
+    }
+    return landed;
+}
+
 } // namespace game

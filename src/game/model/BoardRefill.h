@@ -19,9 +19,9 @@ namespace game {
 class LevelVO;
 
 // What comes into the board, without a display: the first fill from the layout, the tiles the
-// board makes (letters, pairs, vials, quills) and the refill of a column from above, plain letters
+// board makes (letters, pairs, vials, quills), the refill of a column from above, plain letters
 // from the letters the grid lacks and now and then a quill, a pair or a vial in their place as the
-// level's rates say.
+// level's rates say, and a word's bombs going into the grid.
 class BoardRefill {
 public:
     // What it needs of the rest of the board.
@@ -54,6 +54,16 @@ public:
     // Fills the column from its entry row: tiles start above the board, the k-th one falling in
     // after k times the step (seconds), until the entry cell is taken or a tile finds no room.
     void fillColumn(int column, double step);
+
+    // What became of a word's bombs before the fall: in their own cells, or waiting because a
+    // booster's drop filled the cell first.
+    struct BonusPlacement {
+        std::vector<spBoardTile> placed, waiting;
+    };
+    BonusPlacement placeBonus(const std::vector<spBoardTile>& bombs);
+    // After the fall the bombs that waited come in from above their column; one that finds no
+    // cell goes, out of the bomb count. Returns those that came in.
+    std::vector<spBoardTile> dropWaiting(const std::vector<spBoardTile>& waiting);
 
 private:
     class Layout;

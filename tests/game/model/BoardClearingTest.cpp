@@ -4,6 +4,7 @@
 #include "game/model/BoardClearing.h"
 #include "game/model/BossTile.h"
 #include "game/model/DoubleLetterTile.h"
+#include "game/model/QuillTile.h"
 #include "game/model/VirusTile.h"
 #include "game/GameModelFixture.h"
 
@@ -51,9 +52,9 @@ struct View {
 struct Still : TileView {};
 
 // A board written as rows of cells: A-Z a letter (1 point), r/c a row/column bomb, L and I a
-// letter under a ribbon or ice, W a web, G a web source, S a stone, K a locked stone, h h a
-// pair's halves side by side, B a 2 x 2 boss (two hits kill it) by its four cells, . an empty
-// cell.
+// letter under a ribbon or ice, W a web, G a web source, S a stone, K a locked stone, Q a quill,
+// h h a pair's halves side by side, B a 2 x 2 boss (two hits kill it) by its four cells, . an
+// empty cell, - a hole.
 struct Board {
     Still picture; // outlives the tiles
     BoardGrid grid;
@@ -81,7 +82,7 @@ struct Board {
     {
         std::string out;
         for (char ch : rows)
-            out += ch == ',' || ch == ' ' ? ch : 'n';
+            out += ch == ',' || ch == ' ' || ch == '-' ? ch : 'n';
         return out;
     }
 
@@ -95,7 +96,7 @@ struct Board {
     void place(char ch, int r, int c, spBoardTile& boss, spBoardTile& pair)
     {
         spBoardTile t;
-        if (ch >= 'A' && ch <= 'Z' && std::string("LIWGSKB").find(ch) == std::string::npos)
+        if (ch >= 'A' && ch <= 'Z' && std::string("LIWGSKBQ").find(ch) == std::string::npos)
             t = letter(BoardTile::NORMAL_TYPE, r, c, std::string(1, ch));
         else if (ch == 'r')
             t = letter(BoardTile::ROW_BOMB_TYPE, r, c);
@@ -115,6 +116,8 @@ struct Board {
             t = AmuletTile::create(BoardTile::AMULET_OBSTACLE_TYPE, r, c);
         else if (ch == 'K')
             t = AmuletTile::create(BoardTile::LOCKED_AMULET_OBSTACLE_TYPE, r, c);
+        else if (ch == 'Q')
+            t = QuillTile::create(r, c);
         else if (ch == 'B')
             t = boss ? boss : (boss = BossTile::create(r, c, 2));
         else if (ch == 'h' && !pair)
@@ -142,7 +145,7 @@ struct Board {
             for (int c = 0; c < grid.columnCount(r); ++c) {
                 if (c > 0)
                     out += ' ';
-                out += symbol(grid.itemAt(r, c));
+                out += grid.isRealCell(r, c) ? symbol(grid.itemAt(r, c)) : '-';
             }
         }
         return out;
@@ -170,6 +173,7 @@ struct Board {
                : type == BoardTile::VIRUS_GENERATOR_TYPE ? 'G'
                : type == BoardTile::AMULET_OBSTACLE_TYPE ? 'S'
                : type == BoardTile::BOSS_TYPE            ? 'B'
+               : t->isCollectable()                      ? 'Q'
                                                          : 'K';
     }
 };
@@ -337,6 +341,44 @@ TEST_F(BoardClearingTest, AnOvergrownBombLeavesTheCountAndTheWebCountsAsALock)
     EXPECT_EQ(model.locksLeft() - locks, 1);
     EXPECT_EQ(model.bombsLeft() - bombs, -1);
     EXPECT_EQ(board.grid.currLetters() - budget, -1);
+}
+
+// After a drop the quills standing on the lowest cell of their column drop out, each shown to the
+// view while still in its cell, and the letters they stood for come back into the budget.
+TEST_F(BoardClearingTest, InACollectLevelQuillsOnTheLowestCellOfTheirColumnDropOut)
+{
+    struct Case {
+        const char* name;
+        const char* board;
+        LevelMode mode;
+        const char* after;
+        std::vector<std::string> taken; // the quills the view was shown, in order
+    };
+    const Case cases[] = {
+        {"a quill in the bottom row drops out", "A B,Q C", LevelMode::Collect, "A B,. C", {"1:0"}},
+        {"quills in several columns, left to right", "A B C,Q B Q", LevelMode::Collect, "A B C,. B .",
+         {"1:0", "1:2"}},
+        {"one above the bottom row stays", "Q A,B C", LevelMode::Collect, "Q A,B C", {}},
+        {"over a hole at the bottom the cell above it is the lowest", "A B,Q C,- D", LevelMode::Collect,
+         "A B,. C,- D", {"1:0"}},
+        {"over a hole inside the column it stays", "Q,-,A", LevelMode::Collect, "Q,-,A", {}},
+        {"in a column that only the lower rows reach", "A,B Q", LevelMode::Collect, "A,B .", {"1:1"}},
+        {"in a column of one cell", "Q,-", LevelMode::Collect, ".,-", {"0:0"}},
+        {"only in a collect level", "A,Q", LevelMode::Score, "A,Q", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b(c.board, model, dispatcher, c.mode);
+        std::vector<std::string> taken;
+        const bool any = b.clearing.collectQuills([&](const BoardTile& quill) {
+            EXPECT_EQ(b.grid.itemAt(quill.row(), quill.column()), &quill) << "shown while still in its cell";
+            taken.push_back(quill.key());
+        });
+        EXPECT_EQ(b.text(), c.after);
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(any, !c.taken.empty());
+        EXPECT_EQ(b.grid.currLetters(), static_cast<int>(c.taken.size())) << "each quill gives its letter back";
+    }
 }
 
 } // namespace

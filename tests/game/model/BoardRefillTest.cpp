@@ -6,6 +6,7 @@
 #include "game/model/QuillTile.h"
 #include "game/model/VirusTile.h"
 #include "game/model/vos/LevelVO.h"
+#include "game/GameModelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -57,14 +58,15 @@ struct Board {
     std::vector<Fall*> joined;
     int bats = 0; // settled on layout bat cells
 
-    Board(BoardGrid::LayoutRows layout, int budget)
-        : grid(std::move(layout), {}, budget), clearing(grid, level, nullptr, nullptr, noView()),
+    // The counts go to the game model when there is one.
+    Board(BoardGrid::LayoutRows layout, int budget, GameModel* model = nullptr)
+        : grid(std::move(layout), {}, budget), clearing(grid, level, model, nullptr, noView()),
           refill(grid, level, clearing, host())
     {
     }
 
-    explicit Board(const std::string& rows, int budget = 20)
-        : Board(Serializer::deserializeLayout(layoutOf(rows)).layout, budget)
+    explicit Board(const std::string& rows, int budget = 20, GameModel* model = nullptr)
+        : Board(Serializer::deserializeLayout(layoutOf(rows)).layout, budget, model)
     {
         std::istringstream lines(rows);
         std::string line;
@@ -361,6 +363,56 @@ TEST(BoardRefillTest, TheLevelsRatesPutQuillsPairsAndVialsInPlaceOfLetters)
             for (const auto& t : row)
                 vial = vial || (t && t->type() == BoardTile::MOVES_BOMB_TYPE);
         EXPECT_EQ(b.clearing.vialOnBoard(), vial);
+    }
+}
+
+struct BonusBombsTest : GameModelFixture {};
+
+// A word's bombs stand on its first and last tiles' cells, the word's tiles gone. Before the fall
+// each goes into its cell and falls with the rest; one whose cell a booster's drop filled first
+// waits and comes in from above its column after the fall, or, with no cell left there, goes and
+// leaves the bomb count.
+TEST_F(BonusBombsTest, AWordsBombsGoIntoTheirCellsOrComeInFromAboveAfterTheFall)
+{
+    using Cell = std::pair<int, int>;
+    struct Case {
+        const char* name;
+        const char* before;      // the board as the drop starts
+        std::vector<Cell> bombs; // the bombs' cells: X, then Y
+        const char* after;
+        int placed, cameIn; // the bombs put in before the fall, and those that came in after it
+    };
+    const Case cases[] = {
+        {"a bomb in its own cell falls with the rest", ". A,. B", {{0, 0}}, ". A,X B", 1, 0},
+        {"bombs on both edges of the board", ". A .,B C D", {{0, 0}, {0, 2}}, "X A Y,B C D", 2, 0},
+        {"two bombs in one column keep their order", ".,.,.", {{0, 0}, {1, 0}}, ".,X,Y", 2, 0},
+        {"a bomb over a hole falls through it", ".,-,.", {{0, 0}}, ".,-,X", 1, 0},
+        {"a taken cell: the bomb comes in on top of its column", "A,.,.", {{0, 0}}, ".,X,A", 0, 1},
+        {"it comes in through a hole at the top", "-,A,.", {{1, 0}}, "-,X,A", 0, 1},
+        {"one placed, one waiting in another column", ". A,. .", {{0, 0}, {0, 1}}, ". Y,X A", 1, 1},
+        {"two waiting in one column come in one above the other", "A,B,.,.", {{0, 0}, {1, 0}}, "Y,X,A,B", 0, 2},
+        {"the second of two finds no cell left and goes", "A,B,.", {{0, 0}, {1, 0}}, "X,A,B", 0, 1},
+        {"no cell left in a full column", "A,B", {{0, 0}}, "A,B", 0, 0},
+        {"nor in a full column under a hole", "-,A", {{1, 0}}, "-,A", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b(c.before, 20, &model);
+        std::vector<spBoardTile> bombs;
+        for (const auto& [r, col] : c.bombs)
+            bombs.push_back(b.refill.letter(BoardTile::CROSS_BOMB_TYPE, r, col,
+                                            std::make_shared<LetterModel>(bombs.empty() ? "X" : "Y", 1)));
+        model.setBombsLeft(static_cast<int>(bombs.size()));
+        const auto placement = b.refill.placeBonus(bombs);
+        EXPECT_EQ(placement.placed.size() + placement.waiting.size(), bombs.size());
+        b.grid.fall();
+        const auto cameIn = b.refill.dropWaiting(placement.waiting);
+        EXPECT_EQ(b.text(), c.after);
+        EXPECT_EQ(static_cast<int>(placement.placed.size()), c.placed);
+        EXPECT_EQ(static_cast<int>(cameIn.size()), c.cameIn);
+        EXPECT_EQ(model.bombsLeft(), c.placed + c.cameIn) << "a bomb that found no cell leaves the count";
+        const auto gone = std::count_if(b.joined.begin(), b.joined.end(), [](const Fall* f) { return f->gone; });
+        EXPECT_EQ(gone, static_cast<long>(bombs.size()) - c.placed - c.cameIn) << "and its picture";
     }
 }
 

@@ -157,12 +157,9 @@ void Board::makeCollaborators()
     oh.juggler = services_.juggler;
     oh.ground = layers_[BACKGROUND_LAYER].get();
     oh.above = layers_[FOREGROUND_LAYER].get();
-    obstacles_ = std::make_unique<BoardObstacles>(*grid_, *levelVO_, *clearing_, std::move(oh));
+    obstacles_ = std::make_unique<BoardObstacles>(*grid_, *clearing_, std::move(oh));
     BoardBombs::Host bh;
     bh.live = live;
-    bh.makeLetter = [this](const std::string& type, int row, int column, spLetterModel letter) {
-        return refill_->letter(type, row, column, std::move(letter));
-    };
     bh.later = [this](double seconds, std::function<void()> fn) { return later(seconds, std::move(fn)); };
     bh.scheduleDrop = [this](double seconds) { scheduleDrop(seconds); };
     bh.placeOf = placeOf;
@@ -170,7 +167,7 @@ void Board::makeCollaborators()
     bh.helperDone = [this](const std::string& helper) { sendHelperComplete(helper); };
     bh.juggler = services_.juggler;
     bh.effects = layers_[EFFECTS_LAYER].get();
-    bombs_ = std::make_unique<BoardBombs>(*grid_, *clearing_, bh);
+    bombs_ = std::make_unique<BoardBombs>(*grid_, *clearing_, *refill_, bh);
     BoardBoosters::Host uh;
     uh.live = live;
     uh.moving = [this] { return moving_; };

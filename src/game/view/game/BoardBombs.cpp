@@ -13,8 +13,8 @@ namespace game {
 
 using namespace platform;
 
-BoardBombs::BoardBombs(BoardGrid& grid, BoardClearing& clearing, Host host)
-    : grid_(grid), clearing_(clearing), host_(std::move(host))
+BoardBombs::BoardBombs(BoardGrid& grid, BoardClearing& clearing, BoardRefill& refill, Host host)
+    : grid_(grid), clearing_(clearing), refill_(refill), host_(std::move(host))
 {
 }
 
@@ -74,7 +74,7 @@ std::vector<spBoardTile> BoardBombs::makeBonus(const std::vector<LetterTile*>& c
         if (!at || at->locks() > 0 || at->ice() > 0)
             return;
         auto record = std::make_shared<LetterModel>(at->charRef(), at->points(), at->letter()->isVowel());
-        auto bomb = host_.makeLetter(type, at->row(), at->column(), record);
+        auto bomb = refill_.letter(type, at->row(), at->column(), record);
         pending_.push_back(bomb);
         out.push_back(bomb);
         clearing_.addBombsLeft(1);
@@ -97,17 +97,10 @@ void BoardBombs::made(const spBoardTile& bomb)
 
 std::vector<spBoardTile> BoardBombs::placeBonus(const std::vector<spBoardTile>& bombs)
 {
-    std::vector<spBoardTile> waiting;
-    for (auto& bomb : bombs) {
-        if (!bomb || bomb->isDisposed())
-            continue;
+    for (const auto& bomb : bombs)
         pending_.erase(std::remove(pending_.begin(), pending_.end(), bomb), pending_.end());
-        if (grid_.itemAt(bomb->row(), bomb->column())) {
-            waiting.push_back(bomb);
-            continue;
-        }
-        grid_.setItemAt(bomb->row(), bomb->column(), bomb);
-        bomb->addDestination(bomb->row(), bomb->column());
+    auto [placed, waiting] = refill_.placeBonus(bombs);
+    for (const auto& bomb : placed) {
         GameAssets::playSound("bonusTileAppear");
         made(bomb);
     }
@@ -116,19 +109,8 @@ std::vector<spBoardTile> BoardBombs::placeBonus(const std::vector<spBoardTile>& 
 
 void BoardBombs::dropWaiting(const std::vector<spBoardTile>& waiting)
 {
-    for (auto& bomb : waiting) {
-        const int c = bomb->column();
-        const int e = grid_.getEntryRow(c);
-        // Lifted above the entry row, where the drop starts its search.
-        if (e >= 0)
-            bomb->placeAt(e - 1, c);
-        if (e < 0 || !grid_.dropItem(bomb.get())) {
-            bomb->dispose();
-            clearing_.addBombsLeft(-1);
-            continue;
-        }
+    for (const auto& bomb : refill_.dropWaiting(waiting))
         made(bomb);
-    }
 }
 
 void BoardBombs::showBlast(const BoardTile& bomb, BombKind k)

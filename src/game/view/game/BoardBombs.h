@@ -2,6 +2,7 @@
 
 #include "game/model/BoardClearing.h"
 #include "game/model/BoardGrid.h"
+#include "game/model/BoardRefill.h"
 #include "game/model/LetterTile.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/display/Point.h"
@@ -26,8 +27,6 @@ public:
     // What they need of the board.
     struct Host {
         std::function<bool()> live; // the board is still there
-        // A letter tile of that type, with its picture.
-        std::function<spLetterTile(const std::string& type, int row, int column, spLetterModel letter)> makeLetter;
         std::function<platform::DelayedCallPtr(double seconds, std::function<void()>)> later;
         std::function<void(double seconds)> scheduleDrop;
         std::function<platform::Point(const BoardTile*)> placeOf; // on the stage
@@ -37,7 +36,7 @@ public:
         platform::DisplayObjectContainer* effects = nullptr; // over the tiles
     };
 
-    BoardBombs(BoardGrid& grid, BoardClearing& clearing, Host host);
+    BoardBombs(BoardGrid& grid, BoardClearing& clearing, BoardRefill& refill, Host host);
     ~BoardBombs();
     BoardBombs(const BoardBombs&) = delete;
     BoardBombs& operator=(const BoardBombs&) = delete;
@@ -48,8 +47,8 @@ public:
     // The bombs a word of four letters or more earns, on its first (and last) letter's cell; they
     // join the grid with the drop after the word.
     std::vector<spBoardTile> makeBonus(const std::vector<LetterTile*>& chain);
-    // The drop puts the word's bombs in their cells; those whose cell a booster's drop filled
-    // first wait, returned, to come in from above their column after the fall.
+    // The drop puts the word's bombs in their cells, each announced as it appears; those whose
+    // cell a booster's drop filled first wait, returned, to come in from above after the fall.
     std::vector<spBoardTile> placeBonus(const std::vector<spBoardTile>& bombs);
     void dropWaiting(const std::vector<spBoardTile>& waiting);
     void showBlast(const BoardTile& bomb, BombKind kind);
@@ -59,6 +58,7 @@ public:
 private:
     BoardGrid& grid_;
     BoardClearing& clearing_;
+    BoardRefill& refill_;
     Host host_;
     // Bonus bombs shown but not yet in the grid.
     std::vector<spBoardTile> pending_;

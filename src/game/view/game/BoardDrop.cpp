@@ -1,16 +1,10 @@
 #include "game/view/game/Board.h"
 
-#include "core/utils/Random.h"
 #include "game/events/BoardEvent.h"
 #include "game/events/HelperEvent.h"
-#include "game/events/ScoreEvent.h"
 #include "game/events/TutorialEvent.h"
 #include "game/model/GameModel.h"
 #include "game/view/game/GameAssets.h"
-#include "game/model/QuillTile.h"
-#include "platform/anim/Juggler.h"
-
-#include <algorithm>
 
 namespace game {
 
@@ -47,7 +41,7 @@ void Board::onDropComplete()
     if (disposed_)
         return;
     moving_ = false;
-    if (levelVO_->levelMode() == GameModel::COLLECT_MODE && obstacles_->collectQuills()) {
+    if (obstacles_->collectQuills()) {
         moving_ = true;
         if (dropItemsTimeout_)
             dropItemsTimeout_->cancel();

@@ -16,8 +16,8 @@ namespace game {
 
 using namespace platform;
 
-BoardObstacles::BoardObstacles(BoardGrid& grid, const LevelVO& level, BoardClearing& clearing, Host host)
-    : grid_(grid), level_(level), clearing_(clearing), host_(std::move(host))
+BoardObstacles::BoardObstacles(BoardGrid& grid, BoardClearing& clearing, Host host)
+    : grid_(grid), clearing_(clearing), host_(std::move(host))
 {
 }
 
@@ -88,32 +88,14 @@ void BoardObstacles::overgrow(BoardTile* tile)
 
 bool BoardObstacles::collectQuills()
 {
-    if (level_.levelMode() != GameModel::COLLECT_MODE || grid_.levelData().empty())
-        return false;
-    bool any = false;
-    for (int c = 0; c < grid_.widestRow(); ++c) {
-        int bottom = 0;
-        for (int r = static_cast<int>(grid_.levelData().size()) - 1; r >= 0; --r)
-            if (const auto* cell = grid_.layoutCell(r, c); cell && cell->type != Serializer::NOTHING) {
-                bottom = r;
-                break;
-            }
-        BoardTile* t = grid_.itemAt(bottom, c);
-        if (!t || !t->isCollectable() || t->removed())
-            continue;
-        spBoardTile keep = BoardGrid::shared(t);
-        const Point p = host_.placeOf(t);
+    return clearing_.collectQuills([this](const BoardTile& quill) {
+        const Point p = host_.placeOf(&quill);
         Value data = Value::object();
         data.set("pos", ScoreEvent::point(p.x, p.y));
         data.set("collectable", Serializer::QUILL_COLLECTABLE);
         host_.send(ScoreEvent::COLLECTABLE_UPDATE, data);
         GameAssets::playSound("dropScroll");
-        grid_.clearCellsOf(t);
-        t->remove();
-        grid_.addLetterBudget(1);
-        any = true;
-    }
-    return any;
+    });
 }
 
 void BoardObstacles::blowSpentVials()

@@ -45,7 +45,7 @@ public:
         platform::DisplayObjectContainer* above = nullptr;  // over the tiles: the webs growing
     };
 
-    BoardObstacles(BoardGrid& grid, const LevelVO& level, BoardClearing& clearing, Host host);
+    BoardObstacles(BoardGrid& grid, BoardClearing& clearing, Host host);
     ~BoardObstacles();
     BoardObstacles(const BoardObstacles&) = delete;
     BoardObstacles& operator=(const BoardObstacles&) = delete;
@@ -57,14 +57,13 @@ public:
 
     // After a word the webs grow into a letter next to one of their sources.
     void spreadWebs();
-    // The quills standing on the bottom cell of their column drop out; true when any did.
+    // The quills the clearing takes at the bottom of their column are announced; true when any were.
     bool collectQuills();
     // Vials whose moves ran out go off once the board settles.
     void blowSpentVials();
 
 private:
     BoardGrid& grid_;
-    const LevelVO& level_;
     BoardClearing& clearing_;
     Host host_;
     std::map<std::string, std::shared_ptr<Ink>> ink_;
