@@ -37,7 +37,18 @@ std::string existingAudioFile(const std::string& file)
 } // namespace
 
 SoundsManager::SoundsManager(platform::AudioBackend& backend, platform::Juggler& juggler, AssetsSettings assets)
-    : backend_(backend), juggler_(juggler), assets_(std::move(assets))
+    : SoundsManager(backend, juggler,
+                    LocalFiles([assets = std::move(assets)](const std::string& path) { return assets.localFile(path); }))
+{
+}
+
+SoundsManager::SoundsManager(platform::AudioBackend& backend, platform::Juggler& juggler, const AssetsManager& files)
+    : SoundsManager(backend, juggler, LocalFiles([&files](const std::string& path) { return files.localFile(path); }))
+{
+}
+
+SoundsManager::SoundsManager(platform::AudioBackend& backend, platform::Juggler& juggler, LocalFiles localFile)
+    : backend_(backend), juggler_(juggler), localFile_(std::move(localFile))
 {
     tick_ = std::make_unique<platform::Timer>(juggler_, TIMER_STEP, 0, this);
     tick_->onTimer([this] { onTick(); });
@@ -70,7 +81,7 @@ bool SoundsManager::loadSound(const std::string& id, const std::string& path, do
     s.path = AssetsManager::completePath(path, AssetsManager::BASE_PATH, SOUNDS_REV);
     s.volume = volume;
     s.synchronized = synch;
-    auto file = assets_.localFile(s.path);
+    auto file = localFile_(s.path);
     if (file)
         s.sound = backend_.loadStream(existingAudioFile(*file));
     if (!s.sound)
@@ -93,7 +104,7 @@ bool SoundsManager::loadSound(const std::string& id, const platform::SoundHandle
 void SoundsManager::loadSoundsPackage(const std::string& path, std::function<void()> onComplete,
                                       const platform::Value& catalog)
 {
-    auto folder = assets_.localFile(AssetsManager::completePath(path, AssetsManager::BASE_PATH, SOUNDS_REV));
+    auto folder = localFile_(AssetsManager::completePath(path, AssetsManager::BASE_PATH, SOUNDS_REV));
     platform::Value files;
     if (folder) {
         std::ifstream in(*folder + "/index.json", std::ios::binary);

@@ -9,10 +9,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace core {
+
+class AssetsManager;
 
 // The app's one sound player: sounds by id, each in one category ("allSounds" or "allMusic"),
 // played whole or in stretches, muted and turned up or down by id, category or all at once.
@@ -25,8 +28,11 @@ public:
     static constexpr const char* SOUNDS_CATEGORY = "allSounds";
     static constexpr const char* MUSIC_CATEGORY = "allMusic";
     static constexpr const char* BUTTON_SOUND = "buttonSound";
-    // assets: the game's file folder the sound files are read from.
+    // assets: the game's file folder the sound files are read from (a player on its own).
     SoundsManager(platform::AudioBackend& backend, platform::Juggler& juggler, AssetsSettings assets = {});
+    // files: the app's assets manager, whose folder the sound files are read from, so the two
+    // always read one folder; it outlives the player.
+    SoundsManager(platform::AudioBackend& backend, platform::Juggler& juggler, const AssetsManager& files);
     ~SoundsManager();
     SoundsManager(const SoundsManager&) = delete;
     SoundsManager& operator=(const SoundsManager&) = delete;
@@ -70,9 +76,12 @@ public:
 
 private:
     static constexpr int TIMER_STEP = 50;
+    using LocalFiles = std::function<std::optional<std::string>(const std::string& path)>;
+    SoundsManager(platform::AudioBackend& backend, platform::Juggler& juggler, LocalFiles localFile);
     platform::AudioBackend& backend_;
     platform::Juggler& juggler_;
-    AssetsSettings assets_;
+    // The file of one of the game's own paths ("/assets/..."), none outside the folder.
+    LocalFiles localFile_;
     std::map<std::string, GameSound> sounds_;
     std::map<std::string, std::vector<std::string>> categories_;
     double masterVolume_ = 1;

@@ -59,7 +59,7 @@ void InjectorMap::mapCore(Context& context, Context::Registry& registry)
     registry.add(layers);
     registry.add(std::make_shared<core::ScreensManager>(layers.get(), core::LayersManager::SCREENS_LAYER));
     // Before the pop-up manager, which plays through it and so goes first.
-    registry.add(std::make_shared<core::SoundsManager>(*machine.audio, juggler, machine.assets));
+    registry.add(std::make_shared<core::SoundsManager>(*machine.audio, juggler, *assets));
     registry.add(std::make_shared<core::PopUpManager>(layers.get(), core::LayersManager::PANELS_LAYER));
     std::shared_ptr<core::StorageManager> storage;
     if (machine.makeStorage)

@@ -232,6 +232,24 @@ TEST_F(MachineWiringTest, EachAppReadsTheFolderItsMachineNames)
     }
 }
 
+// The app's sound player reads its files through the app's assets manager: the folder the manager
+// reads is the player's too, whichever it is.
+TEST_F(MachineWiringTest, TheSoundPlayerReadsTheFolderOfTheAppsAssetsManager)
+{
+    const testsupport::TestDir dir;
+    std::filesystem::create_directories(dir.path() / "sounds/Sounds");
+    std::ofstream(dir.path() / "sounds/Sounds/index.json") << R"({"sounds": {}})";
+    const std::string packaged = assetsRoot;
+    for (const std::string& root : {dir.path().string(), packaged}) {
+        SCOPED_TRACE(root);
+        useAssets(root); // the running app's manager reads another folder
+        bool loaded = false;
+        Context::soundsManager()->loadSoundsPackage("/assets/sounds/Sounds", [&] { loaded = true; });
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(Context::soundsManager()->getSound("buttonSound") != nullptr, root == packaged);
+    }
+}
+
 // The views lay out on the stage of their own app, as the native root sizes it: two apps one after
 // the other on stages of different shapes each see their own, a resize shows at once, and with no
 // app left the stage is the one of no app.
