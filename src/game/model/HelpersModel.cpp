@@ -22,15 +22,7 @@ using platform::Value;
 namespace {
 
 // A whole number from outside, bounded to [0, int max]; anything else is 0.
-int wholeCount(const Value& v)
-{
-    if (!v.isNumber() && !v.isString())
-        return 0;
-    const double n = v.toNumber();
-    if (!std::isfinite(n) || n <= 0)
-        return 0;
-    return static_cast<int>(std::min<double>(std::trunc(n), std::numeric_limits<int32_t>::max()));
-}
+int wholeCount(const Value& v) { return HelperParams::wholeCount(v).value_or(0); }
 
 std::string text(const Value& v) { return v.isNullish() ? std::string() : v.toString(); }
 

@@ -12,10 +12,8 @@ namespace game {
 
 using platform::Value;
 
-namespace {
-
-// A whole number from 0 up: a number or the text of one, the fraction cut off, bounded.
-std::optional<int> wholeCount(const Value& v)
+// A number or the text of one, the fraction cut off, bounded.
+std::optional<int> HelperParams::wholeCount(const Value& v)
 {
     if (!v.isNumber() && !(v.isString() && !v.asString().empty()))
         return std::nullopt;
@@ -24,6 +22,8 @@ std::optional<int> wholeCount(const Value& v)
         return std::nullopt;
     return static_cast<int>(std::min<double>(std::trunc(n), std::numeric_limits<int32_t>::max()));
 }
+
+namespace {
 
 // Comma-separated names, the empty ones left out.
 std::vector<std::string> splitNames(const std::string& text)

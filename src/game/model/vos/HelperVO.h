@@ -3,6 +3,7 @@
 #include "core/vos/GenericVO.h"
 #include "platform/value/Value.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct HelperParams {
     // comma-separated text or a list of texts. A value of another kind reads as none, and a line
     // of problems says which and why.
     static HelperParams read(const platform::Value& params, std::vector<std::string>& problems);
+    // A whole number from 0 up as the counts are read; none for anything else.
+    static std::optional<int> wholeCount(const platform::Value& v);
 };
 
 // One booster of the catalogue with the player's holding of it. Its name is also the key of its
