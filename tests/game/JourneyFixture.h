@@ -11,7 +11,8 @@
 // count; WORDGAME_JOURNEY_DRAW=software (and the pictures) draws every frame with the game's own
 // CPU renderer instead, as a window without a graphics card does. The slowest frame of each step
 // is printed at the end of each journey with its parts (the picture decode inside the clock's
-// share named), and the frames in which the word list grew apart.
+// share named), and the frames in which the word list grew apart; WORDGAME_JOURNEY_FRAMES=MS also
+// prints every frame over MS ms as it runs, with its number and parts.
 #include "game/SocialAppFixture.h"
 #include "platform/anim/ThreadClock.h"
 
@@ -219,6 +220,9 @@ protected:
                 slowestWordList = f;
             return;
         }
+        if (const char* dump = std::getenv("WORDGAME_JOURNEY_FRAMES"); dump && f.total > std::atof(dump))
+            std::printf("[ frame %ld ] %-28s %.1f: juggler %.1f (decode %.1f) enter %.1f draw %.1f touches %.1f\n", frameCount,
+                        phase.c_str(), f.total, f.juggler, f.decode, f.enter, f.draw, f.touches);
         FrameParts& worst = slowestOf[phase];
         if (f.total > worst.total)
             worst = f;

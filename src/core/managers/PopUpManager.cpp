@@ -142,6 +142,20 @@ void PopUpManager::place(Panel& panel)
     }
 }
 
+void PopUpManager::holdFirstFrame(Panel& panel, bool dimShown)
+{
+    // Drawn ahead where it stands once open, before the transition takes it out of sight.
+    if (platform::Stage* stage = panel.stage())
+        stage->prepareDraw(panel);
+    std::function<void()> released;
+    // The dim still catches every touch meanwhile.
+    if (panel.holdsLock_ && !dimShown && quad_) {
+        quad_->setAlpha(0);
+        released = [quad = quad_, alpha = BACKGROUND_SCREEN_ALPHA()] { quad->setAlpha(alpha); };
+    }
+    panel.firstFrame_.start(juggler_, std::move(released));
+}
+
 void PopUpManager::buildTransitions(Panel& panel)
 {
     auto& juggler = juggler_;
@@ -189,6 +203,7 @@ void PopUpManager::openPanel(Panel* panel)
     if (!panel || panel->isDisposed())
         return;
     panel->closing_ = false;
+    const bool dimShown = lockingPanels > 0;
     if (panel->lockBackground) {
         if (!panel->holdsLock_) {
             panel->holdsLock_ = true;
@@ -202,6 +217,7 @@ void PopUpManager::openPanel(Panel* panel)
     panel->setAlpha(1);
     panel->setVisible(true);
     place(*panel);
+    holdFirstFrame(*panel, dimShown);
     buildTransitions(*panel);
     if (auto open = panel->openTransition) {
         open->onComplete([panel] {
@@ -286,12 +302,11 @@ void PopUpManager::addBackgroundScreen()
 {
     const auto w = static_cast<float>(AlignUtil::STAGE_WIDTH());
     const auto h = static_cast<float>(AlignUtil::STAGE_HEIGHT());
-    if (!quad_) {
+    if (!quad_)
         quad_ = std::make_shared<platform::Quad>(w, h, BACKGROUND_SCREEN_COLOR());
-        quad_->setAlpha(BACKGROUND_SCREEN_ALPHA());
-    } else {
+    else
         quad_->setNaturalSize(w, h);
-    }
+    quad_->setAlpha(BACKGROUND_SCREEN_ALPHA());
     ++lockingPanels;
     addToLayer(quad_);
 }

@@ -76,6 +76,9 @@ public:
                                                        lockBackground, parent, autoOpen, std::move(sounds)));
     }
 
+    // The frame that opens a panel (and most often builds it) makes what its draws will make,
+    // and draws neither the panel nor the dim it brings: the next one, the first to draw them
+    // over the whole screen, has only raster to do.
     void openPanel(Panel* panel);
     void closePanel(Panel* panel, bool remove = true);
     void removePanel(Panel* panel);
@@ -146,6 +149,7 @@ private:
     void followResize();
     void onResize();
     void place(Panel& panel);
+    void holdFirstFrame(Panel& panel, bool dimShown);
     void buildTransitions(Panel& panel);
     void playSound(const std::string& id);
     void addToLayer(const platform::spDisplayObject& object);

@@ -19,6 +19,12 @@ void Panel::createChildren()
     dispatchEvent(e);
 }
 
+void Panel::render(platform::Painter& painter)
+{
+    if (!firstFrame_.holding())
+        platform::Sprite::render(painter);
+}
+
 void Panel::close(std::function<void()> onClose)
 {
     if (isDisposed() || closing_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/DrawHold.h"
 #include "core/ui/PanelTransition.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/Point.h"
@@ -41,6 +42,9 @@ public:
     virtual void close(std::function<void()> onClose = {});
 
     bool isClosing() const { return closing_; }
+    // Opened in this frame, and drawn from the next one on.
+    bool drawnFromNextFrame() const { return firstFrame_.holding(); }
+    void render(platform::Painter& painter) override;
     // The pop-up manager that made it, while it keeps it; null before, after, and once the manager
     // is gone.
     PopUpManager* popUpManager() const { return popUps_; }
@@ -64,6 +68,7 @@ private:
     std::function<void()> onClose_;
     bool closing_ = false;
     bool holdsLock_ = false;
+    DrawHold firstFrame_;
 };
 
 using spPanel = std::shared_ptr<Panel>;

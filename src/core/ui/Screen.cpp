@@ -3,6 +3,7 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/utils/TimerUtil.h"
+#include "platform/display/Stage.h"
 
 namespace core {
 
@@ -32,5 +33,21 @@ void Screen::loadThenShow(AssetsManager& assets, platform::Value init, std::func
             self.get());
     });
 }
+
+void Screen::render(platform::Painter& painter)
+{
+    if (!reveal_.holding())
+        platform::Sprite::render(painter);
+}
+
+void Screen::revealNextFrame(platform::Juggler& juggler, std::function<void()> shown)
+{
+    reveal_.end();
+    if (platform::Stage* s = stage())
+        s->prepareDraw(*this);
+    reveal_.start(juggler, std::move(shown));
+}
+
+void Screen::revealNow() { reveal_.end(); }
 
 } // namespace core

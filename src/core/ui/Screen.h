@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/DrawHold.h"
 #include "platform/anim/Easing.h"
 #include "platform/display/Sprite.h"
 #include "platform/value/Value.h"
@@ -26,15 +27,29 @@ public:
     virtual void close();
 
     const platform::Value& initObject() const { return initObj; }
+    // Built, and drawn from the next frame on (revealNextFrame).
+    bool revealing() const { return reveal_.holding(); }
+
+    void render(platform::Painter& painter) override;
 
 protected:
     // Loads what is queued on assets; once the queue ends (also when some files failed), runs
     // loaded (if given; false stops there) and shows the screen again with init on the next frame,
     // unless it has been disposed meanwhile.
     void loadThenShow(AssetsManager& assets, platform::Value init, std::function<bool(Screen&)> loaded = {});
+    // For a screen just built after a wait, behind the wait's picture: it draws nothing for the
+    // rest of this frame, with what its first draw makes (labels' pictures, colour copies of
+    // what it shows greyed or brightened) made now, so that first frame has only raster to do.
+    // On the next frame it draws and shown runs (it takes the wait's picture down).
+    void revealNextFrame(platform::Juggler& juggler, std::function<void()> shown);
+    // A reveal still waiting happens now (the screen is leaving, or being built again).
+    void revealNow();
 
     platform::Value initObj;
     bool created = false;
+
+private:
+    DrawHold reveal_;
 };
 
 using spScreen = std::shared_ptr<Screen>;

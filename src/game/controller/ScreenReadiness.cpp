@@ -58,7 +58,7 @@ const EventsMap::DialogClass* dialogClass(const std::string& className)
 
 bool doneOpening(const core::Panel& p)
 {
-    return p.ready && !p.isClosing() && !p.isDisposed() && (!p.openTransition || p.openTransition->isComplete());
+    return p.ready && !p.drawnFromNextFrame() && !p.isClosing() && !p.isDisposed() && (!p.openTransition || p.openTransition->isComplete());
 }
 } // namespace
 

@@ -48,19 +48,23 @@ void EffectCopies::advance(double seconds, bool touched)
 
 void EffectCopies::prepare(DisplayObject& object, const ColorEffect& effect, DrawList& scratch)
 {
-    // Drawn with the effect into a list nobody draws; a hidden object is drawn too, since it may
-    // be shown and touched later.
+    // A hidden object is drawn too, since it may be shown and touched later. Far from the edges
+    // of a big target, so no clip leaves a part out.
     const ColorEffect keptEffect = object.colorEffect();
+    object.setColorEffect(effect);
+    constexpr int SIDE = 1 << 15;
+    drawAhead(object, Matrix(1, 0, 0, 1, SIDE / 2.0f, SIDE / 2.0f), SIDE, SIDE, scratch);
+    object.setColorEffect(keptEffect);
+}
+
+void EffectCopies::drawAhead(DisplayObject& object, const Matrix& root, int width, int height, DrawList& scratch)
+{
     const float keptAlpha = object.alpha();
     const bool keptVisible = object.visible();
-    object.setColorEffect(effect);
     object.setAlpha(1);
     object.setVisible(true);
-    // Far from the edges of a big target, so no clip leaves a part out.
-    constexpr int SIDE = 1 << 15;
-    Painter painter(scratch, Matrix(1, 0, 0, 1, SIDE / 2.0f, SIDE / 2.0f), SIDE, SIDE);
+    Painter painter(scratch, root, width, height);
     painter.drawObject(object);
-    object.setColorEffect(keptEffect);
     object.setAlpha(keptAlpha);
     object.setVisible(keptVisible);
     scratch.clear();

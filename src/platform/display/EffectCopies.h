@@ -2,6 +2,7 @@
 
 #include "platform/display/ColorEffect.h"
 #include "platform/display/DrawList.h"
+#include "platform/display/Matrix.h"
 
 #include <memory>
 #include <vector>
@@ -29,6 +30,10 @@ public:
 
     // Makes now the copies the effect needs of what object draws.
     static void prepare(DisplayObject& object, const ColorEffect& effect, DrawList& scratch);
+    // Draws object, shown and opaque even when it is not, with root over a target of that size
+    // into scratch, and empties it: what a draw makes as it goes (copies, labels' pictures) is
+    // made now. Its visibility and alpha are put back.
+    static void drawAhead(DisplayObject& object, const Matrix& root, int width, int height, DrawList& scratch);
 
 private:
     struct Wanted {

@@ -32,6 +32,7 @@ void Stage::collectFrameTargets(DisplayObject& o)
 
 void Stage::advanceTime(double seconds)
 {
+    ++frames_;
     frameTargets_.clear();
     collectFrameTargets(*this);
     EnterFrameEvent e(seconds);
@@ -48,6 +49,10 @@ void Stage::advanceTime(double seconds)
 const DrawList& Stage::buildDrawList(const Matrix& view, int targetWidth, int targetHeight)
 {
     painter_.reset(view, targetWidth, targetHeight);
+    drawnAt_ = static_cast<long>(frames_);
+    drawnView_ = view;
+    drawnWidth_ = targetWidth;
+    drawnHeight_ = targetHeight;
     // The stage's own transform is not applied: the view matrix places it.
     for (auto& c : children()) {
         if (!c->visible() || c->alpha() <= 0 || c->isDisposed())
@@ -55,6 +60,15 @@ const DrawList& Stage::buildDrawList(const Matrix& view, int targetWidth, int ta
         painter_.drawObject(*c);
     }
     return list_;
+}
+
+void Stage::prepareDraw(DisplayObject& object)
+{
+    // Between the last frame's draw and this one's, frames_ has moved on by at most one.
+    if (drawnAt_ + 1 < static_cast<long>(frames_) || object.isDisposed() || object.stage() != this)
+        return;
+    const Matrix above = object.parent() ? object.parent()->getTransformationMatrix(this) : Matrix();
+    EffectCopies::drawAhead(object, above.concat(drawnView_), drawnWidth_, drawnHeight_, ahead_);
 }
 
 Matrix Stage::viewMatrix(const Renderer& renderer) const

@@ -33,6 +33,12 @@ public:
     // The stage-to-screen matrix of the last draw (or for the renderer's present output size).
     Matrix viewMatrix(const Renderer& renderer) const;
     const DrawList& drawList() const { return list_; }
+    // Makes now what object's next draw would make as it draws (its labels' pictures in view,
+    // the colour copies of what it shows greyed or brightened): it is drawn, shown even when
+    // hidden, as the last frame was, into a list nobody draws. A view built in a frame that does
+    // not show it yet has its first frame left with raster only. Does nothing on a stage whose
+    // last frame was not drawn (a headless run draws only the frames it takes pictures of).
+    void prepareDraw(DisplayObject& object);
 
     TouchProcessor& touchProcessor() { return touches_; }
     // The colour copies that objects on this stage will be drawn with.
@@ -50,6 +56,12 @@ private:
     TouchProcessor touches_;
     EffectCopies copies_;
     unsigned long pressesSeen_ = 0;
+    // Frames advanced, and the one drawn last with its view and target (prepareDraw's).
+    unsigned long frames_ = 0;
+    long drawnAt_ = -2;
+    Matrix drawnView_;
+    int drawnWidth_ = 0, drawnHeight_ = 0;
+    DrawList ahead_;
     std::vector<std::pair<DisplayObject*, spDisplayObject>> frameTargets_; // kept alive while it runs
 
     void collectFrameTargets(DisplayObject& o);

@@ -10,6 +10,7 @@
 #include "core/utils/AlignUtil.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
+#include "platform/display/Painter.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 
@@ -174,6 +175,36 @@ TEST_F(PopUpFixture, ModalSlideFromOpeningToRemoval)
     EXPECT_EQ(popUps->panelsNo(), 0);
     EXPECT_TRUE(p->isDisposed());
     EXPECT_EQ(p->parent(), nullptr);
+}
+
+// The frame that opens a panel (most often the one that builds it) draws neither the panel nor
+// the dim it brings, and the dim takes the touches all the same; the next frame draws both. A
+// dim already shown under another panel stays drawn.
+TEST_F(PopUpFixture, TheFrameThatOpensAPanelDrawsNeitherItNorItsDim)
+{
+    // The quads drawn: the dim and each panel's box.
+    platform::DrawList list;
+    auto drawn = [&] {
+        list.clear();
+        platform::Painter painter(list, platform::Matrix(), 768, 1024);
+        painter.drawObject(*root);
+        return list.indices.size() / 6;
+    };
+    auto lower = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_FADE);
+    EXPECT_TRUE(lower->drawnFromNextFrame());
+    EXPECT_EQ(drawn(), 0u);
+    EXPECT_EQ(root->hitTest({5, 5}), popUps->backgroundScreen().get()) << "the dim takes the touches";
+    EXPECT_EQ(heardLog(), (Log{PanelEvent::ON_CREATE, "sound openPanel", PanelEvent::ON_CONTENT_READY}));
+    step(1.0 / 30);
+    EXPECT_FALSE(lower->drawnFromNextFrame());
+    EXPECT_EQ(drawn(), 2u) << "the dim and the panel";
+    EXPECT_FLOAT_EQ(popUps->backgroundScreen()->alpha(), PopUpManager::BACKGROUND_SCREEN_ALPHA());
+    step(0.3);
+
+    auto upper = popUps->createPanel<BoxPanel>();
+    EXPECT_EQ(drawn(), 2u) << "the dim and the lower panel, not the new one";
+    step(1.0 / 30);
+    EXPECT_EQ(drawn(), 3u);
 }
 
 TEST_F(PopUpFixture, TheQuadStepsBackUnderTheLowerModalPanel)

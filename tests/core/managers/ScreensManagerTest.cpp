@@ -4,6 +4,7 @@
 #include "core/ui/UiSettings.h"
 #include "core/service/LogUtil.h"
 #include "platform/anim/Juggler.h"
+#include "platform/display/Painter.h"
 #include "platform/display/Quad.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,23 @@ private:
 class ClassScreen : public LoggingScreen {
 public:
     ClassScreen() : LoggingScreen("fresh") {}
+};
+
+// Built after a wait, behind the wait's picture: drawn from the frame after its show, when it
+// takes the picture down; leaving first takes it down too.
+class BehindScreen : public core::Screen {
+public:
+    explicit BehindScreen(platform::Juggler& juggler) : juggler_(juggler) {}
+    void show(const Value& initObj) override
+    {
+        Screen::show(initObj);
+        addChild(std::make_shared<platform::Quad>(10, 10));
+        revealNextFrame(juggler_, [] { gLog->push_back("wait's picture down"); });
+    }
+    void hide() override { revealNow(); }
+
+private:
+    platform::Juggler& juggler_;
 };
 
 struct ScreensFixture : ::testing::Test {
@@ -232,6 +250,38 @@ TEST_F(ScreensFixture, AScreenStillFadingOutIsHiddenBeforeItShowsAgain)
     EXPECT_EQ(start->alpha(), 1);
     j.advanceTime(1);
     EXPECT_EQ(start->parent(), screensLayer());
+}
+
+TEST_F(ScreensFixture, AScreenBuiltBehindAWaitIsDrawnFromTheNextFrame)
+{
+    platform::DrawList list;
+    auto quadsDrawn = [&] {
+        list.clear();
+        platform::Painter painter(list, platform::Matrix(), 768, 1024);
+        painter.drawObject(*root);
+        return list.indices.size() / 6;
+    };
+    auto behind = std::make_shared<BehindScreen>(j);
+    screens->registerScreen("behind", behind);
+    screens->push("behind");
+    EXPECT_TRUE(behind->revealing());
+    EXPECT_EQ(quadsDrawn(), 0u);
+    EXPECT_TRUE(log.empty());
+    j.advanceTime(1.0 / 30);
+    EXPECT_FALSE(behind->revealing());
+    EXPECT_EQ(quadsDrawn(), 1u);
+    EXPECT_EQ(log, (std::vector<std::string>{"wait's picture down"}));
+    j.advanceTime(1.0 / 30);
+    EXPECT_EQ(log.size(), 1u);
+
+    // Left in the frame that built it: the picture goes down once, as it leaves.
+    log.clear();
+    screens->push("behind");
+    screens->push("startScreen");
+    EXPECT_EQ(log, (std::vector<std::string>{"wait's picture down", "show start as startScreen"}));
+    EXPECT_FALSE(behind->revealing());
+    j.advanceTime(1.0 / 30);
+    EXPECT_EQ(log.size(), 2u);
 }
 
 TEST_F(ScreensFixture, CloseAsksToPop)

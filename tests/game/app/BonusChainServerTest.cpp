@@ -131,14 +131,16 @@ TEST_F(BonusChainServerTest, TheStartLoadsTheDailyBonusTablesAndThePromotionData
     // The banners of the list are addresses on the server.
     const auto games = game::Context::get<game::PromotionsModel>()->orderedGames();
     ASSERT_FALSE(games.empty());
-    EXPECT_EQ(games[0].get("picMed").toString().rfind(server.base(), 0), 0u);
-    EXPECT_FALSE(game::Context::get<game::PromotionsModel>()->noLivesPromotion().get("text").toString().empty());
+    EXPECT_EQ(games[0].picMed.rfind(server.base(), 0), 0u);
+    const auto& given = game::Context::get<game::PromotionsModel>()->noLivesPromotion();
+    ASSERT_TRUE(given);
+    EXPECT_FALSE(given->text.empty());
 
     // The no-lives title comes in each of the game's languages, and the screen shows the player's.
-    const Value& record = game::Context::get<game::PromotionsModel>()->noLivesPromotion();
-    const std::string english = game::NoLivesPromotionScreen::titleText(record, "en");
+    const game::NoLivesPromotion record = *given;
+    const std::string english = record.title("en");
     for (const std::string l : {"en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"}) {
-        const std::string title = game::NoLivesPromotionScreen::titleText(record, l);
+        const std::string title = record.title(l);
         EXPECT_FALSE(title.empty()) << l;
         if (l != "en") {
             EXPECT_NE(title, english) << l << " reads the English title";
@@ -152,7 +154,7 @@ TEST_F(BonusChainServerTest, TheStartLoadsTheDailyBonusTablesAndThePromotionData
     auto promo = game::Context::root()->noLivesPromoScreen();
     ASSERT_TRUE(run([&] { return promo && promo->built(); }));
     ASSERT_TRUE(promo->title());
-    EXPECT_EQ(promo->title()->text(), game::NoLivesPromotionScreen::titleText(record, "de"));
+    EXPECT_EQ(promo->title()->text(), record.title("de"));
 }
 
 TEST_F(BonusChainServerTest, TheSpinsSuccessFailureAndLostReply)

@@ -7,6 +7,26 @@ namespace {
 
 using JourneyAppTest = JourneyFixture;
 
+// The game's faces, so labels make pictures even on the null drawing.
+struct GameFaces {
+    bool own = !platform::FontRegistry::get("Merge Pro");
+    GameFaces()
+    {
+        const std::string fonts = std::string(WORDGAME_BINARY_DIR) + "/assets/fonts/";
+        if (own) {
+            platform::FontRegistry::registerTtf("Merge Pro", fonts + "MergePro.ttf", fonts + "MergePro-Bold.ttf");
+            platform::FontRegistry::registerTtf("Merge Pro Bold", fonts + "MergePro-Bold.ttf");
+        }
+    }
+    ~GameFaces()
+    {
+        if (own) {
+            platform::FontRegistry::unregister("Merge Pro");
+            platform::FontRegistry::unregister("Merge Pro Bold");
+        }
+    }
+};
+
 TEST_F(JourneyAppTest, ANewPlayerWinsLevelOneAndStartsLevelTwoFromTheMap)
 {
     testsupport::DevServerProcess server;
@@ -22,25 +42,7 @@ TEST_F(JourneyAppTest, ANewPlayerWinsLevelOneAndStartsLevelTwoFromTheMap)
 // Turning level 2's start panel down leaves the player on the map, where a step points at level 2.
 TEST_F(JourneyAppTest, ANewPlayerWhoTurnsDownLevelTwoIsPointedAtItOnTheMap)
 {
-    // The game's faces, so labels make pictures even on the null drawing.
-    struct Faces {
-        bool own = !platform::FontRegistry::get("Merge Pro");
-        Faces()
-        {
-            const std::string fonts = std::string(WORDGAME_BINARY_DIR) + "/assets/fonts/";
-            if (own) {
-                platform::FontRegistry::registerTtf("Merge Pro", fonts + "MergePro.ttf", fonts + "MergePro-Bold.ttf");
-                platform::FontRegistry::registerTtf("Merge Pro Bold", fonts + "MergePro-Bold.ttf");
-            }
-        }
-        ~Faces()
-        {
-            if (own) {
-                platform::FontRegistry::unregister("Merge Pro");
-                platform::FontRegistry::unregister("Merge Pro Bold");
-            }
-        }
-    } faces;
+    GameFaces faces;
     testsupport::DevServerProcess server;
     ASSERT_TRUE(server.running());
     game::MobileLoadController loader;
@@ -53,8 +55,10 @@ TEST_F(JourneyAppTest, ANewPlayerWhoTurnsDownLevelTwoIsPointedAtItOnTheMap)
     press(*result->mainButton());
     auto startPanel = [this] { return panel<game::LevelStartPanel>(); };
     ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
-    // The panel slides up from below the screen: its labels make their pictures in the frames
-    // they come into view, none while below, and every label in view has its own.
+    // The frame that opened the panel drew none of it and made the pictures of all its labels,
+    // at its place once open: the frames of its slide up from below the screen have only raster
+    // to do, and no label is ever in view without its picture.
+    EXPECT_TRUE(startPanel()->drawnFromNextFrame());
     std::vector<platform::TextField*> labels;
     std::function<void(platform::DisplayObject&)> collect = [&](platform::DisplayObject& o) {
         if (auto* tf = dynamic_cast<platform::TextField*>(&o); tf && !tf->text().empty() && o.visible())
@@ -69,18 +73,18 @@ TEST_F(JourneyAppTest, ANewPlayerWhoTurnsDownLevelTwoIsPointedAtItOnTheMap)
     std::set<platform::TextField*> seen;
     long farBelow = 0;
     auto check = [&] {
-        for (auto* tf : labels)
-            if (top(*tf) < height) {
+        for (auto* tf : labels) {
+            EXPECT_TRUE(tf->hasPicture()) << "\"" << tf->text() << "\" has no picture";
+            if (top(*tf) < height)
                 seen.insert(tf);
-                EXPECT_TRUE(tf->hasPicture()) << "\"" << tf->text() << "\" is in view without its picture";
-            } else if (top(*tf) > height + 20 && !seen.count(tf)) {
+            else if (top(*tf) > height + 20 && !seen.count(tf))
                 ++farBelow;
-                EXPECT_FALSE(tf->hasPicture()) << "\"" << tf->text() << "\" made its picture below the screen";
-            }
+        }
     };
     for (int i = 0; i < 12; ++i) {
         check();
         frame();
+        EXPECT_FALSE(startPanel()->drawnFromNextFrame());
     }
     check();
     EXPECT_GT(farBelow, 0) << "the panel comes up from below the screen";
@@ -100,6 +104,50 @@ TEST_F(JourneyAppTest, ANewPlayerWhoTurnsDownLevelTwoIsPointedAtItOnTheMap)
     press(*button);
     EXPECT_EQ(shownTutorial(), "");
     ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
+}
+
+// A new player's first screens after a load or a tap: the frame that builds the language panel
+// and the one that builds the game screen behind the loading picture draw none of it and make
+// ahead what its first draw makes (labels' pictures, the greyed boosters' copies); the next
+// frame, the first to draw it over the whole screen, builds and makes nothing.
+TEST_F(JourneyAppTest, TheFrameAfterABuildDrawsItWithoutMakingATexture)
+{
+    auto* backend = dynamic_cast<platform::NullRenderer*>(platform::Renderer::current().get());
+    if (!backend)
+        GTEST_SKIP() << "counts the textures of the null backend";
+    GameFaces faces;
+    testsupport::DevServerProcess server;
+    game::MobileLoadController loader;
+    game::StartScreen* start = startUp(server, loader);
+    ASSERT_NE(start, nullptr);
+    step(1);
+    press(*start->playButton());
+    auto locales = [this] { return panel<game::LocalesPanel>(); };
+    ASSERT_TRUE(run([&] { return locales() != nullptr; }, 100));
+    EXPECT_TRUE(locales()->drawnFromNextFrame()) << "the frame that opened it drew none of it";
+    int textures = backend->liveTextures();
+    frame();
+    EXPECT_FALSE(locales()->drawnFromNextFrame());
+    EXPECT_EQ(backend->liveTextures(), textures) << "the panel's first drawn frame made a texture";
+    ASSERT_TRUE(run([&] { return locales()->ready && !locales()->isClosing(); }, 100));
+    step(0.5);
+    press(*locales()->selectButton());
+
+    auto screen = [] { return game::Context::root()->gameScreen(); };
+    ASSERT_TRUE(run([&] { return screen()->built(); }, 600));
+    EXPECT_TRUE(screen()->revealing());
+    EXPECT_TRUE(game::Context::root()->loadingIndicator()->shown()) << "the loading picture stays up as it builds";
+    ASSERT_NE(board(), nullptr);
+    const auto* boosters = screen()->helpersBar().get();
+    ASSERT_NE(boosters, nullptr);
+    const int children = screen()->numChildren();
+    textures = backend->liveTextures();
+    frame();
+    EXPECT_FALSE(screen()->revealing());
+    EXPECT_FALSE(game::Context::root()->loadingIndicator()->shown());
+    EXPECT_EQ(backend->liveTextures(), textures) << "the screen's first drawn frame made a texture";
+    EXPECT_EQ(screen()->numChildren(), children);
+    EXPECT_EQ(screen()->helpersBar().get(), boosters);
 }
 
 // What a restart must show of the player: the same guest, the levels' stars, the coins.

@@ -76,7 +76,7 @@ TEST_F(OutsidePicturesAppTest, HostileBannersLeaveTheirPlaceholderAndTheGameGoes
     ASSERT_TRUE(run(settled));
     const game::PromotionCarousel& carousel = *promo()->carousel();
     for (int i = 0; i < carousel.count(); ++i) {
-        const std::string name = carousel.recordAt(i).get("gameName").toString();
+        const std::string name = carousel.recordAt(i)->gameName;
         SCOPED_TRACE(name);
         EXPECT_EQ(carousel.pictureArrived(i), name == "Mystery Manor") << "only the JPEG is a picture";
         const auto* frame = dynamic_cast<const platform::Image*>(carousel.banner(i)->getChildAt(0).get());

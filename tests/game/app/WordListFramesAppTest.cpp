@@ -85,7 +85,8 @@ TEST_F(WordListFramesAppTest, ALevelAskedForWhileItsListComesInStartsOnceTheList
     }
     EXPECT_GT(framesWaited, 1);
     ASSERT_FALSE(dictionary().loading());
-    for (int i = 0; i < 300 && !(model().started() && board()); ++i)
+    // The loading picture stays up for the frame that builds the screen.
+    for (int i = 0; i < 300 && !(model().started() && board() && !app->loadingIndicator()->shown()); ++i)
         step(1.0 / 30);
     ASSERT_TRUE(model().started());
     EXPECT_FALSE(app->loadingIndicator()->shown());

@@ -1,9 +1,11 @@
 #include "platform/display/EffectCopies.h"
 
+#include "platform/display/FontRegistry.h"
 #include "platform/display/Image.h"
 #include "platform/display/NullRenderer.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,56 @@ TEST_F(EffectCopiesTest, ObjectsGoneFromTheStageAreLeftOut)
     EXPECT_EQ(stage->effectCopies().pending(), 0u);
     EXPECT_EQ(backend->liveTextures(), textures);
     EXPECT_EQ(backend->rows, 0);
+}
+
+// A view built in a frame that does not show it yet (a screen behind the loading picture, a
+// panel opened this frame) has what its first draw makes made ahead, as the stage's last frame
+// was drawn: its labels' pictures in view (its parent's place counts) and the copies of what it
+// shows greyed, so that draw makes nothing. A stage whose frames are not drawn makes nothing.
+TEST_F(EffectCopiesTest, PrepareDrawMakesWhatTheNextDrawWouldOnAStageThatDraws)
+{
+    FontRegistry::registerTtf("test-sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    auto layer = std::make_shared<Sprite>();
+    layer->setY(100);
+    auto view = std::make_shared<Sprite>();
+    auto greyed = std::make_shared<Image>(Texture::fromTexture(atlas, Rectangle(0, 0, 64, 32)));
+    greyed->setColorEffect({0, -1});
+    view->addChild(greyed);
+    auto inView = std::make_shared<TextField>(120, 30, "In view", "test-sans", 16, 0xFFFFFF);
+    inView->setY(40);
+    auto below = std::make_shared<TextField>(120, 30, "Below", "test-sans", 16, 0xFFFFFF);
+    below->setY(150); // in the target in the view's own space, below it through the layer's move
+    view->addChild(inView);
+    view->addChild(below);
+    view->setVisible(false);
+    view->setAlpha(0.5f);
+    layer->addChild(view);
+    stage->addChild(layer);
+
+    const int textures = backend->liveTextures();
+    frames(1);
+    stage->prepareDraw(*view);
+    EXPECT_EQ(backend->liveTextures(), textures) << "no frame drawn yet";
+    stage->buildDrawList(Matrix(), 200, 200);
+    frames(2);
+    stage->prepareDraw(*view);
+    EXPECT_EQ(backend->liveTextures(), textures) << "the last frame was not drawn";
+    EXPECT_FALSE(inView->hasPicture());
+
+    stage->buildDrawList(Matrix(), 200, 200);
+    frames(1);
+    stage->prepareDraw(*view);
+    EXPECT_TRUE(inView->hasPicture());
+    EXPECT_FALSE(below->hasPicture());
+    EXPECT_EQ(backend->liveTextures(), textures + 2) << "the grey copy and the label's picture";
+    EXPECT_GT(backend->rows, 0);
+    EXPECT_FALSE(view->visible());
+    EXPECT_FLOAT_EQ(view->alpha(), 0.5f);
+
+    view->setVisible(true);
+    view->setAlpha(1);
+    EXPECT_EQ(drawMakes(), (std::pair<int, long>{0, 0}));
+    FontRegistry::unregister("test-sans");
 }
 
 } // namespace

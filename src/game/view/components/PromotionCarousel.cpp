@@ -16,19 +16,16 @@ namespace game {
 
 using platform::DisplayObject;
 using platform::property;
-using platform::Value;
 
-PromotionCarousel::PromotionCarousel(const ViewServices& services, const std::vector<Value>& records, Settings settings,
-                                     std::function<void(const Value&)> onTap)
+PromotionCarousel::PromotionCarousel(const ViewServices& services, const std::vector<PromotionGame>& games,
+                                     Settings settings, std::function<void(const PromotionGame&)> onTap)
     : services_(services), settings_(std::move(settings)), onTap_(std::move(onTap))
 {
     const int w = std::max(1, static_cast<int>(settings_.pictureWidth));
     const int h = std::max(1, static_cast<int>(settings_.pictureHeight));
     auto blank = platform::Texture::fromPixels(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, 0));
-    for (const Value& record : records) {
-        if (!record.isObject())
-            continue;
-        banners_.push_back(makeBanner(record, blank));
+    for (const PromotionGame& game : games) {
+        banners_.push_back(makeBanner(game, blank));
         Banner& b = banners_.back();
         b.view->setX(static_cast<float>(banners_.size() - 1) * pitch());
         b.view->setScale(banners_.size() == 1 ? 1.0f : BACK_SCALE);
@@ -60,7 +57,7 @@ void PromotionCarousel::dispose()
     Sprite::dispose();
 }
 
-PromotionCarousel::Banner PromotionCarousel::makeBanner(const Value& record, const platform::spTexture& blank)
+PromotionCarousel::Banner PromotionCarousel::makeBanner(const PromotionGame& record, const platform::spTexture& blank)
 {
     Banner b;
     b.record = record;
@@ -71,7 +68,7 @@ PromotionCarousel::Banner PromotionCarousel::makeBanner(const Value& record, con
     b.frame->setPosition(-pw / 2, -ph / 2);
     b.view->addChild(b.frame);
     auto name = core::DisplayUtil::createTextFieldFromStyle(settings_.nameStyle);
-    name->setText(record.get("gameName").isString() ? record.get("gameName").toString() : std::string());
+    name->setText(record.gameName);
     name->setPosition(std::round(-name->width() / 2), std::round(-ph / 2 - 10 - name->height()));
     b.view->addChild(name);
     core::AssetsManager* assets = services_.assets;
@@ -86,9 +83,8 @@ PromotionCarousel::Banner PromotionCarousel::makeBanner(const Value& record, con
             raw->setRotation(raw->rotation() + static_cast<float>(dt * 2 * std::numbers::pi));
         });
     }
-    const Value pic = record.get("picMed");
-    if (assets && pic.isString() && !pic.toString().empty()) {
-        const std::string url = pic.toString();
+    if (assets && !record.picMed.empty()) {
+        const std::string url = record.picMed;
         requested_.push_back(url);
         std::weak_ptr<bool> alive = alive_;
         auto* raw = this;
@@ -130,10 +126,9 @@ void PromotionCarousel::settle(Banner& banner, bool arrived)
     }
 }
 
-const Value& PromotionCarousel::recordAt(int position) const
+const PromotionGame* PromotionCarousel::recordAt(int position) const
 {
-    static const Value none;
-    return position >= 0 && position < count() ? banners_[static_cast<size_t>(position)].record : none;
+    return position >= 0 && position < count() ? &banners_[static_cast<size_t>(position)].record : nullptr;
 }
 
 float PromotionCarousel::positionOf(int index) const
@@ -230,14 +225,16 @@ void PromotionCarousel::onTouch(platform::TouchEvent& e)
         }
         break;
     }
-    case platform::TouchPhase::Ended:
+    case platform::TouchPhase::Ended: {
         if (!following_)
             break;
         following_ = false;
         setCurrentIndex(index_);
-        if (fromStart < static_cast<float>(settings_.swipeThreshold) && onFrontBanner(here.x, here.y) && onTap_)
-            onTap_(recordAt(-index_));
+        const PromotionGame* front = recordAt(-index_);
+        if (fromStart < static_cast<float>(settings_.swipeThreshold) && onFrontBanner(here.x, here.y) && onTap_ && front)
+            onTap_(*front);
         break;
+    }
     default:
         break;
     }

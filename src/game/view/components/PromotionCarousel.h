@@ -2,6 +2,7 @@
 
 #include "game/view/ViewServices.h"
 #include "core/utils/TextStyle.h"
+#include "game/model/PromotionsModel.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -43,9 +44,9 @@ public:
         int swipeOffset = 130;
     };
 
-    // records: the game records in banner order; a null entry makes no banner.
-    PromotionCarousel(const ViewServices& services, const std::vector<platform::Value>& records, Settings settings,
-                      std::function<void(const platform::Value& record)> onTap);
+    // games: in banner order.
+    PromotionCarousel(const ViewServices& services, const std::vector<PromotionGame>& games, Settings settings,
+                      std::function<void(const PromotionGame& game)> onTap);
     ~PromotionCarousel() override;
     void dispose() override;
 
@@ -59,7 +60,8 @@ public:
     void layout();
     float positionOf(int index) const;
     float pitch() const { return settings_.pictureWidth + settings_.gap; }
-    const platform::Value& recordAt(int position) const;
+    // None past the ends.
+    const PromotionGame* recordAt(int position) const;
     const platform::spSprite& banner(int position) const { return banners_[static_cast<size_t>(position)].view; }
     bool pictureArrived(int position) const { return banners_[static_cast<size_t>(position)].arrived; }
     // The picture could not be had (the download failed or the file was refused).
@@ -67,7 +69,7 @@ public:
 
 private:
     struct Banner {
-        platform::Value record;
+        PromotionGame record;
         platform::spSprite view;
         platform::spImage frame;
         platform::spImage spinner;
@@ -76,7 +78,7 @@ private:
     };
     ViewServices services_;
     Settings settings_;
-    std::function<void(const platform::Value&)> onTap_;
+    std::function<void(const PromotionGame&)> onTap_;
     std::vector<Banner> banners_;
     std::vector<std::string> requested_;
     int index_ = 0;
@@ -85,7 +87,7 @@ private:
     // Gone once disposed: a picture arriving later is let go at once.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
-    Banner makeBanner(const platform::Value& record, const platform::spTexture& blank);
+    Banner makeBanner(const PromotionGame& record, const platform::spTexture& blank);
     // The banner's picture has come or will not: its spinner stops.
     void settle(Banner& banner, bool arrived);
     void scaleTo(int position, float scale, bool animate);

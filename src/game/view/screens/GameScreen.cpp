@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace game {
 
@@ -61,6 +62,7 @@ std::string GameScreen::section() const { return services_.landscape() ? "GameSc
 
 void GameScreen::show(const Value& init)
 {
+    revealNow();
     core::Screen::show(init);
     if (!initObj.isObject())
         return;
@@ -74,6 +76,7 @@ void GameScreen::show(const Value& init)
     const auto atlases = services_.atlases("game");
     if (assets && !assets->hasAtlases(atlases)) {
         services_.loading(true);
+        waited_ = true;
         assets->enqueueAtlases(atlases);
         loadThenShow(*assets, initObj, [](core::Screen& screen) {
             auto& self = static_cast<GameScreen&>(screen);
@@ -94,6 +97,7 @@ void GameScreen::show(const Value& init)
     // The level starts with its word list in; one still coming in keeps the loading shown.
     if (DictionaryModel* words = services_.models.dictionary; words && words->loading()) {
         services_.loading(true);
+        waited_ = true;
         std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
         words->whenLoaded([weak, init] {
             if (auto self = std::static_pointer_cast<GameScreen>(weak.lock()); self && !self->isDisposed())
@@ -101,7 +105,10 @@ void GameScreen::show(const Value& init)
         });
         return;
     }
-    services_.loading(false);
+    // After a wait the loading picture stays up while the screen builds, for one frame more.
+    const bool waited = std::exchange(waited_, false);
+    if (!waited)
+        services_.loading(false);
 
     if (!created) {
         createChildren();
@@ -123,6 +130,8 @@ void GameScreen::show(const Value& init)
     fillStartQueue();
     levelStartQueue_->executeFirst();
     playSpiderAnimation();
+    if (waited)
+        revealNextFrame(services_.jug(), [this] { services_.loading(false); });
 }
 
 void GameScreen::createChildren()
@@ -216,6 +225,7 @@ void GameScreen::fillStartQueue()
 void GameScreen::onAtlasLoadFailed()
 {
     services_.loading(false);
+    waited_ = false;
     if (atlasFailed_)
         return;
     atlasFailed_ = true;
@@ -392,6 +402,8 @@ void GameScreen::playSpiderAnimation()
 
 void GameScreen::hide()
 {
+    revealNow();
+    waited_ = false;
     listenForStableBoard(false);
     if (spiderTimer_)
         spiderTimer_->cancel();
@@ -414,6 +426,7 @@ void GameScreen::hide()
 void GameScreen::dispose()
 {
     // The screen lives for the app's run: this lets its children go and keeps it usable.
+    revealNow();
     ++sequence_;
     if (auto* d = services_.dispatcher)
         d->removeListenersOf(this);

@@ -107,6 +107,8 @@ private:
     bool waitingForStable_ = false;
     // The "game" atlas failed to load for this show; the screen has gone back once.
     bool atlasFailed_ = false;
+    // This show waits for a load behind the loading picture.
+    bool waited_ = false;
 
     void createChildren();
     void onStartGame();

@@ -22,19 +22,6 @@ bool NoLivesPromotionScreen::ENABLE_NO_LIVES_PROMOTION() { return GameSettings::
 
 using platform::Value;
 
-namespace {
-
-std::string idText(const Value& v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isNumber() && std::isfinite(v.toNumber()))
-        return v.toString();
-    return {};
-}
-
-} // namespace
-
 bool NoLivesPromotionScreen::shouldDisplay(const DisplayRule& r)
 {
     return r.enabled && r.online && r.promotions && r.promotions->hasNoLivesPromotion() && r.lives &&
@@ -48,40 +35,27 @@ bool NoLivesPromotionScreen::shouldDisplay(const ViewServices& s)
 
 NoLivesPromotionScreen::NoLivesPromotionScreen(ViewServices services) : services_(std::move(services)) {}
 
-Value NoLivesPromotionScreen::record() const
+NoLivesPromotion NoLivesPromotionScreen::record() const
 {
-    return services_.models.promotions ? services_.models.promotions->noLivesPromotion() : Value(nullptr);
+    const PromotionsModel* promotions = services_.models.promotions;
+    return promotions && promotions->noLivesPromotion() ? *promotions->noLivesPromotion() : NoLivesPromotion{};
 }
 
-int NoLivesPromotionScreen::frontPosition(const std::vector<Value>& games, const Value& gameName)
+int NoLivesPromotionScreen::frontPosition(const std::vector<PromotionGame>& games, const std::string& gameId)
 {
-    const std::string wanted = idText(gameName);
     int front = 0;
-    if (wanted.empty())
+    if (gameId.empty())
         return front;
     for (size_t i = 0; i < games.size(); ++i)
-        if (idText(games[i].get("gameId")) == wanted)
+        if (games[i].gameId == gameId)
             front = static_cast<int>(i);
     return front;
-}
-
-std::string NoLivesPromotionScreen::titleText(const Value& record, const std::optional<std::string>& locale)
-{
-    if (!record.isObject())
-        return {};
-    if (locale) {
-        const Value own = record.get("texts").get(*locale);
-        if (own.isString() && !own.toString().empty())
-            return own.toString();
-    }
-    const Value text = record.get("text");
-    return text.isString() ? text.toString() : std::string();
 }
 
 std::string NoLivesPromotionScreen::currentTitle() const
 {
     const core::LangManager* lang = services_.lang;
-    return titleText(record(), lang ? lang->locale() : std::nullopt);
+    return record().title(lang ? lang->locale() : std::nullopt);
 }
 
 std::string NoLivesPromotionScreen::root() const
@@ -110,7 +84,7 @@ void NoLivesPromotionScreen::build()
     icon_ = DialogParts::image(services_, *this, "heart", r + ".icon");
     int front = 0;
     if (const PromotionsModel* promotions = services_.models.promotions; promotions && promotions->hasCrossPromotion()) {
-        const std::vector<Value> games = promotions->orderedGames();
+        const std::vector<PromotionGame> games = promotions->orderedGames();
         PromotionCarousel::Settings s;
         s.pictureWidth = DialogParts::number(r + ".picture.width", s.pictureWidth);
         s.pictureHeight = DialogParts::number(r + ".picture.height", s.pictureHeight);
@@ -121,9 +95,9 @@ void NoLivesPromotionScreen::build()
         s.swipeThreshold = SWIPE_THRESHOLD;
         s.swipeOffset = SWIPE_OFFSET;
         carousel_ = std::make_shared<PromotionCarousel>(services_, games, s,
-                                                        [this](const Value& record) { onTap(record); });
+                                                        [this](const PromotionGame& game) { onTap(game); });
         addChild(carousel_);
-        front = frontPosition(games, record().get("game_name"));
+        front = frontPosition(games, record().frontGame);
     }
     layout();
     if (auto* d = services_.dispatcher)
@@ -170,21 +144,18 @@ void NoLivesPromotionScreen::layout()
         carousel_->layout();
 }
 
-void NoLivesPromotionScreen::onTap(const Value& record)
+void NoLivesPromotionScreen::onTap(const PromotionGame& game)
 {
     const std::string os = core::DisplayUtil::getPlatform(services_.mobile());
     std::string url;
-    const auto field = [&record](const char* key) {
-        return record.get(key).isString() ? record.get(key).toString() : std::string();
-    };
     if (os == "iOS" || services_.switches().mobileSimulator)
-        url = field("iosUrl");
+        url = game.iosUrl;
     else if (os == "Android" || os == "Amazon")
-        url = field("googleUrl");
+        url = game.googleUrl;
     else
         return;
     if (services_.promotionStat)
-        services_.promotionStat(idText(record.get("gameId")));
+        services_.promotionStat(game.gameId);
     PromotionScreen::openStorePage(services_, url);
 }
 

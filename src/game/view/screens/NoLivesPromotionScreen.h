@@ -36,12 +36,8 @@ public:
     static bool shouldDisplay(const DisplayRule& rule);
     // The rule over the switch, the network and the models of these services.
     static bool shouldDisplay(const ViewServices& services);
-    // The position of the banner whose gameId is the record's game_name (a number and its
-    // decimal text count as equal; the last match wins); 0 when none.
-    static int frontPosition(const std::vector<platform::Value>& games, const platform::Value& gameName);
-    // The record's title for a language: its "texts" entry for that locale id when it has a
-    // non-empty one, else its "text" as sent; empty for no title.
-    static std::string titleText(const platform::Value& record, const std::optional<std::string>& locale);
+    // The position of the game of that id (the last match wins); 0 when none or the id is empty.
+    static int frontPosition(const std::vector<PromotionGame>& games, const std::string& gameId);
 
     explicit NoLivesPromotionScreen(ViewServices services);
 
@@ -55,7 +51,7 @@ public:
     const platform::spTextField& title() const { return title_; }
     const platform::spImage& icon() const { return icon_; }
     const core::spButton& closeButton() const { return closeButton_; }
-    void onTap(const platform::Value& record);
+    void onTap(const PromotionGame& game);
 
 private:
     ViewServices services_;
@@ -67,8 +63,8 @@ private:
     platform::DelayedCallPtr preselect_;
 
     std::string root() const;
-    // The record given, else null.
-    platform::Value record() const;
+    // The record given, else an empty one.
+    NoLivesPromotion record() const;
     std::string currentTitle() const;
     void build();
     void layout();

@@ -159,7 +159,7 @@ void PromotionScreen::build()
     s.swipeThreshold = SWIPE_THRESHOLD;
     s.swipeOffset = SWIPE_OFFSET;
     carousel_ = std::make_shared<PromotionCarousel>(services_, promotions->orderedGames(), s,
-                                                    [this](const Value& record) { onTap(record); });
+                                                    [this](const PromotionGame& game) { onTap(game); });
     addChild(carousel_);
     layout();
     if (auto* d = services_.dispatcher)
@@ -181,16 +181,16 @@ void PromotionScreen::layout()
         carousel_->layout();
 }
 
-void PromotionScreen::onTap(const Value& record)
+void PromotionScreen::onTap(const PromotionGame& game)
 {
     std::string url;
     const std::string& p = services_.switches().platform;
     if (p == "iOS" || services_.switches().mobileSimulator)
-        url = record.get("iosUrl").isString() ? record.get("iosUrl").toString() : "";
+        url = game.iosUrl;
     else if (p == "Android")
-        url = record.get("googleUrl").isString() ? record.get("googleUrl").toString() : "";
+        url = game.googleUrl;
     else if (p == "Amazon")
-        url = record.get("awsUrl").isString() ? record.get("awsUrl").toString() : "";
+        url = game.awsUrl;
     openStorePage(services_, url);
 }
 

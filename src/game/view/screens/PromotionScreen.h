@@ -59,7 +59,7 @@ public:
     const spPromotionCarousel& carousel() const { return carousel_; }
     const core::spButton& closeButton() const { return closeButton_; }
     // The front game's store page, chosen by the platform name.
-    void onTap(const platform::Value& record);
+    void onTap(const PromotionGame& game);
     void close() override;
 
 private:

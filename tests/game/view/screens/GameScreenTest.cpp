@@ -147,7 +147,13 @@ TEST_F(GameScreenFixture, MissingGameAtlasIsLoadedFirstThenTheLevelStarts)
     for (int i = 0; i < 90 && !screen().built(); ++i)
         step(1.0 / 30);
     ASSERT_TRUE(screen().built());
+    // Built behind the loading picture, which stays up for the frame that builds it; the screen
+    // is drawn from the next one on.
+    EXPECT_TRUE(app->loadingIndicator()->shown());
+    EXPECT_TRUE(screen().revealing());
+    step(1.0 / 30);
     EXPECT_FALSE(app->loadingIndicator()->shown());
+    EXPECT_FALSE(screen().revealing());
     EXPECT_TRUE(game::Context::assetsManager()->hasAtlases(game::Context::setupMap()->gameAtlases()));
     ASSERT_NE(board(), nullptr);
     EXPECT_EQ(model().level(), 1);

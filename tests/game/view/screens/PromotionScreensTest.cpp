@@ -90,7 +90,8 @@ protected:
 
     std::string frontName(const game::PromotionCarousel& c)
     {
-        return c.recordAt(-c.currentIndex()).get("gameName").toString();
+        const game::PromotionGame* front = c.recordAt(-c.currentIndex());
+        return front ? front->gameName : std::string();
     }
 
     void drag(float fromX, float y, float toX, int steps = 10)
@@ -167,7 +168,7 @@ TEST_F(PromotionScreensTest, TheListDropsOrderKeysWithoutAGameAndEachShowingBrin
     show(game::GameApp::PROMO_SCREEN);
     EXPECT_EQ(frontName(*screen->carousel()), "Game C");
     // The no-lives screen reads the same, rotated order.
-    EXPECT_EQ(promotions().orderedGames().at(0).get("gameName").toString(), "Game C");
+    EXPECT_EQ(promotions().orderedGames().at(0).gameName, "Game C");
 }
 
 TEST_F(PromotionScreensTest, AShowingAtTheFirstPromotedLevelKeepsTheOrder)
@@ -262,11 +263,14 @@ TEST_F(PromotionScreensTest, TheNoLivesScreenBringsTheServersGameToTheFrontAfter
     EXPECT_EQ(frontName(*screen->carousel()), "Game C");
     EXPECT_FLOAT_EQ(screen->carousel()->banner(2)->scaleX(), 1.0f);
 
-    const std::vector<Value> games = promotions().orderedGames();
-    EXPECT_EQ(NoLivesPromotionScreen::frontPosition(games, Value("22")), 1);
-    EXPECT_EQ(NoLivesPromotionScreen::frontPosition(games, Value(11)), 0);
-    EXPECT_EQ(NoLivesPromotionScreen::frontPosition(games, Value("99")), 0);
-    EXPECT_EQ(NoLivesPromotionScreen::frontPosition(games, Value()), 0);
+    const std::vector<game::PromotionGame> games = promotions().orderedGames();
+    EXPECT_EQ(NoLivesPromotionScreen::frontPosition(games, "22"), 1);
+    EXPECT_EQ(NoLivesPromotionScreen::frontPosition(games, "11"), 0);
+    EXPECT_EQ(NoLivesPromotionScreen::frontPosition(games, "99"), 0);
+    EXPECT_EQ(NoLivesPromotionScreen::frontPosition(games, ""), 0);
+    // The record's game may be named by a number: the same game as its decimal text.
+    EXPECT_EQ(game::NoLivesPromotion::read(json(R"({"game_name": 22})")).frontGame, "22");
+    EXPECT_EQ(game::NoLivesPromotion::read(json(R"({"game_name": [22]})")).frontGame, "");
 
     // Hidden before the preselection: it never runs.
     show(game::GameApp::START_SCREEN);
@@ -274,6 +278,25 @@ TEST_F(PromotionScreensTest, TheNoLivesScreenBringsTheServersGameToTheFrontAfter
     show(game::GameApp::START_SCREEN);
     step(0.5);
     EXPECT_FALSE(screen->built());
+}
+
+// The list comes from the server: a game's fields read as texts once, an id sent as a number as
+// its decimal text, anything else as empty, so a banner shows no name and a tap opens no page.
+TEST(PromotionGameRecord, FieldsOfTheWrongTypesReadAsEmptyTexts)
+{
+    const game::PromotionGame read = game::PromotionGame::read(
+        json(R"({"gameId": 33, "gameName": 5, "picMed": null, "iosUrl": "https://apps.example/c", "awsUrl": {}})"));
+    EXPECT_EQ(read.gameId, "33");
+    EXPECT_EQ(read.gameName, "");
+    EXPECT_EQ(read.picMed, "");
+    EXPECT_EQ(read.iosUrl, "https://apps.example/c");
+    EXPECT_EQ(read.googleUrl, "");
+    EXPECT_EQ(read.awsUrl, "");
+    for (const char* record : {"null", R"("game")", "[1, 2]", R"({"gameId": true})"}) {
+        const game::PromotionGame none = game::PromotionGame::read(json(record));
+        EXPECT_EQ(none.gameId, "") << record;
+        EXPECT_EQ(none.iosUrl, "") << record;
+    }
 }
 
 TEST(NoLivesPromotionTitle, TheRecordsTextInThePlayersLanguageElseItsPlainText)
@@ -296,7 +319,7 @@ TEST(NoLivesPromotionTitle, TheRecordsTextInThePlayersLanguageElseItsPlainText)
              {R"([1])", "de", ""},
          }) {
         const Value r = c.record ? json(c.record) : record;
-        EXPECT_EQ(NoLivesPromotionScreen::titleText(r, c.locale), c.title) << (c.record ? c.record : "record") << " "
+        EXPECT_EQ(game::NoLivesPromotion::read(r).title(c.locale), c.title) << (c.record ? c.record : "record") << " "
                                                                           << c.locale.value_or("-");
     }
 }
@@ -438,8 +461,10 @@ TEST_F(PromotionScreensWithoutLocator, TheCarouselShowsTheListHandedInAndATapOpe
     ASSERT_EQ(screen.carousel()->count(), 3);
     // A showing away from the first promoted level brings the next game to the front, in the model.
     const auto& carousel = *screen.carousel();
-    EXPECT_EQ(carousel.recordAt(-carousel.currentIndex()).get("gameName").toString(), "Game B");
-    EXPECT_EQ(promotions.orderedGames().at(0).get("gameName").toString(), "Game B");
+    ASSERT_NE(carousel.recordAt(-carousel.currentIndex()), nullptr);
+    EXPECT_EQ(carousel.recordAt(-carousel.currentIndex())->gameName, "Game B");
+    EXPECT_EQ(carousel.recordAt(carousel.count()), nullptr);
+    EXPECT_EQ(promotions.orderedGames().at(0).gameName, "Game B");
     screen.onTap(promotions.orderedGames().at(1));
     EXPECT_EQ(links.opened, std::vector<std::string>{"market://details?id=c"});
     screen.close();
