@@ -3,7 +3,8 @@
 // shrunk to the screen, tiles, a full-screen dim, the panel's stretched back, its labels). Each
 // set of row loops the processor has draws the same frame, so one run shows what the vector
 // loops save over the plain ones (`plain`, `sse2`, `avx2`; a set the processor lacks is
-// skipped). Beside it, an upright picture's column set-up in fixed point and in double.
+// skipped). Beside it, one row of it mixed across the columns, and an upright picture's column
+// set-up in fixed point and in double.
 #include "platform/display/RasterKernels.h"
 #include "platform/display/SoftRaster.h"
 
@@ -78,16 +79,21 @@ struct Frame {
     }
 };
 
-const char* nameOf(RasterKernels k) { return k == RasterKernels::Avx2 ? "avx2" : k == RasterKernels::Sse2 ? "sse2" : "plain"; }
+// The benchmark labelled with the set; false (and skipped) when the processor lacks it.
+bool pick(benchmark::State& state, RasterKernels set)
+{
+    state.SetLabel(set == RasterKernels::Avx2 ? "avx2" : set == RasterKernels::Sse2 ? "sse2" : "plain");
+    if (hasRasterKernels(set))
+        return true;
+    state.SkipWithError("not on this processor");
+    return false;
+}
 
 void BM_PanelOverMapFrame(benchmark::State& state)
 {
     const auto set = static_cast<RasterKernels>(state.range(0));
-    state.SetLabel(nameOf(set));
-    if (!hasRasterKernels(set)) {
-        state.SkipWithError("not on this processor");
+    if (!pick(state, set))
         return;
-    }
     Frame frame;
     SoftRaster raster;
     raster.useKernels(set);
@@ -103,6 +109,31 @@ BENCHMARK(BM_PanelOverMapFrame)
     ->Arg(static_cast<int>(RasterKernels::Sse2))
     ->Arg(static_cast<int>(RasterKernels::Avx2))
     ->Unit(benchmark::kMillisecond);
+
+// One texture row of the background mixed across the screen's columns, in the cache.
+void BM_BackgroundRowAcross(benchmark::State& state)
+{
+    const auto set = static_cast<RasterKernels>(state.range(0));
+    if (!pick(state, set))
+        return;
+    std::mt19937 random(41);
+    const Picture row = picture(768, 1, 0, random);
+    std::vector<int> col(W);
+    std::vector<uint32_t> weight(W), out(W);
+    SoftRaster::columns(col.data(), weight.data(), 0, W, 0, 768.0 / W, true, 0, 767, 768);
+    std::vector<int> plan(acrossPlanInts(W));
+    planAcross(plan.data(), col.data(), W, 768);
+    const RowKernels& k = rowKernels(set);
+    for (auto _ : state) {
+        k.mixAcross(out.data(), row.px.data(), 768, col.data(), weight.data(), W, plan.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["pixels_per_s"] = benchmark::Counter(W, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BackgroundRowAcross)
+    ->Arg(static_cast<int>(RasterKernels::Scalar))
+    ->Arg(static_cast<int>(RasterKernels::Sse2))
+    ->Arg(static_cast<int>(RasterKernels::Avx2));
 
 // The columns of the background above (768 texels over 720 pixels), smoothed.
 void BM_BackgroundColumns(benchmark::State& state)

@@ -25,8 +25,12 @@ void blendTintedScalar(uint32_t* d, const uint32_t* s, int n, uint32_t colour)
 
 void blendColourScalar(uint32_t* d, int n, uint32_t colour)
 {
-    for (int i = 0; i < n; ++i)
-        pixel::blendNormal(d[i], colour);
+    const uint32_t k = colour >> 24;
+    if (k == 255)
+        std::fill_n(d, n, colour); // opaque: what the sums give
+    else if (k != 0)
+        for (int i = 0; i < n; ++i)
+            pixel::blendNormal(d[i], colour);
 }
 
 void lerpRunScalar(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t f)
@@ -35,7 +39,7 @@ void lerpRunScalar(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, u
         out[i] = pixel::lerp(a[i], b[i], f);
 }
 
-void mixAcrossScalar(uint32_t* out, const uint32_t* texels, int, const int* col, const uint32_t* weight, int n)
+void mixAcrossScalar(uint32_t* out, const uint32_t* texels, int, const int* col, const uint32_t* weight, int n, const int*)
 {
     for (int i = 0; i < n; ++i)
         out[i] = weight[i] ? pixel::lerp(texels[col[i]], texels[col[i] + 1], weight[i]) : texels[col[i]];
@@ -54,12 +58,6 @@ inline __m128i div255(__m128i x)
 {
     x = _mm_add_epi16(x, _mm_set1_epi16(128));
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
-
-// a + (b - a) * f / 256 in each lane, f of 0..256 in each lane.
-inline __m128i mix16(__m128i a, __m128i b, __m128i f)
-{
-    return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), f)), 8);
 }
 
 // s over d in 16-bit lanes, k the source's alpha in every lane of its pixel; the source's alpha
@@ -130,16 +128,28 @@ void blendColourSse2(uint32_t* d, int n, uint32_t colour)
     blendColourScalar(d + i, n - i, colour);
 }
 
+// Four pixels a of each mixed with f (of 0..256, in both 16-bit halves of the pixel's 32 bits)
+// of b, as lerp does it: r and b in the 16-bit lanes of one register, a and g in another, so
+// the pixels need no unpacking.
+inline __m128i mixPixels(__m128i a, __m128i b, __m128i f)
+{
+    const __m128i low = _mm_set1_epi32(0x00FF00FF), high = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    const __m128i rb = _mm_srli_epi16(
+        _mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(_mm_and_si128(b, low), _mm_and_si128(a, low)), f)), 8);
+    const __m128i ag = _mm_and_si128(
+        _mm_add_epi16(_mm_and_si128(a, high), _mm_mullo_epi16(_mm_sub_epi16(_mm_srli_epi16(b, 8), _mm_srli_epi16(a, 8)), f)),
+        high);
+    return _mm_or_si128(rb, ag);
+}
+
 void lerpRunSse2(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t f)
 {
-    const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi16(static_cast<short>(f));
+    const __m128i w = _mm_set1_epi16(static_cast<short>(f));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
         const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        const __m128i lo = mix16(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero), w);
-        const __m128i hi = mix16(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero), w);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mixPixels(p, q, w));
     }
     lerpRunScalar(out + i, a + i, b + i, n - i, f);
 }
@@ -150,31 +160,28 @@ inline __m128i pairAt(const uint32_t* texels, int k)
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + k));
 }
 
-// Two pixels' pairs [p0 q0] [p1 q1] as [p0 p1 q0 q1].
+// Two pixels' pairs as [p0 q0 p1 q1].
 inline __m128i twoPairs(const uint32_t* texels, int k0, int k1)
 {
-    return _mm_shuffle_epi32(_mm_unpacklo_epi64(pairAt(texels, k0), pairAt(texels, k1)), _MM_SHUFFLE(3, 1, 2, 0));
+    return _mm_unpacklo_epi64(pairAt(texels, k0), pairAt(texels, k1));
 }
 
-// Weights w0 w1 (low 16 bits of 32) as four lanes of w0 then four of w1.
-inline __m128i laneWeights(__m128i w)
-{
-    w = _mm_unpacklo_epi32(w, w);
-    return _mm_or_si128(w, _mm_slli_epi32(w, 16));
-}
+// Weights (0..256, one a 32-bit lane) in both 16-bit halves of their lanes.
+inline __m128i bothHalves(__m128i w) { return _mm_or_si128(w, _mm_slli_epi32(w, 16)); }
 
-void mixAcrossSse2(uint32_t* out, const uint32_t* texels, int width, const int* col, const uint32_t* weight, int n)
+void mixAcrossSse2(uint32_t* out, const uint32_t* texels, int width, const int* col, const uint32_t* weight, int n,
+                   const int*)
 {
-    const __m128i zero = _mm_setzero_si128();
     int i = 0;
     for (; i + 4 <= n; i += 4) {
+        // [p0 q0 p1 q1] and [p2 q2 p3 q3] as the four firsts and the four seconds.
         const __m128i a = twoPairs(texels, col[i], col[i + 1]), b = twoPairs(texels, col[i + 2], col[i + 3]);
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i));
-        const __m128i lo = mix16(_mm_unpacklo_epi8(a, zero), _mm_unpackhi_epi8(a, zero), laneWeights(w));
-        const __m128i hi = mix16(_mm_unpacklo_epi8(b, zero), _mm_unpackhi_epi8(b, zero), laneWeights(_mm_srli_si128(w, 8)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        const __m128i ps = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i qs = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128i w = bothHalves(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mixPixels(ps, qs, w));
     }
-    mixAcrossScalar(out + i, texels, width, col + i, weight + i, n - i);
+    mixAcrossScalar(out + i, texels, width, col + i, weight + i, n - i, nullptr);
 }
 
 constexpr RowKernels kSse2{blendPlainSse2, blendSse2<true>, blendColourSse2, lerpRunSse2, mixAcrossSse2};
@@ -186,11 +193,6 @@ WORDGAME_AVX2 inline __m256i div255(__m256i x)
 {
     x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
     return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
-}
-
-WORDGAME_AVX2 inline __m256i mix16(__m256i a, __m256i b, __m256i f)
-{
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), f)), 8);
 }
 
 WORDGAME_AVX2 inline __m256i over16(__m256i s, __m256i d, __m256i k)
@@ -259,61 +261,79 @@ WORDGAME_AVX2 void blendColourAvx2(uint32_t* d, int n, uint32_t colour)
     blendColourSse2(d + i, n - i, colour);
 }
 
+WORDGAME_AVX2 inline __m256i mixPixels(__m256i a, __m256i b, __m256i f)
+{
+    const __m256i low = _mm256_set1_epi32(0x00FF00FF), high = _mm256_set1_epi32(static_cast<int>(0xFF00FF00u));
+    const __m256i rb = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_slli_epi16(a, 8),
+                         _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_and_si256(b, low), _mm256_and_si256(a, low)), f)),
+        8);
+    const __m256i ag = _mm256_and_si256(
+        _mm256_add_epi16(_mm256_and_si256(a, high),
+                         _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_srli_epi16(b, 8), _mm256_srli_epi16(a, 8)), f)),
+        high);
+    return _mm256_or_si256(rb, ag);
+}
+
 WORDGAME_AVX2 void lerpRunAvx2(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t f)
 {
-    const __m256i zero = _mm256_setzero_si256(), w = _mm256_set1_epi16(static_cast<short>(f));
+    const __m256i w = _mm256_set1_epi16(static_cast<short>(f));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
         const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-        const __m256i lo = mix16(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero), w);
-        const __m256i hi = mix16(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero), w);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), mixPixels(p, q, w));
     }
     lerpRunSse2(out + i, a + i, b + i, n - i, f);
 }
 
-// Four pixels' pairs as [p0 p1 q0 q1 | p2 p3 q2 q3]. Where the pairs lie within eight texels of
-// the row, one load and a shuffle; else a load a pair.
-WORDGAME_AVX2 inline __m256i fourPairs(const uint32_t* texels, int width, const int* col)
+// Four pixels' pairs as [p0 p1 p2 p3 | q0 q1 q2 q3]: where they lie within eight texels of the
+// row (entry[0] their first, entry[1..8] the places), one load and a shuffle; else a load a pair.
+WORDGAME_AVX2 inline __m256i fourPairs(const uint32_t* texels, const int* col, const int* entry)
 {
-    const int lo = std::min(std::min(col[0], col[1]), std::min(col[2], col[3]));
-    const int hi = std::max(std::max(col[0], col[1]), std::max(col[2], col[3]));
-    if (hi - lo <= 6 && lo + 8 <= width) {
-        const __m128i at = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(col)), _mm_set1_epi32(lo));
-        const __m256i index = _mm256_add_epi32(_mm256_permutevar8x32_epi32(_mm256_castsi128_si256(at),
-                                                                            _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3)),
-                                               _mm256_setr_epi32(0, 0, 1, 1, 0, 0, 1, 1));
-        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + lo)), index);
-    }
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(twoPairs(texels, col[0], col[1])), twoPairs(texels, col[2], col[3]), 1);
+    if (entry[0] >= 0)
+        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + entry[0])),
+                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(entry + 1)));
+    const __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(twoPairs(texels, col[0], col[1])),
+                                                  twoPairs(texels, col[2], col[3]), 1);
+    return _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
 }
 
 WORDGAME_AVX2 void mixAcrossAvx2(uint32_t* out, const uint32_t* texels, int width, const int* col, const uint32_t* weight,
-                                 int n)
+                                 int n, const int* plan)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i firstFour = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3), lastFour = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
     int i = 0;
+    int entries[18]; // a plan of eight columns, when none was handed in
     for (; i + 8 <= n; i += 8) {
+        const int* entry = plan ? plan + i / 4 * 9 : entries;
+        if (!plan)
+            planAcross(entries, col + i, 8, width);
+        const __m256i a = fourPairs(texels, col + i, entry), b = fourPairs(texels, col + i + 4, entry + 9);
         __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + i));
         w = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
-        const __m256i a = fourPairs(texels, width, col + i), b = fourPairs(texels, width, col + i + 4);
-        const __m256i lo = mix16(_mm256_unpacklo_epi8(a, zero), _mm256_unpackhi_epi8(a, zero),
-                                 _mm256_permutevar8x32_epi32(w, firstFour));
-        const __m256i hi = mix16(_mm256_unpacklo_epi8(b, zero), _mm256_unpackhi_epi8(b, zero),
-                                 _mm256_permutevar8x32_epi32(w, lastFour));
-        // Packed, the lanes hold pixels 0 1 4 5 | 2 3 6 7.
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), _MM_SHUFFLE(3, 1, 2, 0)));
+        const __m256i ps = _mm256_permute2x128_si256(a, b, 0x20), qs = _mm256_permute2x128_si256(a, b, 0x31);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), mixPixels(ps, qs, w));
     }
-    mixAcrossSse2(out + i, texels, width, col + i, weight + i, n - i);
+    mixAcrossSse2(out + i, texels, width, col + i, weight + i, n - i, nullptr);
 }
 
 const RowKernels kAvx2{blendPlainAvx2, blendAvx2<true>, blendColourAvx2, lerpRunAvx2, mixAcrossAvx2};
 #endif
 
 } // namespace
+
+void planAcross(int* plan, const int* col, int n, int width)
+{
+    for (int i = 0; i + 4 <= n; i += 4, plan += 9) {
+        const int lo = std::min(std::min(col[i], col[i + 1]), std::min(col[i + 2], col[i + 3]));
+        const int hi = std::max(std::max(col[i], col[i + 1]), std::max(col[i + 2], col[i + 3]));
+        plan[0] = hi - lo <= 6 && lo >= 0 && lo + 8 <= width ? lo : -1;
+        for (int k = 0; k < 4; ++k) {
+            plan[1 + k] = col[i + k] - lo;
+            plan[5 + k] = col[i + k] - lo + 1;
+        }
+    }
+}
 
 bool hasRasterKernels(RasterKernels set)
 {

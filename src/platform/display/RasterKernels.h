@@ -72,9 +72,17 @@ struct RowKernels {
     // out[i] = a[i] mixed with f of 0..256 of b[i].
     void (*lerpRun)(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t f);
     // out[i] = texels[col[i]] mixed with weight[i] of 0..256 of texels[col[i] + 1], from a row of
-    // width texels; that second texel must be in the row even where its weight is 0.
-    void (*mixAcross)(uint32_t* out, const uint32_t* texels, int width, const int* col, const uint32_t* weight, int n);
+    // width texels; that second texel must be in the row even where its weight is 0. plan, when
+    // not null, is what planAcross made of these columns (the same width and the same col).
+    void (*mixAcross)(uint32_t* out, const uint32_t* texels, int width, const int* col, const uint32_t* weight, int n,
+                      const int* plan);
 };
+
+// Columns that serve many rows worked out once for the vector loops: for each four columns from
+// the first, the first of the eight texels their pairs lie within (-1 where they spread wider,
+// or run past the row) and each pair's two places among those eight: acrossPlanInts(n) ints.
+constexpr int acrossPlanInts(int n) { return n / 4 * 9; }
+void planAcross(int* plan, const int* col, int n, int width);
 
 // Whether this processor (and this build) has the set.
 bool hasRasterKernels(RasterKernels set);

@@ -3,6 +3,7 @@
 #include "platform/display/RasterKernels.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <type_traits>
 
@@ -179,8 +180,8 @@ struct RowsAcross {
 // meet the pixels one to one), then blended.
 template <class B, bool Smooth, bool Mod>
 void quadRows(const RowKernels& k, const PixelBuffer& target, int cx0, int cx1, int cy0, int cy1, const PixelBuffer& tex, const int* col0,
-              const uint32_t* colWeight, bool direct, uint32_t* run, RowsAcross& across, double vAt,
-              double dv, int vLo, int vHi, uint32_t colour)
+              const uint32_t* colWeight, bool direct, uint32_t* run, RowsAcross& across, const int* row0,
+              const uint32_t* rowWeight, int vHi, const int* plan, uint32_t colour)
 {
     const int n = cx1 - cx0;
     // Row r of the texture across the columns: a slot of `across`, filled unless it holds r.
@@ -193,19 +194,18 @@ void quadRows(const RowKernels& k, const PixelBuffer& target, int cx0, int cx1, 
             if (tex.width < 2)
                 std::fill_n(out, n, texels[0]); // no pairs in a row of one texel: it is all there is
             else
-                k.mixAcross(out, texels, tex.width, col0, colWeight, n);
+                k.mixAcross(out, texels, tex.width, col0, colWeight, n, plan);
             across.row[slot] = r;
         }
         return out;
     };
     for (int y = cy0; y < cy1; ++y) {
-        const double t = vAt + (y + 0.5) * dv;
         uint32_t* d = target.pixels + static_cast<size_t>(y) * target.width + cx0;
         const uint32_t* src = run;
+        const int r0 = row0[y - cy0];
         if (Smooth) {
-            int r0, r1;
-            uint32_t fy = 0;
-            bilinear(t, vLo, vHi, r0, r1, fy);
+            const uint32_t fy = rowWeight[y - cy0];
+            const int r1 = fy ? r0 + 1 : std::min(r0 + 1, vHi);
             int s0 = across.slotOf(r0);
             if (s0 < 0)
                 s0 = across.row[0] == r1 ? 1 : 0;
@@ -215,7 +215,7 @@ void quadRows(const RowKernels& k, const PixelBuffer& target, int cx0, int cx1, 
             else
                 k.lerpRun(run, top, mixedAcross(r1, 1 - s0), n, fy);
         } else {
-            const uint32_t* texels = tex.pixels + static_cast<size_t>(nearest(t, vLo, vHi)) * tex.width;
+            const uint32_t* texels = tex.pixels + static_cast<size_t>(r0) * tex.width;
             if (direct)
                 src = texels + col0[0];
             else
@@ -623,23 +623,32 @@ void SoftRaster::quad(const PixelBuffer& target, const ClipBox& clip, const Quad
     const double du = (static_cast<double>(q.u1) - q.u0) * tw / (static_cast<double>(q.x1) - q.x0);
     const double dv = (static_cast<double>(q.v1) - q.v0) * th / (static_cast<double>(q.y1) - q.y0);
     const double uAt = static_cast<double>(q.u0) * tw - q.x0 * du, vAt = static_cast<double>(q.v0) * th - q.y0 * dv;
-    const int n = cx1 - cx0;
+    const int n = cx1 - cx0, m = cy1 - cy0;
+    if (static_cast<int>(row0_.size()) < m) {
+        row0_.resize(m);
+        rowWeight_.resize(m);
+    }
+    // The rows as the columns, in a row of texels that never ends (a row's pair is the next row).
+    SoftRaster::columns(row0_.data(), rowWeight_.data(), cy0, m, vAt, dv, smoothing, vLo, vHi, INT_MAX);
     if (static_cast<int>(col0_.size()) < n) {
         col0_.resize(n);
         colWeight_.resize(n);
         run_.resize(n);
         across_[0].resize(n);
         across_[1].resize(n);
+        plan_.resize(acrossPlanInts(n));
     }
     RowsAcross across{{across_[0].data(), across_[1].data()}};
     const bool direct = SoftRaster::columns(col0_.data(), colWeight_.data(), cx0, n, uAt, du, smoothing, uLo, uHi, tw);
+    if (smoothing && !direct && tw >= 2)
+        planAcross(plan_.data(), col0_.data(), n, tw);
     const bool mod = q.colour != 0xFFFFFFFFu;
     auto run = [&](auto blendTag) {
         using B = decltype(blendTag);
         auto rows = [&](auto smooth, auto tinted) {
             quadRows<B, decltype(smooth)::value, decltype(tinted)::value>(
                 *kernels_, target, cx0, cx1, cy0, cy1, *texture, col0_.data(), colWeight_.data(), direct,
-                run_.data(), across, vAt, dv, vLo, vHi, q.colour);
+                run_.data(), across, row0_.data(), rowWeight_.data(), vHi, plan_.data(), q.colour);
         };
         using Yes = std::true_type;
         using No = std::false_type;

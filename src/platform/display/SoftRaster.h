@@ -54,6 +54,10 @@ private:
     // of the second.
     std::vector<int> col0_;
     std::vector<uint32_t> colWeight_;
+    // Its rows likewise: the texture row (the first of two when smoothing) and the second's weight.
+    std::vector<int> row0_;
+    std::vector<uint32_t> rowWeight_;
+    std::vector<int> plan_; // the columns as the vector loops take them (planAcross)
     std::vector<uint32_t> run_; // one row's samples
     std::vector<uint32_t> across_[2]; // two texture rows mixed across the columns
 

@@ -108,7 +108,8 @@ TEST(RasterKernels, MixingTwoRunsMatchesThePlainLoop)
 // A texture row mixed across a picture's columns, as the rasteriser lays them out: scaled up
 // (pairs repeat), one to one, down a little (as a 768-wide stage on a 720-wide screen) and far
 // down (pairs far apart), mirrored, held at the row's last texel (weight 256 of it), and rows
-// of two or a few texels, where a run of eight cannot be read in one piece.
+// of two or a few texels, where a run of eight cannot be read in one piece; with the columns
+// planned once and worked out as they come.
 TEST(RasterKernels, MixingARowAcrossColumnsMatchesThePlainLoop)
 {
     struct Case {
@@ -148,11 +149,17 @@ TEST(RasterKernels, MixingARowAcrossColumnsMatchesThePlainLoop)
         }
         for (RasterKernels set : vectorSets()) {
             for (int start : {0, 1, 3}) {
-                std::vector<uint32_t> want(n + 1, 0xDEADBEEFu), got = want;
-                plain.mixAcross(want.data(), row.data(), c.width, col.data() + start, weight.data() + start, n - start);
+                std::vector<uint32_t> want(n + 1, 0xDEADBEEFu), got = want, planned = want;
+                plain.mixAcross(want.data(), row.data(), c.width, col.data() + start, weight.data() + start, n - start,
+                                nullptr);
                 rowKernels(set).mixAcross(got.data(), row.data(), c.width, col.data() + start, weight.data() + start,
-                                          n - start);
+                                          n - start, nullptr);
                 ASSERT_EQ(got, want) << nameOf(set) << " " << c.name << " from column " << start;
+                std::vector<int> plan(acrossPlanInts(n - start));
+                planAcross(plan.data(), col.data() + start, n - start, c.width);
+                rowKernels(set).mixAcross(planned.data(), row.data(), c.width, col.data() + start, weight.data() + start,
+                                          n - start, plan.data());
+                ASSERT_EQ(planned, want) << nameOf(set) << " " << c.name << " from column " << start << ", planned";
             }
         }
     }
