@@ -27,6 +27,8 @@ struct BoardFixture : GameModelFixture {
     platform::Juggler juggler;
     std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(768, 1024);
     game::spBoard board;
+    // The boards' pictures and sounds: no pictures, sounds recorded.
+    game::spGameAssets assets = std::make_shared<game::GameAssets>();
     // Board events in order: "type" plus, where they matter, the word, char and score.
     std::vector<std::string> events;
     std::vector<platform::Value> positions;
@@ -55,8 +57,7 @@ struct BoardFixture : GameModelFixture {
             dispatcher.on<game::ScoreEvent>(type, &events, [this](game::ScoreEvent& e) { record(e); });
         for (const char* type : {"stableBoard", "triggerTutorial", "movesBombAlert"})
             dispatcher.addEventListener(type, [this](platform::Event& e) { events.push_back(e.type()); }, &events);
-        game::GameAssets::reset();
-        game::GameAssets::setSoundPlayer([this](const std::string& id) { sounds.push_back(id); });
+        assets->setSoundPlayer([this](const std::string& id) { sounds.push_back(id); });
     }
 
     ~BoardFixture() override
@@ -65,7 +66,7 @@ struct BoardFixture : GameModelFixture {
             board->dispose();
         juggler.purge();
         platform::DisplayObject::flushDisposals();
-        game::GameAssets::reset();
+        assets->reset(); // a picture kept past the fixture records nothing into it
         core::Random::reset();
     }
 
@@ -100,21 +101,23 @@ struct BoardFixture : GameModelFixture {
     void useFakeArt(bool removalClip = true)
     {
         auto tex = platform::Texture::fromPixels(70, 70, std::vector<uint32_t>(70 * 70, 0xFFFFFFFF));
-        game::GameAssets::setTextures([tex](const std::string&) { return tex; },
-                                      [tex, removalClip](const std::string& prefix) {
-                                          if (!removalClip && prefix == "effects/removeEffect")
-                                              return std::vector<platform::spTexture>{};
-                                          return std::vector<platform::spTexture>{tex, tex, tex};
-                                      });
+        assets->setTextures([tex](const std::string&) { return tex; },
+                            [tex, removalClip](const std::string& prefix) {
+                                if (!removalClip && prefix == "effects/removeEffect")
+                                    return std::vector<platform::spTexture>{};
+                                return std::vector<platform::spTexture>{tex, tex, tex};
+                            });
     }
 
-    // What every board of the fixture is handed: its dispatcher, game model, juggler and words.
+    // What every board of the fixture is handed: its dispatcher, game model, juggler, pictures and
+    // sounds, and words.
     game::BoardServices services()
     {
         game::BoardServices s;
         s.dispatcher = &dispatcher;
         s.gameModel = &model;
         s.juggler = &juggler;
+        s.assets = assets;
         s.dictionary = &dictionary;
         return s;
     }

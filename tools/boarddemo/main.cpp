@@ -75,7 +75,8 @@ int main(int argc, char** argv)
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
         }
-        game::GameAssets::useAtlas(TextureAtlas::fromFile(assets + "/graphics/mobile/game.xml"));
+        auto art = std::make_shared<game::GameAssets>();
+        art->useAtlas(TextureAtlas::fromFile(assets + "/graphics/mobile/game.xml"));
         core::Random::seed(12);
         // The layout data's text styles for the flying scores.
         core::LayoutSettings::Installed layoutTree;
@@ -127,6 +128,7 @@ int main(int argc, char** argv)
         services.dispatcher = &dispatcher;
         services.gameModel = &model;
         services.juggler = &native.juggler();
+        services.assets = art;
         services.dictionary = &dictionary;
         auto board = game::Board::create(levels.getLevel(1), services);
         Stage& stage = native.stage();

@@ -5,6 +5,7 @@
 #include "core/service/ServerQueue.h"
 #include "game/controller/Context.h"
 #include "game/controller/EventsMap.h"
+#include "game/controller/ViewsMap.h"
 #include "game/model/GameModel.h"
 #include "game/model/TutorialsModel.h"
 #include "game/model/UserModel.h"
@@ -121,8 +122,10 @@ std::optional<bool> ScreenReadiness::condition(const std::string& text)
             return std::nullopt;
         return tutorialShown(*id);
     }
-    if (auto name = after("animation "))
-        return ExternalAnimation::isShown(*name);
+    if (auto name = after("animation ")) {
+        const auto* views = Context::get<ViewsMap::Shared>();
+        return views && views->animationFiles && views->animationFiles->isShown(*name);
+    }
     if (text == "queue empty")
         return queueEmpty();
     return std::nullopt;

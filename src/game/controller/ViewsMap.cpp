@@ -252,15 +252,29 @@ void ViewsMap::wire(Context& context, Context::Registry& registry)
                 on && on->noLivesPromotion, Context::isOnline(), Context::get<PromotionsModel>(), Context::livesModel()});
         };
     }
+    auto shared = std::make_shared<Shared>();
+    shared->gameAssets = std::make_shared<GameAssets>();
     if (core::AssetsManager* assets = Context::assetsManager())
-        GameAssets::useManagers(*assets, Context::animationsManager(), Context::soundsManager());
+        shared->gameAssets->useManagers(*assets, Context::animationsManager(), Context::soundsManager());
+    shared->animationFiles = std::make_shared<ExternalAnimations>(shared->gameAssets);
     if (EventsMap* router = Context::eventsMap())
         registerDialogs(*router);
     // The level-end animations draw on the top layer.
     if (core::LayersManager* layers = Context::layersManager())
-        ExternalAnimation::setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
+        shared->animationFiles->setOverlay(layers->getLayer(core::LayersManager::TOP_LAYER));
+    registry.add(std::move(shared));
     if (TutorialsModel* tutorials = Context::tutorialsModel())
         tutorials->setServices(tutorialServices());
+}
+
+ViewsMap::Shared::~Shared()
+{
+    if (animationFiles) {
+        animationFiles->disposeRunning();
+        animationFiles->setOverlay(nullptr);
+    }
+    if (gameAssets)
+        gameAssets->reset();
 }
 
 std::unique_ptr<Context> ViewsMap::start(GameApp& root, const Context::Machine& machine)
@@ -329,6 +343,10 @@ ViewServices ViewsMap::view()
     s.assets = Context::assetsManager();
     s.animations = Context::animationsManager();
     s.sounds = Context::soundsManager();
+    if (const Shared* shared = Context::get<Shared>()) {
+        s.gameAssets = shared->gameAssets;
+        s.animationFiles = shared->animationFiles;
+    }
     s.lang = Context::langManager();
     s.layers = Context::layersManager();
     s.popUps = Context::popUpManager();

@@ -2,6 +2,7 @@
 
 #include "game/controller/Context.h"
 #include "game/view/ViewServices.h"
+#include "game/view/effects/ExternalAnimation.h"
 
 #include <memory>
 
@@ -28,6 +29,16 @@ public:
     // The locator's managers, stage, switches and environment questions, as every view reaches
     // them; asked anew for each view made.
     static ViewServices view();
+
+    // What the views of one app share beyond the managers, made by `wire` and owned by the
+    // app's locator: the board's pictures and sounds, and the animation files over the display.
+    // It goes before the managers: views that outlive it (copies share both) reach stand-ins and
+    // none of its animations still runs.
+    struct Shared {
+        spGameAssets gameAssets;
+        std::shared_ptr<ExternalAnimations> animationFiles;
+        ~Shared();
+    };
 
 private:
     static LoadViews loadViews();

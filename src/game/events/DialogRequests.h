@@ -26,6 +26,18 @@ struct LevelGoalRequest {
     static LevelGoalRequest fromInit(const platform::Value& init) { return {init.get("levelNo").toInt32()}; }
 };
 
+// The level-start panel of a level: the level's number (`OpenPanelEvent::levelStart`), or an
+// object with it as a script may send.
+struct LevelStartRequest {
+    int levelNo = 0;
+
+    platform::Value toInit() const { return platform::Value(levelNo); }
+    static LevelStartRequest fromInit(const platform::Value& init)
+    {
+        return {init.isNumber() ? init.toInt32() : init.isObject() ? init.get("levelNo").toInt32() : 0};
+    }
+};
+
 // Buying one booster during a level.
 struct ConfirmBuyRequest {
     std::string helperId;

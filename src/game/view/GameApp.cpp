@@ -6,8 +6,6 @@
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/SettingsBar.h"
 #include "game/view/panels/SettingsServices.h"
-#include "game/view/effects/ExternalAnimation.h"
-#include "game/view/game/GameAssets.h"
 #include "game/view/screens/GameScreen.h"
 #include "game/view/screens/NoLivesPromotionScreen.h"
 #include "game/view/screens/PromotionScreen.h"
@@ -92,12 +90,8 @@ void GameApp::dispose()
     // not at exit, when the clocks they use are gone.
     if (services_.settingsViews)
         services_.settingsViews->clearPanel();
-    if (context_) {
-        GameAssets::reset();
-        ExternalAnimation::disposeRunning();
-        ExternalAnimation::setOverlay(nullptr);
-        // The sound, tooltip and cursor settings go with the build configuration, in the locator.
-    }
+    // The board's lookups and the animation files go first with the locator (ViewsMap::Shared),
+    // the sound, tooltip and cursor settings with the build configuration, in the locator.
     context_.reset();
     startScreen_.reset();
     gameScreen_.reset();

@@ -19,6 +19,13 @@ platform::spTexture ViewServices::texture(const std::string& name) const
     return assets ? assets->getTexture(name) : nullptr;
 }
 
+std::function<std::vector<platform::spTexture>(const std::string&)> ViewServices::texturesByPrefix() const
+{
+    return [a = assets](const std::string& prefix) {
+        return a ? a->getTextures(prefix) : std::vector<platform::spTexture>{};
+    };
+}
+
 std::string ViewServices::text(const std::string& key, const std::vector<platform::Value>& args) const
 {
     return lang ? lang->getLang(key, args) : key;

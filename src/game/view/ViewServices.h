@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/managers/AssetsManager.h"
+#include "game/view/game/GameAssets.h"
 #include "platform/display/Texture.h"
 #include "platform/value/Value.h"
 
@@ -30,6 +31,7 @@ class SoundsManager;
 namespace game {
 
 class DailyBonusModel;
+class ExternalAnimations;
 class DictionaryModel;
 class FriendsModel;
 class GameModel;
@@ -72,6 +74,10 @@ struct ViewServices {
     core::AssetsManager* assets = nullptr;
     core::AnimationsManager* animations = nullptr;
     core::SoundsManager* sounds = nullptr;
+    // The app's pictures, sounds and texts of the board and its effects, and its animation files
+    // over the whole display; none: the board's stand-ins, and an animation file ends at once.
+    spGameAssets gameAssets;
+    std::shared_ptr<ExternalAnimations> animationFiles;
     core::LangManager* lang = nullptr;
     core::LayersManager* layers = nullptr;
     core::PopUpManager* popUps = nullptr;
@@ -148,6 +154,8 @@ struct ViewServices {
     // The juggler given, else the widgets' one.
     platform::Juggler& jug() const;
     platform::spTexture texture(const std::string& name) const;
+    // The loaded pictures whose names start with a prefix, as a lookup a part keeps.
+    std::function<std::vector<platform::spTexture>(const std::string& prefix)> texturesByPrefix() const;
     std::string text(const std::string& key, const std::vector<platform::Value>& args = {}) const;
     void sound(const std::string& id) const;
     // The stage is at least as wide as high; false without a stage.

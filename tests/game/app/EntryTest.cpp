@@ -81,6 +81,8 @@ protected:
         host.stage = stage.get();
         host.juggler = &juggler;
         host.device = &device;
+        // The packaged folder wherever the program is run from (the default is relative).
+        host.assets.root = assetsRoot;
         host.closeApp = [this] { ++closes; };
         base = std::make_unique<GameBase>(host);
         base->setRoot(app);

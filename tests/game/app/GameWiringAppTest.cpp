@@ -8,7 +8,6 @@
 #include "game/controller/ScreenReadiness.h"
 #include "game/controller/SetupMap.h"
 #include "game/model/HelpersModel.h"
-#include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/Item.h"
 #include "support/TestDir.h"
 
@@ -163,14 +162,15 @@ TEST_F(GameWiringAppTest, ASpentPoisonVialPlaysItsAnimationOnTheStageThenItsAler
         return std::any_of(row.begin(), row.end(),
                            [](const auto& tile) { return tile && tile->type() == game::Item::MOVES_BOMB_TYPE; });
     })) << "level 13 starts with its vial";
+    const auto blastShown = [] { return game::ScreenReadiness::condition("animation poisonExplosion").value_or(false); };
     bool shown = false;
     playMoves(awayFromVials, [&] {
-        shown = shown || game::ExternalAnimation::isShown("poisonExplosion");
+        shown = shown || blastShown();
         return !shown && !game::Context::gameModel()->movesBombExploded();
     });
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(run([&] { return shown = shown || game::ExternalAnimation::isShown("poisonExplosion"); }, 120))
+    ASSERT_TRUE(run([&] { return shown = shown || blastShown(); }, 120))
         << "the animation is on the stage";
     EXPECT_TRUE(game::Context::gameModel()->movesBombExploded());
     EXPECT_TRUE(std::none_of(debugLines.begin(), debugLines.end(),
@@ -178,7 +178,7 @@ TEST_F(GameWiringAppTest, ASpentPoisonVialPlaysItsAnimationOnTheStageThenItsAler
         << "the animation's file loaded";
     EXPECT_FALSE(game::ScreenReadiness::panelOpen("MovesBombAlert")) << "the alert waits for the animation";
     ASSERT_TRUE(run([] { return game::ScreenReadiness::panelOpen("MovesBombAlert"); }, 600));
-    EXPECT_FALSE(game::ExternalAnimation::isShown("poisonExplosion")) << "the animation ended first";
+    EXPECT_FALSE(blastShown()) << "the animation ended first";
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 #include "game/ShellFixture.h"
 
+#include "core/managers/AnimationsManager.h"
+#include "core/managers/LayersManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/managers/StorageManager.h"
 #include "game/controller/DebugData.h"
 #include "game/controller/LoadController.h"
 #include "game/controller/LoadServices.h"
+#include "game/controller/ScreenReadiness.h"
 #include "game/controller/ViewsMap.h"
 #include "game/model/DictionaryModel.h"
+#include "game/view/effects/ExternalAnimation.h"
 #include "game/view/alerts/ServerErrorAlert.h"
 #include "support/TestDir.h"
 
@@ -243,4 +247,68 @@ TEST_F(MachineWiringTest, EachAppLaysOutOnItsOwnStage)
     }
     ShellFixture::TearDown();
     EXPECT_EQ(core::AlignUtil::screenSize(), platform::Point(760, 700));
+}
+
+// The animation files over the display are each app's own: one still playing when its app ends
+// goes with that app (its callback never runs), the next app's top layer and readiness show none
+// of it, and the next app plays its own to the end.
+TEST_F(MachineWiringTest, AnAnimationFileGoesWithItsAppAndTheNextAppPlaysItsOwn)
+{
+    const auto shown = [] { return game::ScreenReadiness::condition("animation poisonExplosion").value_or(false); };
+    const auto topLayer = [] { return Context::layersManager()->getLayer(core::LayersManager::TOP_LAYER); };
+    int firstEnded = 0, secondEnded = 0;
+    std::weak_ptr<game::ExternalAnimation> first;
+    for (int* ended : {&firstEnded, &secondEnded}) {
+        SCOPED_TRACE(ended == &firstEnded ? "first app" : "second app");
+        EXPECT_FALSE(shown());
+        EXPECT_EQ(topLayer()->numChildren(), 0);
+        loadAtlases(Context::setupMap()->gameAtlases());
+        Context::animationsManager()->addTextureAtlases(std::vector<std::string>{"game"}); // as the game screen does
+        const auto* views = Context::get<game::ViewsMap::Shared>();
+        ASSERT_NE(views, nullptr);
+        ASSERT_NE(views->animationFiles, nullptr);
+        std::weak_ptr<game::ExternalAnimation> blast =
+            views->animationFiles->create(juggler, "poisonExplosion", {0, 0}, true, [ended] { ++*ended; });
+        for (int i = 0; i < 60 && !shown(); ++i)
+            step(1.0 / 30);
+        ASSERT_TRUE(shown()) << "the file loaded and plays";
+        EXPECT_EQ(topLayer()->numChildren(), 1);
+        if (ended == &firstEnded) {
+            first = blast;
+            ShellFixture::TearDown();
+            EXPECT_TRUE(first.expired()) << "ended with its app";
+            EXPECT_EQ(firstEnded, 0);
+            start(768, 1024);
+        }
+    }
+    for (int i = 0; i < 300 && secondEnded == 0; ++i)
+        step(1.0 / 30);
+    EXPECT_EQ(secondEnded, 1);
+    EXPECT_EQ(firstEnded, 0);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(topLayer()->numChildren(), 0);
+}
+
+// The board's pictures and sounds are each app's: a tile's lookups kept past its app find nothing
+// (never the freed managers of that app), and the next app's board gets lookups of its own.
+TEST_F(MachineWiringTest, EachAppsBoardTakesItsPicturesFromItsOwnManagers)
+{
+    loadAtlases(Context::setupMap()->gameAtlases());
+    const game::spGameAssets kept = game::ViewsMap::view().gameAssets; // as every view is handed
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getTexture("gems/glow"), Context::assetsManager()->getTexture("gems/glow"));
+    ASSERT_NE(kept->getTexture("gems/glow"), nullptr);
+    ShellFixture::TearDown();
+    EXPECT_EQ(kept->getTexture("gems/glow"), nullptr) << "the ended app's lookups find nothing";
+    kept->playSound("select");
+    EXPECT_EQ(kept->createArmature("hammerAnim"), nullptr);
+
+    start(768, 1024);
+    const game::spGameAssets next = game::ViewsMap::view().gameAssets;
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, kept);
+    EXPECT_EQ(next->getTexture("gems/glow"), nullptr) << "not loaded in this app yet";
+    loadAtlases(Context::setupMap()->gameAtlases());
+    EXPECT_NE(next->getTexture("gems/glow"), nullptr);
+    EXPECT_EQ(kept->getTexture("gems/glow"), nullptr);
 }

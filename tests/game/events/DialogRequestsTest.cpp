@@ -25,6 +25,9 @@ TEST(DialogRequestsTest, EachRequestReadsBackWhatItWasMadeWith)
     EXPECT_FALSE(ServerError::fromInit(ServerError{"alert_y"}.toInit()).fatal);
 
     EXPECT_EQ(LevelGoalRequest::fromInit(LevelGoalRequest{12}.toInit()).levelNo, 12);
+    EXPECT_EQ(LevelStartRequest::fromInit(LevelStartRequest{14}.toInit()).levelNo, 14);
+    EXPECT_EQ(LevelStartRequest::fromInit(OpenPanelEvent::levelStart(9).initObj).levelNo, 9);
+    EXPECT_EQ(LevelStartRequest::fromInit(platform::parseJson(R"({"levelNo": 3})")).levelNo, 3);
     const ConfirmBuyRequest buy = ConfirmBuyRequest::fromInit(ConfirmBuyRequest{"shuffle", 90, "cash"}.toInit());
     EXPECT_EQ(buy.helperId, "shuffle");
     EXPECT_EQ(buy.cost, 90);
@@ -67,6 +70,8 @@ TEST(DialogRequestsTest, AnyInitObjectReadsAsDefaults)
         EXPECT_EQ(PassedFriendRequest::fromInit(init).friendName, "");
         EXPECT_EQ(PassedFriendRequest::fromInit(init).friendId, "");
         EXPECT_EQ(BeatBossRequest::fromInit(init).level, 0);
+        if (!init.isNumber())
+            EXPECT_EQ(LevelStartRequest::fromInit(init).levelNo, 0);
     }
 }
 

@@ -23,10 +23,9 @@ Slots::Slots(const ViewServices& services) : services_(services)
 {
     machine_ = std::make_shared<platform::Image>(services_.texture("slots/machine"));
     addChild(machine_);
-    const Value reel = core::LayoutManager::ask("Slots.reel");
-    const float x0 = reel.get("x").isNumber() ? static_cast<float>(reel.get("x").toNumber()) : 24;
-    const float y0 = reel.get("y").isNumber() ? static_cast<float>(reel.get("y").toNumber()) : 22;
-    const float gap = reel.get("gap").isNumber() ? static_cast<float>(reel.get("gap").toNumber()) : 28;
+    const float x0 = DialogParts::number("Slots.reel.x", 24);
+    const float y0 = DialogParts::number("Slots.reel.y", 22);
+    const float gap = DialogParts::number("Slots.reel.gap", 28);
     for (int i = 0; i < REELS_NO; ++i) {
         auto r = std::make_shared<SlotsReel>(services_, i);
         r->setPosition(x0 + static_cast<float>(i) * (SlotsReel::WINDOW_WIDTH + gap), y0);

@@ -7,11 +7,12 @@
 
 namespace game {
 
-spAnimatedEffect AnimatedEffect::create(platform::DisplayObjectContainer* container, int row, int column,
+spAnimatedEffect AnimatedEffect::create(spGameAssets assets, platform::DisplayObjectContainer* container, int row, int column,
                                         const std::string& resourceName, std::function<void()> onComplete,
                                         const std::string& soundId)
 {
     auto e = spAnimatedEffect(new AnimatedEffect());
+    e->assets_ = assets ? std::move(assets) : std::make_shared<GameAssets>();
     e->container_ = container;
     e->row_ = row;
     e->column_ = column;
@@ -19,7 +20,7 @@ spAnimatedEffect AnimatedEffect::create(platform::DisplayObjectContainer* contai
     e->onComplete_ = std::move(onComplete);
     e->soundId_ = soundId;
     e->setTouchable(false);
-    e->armature_ = GameAssets::createArmature(resourceName);
+    e->armature_ = e->assets_->createArmature(resourceName);
     if (e->armature_) {
         e->armature_->gotoAndStop("start");
         if (auto d = e->armature_->display())
@@ -40,7 +41,7 @@ void AnimatedEffect::play()
         self_ = std::static_pointer_cast<AnimatedEffect>(shared_from_this());
         armature_->onComplete([this] { complete(); });
         armature_->play("start");
-        GameAssets::playSound(soundId_);
+        assets_->playSound(soundId_);
         return;
     }
     complete();

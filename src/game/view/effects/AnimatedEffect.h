@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/game/GameAssets.h"
 #include "game/view/effects/EffectArmature.h"
 #include "platform/display/Sprite.h"
 
@@ -20,7 +21,7 @@ using spAnimatedEffect = std::shared_ptr<AnimatedEffect>;
 // exactly once, also when the armature is missing (then at once, within play()).
 class AnimatedEffect : public platform::Sprite {
 public:
-    static spAnimatedEffect create(platform::DisplayObjectContainer* container, int row = 0, int column = 0,
+    static spAnimatedEffect create(spGameAssets assets, platform::DisplayObjectContainer* container, int row = 0, int column = 0,
                                    const std::string& resourceName = "", std::function<void()> onComplete = nullptr,
                                    const std::string& soundId = "");
     void play();
@@ -29,6 +30,7 @@ public:
 
 private:
     AnimatedEffect() = default;
+    spGameAssets assets_;
     platform::DisplayObjectContainer* container_ = nullptr;
     int row_ = 0, column_ = 0;
     std::string resourceName_, soundId_;

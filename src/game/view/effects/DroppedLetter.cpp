@@ -18,14 +18,14 @@ DroppedLetter::DroppedLetter(Juggler& juggler, int row, int column) : juggler_(j
     setTouchable(false);
 }
 
-spDroppedLetter DroppedLetter::create(Juggler& juggler, DisplayObjectContainer* container, int row, int column,
+spDroppedLetter DroppedLetter::create(Juggler& juggler, const GameAssets& assets, DisplayObjectContainer* container, int row, int column,
                                       spLetterModel letter)
 {
     auto d = spDroppedLetter(new DroppedLetter(juggler, row, column));
     const float s = Item::SLOT_SIZE;
     d->setPosition(column * s + s / 2, row * s + s / 2);
     if (letter && !letter->isBlank())
-        if (auto tex = GameAssets::getTexture("alphabet/char" + letter->getChar())) {
+        if (auto tex = assets.getTexture("alphabet/char" + letter->getChar())) {
             d->picture_ = std::make_shared<Image>(tex);
             d->picture_->setPivot(d->picture_->width() / 2, d->picture_->height() / 2);
             d->addChild(d->picture_);

@@ -1,74 +1,56 @@
 #include "game/view/effects/ExternalAnimation.h"
 
-#include "game/view/game/GameAssets.h"
 #include "platform/anim/Juggler.h"
-
-#include <vector>
 
 namespace game {
 
 using namespace platform;
 
-namespace {
-DisplayObjectContainer*& overlay()
+ExternalAnimations::ExternalAnimations(spGameAssets assets, std::string basePath)
+    : assets_(assets ? std::move(assets) : std::make_shared<GameAssets>()), basePath_(std::move(basePath))
 {
-    static DisplayObjectContainer* o = nullptr;
-    return o;
 }
-std::string& basePath()
-{
-    static std::string p = ".";
-    return p;
-}
-// Not owning: each running animation holds itself.
-std::vector<std::weak_ptr<ExternalAnimation>>& running()
-{
-    static std::vector<std::weak_ptr<ExternalAnimation>> list;
-    return list;
-}
-} // namespace
 
-void ExternalAnimation::setOverlay(DisplayObjectContainer* o) { overlay() = o; }
-void ExternalAnimation::setBasePath(std::string path) { basePath() = std::move(path); }
+ExternalAnimations::~ExternalAnimations() { disposeRunning(); }
 
-void ExternalAnimation::disposeRunning()
+void ExternalAnimations::disposeRunning()
 {
-    auto list = std::move(running());
-    running().clear();
+    auto list = std::move(running_);
+    running_.clear();
     for (const auto& weak : list)
         if (auto a = weak.lock())
             a->dispose();
 }
 
-bool ExternalAnimation::isShown(const std::string& resourceName)
+bool ExternalAnimations::isShown(const std::string& resourceName) const
 {
-    for (const auto& weak : running())
+    for (const auto& weak : running_)
         if (auto a = weak.lock(); a && a->resourceName_ == resourceName && a->started_ && !a->done_ && a->clip_)
             if (auto display = a->clip_->display(); display && display->stage())
                 return true;
     return false;
 }
 
-std::string ExternalAnimation::pathFor(const std::string& resourceName)
+std::string ExternalAnimations::pathFor(const std::string& resourceName) const
 {
-    return basePath() + "/assets/graphics/mobile/" + resourceName + FILE_EXTENSION;
+    return basePath_ + "/assets/graphics/mobile/" + resourceName + ExternalAnimation::FILE_EXTENSION;
 }
 
-spExternalAnimation ExternalAnimation::create(Juggler& juggler, const std::string& resourceName, Point pos,
-                                              bool autoplay, std::function<void()> onComplete,
-                                              const std::string& soundId)
+spExternalAnimation ExternalAnimations::create(Juggler& juggler, const std::string& resourceName, Point pos,
+                                               bool autoplay, std::function<void()> onComplete,
+                                               const std::string& soundId)
 {
-    auto a = spExternalAnimation(new ExternalAnimation(juggler));
+    auto a = spExternalAnimation(new ExternalAnimation(juggler, *this));
     a->resourceName_ = resourceName;
     a->pos_ = pos;
     a->autoplay_ = autoplay;
     a->onComplete_ = std::move(onComplete);
     a->soundId_ = soundId;
-    a->self_ = a; // alive until it completes or the app disposes it
-    std::erase_if(running(), [](const std::weak_ptr<ExternalAnimation>& w) { return w.expired(); });
-    running().push_back(a);
+    a->self_ = a; // alive until it completes or its owner disposes it
+    std::erase_if(running_, [](const std::weak_ptr<ExternalAnimation>& w) { return w.expired(); });
+    running_.push_back(a);
     std::weak_ptr<ExternalAnimation> weak = a;
-    GameAssets::loadAnimation(pathFor(resourceName), [weak](spEffectArmature clip) {
+    assets_->loadAnimation(pathFor(resourceName), [weak](spEffectArmature clip) {
         if (auto self = weak.lock())
             self->onLoaded(std::move(clip));
     });
@@ -80,7 +62,7 @@ void ExternalAnimation::onLoaded(spEffectArmature clip)
     if (done_)
         return;
     if (!clip) {
-        GameAssets::log("Animation '" + resourceName_ + "' loading failed!");
+        owner_.assets().log("Animation '" + resourceName_ + "' loading failed!");
         complete();
         return;
     }
@@ -99,10 +81,10 @@ void ExternalAnimation::play()
     if (display) {
         display->setPosition(pos_.x, pos_.y);
         display->setTouchable(false);
-        if (overlay())
-            overlay()->addChild(display);
+        if (auto* overlay = owner_.overlay())
+            overlay->addChild(display);
     }
-    GameAssets::playSound(soundId_);
+    owner_.assets().playSound(soundId_);
     std::weak_ptr<ExternalAnimation> weak = weak_from_this();
     clip_->onComplete([weak] {
         if (auto self = weak.lock())

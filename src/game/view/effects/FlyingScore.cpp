@@ -33,7 +33,7 @@ std::string FlyingScore::textFor(int score, int multiplier)
     return (score > 0 ? "+" : "-") + amount;
 }
 
-spFlyingScore FlyingScore::create(Juggler& juggler, DisplayObjectContainer* container, Point pos, int score,
+spFlyingScore FlyingScore::create(Juggler& juggler, const GameAssets& assets, DisplayObjectContainer* container, Point pos, int score,
                                   const FlyingScoreOptions& options)
 {
     auto e = spFlyingScore(new FlyingScore(juggler));
@@ -43,10 +43,10 @@ spFlyingScore FlyingScore::create(Juggler& juggler, DisplayObjectContainer* cont
     e->scale_ = options.scale;
     e->setTouchable(false);
     if (options.isLetterScore) {
-        e->field_ = GameAssets::createText("GameScreen.extraMovesTimeStyle");
+        e->field_ = assets.createText("GameScreen.extraMovesTimeStyle");
         e->field_->setColor(options.multiplier == 1 ? 0xFFFF00 : 0x2BFE7F);
     } else {
-        e->field_ = GameAssets::createText(styleFor(score));
+        e->field_ = assets.createText(styleFor(score));
     }
     e->field_->setTouchable(false);
     e->field_->setText(textFor(score, options.multiplier));

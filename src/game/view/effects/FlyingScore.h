@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/game/GameAssets.h"
 #include "platform/display/Point.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -28,7 +29,7 @@ struct FlyingScoreOptions {
 // A points number that rises, scales and vanishes.
 class FlyingScore : public platform::Sprite {
 public:
-    static spFlyingScore create(platform::Juggler& juggler, platform::DisplayObjectContainer* container,
+    static spFlyingScore create(platform::Juggler& juggler, const GameAssets& assets, platform::DisplayObjectContainer* container,
                                 platform::Point pos, int score, const FlyingScoreOptions& options = {});
     void play();
 

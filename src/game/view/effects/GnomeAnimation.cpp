@@ -1,7 +1,6 @@
 #include "game/view/effects/GnomeAnimation.h"
 
 #include "core/utils/MathUtil.h"
-#include "game/view/game/GameAssets.h"
 #include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/DisplayEvents.h"
@@ -42,7 +41,7 @@ void GnomeAnimation::makeClip(const std::string& name)
     dropClip();
     current_.clear();
     std::vector<platform::spTexture> textures =
-        frames_ ? frames_(name + "_") : GameAssets::getTextures(name + "_");
+        frames_ ? frames_(name + "_") : std::vector<platform::spTexture>{};
     if (textures.empty())
         return;
     clip_ = std::make_shared<platform::MovieClip>(std::move(textures), static_cast<float>(FPS));

@@ -25,7 +25,8 @@ public:
 
     using Frames = std::function<std::vector<platform::spTexture>(const std::string& prefix)>;
 
-    // Frames default to the loaded textures by prefix; the juggler to the main one.
+    // frames: the pictures of an animation by prefix (none without); the juggler defaults to the
+    // main one.
     explicit GnomeAnimation(Frames frames = {}, platform::Juggler* juggler = nullptr);
     ~GnomeAnimation() override;
 

@@ -17,7 +17,7 @@ InlineExplosion::InlineExplosion(Juggler& juggler, int kind, DisplayObjectContai
 {
 }
 
-spInlineExplosion InlineExplosion::create(Juggler& juggler, int kind, DisplayObjectContainer* container, int row,
+spInlineExplosion InlineExplosion::create(Juggler& juggler, const GameAssets& assets, int kind, DisplayObjectContainer* container, int row,
                                           int column)
 {
     auto e = spInlineExplosion(new InlineExplosion(juggler, kind, container, row, column));
@@ -25,7 +25,7 @@ spInlineExplosion InlineExplosion::create(Juggler& juggler, int kind, DisplayObj
     if (kind == CROSS_EXPLOSION)
         names.insert(names.end(), {"explosionJet", "explosionJet"});
     for (const auto& n : names) {
-        auto frames = GameAssets::getTextures("effects/" + n + "_");
+        auto frames = assets.getTextures("effects/" + n + "_");
         if (frames.empty()) {
             e->clips_.clear();
             return e;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/game/GameAssets.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 
@@ -21,7 +22,7 @@ public:
     static constexpr int COLUMN_EXPLOSION = 1;
     static constexpr int CROSS_EXPLOSION = 2;
 
-    static spInlineExplosion create(platform::Juggler& juggler, int kind, platform::DisplayObjectContainer* container,
+    static spInlineExplosion create(platform::Juggler& juggler, const GameAssets& assets, int kind, platform::DisplayObjectContainer* container,
                                     int row = 0, int column = 0);
     ~InlineExplosion();
     void play();

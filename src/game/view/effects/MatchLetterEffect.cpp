@@ -8,12 +8,12 @@ namespace game {
 
 using namespace platform;
 
-spMatchLetterEffect MatchLetterEffect::create(Juggler& juggler, DisplayObjectContainer* container, int row, int column)
+spMatchLetterEffect MatchLetterEffect::create(Juggler& juggler, const GameAssets& assets, DisplayObjectContainer* container, int row, int column)
 {
     auto e = spMatchLetterEffect(new MatchLetterEffect(juggler));
     e->container_ = container;
     e->setTouchable(false);
-    auto frames = GameAssets::getTextures("effects/matchAnim_");
+    auto frames = assets.getTextures("effects/matchAnim_");
     if (!frames.empty()) {
         e->clip_ = std::make_shared<MovieClip>(std::move(frames), 18.0f);
         e->clip_->setLoop(false);

@@ -1,6 +1,5 @@
 #include "game/view/effects/TutorialArrow.h"
 
-#include "game/view/game/GameAssets.h"
 #include "game/view/game/Item.h"
 #include "core/ui/UiSettings.h"
 #include "platform/anim/Juggler.h"
@@ -26,8 +25,6 @@ TutorialArrow::TutorialArrow(std::vector<platform::Point> tiles, platform::spTex
     : juggler_(juggler ? juggler : &core::UiSettings::current().tweens()), tiles_(std::move(tiles))
 {
     setTouchable(false);
-    if (!texture)
-        texture = GameAssets::getTexture("tutorialArrow2");
     arrow_ = std::make_shared<platform::Image>(texture);
     if (texture)
         arrow_->setPivot(texture->width() / 2, texture->height() / 2);

@@ -6,8 +6,8 @@ namespace game {
 
 using namespace platform;
 
-Amulet::Amulet(Juggler& juggler, DisplayObjectContainer* container, std::shared_ptr<AmuletTile> tile)
-    : ObstacleTile(juggler, container, std::move(tile))
+Amulet::Amulet(Juggler& juggler, spGameAssets assets, DisplayObjectContainer* container, std::shared_ptr<AmuletTile> tile)
+    : ObstacleTile(juggler, std::move(assets), container, std::move(tile))
 {
 }
 
@@ -22,7 +22,7 @@ void Amulet::tileTypeChanged(const std::string& before)
         bg_.reset();
     showClip(type == LOCKED_AMULET_OBSTACLE_TYPE ? "lockedAmulet" : "amulet");
     if (old) {
-        GameAssets::playSound("doubleStone");
+        assets_->playSound("doubleStone");
         skin_->addChild(old);
         old->setCurrentFrame(0);
         MovieClip* raw = old.get();

@@ -14,7 +14,7 @@ public:
 
 protected:
     friend class Item;
-    Amulet(platform::Juggler& juggler, platform::DisplayObjectContainer* container, std::shared_ptr<AmuletTile> tile);
+    Amulet(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container, std::shared_ptr<AmuletTile> tile);
     std::string leaveSound() const override { return amuletTile().isLocked() ? "doubleStone" : "singleStone"; }
 };
 

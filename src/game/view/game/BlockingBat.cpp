@@ -24,15 +24,15 @@ Point cellCentre(int row, int column)
 
 } // namespace
 
-BlockingBat::BlockingBat(Juggler& juggler, DisplayObjectContainer* container, Hooks hooks)
-    : juggler_(juggler), container_(container), hooks_(std::move(hooks))
+BlockingBat::BlockingBat(Juggler& juggler, spGameAssets assets, DisplayObjectContainer* container, Hooks hooks)
+    : juggler_(juggler), assets_(assets ? std::move(assets) : std::make_shared<GameAssets>()), container_(container), hooks_(std::move(hooks))
 {
     setTouchable(false);
 }
 
-spBlockingBat BlockingBat::create(Juggler& juggler, DisplayObjectContainer* container, Hooks hooks)
+spBlockingBat BlockingBat::create(Juggler& juggler, spGameAssets assets, DisplayObjectContainer* container, Hooks hooks)
 {
-    auto bat = spBlockingBat(new BlockingBat(juggler, container, std::move(hooks)));
+    auto bat = spBlockingBat(new BlockingBat(juggler, std::move(assets), container, std::move(hooks)));
     if (container)
         container->addChild(bat);
     return bat;
@@ -58,7 +58,7 @@ void BlockingBat::showClip(const std::string& prefix, bool loop)
     if (picture_)
         picture_->removeFromParent(true);
     picture_.reset();
-    auto frames = GameAssets::getTextures(prefix);
+    auto frames = assets_->getTextures(prefix);
     if (frames.empty())
         return;
     picture_ = std::make_shared<MovieClip>(std::move(frames), 18.0f);
@@ -104,7 +104,7 @@ void BlockingBat::flyToNewItem(LetterTile* tile)
     }
     tl->appendCall([this] {
         showClip("gems/batFly_", true);
-        GameAssets::playSound("batFly");
+        assets_->playSound("batFly");
     });
     const Point to = cellCentre(tile->row(), tile->column());
     const float fromX = x() + (bound ? Item::SLOT_SIZE : 0), fromY = y() + (bound ? Item::SLOT_SIZE : 0);
@@ -117,7 +117,7 @@ void BlockingBat::flyToNewItem(LetterTile* tile)
                   property<&DisplayObject::y, &DisplayObject::setY>(*this), {mid, {to.x, to.y}});
     auto turn = Tween::create(self, 0.5, ease::linear);
     turn->to(property<&DisplayObject::rotation, &DisplayObject::setRotation>(*this), M_PI);
-    turn->onStart([] { GameAssets::playSound("batLand"); });
+    turn->onStart([assets = assets_] { assets->playSound("batLand"); });
     tl->append(flight).append(turn);
     std::weak_ptr<BoardTile> target = tile_;
     tl->onComplete([this, target] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/model/LetterTile.h"
+#include "game/view/game/GameAssets.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
@@ -19,7 +20,7 @@ public:
         std::function<void()> died;            // its lock is taken back
         std::function<void(LetterTile*)> landed; // it has bound itself to the tile
     };
-    static spBlockingBat create(platform::Juggler& juggler, platform::DisplayObjectContainer* container, Hooks hooks);
+    static spBlockingBat create(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container, Hooks hooks);
 
     void flyToNewItem(LetterTile* tile) override;
     void updateItem(LetterTile* tile);
@@ -37,8 +38,9 @@ public:
     int passengerPoints() const override { return 0; }
 
 private:
-    BlockingBat(platform::Juggler& juggler, platform::DisplayObjectContainer* container, Hooks hooks);
+    BlockingBat(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container, Hooks hooks);
     platform::Juggler& juggler_;
+    spGameAssets assets_;
     platform::DisplayObjectContainer* container_;
     Hooks hooks_;
     std::weak_ptr<BoardTile> tile_;

@@ -32,6 +32,10 @@ Board::Board(std::shared_ptr<LevelVO> level, BoardServices services)
         levelVO_ = std::make_shared<LevelVO>();
     if (!services_.juggler)
         services_.juggler = &core::UiSettings::current().tweens();
+    if (!services_.assets)
+        services_.assets = std::make_shared<GameAssets>();
+    if (!services_.animationFiles)
+        services_.animationFiles = std::make_shared<ExternalAnimations>(services_.assets);
 }
 
 Board::~Board() = default;
@@ -90,7 +94,7 @@ void Board::build()
         later(INITIAL_DELAY, [this] { generateItems(); });
     else
         generateItems();
-    outline_ = std::make_shared<SelectionOutline>(layers_[SELECTOR_LAYER].get(), services_.tutorialPanel);
+    outline_ = std::make_shared<SelectionOutline>(layers_[SELECTOR_LAYER].get(), services_.assets, services_.tutorialPanel);
     outline_->prepare(grid_->widestRow(), static_cast<int>(grid_->levelData().size()));
     layers_[SELECTOR_LAYER]->addChild(outline_);
     setupListeners(true);
@@ -115,17 +119,17 @@ void Board::makeCollaborators()
     ch.batDestroyed = [this] { passengers_->batDestroyed(); };
     ch.hideHint = [this] { hideHint(); };
     ch.letterSpelled = [this](const BoardTile& t) {
-        MatchLetterEffect::create(juggler(), layer(EFFECTS_LAYER), t.row(), t.column())->play();
+        MatchLetterEffect::create(juggler(), *services_.assets, layer(EFFECTS_LAYER), t.row(), t.column())->play();
     };
     ch.letterScored = [this](Point at, int points, int m) {
-        FlyingScore::create(juggler(), layer(EFFECTS_LAYER), toEffects(at), points,
+        FlyingScore::create(juggler(), *services_.assets, layer(EFFECTS_LAYER), toEffects(at), points,
                             {.isLetterScore = true, .duration = 1.2, .scale = m == 2 ? 1.2 : 1, .multiplier = m})
             ->play();
     };
     ch.bossKilled = [this](Point at, int points) {
         // The boss covers 2 x 2 cells: its points rise from its middle.
         const Point corner = toEffects(at);
-        FlyingScore::create(juggler(), layer(EFFECTS_LAYER), {corner.x + Item::SLOT_SIZE, corner.y + Item::SLOT_SIZE},
+        FlyingScore::create(juggler(), *services_.assets, layer(EFFECTS_LAYER), {corner.x + Item::SLOT_SIZE, corner.y + Item::SLOT_SIZE},
                             points)
             ->play();
     };
@@ -155,6 +159,8 @@ void Board::makeCollaborators()
     oh.model = services_.gameModel;
     oh.dispatcher = services_.dispatcher;
     oh.juggler = services_.juggler;
+    oh.assets = services_.assets;
+    oh.animationFiles = services_.animationFiles.get();
     oh.ground = layers_[BACKGROUND_LAYER].get();
     oh.above = layers_[FOREGROUND_LAYER].get();
     obstacles_ = std::make_unique<BoardObstacles>(*grid_, *clearing_, std::move(oh));
@@ -166,6 +172,7 @@ void Board::makeCollaborators()
     bh.send = sendScore;
     bh.helperDone = [this](const std::string& helper) { sendHelperComplete(helper); };
     bh.juggler = services_.juggler;
+    bh.assets = services_.assets;
     bh.effects = layers_[EFFECTS_LAYER].get();
     bombs_ = std::make_unique<BoardBombs>(*grid_, *clearing_, *refill_, bh);
     BoardBoosters::Host uh;
@@ -195,6 +202,7 @@ void Board::makeCollaborators()
     uh.helperDone = bh.helperDone;
     uh.dispatcher = services_.dispatcher;
     uh.juggler = services_.juggler;
+    uh.assets = services_.assets;
     uh.effects = bh.effects;
     boosters_ = std::make_unique<BoardBoosters>(*grid_, *levelVO_, *clearing_, std::move(uh));
     BoardPassengers::Host ph;
@@ -207,6 +215,7 @@ void Board::makeCollaborators()
     ph.drawLetter = [this](std::vector<spLetterModel>& pool) { return refill_->drawLetter(pool); };
     ph.dispatcher = services_.dispatcher;
     ph.juggler = services_.juggler;
+    ph.assets = services_.assets;
     ph.layer = layers_[FOREGROUND_LAYER].get();
     passengers_ = std::make_unique<BoardPassengers>(*grid_, *levelVO_, std::move(ph));
 }
@@ -234,22 +243,23 @@ spBoardTile Board::show(spBoardTile tile)
 {
     auto* main = layers_[MAIN_LAYER].get();
     Juggler& j = juggler();
+    const spGameAssets& a = services_.assets;
     if (auto t = std::dynamic_pointer_cast<DoubleLetterTile>(tile))
-        Item::make<DoubleLetter>(j, main, t);
+        Item::make<DoubleLetter>(j, a, main, t);
     else if (auto t = std::dynamic_pointer_cast<LetterTile>(tile))
-        Item::make<Letter>(j, main, t);
+        Item::make<Letter>(j, a, main, t);
     else if (auto t = std::dynamic_pointer_cast<AmuletTile>(tile))
-        Item::make<Amulet>(j, main, t);
+        Item::make<Amulet>(j, a, main, t);
     else if (auto t = std::dynamic_pointer_cast<VirusTile>(tile))
-        Item::make<Virus>(j, main, t);
+        Item::make<Virus>(j, a, main, t);
     else if (auto t = std::dynamic_pointer_cast<VirusGeneratorTile>(tile))
-        Item::make<VirusGenerator>(j, main, t);
+        Item::make<VirusGenerator>(j, a, main, t);
     else if (auto t = std::dynamic_pointer_cast<MovesBombTile>(tile))
-        Item::make<MovesBomb>(j, main, t);
+        Item::make<MovesBomb>(j, a, main, t);
     else if (auto t = std::dynamic_pointer_cast<QuillTile>(tile))
-        Item::make<Quill>(j, main, t);
+        Item::make<Quill>(j, a, main, t);
     else if (auto t = std::dynamic_pointer_cast<BossTile>(tile))
-        Item::make<Boss>(j, main, t);
+        Item::make<Boss>(j, a, main, t);
     return tile;
 }
 

@@ -12,7 +12,9 @@
 #include "game/view/game/BoardBombs.h"
 #include "game/view/game/BoardBoosters.h"
 #include "game/view/game/BoardObstacles.h"
+#include "game/view/effects/ExternalAnimation.h"
 #include "game/view/game/BoardTimings.h"
+#include "game/view/game/GameAssets.h"
 #include "game/view/game/Item.h"
 #include "game/view/game/SelectionOutline.h"
 #include "game/view/game/TouchMode.h"
@@ -40,6 +42,11 @@ struct BoardServices {
     platform::EventDispatcher* dispatcher = nullptr; // the shared dispatcher
     GameModel* gameModel = nullptr;
     platform::Juggler* juggler = nullptr;
+    // The pictures, sounds and texts of the tiles and effects; stand-ins that find nothing when none.
+    spGameAssets assets;
+    // The app's animation files over the whole display (the vial's blast); the board's own, on no
+    // layer, when none.
+    std::shared_ptr<ExternalAnimations> animationFiles;
     // The word lists and letters of the player's language; without them no letter and no word.
     DictionaryModel* dictionary = nullptr;
     // Position of the player's language in the supported list; -1 outside it.
@@ -84,6 +91,8 @@ public:
     }
     ~Board() override;
     void dispose() override;
+    // The pictures and sounds its tiles and effects use.
+    const spGameAssets& assets() const { return services_.assets; }
 
     TouchMode mode() const { return mode_; }
     void setMode(TouchMode m) { mode_ = m; }

@@ -24,7 +24,7 @@ int BoardBombs::explode(std::optional<std::vector<BoardTile*>> given, double int
 {
     if (!host_.live())
         return 0;
-    GameAssets::playSound("detonator");
+    host_.assets->playSound("detonator");
     std::vector<BoardTile*> bombs;
     if (given) {
         bombs = *given;
@@ -101,7 +101,7 @@ std::vector<spBoardTile> BoardBombs::placeBonus(const std::vector<spBoardTile>& 
         pending_.erase(std::remove(pending_.begin(), pending_.end(), bomb), pending_.end());
     auto [placed, waiting] = refill_.placeBonus(bombs);
     for (const auto& bomb : placed) {
-        GameAssets::playSound("bonusTileAppear");
+        host_.assets->playSound("bonusTileAppear");
         made(bomb);
     }
     return waiting;
@@ -117,15 +117,15 @@ void BoardBombs::showBlast(const BoardTile& bomb, BombKind k)
 {
     const int r = bomb.row(), c = bomb.column();
     if (k == BombKind::Wrapped) {
-        AnimatedEffect::create(host_.effects, r, c, "wrappedExplosion", nullptr, "wrappedBombExploding")->play();
+        AnimatedEffect::create(host_.assets, host_.effects, r, c, "wrappedExplosion", nullptr, "wrappedBombExploding")->play();
     } else if (k == BombKind::Cross) {
-        AnimatedEffect::create(host_.effects, r, c, "crossExplosion", nullptr, "crossBombExploding")->play();
+        AnimatedEffect::create(host_.assets, host_.effects, r, c, "crossExplosion", nullptr, "crossBombExploding")->play();
     } else {
         const int line = k == BombKind::Row      ? InlineExplosion::ROW_EXPLOSION
                          : k == BombKind::Column ? InlineExplosion::COLUMN_EXPLOSION
                                                  : InlineExplosion::CROSS_EXPLOSION;
-        InlineExplosion::create(*host_.juggler, line, host_.effects, r, c)->play();
-        GameAssets::playSound(k == BombKind::CrossLine ? "crossLineBombExploing" : "rowBombExploing");
+        InlineExplosion::create(*host_.juggler, *host_.assets, line, host_.effects, r, c)->play();
+        host_.assets->playSound(k == BombKind::CrossLine ? "crossLineBombExploing" : "rowBombExploing");
     }
 }
 

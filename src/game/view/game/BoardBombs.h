@@ -4,6 +4,7 @@
 #include "game/model/BoardGrid.h"
 #include "game/model/BoardRefill.h"
 #include "game/model/LetterTile.h"
+#include "game/view/game/GameAssets.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/display/Point.h"
 #include "platform/value/Value.h"
@@ -33,6 +34,7 @@ public:
         std::function<void(const std::string& type, const platform::Value& data)> send; // a score event
         std::function<void(const std::string& helper)> helperDone;
         platform::Juggler* juggler = nullptr;
+        spGameAssets assets; // pictures and sounds
         platform::DisplayObjectContainer* effects = nullptr; // over the tiles
     };
 

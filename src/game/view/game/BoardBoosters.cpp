@@ -95,7 +95,7 @@ void BoardBoosters::transform(BoardTile* tile, const std::string& type, spLetter
 {
     if (!tile || !host_.live())
         return;
-    GameAssets::playSound("batLand");
+    host_.assets->playSound("batLand");
     auto* l = letterIn(tile);
     if (!type.empty()) {
         const bool wasBomb = tile->isExplosive();
@@ -106,7 +106,7 @@ void BoardBoosters::transform(BoardTile* tile, const std::string& type, spLetter
         clearing_.addBombsLeft((tile->isExplosive() ? 1 : 0) - (wasBomb ? 1 : 0));
     }
     if (letter && l) {
-        DroppedLetter::create(*host_.juggler, host_.effects, tile->row(), tile->column(), l->letter())->play();
+        DroppedLetter::create(*host_.juggler, *host_.assets, host_.effects, tile->row(), tile->column(), l->letter())->play();
         l->setLetter(std::move(letter));
     }
     if (type != BoardTile::WILDCARD_LETTER_TYPE)
@@ -126,12 +126,12 @@ void BoardBoosters::smash(BoardTile* tile)
     if (host_.moving() || !tile || tile->removed())
         return;
     if (tile->resistsHammer()) {
-        GameAssets::playSound("select");
+        host_.assets->playSound("select");
         return;
     }
     host_.setMoving(true);
     spBoardTile keep = BoardGrid::shared(tile);
-    AnimatedEffect::create(host_.effects, tile->row(), tile->column(), "hammerAnim",
+    AnimatedEffect::create(host_.assets, host_.effects, tile->row(), tile->column(), "hammerAnim",
                            [this, keep] {
                                if (host_.live())
                                    smashed(keep.get());
@@ -185,13 +185,13 @@ void BoardBoosters::switchTouch(BoardTile* tile)
     auto* l = letterIn(tile);
     // A pair's halves stay side by side, so they are not swapped.
     if (!l || l->removed() || !l->isMovable() || l->locks() > 0 || l->ice() > 0 || l->isDoubleLetter()) {
-        GameAssets::playSound("select");
+        host_.assets->playSound("select");
         return;
     }
     LetterTile* chosen = host_.picked();
     if (!chosen) {
         host_.pick(l);
-        GameAssets::playSound("select");
+        host_.assets->playSound("select");
         return;
     }
     if (chosen != l)
@@ -214,7 +214,7 @@ void BoardBoosters::swap(BoardTile* a, BoardTile* b)
     a->addDestination(rb, cb);
     b->addDestination(ra, ca);
     host_.startHint();
-    GameAssets::playSound("swap");
+    host_.assets->playSound("swap");
     host_.later(BoardTimings::SWAP_TIME, [this] { swapped(); });
 }
 
@@ -231,7 +231,7 @@ void BoardBoosters::shuffle()
 {
     if (!host_.live())
         return;
-    GameAssets::playSound("shuffle");
+    host_.assets->playSound("shuffle");
     std::vector<BoardTile*> free;
     for (auto& row : grid_.itemsMatrix())
         for (auto& t : row) {
@@ -290,7 +290,7 @@ void BoardBoosters::freeNext(std::vector<BoardTile*> tiles, size_t index, bool d
     for (BoardTile* t : tiles)
         keep.push_back(BoardGrid::shared(t));
     BoardTile* t = tiles[index];
-    AnimatedEffect::create(host_.effects, t->row(), t->column(), "arrowAnim",
+    AnimatedEffect::create(host_.assets, host_.effects, t->row(), t->column(), "arrowAnim",
                            [this, keep = std::move(keep), tiles = std::move(tiles), index, dropNeeded]() mutable {
                                if (!host_.live())
                                    return;

@@ -4,6 +4,7 @@
 #include "game/model/BoardGrid.h"
 #include "game/model/LetterTile.h"
 #include "game/model/vos/LevelVO.h"
+#include "game/view/game/GameAssets.h"
 #include "game/view/game/TouchMode.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/display/Point.h"
@@ -48,6 +49,7 @@ public:
         std::function<void(const std::string& helper)> helperDone;
         platform::EventDispatcher* dispatcher = nullptr;
         platform::Juggler* juggler = nullptr;
+        spGameAssets assets; // pictures and sounds
         platform::DisplayObjectContainer* effects = nullptr; // over the tiles
     };
 

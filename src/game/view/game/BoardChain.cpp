@@ -130,7 +130,7 @@ void Board::addSelectedItem(LetterTile* tile)
         return;
     }
     for (int k = 0; k < joined; ++k)
-        GameAssets::playSound("select");
+        services_.assets->playSound("select");
 }
 
 void Board::onBlockingBatLanded(Event& ev)
@@ -198,7 +198,7 @@ void Board::checkSelection(bool commit)
         spellWord(word, score, obstacles, bonus);
     } else {
         word.clear();
-        GameAssets::playSound("select");
+        services_.assets->playSound("select");
         startHint();
     }
     Value data = Value::object();
@@ -237,7 +237,7 @@ void Board::spellWord(const std::string& word, int score, const std::vector<Boar
     later((n + 2) * SPELL_LETTER_DELAY, [this, word, score, first, bonus, exploded] {
         onCompleteSpelling(word, score, first, bonus, exploded);
     });
-    GameAssets::playSound("match");
+    services_.assets->playSound("match");
     Point at{first.x + Item::SLOT_SIZE / 2.0f, first.y};
     bool fromLabel = false;
     if (outline_ && outline_->tooltip() && outline_->tooltip()->parent()) {
@@ -249,7 +249,7 @@ void Board::spellWord(const std::string& word, int score, const std::vector<Boar
     if (!fromLabel)
         at = toEffects(at);
     // One number for the whole word, bonus included, rising from where the player's eyes are.
-    FlyingScore::create(juggler(), layer(EFFECTS_LAYER), at, score + lengthBonus)->play();
+    FlyingScore::create(juggler(), *services_.assets, layer(EFFECTS_LAYER), at, score + lengthBonus)->play();
 }
 
 void Board::spellLetter(const spBoardTile& tile)
@@ -257,7 +257,7 @@ void Board::spellLetter(const spBoardTile& tile)
     if (disposed_ || !tile)
         return;
     clearing_->remove({tile.get()}, {.hitBosses = true, .spelled = true});
-    GameAssets::playSound("spellLetter");
+    services_.assets->playSound("spellLetter");
 }
 
 void Board::clearSelection()

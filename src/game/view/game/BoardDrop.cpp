@@ -24,7 +24,7 @@ void Board::dropItems(std::vector<spBoardTile> bonusTiles)
     // Every column fills, also one that only rows below the first reach.
     for (int c = 0; c < grid_->widestRow(); ++c)
         later((FILL_START_MS + FILL_COLUMN_STEP_MS * c) / 1000.0, [this, c] { fillItems(c); });
-    GameAssets::playSound("lettersDrop");
+    services_.assets->playSound("lettersDrop");
     dropCompleteTimeout_ = later(RECHECK_DELAY, [this] { onDropComplete(); });
 }
 

@@ -34,7 +34,7 @@ void BoardObstacles::inkChanged(BoardInk::Cell cell, int before, int after)
     const auto [r, c] = cell;
     const std::string key = std::to_string(r) + ":" + std::to_string(c);
     if (before == 0) {
-        ink_[key] = Ink::create(*host_.juggler, host_.ground, after == 2 ? Serializer::DOUBLE_INK : Serializer::SINGLE_INK,
+        ink_[key] = Ink::create(*host_.juggler, host_.assets, host_.ground, after == 2 ? Serializer::DOUBLE_INK : Serializer::SINGLE_INK,
                                 r, c);
         return;
     }
@@ -49,7 +49,7 @@ void BoardObstacles::inkChanged(BoardInk::Cell cell, int before, int after)
             ink->remove();
         ink_.erase(it);
     } else {
-        GameAssets::playSound("singlePoison");
+        host_.assets->playSound("singlePoison");
         ink->setType(Serializer::SINGLE_INK);
     }
 }
@@ -67,7 +67,7 @@ void BoardObstacles::overgrow(BoardTile* tile)
     tile->setRemoved(true);
     spBoardTile keep = BoardGrid::shared(tile);
     auto grown = [this, keep] { clearing_.overgrow(keep.get(), host_.show); };
-    auto frames = GameAssets::getTextures("effects/virusExpanding_");
+    auto frames = host_.assets->getTextures("effects/virusExpanding_");
     if (frames.empty()) {
         grown();
         return;
@@ -77,7 +77,7 @@ void BoardObstacles::overgrow(BoardTile* tile)
                       static_cast<float>(tile->row() * Item::SLOT_SIZE));
     clip->setTouchable(false);
     host_.above->addChild(clip);
-    GameAssets::playSound("webSpread");
+    host_.assets->playSound("webSpread");
     MovieClip* raw = clip.get();
     GameAssets::playClipOnce(*host_.juggler, clip, [this, grown, raw] {
         raw->removeFromParent(true);
@@ -94,7 +94,7 @@ bool BoardObstacles::collectQuills()
         data.set("pos", ScoreEvent::point(p.x, p.y));
         data.set("collectable", Serializer::QUILL_COLLECTABLE);
         host_.send(ScoreEvent::COLLECTABLE_UPDATE, data);
-        GameAssets::playSound("dropScroll");
+        host_.assets->playSound("dropScroll");
     });
 }
 
@@ -118,15 +118,17 @@ void BoardObstacles::blowSpentVials()
     if (model && !model->movesBombExploded()) {
         model->setMovesBombExploded(true);
         auto* dispatcher = host_.dispatcher;
-        ExternalAnimation::create(
-            *host_.juggler, "poisonExplosion", host_.vialBlastAt(), true,
-            [dispatcher] {
-                if (dispatcher) {
-                    core::GenericEvent e("movesBombAlert");
-                    dispatcher->dispatchEvent(e);
-                }
-            },
-            "vialExplode");
+        auto alert = [dispatcher] {
+            if (dispatcher) {
+                core::GenericEvent e("movesBombAlert");
+                dispatcher->dispatchEvent(e);
+            }
+        };
+        // Without the animation files the blast is over at once, as a missing file's is.
+        if (host_.animationFiles)
+            host_.animationFiles->create(*host_.juggler, "poisonExplosion", host_.vialBlastAt(), true, alert, "vialExplode");
+        else
+            alert();
     }
 }
 

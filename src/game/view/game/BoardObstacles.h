@@ -3,6 +3,7 @@
 #include "game/model/BoardClearing.h"
 #include "game/model/BoardGrid.h"
 #include "game/model/vos/LevelVO.h"
+#include "game/view/effects/ExternalAnimation.h"
 #include "platform/display/Point.h"
 #include "platform/value/Value.h"
 
@@ -41,6 +42,8 @@ public:
         GameModel* model = nullptr;
         platform::EventDispatcher* dispatcher = nullptr;
         platform::Juggler* juggler = nullptr;
+        spGameAssets assets; // pictures and sounds
+        ExternalAnimations* animationFiles = nullptr; // the vial's blast over the display
         platform::DisplayObjectContainer* ground = nullptr; // under the tiles: the ink
         platform::DisplayObjectContainer* above = nullptr;  // over the tiles: the webs growing
     };

@@ -46,7 +46,7 @@ std::shared_ptr<BlockingBat> BoardPassengers::makeBat()
         BoardEvent e(BoardEvent::BLOCKING_BAT_LANDED, tile);
         host_.dispatcher->dispatchEvent(e);
     };
-    auto bat = BlockingBat::create(*host_.juggler, host_.layer, std::move(hooks));
+    auto bat = BlockingBat::create(*host_.juggler, host_.assets, host_.layer, std::move(hooks));
     bats_.push_back(bat);
     return bat;
 }
@@ -101,7 +101,7 @@ void BoardPassengers::addFlyingLetters()
         auto* l = letterIn(t);
         if (!l)
             continue;
-        auto fl = Item::make<FlyingLetter>(*host_.juggler, host_.layer, host_.drawLetter(pool));
+        auto fl = Item::make<FlyingLetter>(*host_.juggler, host_.assets, host_.layer, host_.drawLetter(pool));
         fl->setPosition(-200, -200);
         flyingLetters_.push_back(fl);
         fl->flyToNewItem(l);

@@ -3,6 +3,7 @@
 #include "game/model/BoardGrid.h"
 #include "game/model/LetterTile.h"
 #include "game/model/vos/LevelVO.h"
+#include "game/view/game/GameAssets.h"
 #include "platform/value/Value.h"
 
 #include <functional>
@@ -34,6 +35,7 @@ public:
         std::function<spLetterModel(std::vector<spLetterModel>& pool)> drawLetter;
         platform::EventDispatcher* dispatcher = nullptr;
         platform::Juggler* juggler = nullptr;
+        spGameAssets assets; // pictures and sounds
         platform::DisplayObjectContainer* layer = nullptr; // where they fly, over the tiles
     };
 

@@ -12,8 +12,8 @@ namespace game {
 
 using namespace platform;
 
-Boss::Boss(Juggler& juggler, DisplayObjectContainer* container, std::shared_ptr<BossTile> tile)
-    : Item(juggler, container, std::move(tile))
+Boss::Boss(Juggler& juggler, spGameAssets assets, DisplayObjectContainer* container, std::shared_ptr<BossTile> tile)
+    : Item(juggler, std::move(assets), container, std::move(tile))
 {
     rect_ = {0, 0, 2.0f * SLOT_SIZE, 2.0f * SLOT_SIZE};
 }
@@ -42,15 +42,15 @@ void Boss::createChildren()
     auto back = std::make_shared<Quad>(2.0f * SLOT_SIZE, 2.0f * SLOT_SIZE);
     back->setAlpha(0);
     setBackground(back);
-    auto handle = GameAssets::getTexture("gems/broomHandle");
-    auto full = GameAssets::getTexture("gems/broomHandleFull");
+    auto handle = assets_->getTexture("gems/broomHandle");
+    auto full = assets_->getTexture("gems/broomHandleFull");
     if (handle && full) {
         bar_ = std::make_shared<core::LinearProgress>(handle, full, Point{0, 0}, true,
                                                       core::LinearProgress::VERTICAL_SCALE, true);
         bar_->setPosition(4, (2.0f * SLOT_SIZE - bar_->height()) / 2);
         skin_->addChild(bar_);
     }
-    if (auto broom = GameAssets::getTexture("gems/bossBroom")) {
+    if (auto broom = assets_->getTexture("gems/bossBroom")) {
         auto img = std::make_shared<Image>(broom);
         img->setPosition(0, 2.0f * SLOT_SIZE - img->height());
         skin_->addChild(img);
@@ -78,7 +78,7 @@ void Boss::showArmature(const std::string& kind, int stage, bool playNow)
             d->removeFromParent();
         armature_.reset();
     }
-    armature_ = GameAssets::createArmature("boss" + kind + std::to_string(stage) + "Anim");
+    armature_ = assets_->createArmature("boss" + kind + std::to_string(stage) + "Anim");
     if (!armature_) {
         showStill();
         return;
@@ -102,7 +102,7 @@ void Boss::showStill()
     // Without its animations the boss still shows itself, as one picture.
     if (still_)
         return;
-    auto tex = GameAssets::getTexture("gems/boss");
+    auto tex = assets_->getTexture("gems/boss");
     if (!tex)
         return;
     still_ = std::make_shared<Image>(tex);
@@ -137,7 +137,7 @@ void Boss::tileHitsChanged()
     if (hitsNo < hitsMax && s > stage_) {
         const int old = stage_;
         stage_ = s;
-        GameAssets::playSound("bossState");
+        assets_->playSound("bossState");
         showArmature("Hit", old, true);
         if (!armature_) {
             showArmature("Idle", stage_, true);
@@ -152,13 +152,13 @@ void Boss::tileHitsChanged()
         });
         return;
     }
-    GameAssets::playSound("bossHit");
+    assets_->playSound("bossHit");
     if (overlay_) {
         overlay_->dispose();
         if (auto d = overlay_->display())
             d->removeFromParent();
     }
-    overlay_ = GameAssets::createArmature("singleHitAnim");
+    overlay_ = assets_->createArmature("singleHitAnim");
     if (!overlay_)
         return;
     if (auto d = overlay_->display()) {
@@ -181,7 +181,7 @@ void Boss::tileLeaving(bool)
 {
     if (idleCall_)
         idleCall_->cancel();
-    GameAssets::playSound("bossDie");
+    assets_->playSound("bossDie");
     showArmature("Hit", stage_, true);
     if (!armature_) {
         dispose();

@@ -29,7 +29,7 @@ public:
 
 protected:
     friend class Item;
-    Boss(platform::Juggler& juggler, platform::DisplayObjectContainer* container, std::shared_ptr<BossTile> tile);
+    Boss(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container, std::shared_ptr<BossTile> tile);
     void createChildren() override;
     void constructed() override;
 

@@ -6,8 +6,8 @@ namespace game {
 
 using namespace platform;
 
-DoubleLetter::DoubleLetter(Juggler& juggler, DisplayObjectContainer* container, std::shared_ptr<DoubleLetterTile> tile)
-    : Letter(juggler, container, std::move(tile))
+DoubleLetter::DoubleLetter(Juggler& juggler, spGameAssets assets, DisplayObjectContainer* container, std::shared_ptr<DoubleLetterTile> tile)
+    : Letter(juggler, std::move(assets), container, std::move(tile))
 {
 }
 
@@ -37,7 +37,7 @@ void DoubleLetter::updatePosition(int row, int column, double delay)
 
 void DoubleLetter::tileLeaving(bool exploded)
 {
-    GameAssets::playSound("doubleLetter");
+    assets_->playSound("doubleLetter");
     Letter::tileLeaving(exploded);
 }
 

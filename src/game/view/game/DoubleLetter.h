@@ -22,7 +22,7 @@ public:
 
 protected:
     friend class Item;
-    DoubleLetter(platform::Juggler& juggler, platform::DisplayObjectContainer* container,
+    DoubleLetter(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container,
                  std::shared_ptr<DoubleLetterTile> tile);
 
     std::string backingName() const override;

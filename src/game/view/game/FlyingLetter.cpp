@@ -10,8 +10,8 @@ namespace game {
 
 using namespace platform;
 
-FlyingLetter::FlyingLetter(Juggler& juggler, DisplayObjectContainer* container, spLetterModel letter)
-    : Letter(juggler, container, LetterTile::create(FLYING_LETTER_TYPE, -1, -1, std::move(letter)))
+FlyingLetter::FlyingLetter(Juggler& juggler, spGameAssets assets, DisplayObjectContainer* container, spLetterModel letter)
+    : Letter(juggler, std::move(assets), container, LetterTile::create(FLYING_LETTER_TYPE, -1, -1, std::move(letter)))
 {
     setTouchable(false);
 }

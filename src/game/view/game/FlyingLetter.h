@@ -23,7 +23,7 @@ public:
 protected:
     friend class Item;
     // The letter it carries rides as a tile of its own, off the grid.
-    FlyingLetter(platform::Juggler& juggler, platform::DisplayObjectContainer* container, spLetterModel letter = nullptr);
+    FlyingLetter(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container, spLetterModel letter = nullptr);
     std::string backingName() const override { return "gems/flyingLetter"; }
 
 private:

@@ -1,7 +1,6 @@
 #include "game/view/game/Frame.h"
 
 #include "game/model/GameModel.h"
-#include "game/view/game/GameAssets.h"
 #include "game/view/game/Gem.h"
 #include "platform/display/Image.h"
 
@@ -138,9 +137,7 @@ std::vector<Frame::Piece> Frame::pieces(const Rows& rows, bool collect, float dr
 Frame::Frame(const LevelVO& level, std::function<platform::spTexture(const std::string&)> getTexture)
     : levelNo_(level.number), levelData_(level.layout), levelMode_(level.levelMode())
 {
-    auto texture = [&](const std::string& name) {
-        return getTexture ? getTexture(name) : GameAssets::getTexture(name);
-    };
+    auto texture = [&](const std::string& name) { return getTexture ? getTexture(name) : nullptr; };
     const auto exit = levelMode_ == GameModel::COLLECT_MODE ? texture(DROP_EXIT) : nullptr;
     pieces_ = pieces(levelData_, levelMode_ == GameModel::COLLECT_MODE, exit ? static_cast<float>(exit->width()) : 0);
     for (const Piece& p : pieces_) {

@@ -30,6 +30,8 @@ BoardServices boardServices(const ViewServices& v)
     s.dispatcher = v.dispatcher;
     s.gameModel = v.models.game;
     s.juggler = &v.jug();
+    s.assets = v.gameAssets;
+    s.animationFiles = v.animationFiles;
     s.dictionary = v.models.dictionary;
     const UserModel* user = v.models.user;
     static const std::vector<std::string> locales = {"en", "de", "fr", "es", "it", "pt", "sv", "nl", "nb", "ro"};
@@ -94,7 +96,9 @@ void Game::onStartGame(GameEvent&)
     level_ = user && levels ? levels->getLevel(user->currentLevel()) : nullptr;
     if (!level_)
         return;
-    frame_ = std::make_shared<Frame>(*level_);
+    frame_ = std::make_shared<Frame>(*level_, [a = services_.gameAssets](const std::string& name) {
+        return a ? a->getTexture(name) : nullptr;
+    });
     addChild(frame_);
     // The board comes out of its first fill locked; the screen's start sequence unlocks it.
     board_ = Board::create(level_, boardServices(services_));

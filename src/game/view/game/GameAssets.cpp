@@ -16,23 +16,6 @@
 namespace game {
 namespace {
 
-struct Hooks {
-    GameAssets::TextureLookup one;
-    GameAssets::TexturesLookup prefix;
-    GameAssets::SoundPlayer sound;
-    GameAssets::ArmatureFactory armature;
-    GameAssets::TextFactory text;
-    GameAssets::ToolTipFactory toolTip;
-    GameAssets::AnimationLoader animation;
-    std::function<void(const std::string&)> logger;
-};
-
-Hooks& hooks()
-{
-    static Hooks h;
-    return h;
-}
-
 // A dark rounded label with light digits, used until the shared tooltip is wired in.
 platform::spDisplayObject plainToolTip(const std::string& text)
 {
@@ -53,8 +36,8 @@ platform::spDisplayObject plainToolTip(const std::string& text)
 
 void GameAssets::setTextures(TextureLookup one, TexturesLookup prefix)
 {
-    hooks().one = std::move(one);
-    hooks().prefix = std::move(prefix);
+    one_ = std::move(one);
+    prefix_ = std::move(prefix);
 }
 
 void GameAssets::useAtlas(platform::spTextureAtlas atlas)
@@ -67,39 +50,39 @@ void GameAssets::useAtlas(platform::spTextureAtlas atlas)
                 [atlas](const std::string& p) { return atlas->getTextures(p); });
 }
 
-platform::spTexture GameAssets::getTexture(const std::string& name)
+platform::spTexture GameAssets::getTexture(const std::string& name) const
 {
-    return hooks().one ? hooks().one(name) : nullptr;
+    return one_ ? one_(name) : nullptr;
 }
 
-std::vector<platform::spTexture> GameAssets::getTextures(const std::string& prefix)
+std::vector<platform::spTexture> GameAssets::getTextures(const std::string& prefix) const
 {
-    return hooks().prefix ? hooks().prefix(prefix) : std::vector<platform::spTexture>{};
+    return prefix_ ? prefix_(prefix) : std::vector<platform::spTexture>{};
 }
 
-void GameAssets::setSoundPlayer(SoundPlayer player) { hooks().sound = std::move(player); }
+void GameAssets::setSoundPlayer(SoundPlayer player) { sound_ = std::move(player); }
 
-void GameAssets::playSound(const std::string& id)
+void GameAssets::playSound(const std::string& id) const
 {
-    if (!id.empty() && hooks().sound)
-        hooks().sound(id);
+    if (!id.empty() && sound_)
+        sound_(id);
 }
 
-void GameAssets::setArmatureFactory(ArmatureFactory factory) { hooks().armature = std::move(factory); }
+void GameAssets::setArmatureFactory(ArmatureFactory factory) { armature_ = std::move(factory); }
 
-spEffectArmature GameAssets::createArmature(const std::string& name)
+spEffectArmature GameAssets::createArmature(const std::string& name) const
 {
-    if (name.empty() || !hooks().armature)
+    if (name.empty() || !armature_)
         return nullptr;
-    return hooks().armature(name);
+    return armature_(name);
 }
 
-void GameAssets::setTextFactory(TextFactory factory) { hooks().text = std::move(factory); }
+void GameAssets::setTextFactory(TextFactory factory) { text_ = std::move(factory); }
 
-platform::spTextField GameAssets::createText(const std::string& style)
+platform::spTextField GameAssets::createText(const std::string& style) const
 {
-    if (hooks().text)
-        if (auto t = hooks().text(style))
+    if (text_)
+        if (auto t = text_(style))
             return t;
     if (!core::LayoutManager::ask(style).isNullish())
         if (auto t = core::DisplayUtil::createTextFieldFromStyle(core::LayoutManager::askStyle(style)))
@@ -115,33 +98,33 @@ platform::spTextField GameAssets::createText(const std::string& style)
     return t;
 }
 
-void GameAssets::setToolTipFactory(ToolTipFactory factory) { hooks().toolTip = std::move(factory); }
+void GameAssets::setToolTipFactory(ToolTipFactory factory) { toolTip_ = std::move(factory); }
 
-platform::spDisplayObject GameAssets::createToolTip(const std::string& text)
+platform::spDisplayObject GameAssets::createToolTip(const std::string& text) const
 {
-    if (hooks().toolTip)
-        if (auto t = hooks().toolTip(text))
+    if (toolTip_)
+        if (auto t = toolTip_(text))
             return t;
     return plainToolTip(text);
 }
 
-void GameAssets::setAnimationLoader(AnimationLoader loader) { hooks().animation = std::move(loader); }
+void GameAssets::setAnimationLoader(AnimationLoader loader) { animation_ = std::move(loader); }
 
-void GameAssets::loadAnimation(const std::string& path, std::function<void(spEffectArmature)> done)
+void GameAssets::loadAnimation(const std::string& path, std::function<void(spEffectArmature)> done) const
 {
-    if (!hooks().animation) {
+    if (!animation_) {
         done(nullptr);
         return;
     }
-    hooks().animation(path, std::move(done));
+    animation_(path, std::move(done));
 }
 
-void GameAssets::setLogger(std::function<void(const std::string&)> logger) { hooks().logger = std::move(logger); }
+void GameAssets::setLogger(std::function<void(const std::string&)> logger) { logger_ = std::move(logger); }
 
-void GameAssets::log(const std::string& line)
+void GameAssets::log(const std::string& line) const
 {
-    if (hooks().logger)
-        hooks().logger(line);
+    if (logger_)
+        logger_(line);
     else
         core::LogUtil::debugLine(line);
 }
@@ -214,6 +197,6 @@ void GameAssets::useManagers(core::AssetsManager& assets, core::AnimationsManage
         });
 }
 
-void GameAssets::reset() { hooks() = Hooks{}; }
+void GameAssets::reset() { *this = GameAssets{}; }
 
 } // namespace game

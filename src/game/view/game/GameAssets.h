@@ -7,6 +7,7 @@
 #include "platform/display/TextureAtlas.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ class SoundsManager;
 
 namespace game {
 
-// Where the board's tiles and effects get their pictures, sounds, armatures and text styles.
-// The asset, sound and layout managers fill it in; each lookup has a stand-in that finds nothing
+// Where the board's tiles and effects get their pictures, sounds, armatures and text styles. Each
+// app has its own, filled in with its managers by the composition root and handed to the board
+// and the effects it makes; a test makes its own. Each lookup has a stand-in that finds nothing
 // (or a plain text), so the board runs and is tested without any of them.
 class GameAssets {
 public:
@@ -37,40 +39,54 @@ public:
     using AnimationLoader =
         std::function<void(const std::string& path, std::function<void(spEffectArmature animation)> done)>;
 
-    static void setTextures(TextureLookup one, TexturesLookup prefix);
+    void setTextures(TextureLookup one, TexturesLookup prefix);
     // Every lookup answered from one atlas (the "game" atlas).
-    static void useAtlas(platform::spTextureAtlas atlas);
-    static platform::spTexture getTexture(const std::string& name);
-    static std::vector<platform::spTexture> getTextures(const std::string& prefix);
+    void useAtlas(platform::spTextureAtlas atlas);
+    platform::spTexture getTexture(const std::string& name) const;
+    std::vector<platform::spTexture> getTextures(const std::string& prefix) const;
 
-    static void setSoundPlayer(SoundPlayer player);
-    static void playSound(const std::string& id);
+    void setSoundPlayer(SoundPlayer player);
+    void playSound(const std::string& id) const;
 
-    static void setArmatureFactory(ArmatureFactory factory);
+    void setArmatureFactory(ArmatureFactory factory);
     // None when the "game" atlas or the armature is missing.
-    static spEffectArmature createArmature(const std::string& name);
+    spEffectArmature createArmature(const std::string& name) const;
 
-    static void setTextFactory(TextFactory factory);
-    static platform::spTextField createText(const std::string& style);
-    static void setToolTipFactory(ToolTipFactory factory);
-    static platform::spDisplayObject createToolTip(const std::string& text);
+    void setTextFactory(TextFactory factory);
+    platform::spTextField createText(const std::string& style) const;
+    void setToolTipFactory(ToolTipFactory factory);
+    platform::spDisplayObject createToolTip(const std::string& text) const;
 
-    static void setAnimationLoader(AnimationLoader loader);
-    static void loadAnimation(const std::string& path, std::function<void(spEffectArmature)> done);
-    static void setLogger(std::function<void(const std::string&)> logger);
-    static void log(const std::string& line);
+    void setAnimationLoader(AnimationLoader loader);
+    void loadAnimation(const std::string& path, std::function<void(spEffectArmature)> done) const;
+    void setLogger(std::function<void(const std::string&)> logger);
+    void log(const std::string& line) const;
 
     // A clip played once on the juggler's clock (not looping); onEnd runs when its last frame has
     // had its time. The clip owns the ticker, so disposing the clip ends it without a call.
     static void playClipOnce(platform::Juggler& juggler, const platform::spMovieClip& clip, std::function<void()> onEnd);
 
     // Every lookup answered by the game's managers: textures of the loaded atlases, armatures built
-    // with the "game" atlas while it is loaded (also those of animation files), sounds of the catalogue. The managers outlive the
-    // board's use of them (the app keeps them for its whole run).
-    static void useManagers(core::AssetsManager& assets, core::AnimationsManager* animations,
-                            core::SoundsManager* sounds);
+    // with the "game" atlas while it is loaded (also those of animation files), sounds of the
+    // catalogue. The owner lets go of them (reset) before the managers go.
+    void useManagers(core::AssetsManager& assets, core::AnimationsManager* animations, core::SoundsManager* sounds);
 
-    static void reset();
+    // Back to the stand-ins.
+    void reset();
+
+private:
+    TextureLookup one_;
+    TexturesLookup prefix_;
+    SoundPlayer sound_;
+    ArmatureFactory armature_;
+    TextFactory text_;
+    ToolTipFactory toolTip_;
+    AnimationLoader animation_;
+    std::function<void(const std::string&)> logger_;
 };
+
+// Shared by the board, its tiles and its effects, so a picture or an effect that outlives the
+// board still reaches stand-ins, never a freed manager.
+using spGameAssets = std::shared_ptr<GameAssets>;
 
 } // namespace game

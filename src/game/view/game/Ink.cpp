@@ -11,17 +11,17 @@ namespace game {
 
 using namespace platform;
 
-Ink::Ink(Juggler& juggler, DisplayObjectContainer* container, int type, int row, int column)
-    : juggler_(juggler), type_(type), row_(row), column_(column)
+Ink::Ink(Juggler& juggler, spGameAssets assets, DisplayObjectContainer* container, int type, int row, int column)
+    : juggler_(juggler), assets_(assets ? std::move(assets) : std::make_shared<GameAssets>()), type_(type), row_(row), column_(column)
 {
     setTouchable(false);
     setPosition(static_cast<float>(column * Item::SLOT_SIZE + Item::SLOT_SIZE / 2),
                 static_cast<float>(row * Item::SLOT_SIZE + Item::SLOT_SIZE / 2));
 }
 
-spInk Ink::create(Juggler& juggler, DisplayObjectContainer* container, int type, int row, int column)
+spInk Ink::create(Juggler& juggler, spGameAssets assets, DisplayObjectContainer* container, int type, int row, int column)
 {
-    auto ink = spInk(new Ink(juggler, container, type, row, column));
+    auto ink = spInk(new Ink(juggler, std::move(assets), container, type, row, column));
     ink->showPicture();
     if (container)
         container->addChild(ink);
@@ -34,7 +34,7 @@ void Ink::showPicture()
         picture_->removeFromParent(true);
     picture_.reset();
     setScale(1);
-    auto tex = GameAssets::getTexture(type_ == Serializer::DOUBLE_INK ? "gems/doubleInk" : "gems/singleInk");
+    auto tex = assets_->getTexture(type_ == Serializer::DOUBLE_INK ? "gems/doubleInk" : "gems/singleInk");
     if (!tex)
         return;
     picture_ = std::make_shared<Image>(tex);
@@ -69,7 +69,7 @@ void Ink::remove()
     if (removed_)
         return;
     removed_ = true;
-    GameAssets::playSound(type_ == Serializer::DOUBLE_INK ? "doublePoison" : "singlePoison");
+    assets_->playSound(type_ == Serializer::DOUBLE_INK ? "doublePoison" : "singlePoison");
     dispose();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/game/GameAssets.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 
@@ -15,9 +16,9 @@ using spInk = std::shared_ptr<Ink>;
 
 class Ink : public platform::Sprite {
 public:
-    static spInk create(platform::Juggler& juggler, platform::DisplayObjectContainer* container, int type = 20,
+    static spInk create(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container, int type = 20,
                         int row = 0, int column = 0);
-    Ink(platform::Juggler& juggler, platform::DisplayObjectContainer* container, int type = 20, int row = 0,
+    Ink(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container, int type = 20, int row = 0,
         int column = 0);
     int type() const { return type_; }
     // A change from double to single thins the picture before it shows the single ink.
@@ -30,6 +31,7 @@ public:
 
 private:
     platform::Juggler& juggler_;
+    spGameAssets assets_;
     int type_, row_, column_;
     bool removed_ = false;
     platform::spImage picture_;

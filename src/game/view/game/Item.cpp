@@ -11,8 +11,9 @@ namespace game {
 
 using namespace platform;
 
-Item::Item(Juggler& juggler, DisplayObjectContainer* container, spBoardTile tile)
-    : juggler_(juggler), container_(container), tile_(std::move(tile))
+Item::Item(Juggler& juggler, spGameAssets assets, DisplayObjectContainer* container, spBoardTile tile)
+    : juggler_(juggler), assets_(assets ? std::move(assets) : std::make_shared<GameAssets>()), container_(container),
+      tile_(std::move(tile))
 {
 }
 
@@ -106,7 +107,7 @@ void Item::removeWithEffect()
     shrink->fromTo(property<&Item::scaleX, &Item::setScaleX>(*this), 1, 0);
     shrink->fromTo(property<&Item::scaleY, &Item::setScaleY>(*this), 1, 0);
 
-    auto frames = GameAssets::getTextures("effects/removeEffect");
+    auto frames = assets_->getTextures("effects/removeEffect");
     if (frames.empty() || !container_) {
         // Without an effect clip the shrink decides when the tile goes.
         shrink->onComplete([this] { dispose(); });
@@ -167,7 +168,7 @@ void Item::highlight()
 {
     if (!bg_ || isDisposed())
         return;
-    auto glowTex = GameAssets::getTexture("gems/glow");
+    auto glowTex = assets_->getTexture("gems/glow");
     if (glowTex) {
         if (highlightEffect_)
             highlightEffect_->removeFromParent(true);

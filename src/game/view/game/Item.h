@@ -2,6 +2,7 @@
 
 #include "game/model/BoardRules.h"
 #include "game/model/BoardTile.h"
+#include "game/view/game/GameAssets.h"
 #include "platform/anim/Timeline.h"
 #include "platform/display/Image.h"
 #include "platform/display/MovieClip.h"
@@ -56,6 +57,8 @@ public:
     // A movement or the removal shrink is under way.
     bool isTweening() const;
     platform::Juggler& juggler() const { return juggler_; }
+    // Where its pictures and sounds come from.
+    const GameAssets& assets() const { return *assets_; }
 
     void tileMoving(int row, int column, double delay) override { updatePosition(row, column, delay); }
     void tilePlaced() override;
@@ -64,7 +67,7 @@ public:
     void tileHinted(bool hinted, double delaySeconds) override { setHintedPulse(hinted, delaySeconds); }
 
 protected:
-    Item(platform::Juggler& juggler, platform::DisplayObjectContainer* container, spBoardTile tile);
+    Item(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container, spBoardTile tile);
 
     virtual void createChildren() {}
     // Runs after the type is shown: the last step of construction.
@@ -78,6 +81,7 @@ protected:
     void setOverlay(platform::spDisplayObject overlay);
 
     platform::Juggler& juggler_;
+    spGameAssets assets_;
     platform::DisplayObjectContainer* container_;
     spBoardTile tile_;
     platform::Rectangle rect_{0, 0, SLOT_SIZE, SLOT_SIZE};

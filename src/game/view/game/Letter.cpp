@@ -10,8 +10,8 @@ namespace game {
 
 using namespace platform;
 
-Letter::Letter(Juggler& juggler, DisplayObjectContainer* container, std::shared_ptr<LetterTile> tile)
-    : Item(juggler, container, std::move(tile))
+Letter::Letter(Juggler& juggler, spGameAssets assets, DisplayObjectContainer* container, std::shared_ptr<LetterTile> tile)
+    : Item(juggler, std::move(assets), container, std::move(tile))
 {
 }
 
@@ -57,7 +57,7 @@ void Letter::updateSkin()
     const bool selected = tile_->selected();
     const std::string back = backingName();
     if (!back.empty()) {
-        if (auto tex = GameAssets::getTexture(back)) {
+        if (auto tex = assets_->getTexture(back)) {
             auto img = std::dynamic_pointer_cast<Image>(bg_);
             if (img) {
                 img->setTexture(tex);
@@ -75,7 +75,7 @@ void Letter::updateSkin()
     const bool showLetter = letter && !letter->isBlank();
     spTexture pic;
     if (showLetter)
-        pic = GameAssets::getTexture("alphabet/char" + letter->getChar() + (selected ? "selected" : ""));
+        pic = assets_->getTexture("alphabet/char" + letter->getChar() + (selected ? "selected" : ""));
     if (pic) {
         if (letterView_) {
             letterView_->setTexture(pic);
@@ -94,7 +94,7 @@ void Letter::updateSkin()
     // A letter worth nothing shows no number.
     spTexture pts;
     if (showLetter && letter->getPoints() > 0)
-        pts = GameAssets::getTexture(pointsTextureName(letter->getPoints()));
+        pts = assets_->getTexture(pointsTextureName(letter->getPoints()));
     if (pts) {
         if (pointsView_) {
             pointsView_->setTexture(pts);
@@ -156,7 +156,7 @@ void Letter::setLayer(int count, const char* one, const char* two, Point offOne,
     overlay_.reset();
     if (count <= 0)
         return;
-    auto frames = GameAssets::getTextures(count == 1 ? one : two);
+    auto frames = assets_->getTextures(count == 1 ? one : two);
     if (frames.empty())
         return;
     auto clip = std::make_shared<MovieClip>(std::move(frames), static_cast<float>(itemFPS_));
@@ -186,14 +186,14 @@ void Letter::tileLayersChanged(bool ice)
 void Letter::tileLayerTaken(bool ice, int before)
 {
     if (ice)
-        GameAssets::playSound(before >= 2 ? "doubleIce" : "singleIce");
+        assets_->playSound(before >= 2 ? "doubleIce" : "singleIce");
     else
-        GameAssets::playSound(before >= 2 ? "doubleLock" : "singleLock");
+        assets_->playSound(before >= 2 ? "doubleLock" : "singleLock");
 }
 
 void Letter::tileLeaving(bool exploded)
 {
-    GameAssets::playSound(letterTile().removeSound());
+    assets_->playSound(letterTile().removeSound());
     Item::tileLeaving(exploded);
 }
 

@@ -35,7 +35,7 @@ public:
 
 protected:
     friend class Item;
-    Letter(platform::Juggler& juggler, platform::DisplayObjectContainer* container, std::shared_ptr<LetterTile> tile);
+    Letter(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container, std::shared_ptr<LetterTile> tile);
 
     void createChildren() override;
     void constructed() override;

@@ -10,15 +10,15 @@ namespace game {
 
 using namespace platform;
 
-MovesBomb::MovesBomb(Juggler& juggler, DisplayObjectContainer* container, std::shared_ptr<MovesBombTile> tile)
-    : ObstacleTile(juggler, container, std::move(tile))
+MovesBomb::MovesBomb(Juggler& juggler, spGameAssets assets, DisplayObjectContainer* container, std::shared_ptr<MovesBombTile> tile)
+    : ObstacleTile(juggler, std::move(assets), container, std::move(tile))
 {
 }
 
 void MovesBomb::createChildren()
 {
     showClip("fullVial");
-    label_ = GameAssets::createText("PoisonVial.label");
+    label_ = assets_->createText("PoisonVial.label");
     if (label_) {
         label_->setPosition((SLOT_SIZE - label_->width()) / 2, (SLOT_SIZE - label_->height()) / 2);
         skin_->addChild(label_);
@@ -32,7 +32,7 @@ void MovesBomb::tileMovesChanged()
         label_->setText(std::to_string(vialTile().moves()));
 }
 
-void MovesBomb::tileBroken() { GameAssets::playSound("vialBreak"); }
+void MovesBomb::tileBroken() { assets_->playSound("vialBreak"); }
 
 void MovesBomb::tileSuitableChanged()
 {

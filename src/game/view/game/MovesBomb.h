@@ -18,7 +18,7 @@ public:
 
 protected:
     friend class Item;
-    MovesBomb(platform::Juggler& juggler, platform::DisplayObjectContainer* container,
+    MovesBomb(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container,
               std::shared_ptr<MovesBombTile> tile);
     void createChildren() override;
 

@@ -7,14 +7,14 @@ namespace game {
 
 using namespace platform;
 
-ObstacleTile::ObstacleTile(Juggler& juggler, DisplayObjectContainer* container, spBoardTile tile)
-    : Item(juggler, container, std::move(tile))
+ObstacleTile::ObstacleTile(Juggler& juggler, spGameAssets assets, DisplayObjectContainer* container, spBoardTile tile)
+    : Item(juggler, std::move(assets), container, std::move(tile))
 {
 }
 
 void ObstacleTile::showClip(const std::string& name)
 {
-    auto frames = GameAssets::getTextures("gems/" + name + "_");
+    auto frames = assets_->getTextures("gems/" + name + "_");
     if (clip_) {
         clip_->removeFromParent(true);
         clip_.reset();
@@ -32,7 +32,7 @@ void ObstacleTile::showClip(const std::string& name)
 
 void ObstacleTile::showImage(const std::string& name)
 {
-    auto tex = GameAssets::getTexture("gems/" + name);
+    auto tex = assets_->getTexture("gems/" + name);
     if (!tex)
         return;
     auto img = std::make_shared<Image>(tex);
@@ -44,7 +44,7 @@ void ObstacleTile::tileLeaving(bool)
 {
     const std::string sound = leaveSound();
     if (!sound.empty())
-        GameAssets::playSound(sound);
+        assets_->playSound(sound);
     if (!clip_ || isDisposed()) {
         dispose();
         return;

@@ -17,7 +17,7 @@ public:
     const platform::spMovieClip& clip() const { return clip_; }
 
 protected:
-    ObstacleTile(platform::Juggler& juggler, platform::DisplayObjectContainer* container, spBoardTile tile);
+    ObstacleTile(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container, spBoardTile tile);
     // Shows the clip of that name (or nothing when its textures are missing).
     void showClip(const std::string& name);
     // Shows the one image "gems/" + name, centred in the cell.

@@ -9,8 +9,8 @@ namespace game {
 class Quill : public ObstacleTile {
 protected:
     friend class Item;
-    Quill(platform::Juggler& juggler, platform::DisplayObjectContainer* container, std::shared_ptr<QuillTile> tile)
-        : ObstacleTile(juggler, container, std::move(tile))
+    Quill(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container, std::shared_ptr<QuillTile> tile)
+        : ObstacleTile(juggler, std::move(assets), container, std::move(tile))
     {
     }
     void createChildren() override { showImage("quill"); }

@@ -47,8 +47,10 @@ spTexture barPicture(float radius)
 
 } // namespace
 
-SelectionOutline::SelectionOutline(DisplayObjectContainer* container, TutorialPanelLookup tutorialPanel)
-    : container_(container), tutorialPanel_(std::move(tutorialPanel))
+SelectionOutline::SelectionOutline(DisplayObjectContainer* container, spGameAssets assets,
+                                   TutorialPanelLookup tutorialPanel)
+    : container_(container), assets_(assets ? std::move(assets) : std::make_shared<GameAssets>()),
+      tutorialPanel_(std::move(tutorialPanel))
 {
     for (auto [stroke, width] : {std::pair{&edge_, static_cast<float>(Item::SLOT_SIZE)},
                                  std::pair{&hollow_, static_cast<float>(Item::SLOT_SIZE - 10)}}) {
@@ -182,7 +184,7 @@ void SelectionOutline::draw(const std::vector<Point>& points, int score, uint32_
     // The label is made again only when the score it shows changes.
     if (!tooltip_ || tooltipScore_ != score) {
         clearTooltip();
-        tooltip_ = GameAssets::createToolTip(core::StringUtil::addDigitSeparators(platform::Value(score)));
+        tooltip_ = assets_->createToolTip(core::StringUtil::addDigitSeparators(platform::Value(score)));
         tooltip_->setTouchable(false);
         tooltipScore_ = score;
     }

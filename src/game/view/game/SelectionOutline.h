@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/view/game/GameAssets.h"
 #include "platform/display/Image.h"
 #include "platform/display/RenderTexture.h"
 #include "platform/display/Point.h"
@@ -17,9 +18,11 @@ namespace game {
 // texture.
 class SelectionOutline : public platform::Sprite {
 public:
-    // tutorialPanel: the open tutorial overlay, if any; the score label shows above its dimming.
+    // assets: where the score label comes from; tutorialPanel: the open tutorial overlay, if any,
+    // which the label shows above.
     using TutorialPanelLookup = std::function<platform::DisplayObjectContainer*()>;
-    explicit SelectionOutline(platform::DisplayObjectContainer* container, TutorialPanelLookup tutorialPanel = nullptr);
+    explicit SelectionOutline(platform::DisplayObjectContainer* container, spGameAssets assets = nullptr,
+                              TutorialPanelLookup tutorialPanel = nullptr);
 
     // Points in the board's layer coordinates, in chain order; none clears. Colour 0: by score.
     void draw(const std::vector<platform::Point>& points = {}, int score = 0, uint32_t colour = 0);
@@ -41,6 +44,7 @@ private:
         void place(const std::vector<platform::Point>& path);
     };
     platform::DisplayObjectContainer* container_;
+    spGameAssets assets_;
     TutorialPanelLookup tutorialPanel_;
     Stroke edge_, hollow_;
     std::shared_ptr<platform::RenderTexture> canvas_;

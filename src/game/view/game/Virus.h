@@ -9,8 +9,8 @@ namespace game {
 class Virus : public ObstacleTile {
 protected:
     friend class Item;
-    Virus(platform::Juggler& juggler, platform::DisplayObjectContainer* container, std::shared_ptr<VirusTile> tile)
-        : ObstacleTile(juggler, container, std::move(tile))
+    Virus(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container, std::shared_ptr<VirusTile> tile)
+        : ObstacleTile(juggler, std::move(assets), container, std::move(tile))
     {
     }
     void createChildren() override { showClip("virus"); }

@@ -6,9 +6,9 @@
 
 namespace game {
 
-VirusGenerator::VirusGenerator(platform::Juggler& juggler, platform::DisplayObjectContainer* container,
+VirusGenerator::VirusGenerator(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container,
                                std::shared_ptr<VirusGeneratorTile> tile)
-    : ObstacleTile(juggler, container, std::move(tile))
+    : ObstacleTile(juggler, std::move(assets), container, std::move(tile))
 {
 }
 

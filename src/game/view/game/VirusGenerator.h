@@ -13,7 +13,7 @@ public:
 
 protected:
     friend class Item;
-    VirusGenerator(platform::Juggler& juggler, platform::DisplayObjectContainer* container,
+    VirusGenerator(platform::Juggler& juggler, spGameAssets assets, platform::DisplayObjectContainer* container,
                    std::shared_ptr<VirusGeneratorTile> tile);
     void createChildren() override { showClip("virusGen"); }
     void constructed() override { scheduleIdle(); }

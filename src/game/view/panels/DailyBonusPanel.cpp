@@ -46,7 +46,7 @@ void DailyBonusPanel::createChildren()
     addChild(support_);
     txtTitle_ = DialogParts::text(*this, r + ".txtTitle", services_.text("panel_dailyBonus_title"));
     // The mascot idles; it is placed by its centre.
-    mascot_ = std::make_shared<GnomeAnimation>();
+    mascot_ = std::make_shared<GnomeAnimation>(services_.texturesByPrefix(), &services_.jug());
     mascot_->setTouchable(false);
     if (auto at = core::LayoutManager::askRectangle(r + ".mascot"))
         mascot_->setPosition(at->x + at->width / 2, at->y + at->height / 2);
@@ -71,10 +71,9 @@ void DailyBonusPanel::createChildren()
     bigCoin_ = DialogParts::image(services_, *this, "bars/coinBig", r + ".bigCoin");
 
     const int active = model ? model->returnDays() - 1 : -1;
-    const Value days = core::LayoutManager::ask(r + ".days");
-    const float dx = days.get("x").isNumber() ? static_cast<float>(days.get("x").toNumber()) : 0;
-    const float dy = days.get("y").isNumber() ? static_cast<float>(days.get("y").toNumber()) : 0;
-    const float gap = days.get("gap").isNumber() ? static_cast<float>(days.get("gap").toNumber()) : 8;
+    const float dx = DialogParts::number(r + ".days.x", 0);
+    const float dy = DialogParts::number(r + ".days.y", 0);
+    const float gap = DialogParts::number(r + ".days.gap", 8);
     for (int i = 0; i < 5; ++i) {
         const auto& coins = model ? model->RETURN_DAYS : std::vector<int>{};
         auto cell = std::make_shared<DayBonusItem>(services_, i, i == active, i < static_cast<int>(coins.size()) ? coins[static_cast<size_t>(i)] : 0);

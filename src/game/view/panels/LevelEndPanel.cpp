@@ -55,10 +55,15 @@ void LevelEndPanel::createChildren()
     Panel::createChildren();
     const bool win = result_.ending == GameModel::END_SUCCESS;
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    ExternalAnimation::create(services_.jug(), win ? "winAnim" : "loseAnim", animationCorner(services_), true, [weak] {
+    auto ended = [weak] {
         if (auto self = std::static_pointer_cast<LevelEndPanel>(weak.lock()); self && !self->isDisposed())
             self->onAnimationEnd();
-    });
+    };
+    // Without the app's animation files it ends at once, as a missing file does.
+    if (services_.animationFiles)
+        services_.animationFiles->create(services_.jug(), win ? "winAnim" : "loseAnim", animationCorner(services_), true, ended);
+    else
+        ended();
     if (auto* sounds = services_.sounds)
         sounds->playSound(win ? "levelComplete" : "levelFail");
 }

@@ -7,6 +7,7 @@
 #include "core/utils/DisplayUtil.h"
 #include "game/model/TutorialsModel.h"
 #include "game/view/components/HighScores.h"
+#include "game/events/DialogRequests.h"
 #include "game/events/OpenAlertEvent.h"
 #include "game/events/ScreenRequests.h"
 #include "game/events/TutorialEvent.h"
@@ -54,7 +55,7 @@ void noCoins(const ViewServices& services)
 
 void LevelStartPanel::createChildren()
 {
-    levelNo_ = initObj.isNumber() ? initObj.toInt32() : initObj.get("levelNo").toInt32();
+    levelNo_ = LevelStartRequest::fromInit(initObj).levelNo;
     const UserModel* user = services_.models.user;
     const LevelsModel* levels = services_.models.levels;
 

@@ -294,7 +294,7 @@ void TutorialPanel::keepTextOnStage()
 
 void TutorialPanel::placeMascot(bool hasBubbles)
 {
-    gnome_ = std::make_shared<GnomeAnimation>();
+    gnome_ = std::make_shared<GnomeAnimation>(services_.texturesByPrefix(), &services_.jug());
     gnome_->setTouchable(false);
     textPanel_->addChild(gnome_);
     const float w = support_->width(), h = support_->height();
@@ -338,7 +338,7 @@ void TutorialPanel::buildAnimation(const std::vector<TutorialBubble>& bubbles)
         std::vector<Point> tiles;
         for (const TutorialBubble& b : bubbles)
             tiles.push_back(pointOf(b.x, b.y));
-        pathArrow_ = TutorialArrow::create(content_.get(), std::move(tiles));
+        pathArrow_ = TutorialArrow::create(content_.get(), std::move(tiles), services_.texture("tutorialArrow2"), &services_.jug());
         pathArrow_->play();
     } else if (anim == "hint1Anim" || anim == "hint2Anim") {
         core::AnimationsManager* anims = services_.animations;

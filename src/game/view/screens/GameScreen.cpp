@@ -205,7 +205,7 @@ void GameScreen::fillStartQueue()
                 next();
                 return;
             }
-            AnimatedEffect::create(board.get(), 4, 4, "wandAnim", next, "wandVowel")->play();
+            AnimatedEffect::create(board->assets(), board.get(), 4, 4, "wandAnim", next, "wandVowel")->play();
         });
     if (!boosters_.empty())
         levelStartQueue_->pushAction([this, run] {

@@ -16,7 +16,7 @@ TEST_F(InlineExplosionTest, BurstAndJetsShowUntilTheBurstEnds)
                                          {game::InlineExplosion::COLUMN_EXPLOSION, 3},
                                          {game::InlineExplosion::CROSS_EXPLOSION, 5}};
     for (auto [kind, clips] : kinds) {
-        auto e = game::InlineExplosion::create(juggler, kind, layer.get(), 2, 3);
+        auto e = game::InlineExplosion::create(juggler, *assets, kind, layer.get(), 2, 3);
         e->play();
         EXPECT_EQ(layer->numChildren(), clips) << kind;
         run(0.3); // three frames at 12 fps
@@ -28,7 +28,7 @@ TEST_F(InlineExplosionTest, BurstAndJetsShowUntilTheBurstEnds)
 TEST_F(InlineExplosionTest, WithoutItsTexturesItEndsAtOnce)
 {
     auto layer = std::make_shared<platform::Sprite>();
-    auto e = game::InlineExplosion::create(juggler, game::InlineExplosion::CROSS_EXPLOSION, layer.get());
+    auto e = game::InlineExplosion::create(juggler, *assets, game::InlineExplosion::CROSS_EXPLOSION, layer.get());
     e->play();
     EXPECT_EQ(layer->numChildren(), 0);
     EXPECT_TRUE(e->disposed());

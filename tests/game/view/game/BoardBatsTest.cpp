@@ -63,8 +63,8 @@ TEST_F(BoardBatsTest, BatsTiledOnABatsTileDoNotCountTwice)
     game::BlockingBat::Hooks hooks;
     hooks.died = [&died] { ++died; };
     auto* fg = board->layer(game::Board::FOREGROUND_LAYER);
-    auto first = game::BlockingBat::create(juggler, fg, hooks);
-    auto second = game::BlockingBat::create(juggler, fg, hooks);
+    auto first = game::BlockingBat::create(juggler, assets, fg, hooks);
+    auto second = game::BlockingBat::create(juggler, assets, fg, hooks);
     first->flyToNewItem(letterAt(1, 1));
     run(0.5);
     second->flyToNewItem(letterAt(1, 1));
@@ -85,7 +85,7 @@ TEST_F(BoardBatsTest, BatLandingOnTheChainDropsIt)
         game::BoardEvent e(game::BoardEvent::BLOCKING_BAT_LANDED, tile);
         dispatcher.dispatchEvent(e);
     };
-    auto bat = game::BlockingBat::create(juggler, board->layer(game::Board::FOREGROUND_LAYER), hooks);
+    auto bat = game::BlockingBat::create(juggler, assets, board->layer(game::Board::FOREGROUND_LAYER), hooks);
     bat->updateItem(letterAt(0, 1));
     EXPECT_TRUE(board->selectedItems().empty());
 }
@@ -109,7 +109,7 @@ TEST_F(BoardBatsTest, FlyingLettersAreToppedUpAfterAWordAndReadAsTheirLetter)
 TEST_F(BoardBatsTest, FlyingLetterRefusesABombTile)
 {
     start("=:C n:A");
-    auto fl = Item::make<game::FlyingLetter>(juggler, board->layer(game::Board::FOREGROUND_LAYER),
+    auto fl = Item::make<game::FlyingLetter>(juggler, assets, board->layer(game::Board::FOREGROUND_LAYER),
                                              dictionary.isLetter("E"));
     fl->flyToNewItem(letterAt(0, 0));
     EXPECT_FALSE(fl->flying());
@@ -124,8 +124,8 @@ TEST_F(BoardBatsTest, LaterFlyingLetterTakesTheTileAndTheEarlierGoes)
 {
     start("n:C n:A");
     auto* fg = board->layer(game::Board::FOREGROUND_LAYER);
-    auto first = Item::make<game::FlyingLetter>(juggler, fg, dictionary.isLetter("E"));
-    auto second = Item::make<game::FlyingLetter>(juggler, fg, dictionary.isLetter("O"));
+    auto first = Item::make<game::FlyingLetter>(juggler, assets, fg, dictionary.isLetter("E"));
+    auto second = Item::make<game::FlyingLetter>(juggler, assets, fg, dictionary.isLetter("O"));
     first->flyToNewItem(letterAt(0, 1));
     run(0.5);
     second->flyToNewItem(letterAt(0, 1));

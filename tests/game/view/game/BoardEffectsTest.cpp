@@ -5,6 +5,7 @@
 #include "game/view/game/GameAssets.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -43,18 +44,19 @@ protected:
     Juggler juggler;
     std::shared_ptr<Sprite> layer = std::make_shared<Sprite>();
     std::vector<std::string> sounds, logs;
+    spGameAssets assets = std::make_shared<GameAssets>();
+    ExternalAnimations files{assets};
 
     void SetUp() override
     {
-        GameAssets::reset();
-        GameAssets::setSoundPlayer([this](const std::string& id) { sounds.push_back(id); });
-        GameAssets::setLogger([this](const std::string& l) { logs.push_back(l); });
+        assets->setSoundPlayer([this](const std::string& id) { sounds.push_back(id); });
+        assets->setLogger([this](const std::string& l) { logs.push_back(l); });
     }
     void TearDown() override
     {
         juggler.purge();
         DisplayObject::flushDisposals();
-        GameAssets::reset();
+        assets->reset();
     }
     void run(double s)
     {
@@ -66,7 +68,7 @@ protected:
 TEST_F(BoardEffectsTest, AnimatedEffectWithoutArmatureCompletesOnceWithinPlay)
 {
     int calls = 0;
-    auto e = AnimatedEffect::create(layer.get(), 2, 3, "hammerAnim", [&] { ++calls; }, "smash");
+    auto e = AnimatedEffect::create(assets, layer.get(), 2, 3, "hammerAnim", [&] { ++calls; }, "smash");
     EXPECT_FALSE(e->hasArmature());
     e->play();
     EXPECT_EQ(calls, 1);
@@ -75,17 +77,17 @@ TEST_F(BoardEffectsTest, AnimatedEffectWithoutArmatureCompletesOnceWithinPlay)
     e->play();
     EXPECT_EQ(calls, 1);
     // An empty name finds nothing either.
-    AnimatedEffect::create(nullptr, 0, 0, "", [&] { ++calls; })->play();
+    AnimatedEffect::create(assets, nullptr, 0, 0, "", [&] { ++calls; })->play();
     EXPECT_EQ(calls, 2);
 }
 
 TEST_F(BoardEffectsTest, AnimatedEffectWithArmatureCompletesOnceWhenItEnds)
 {
     auto arm = std::make_shared<FakeArmature>();
-    GameAssets::setArmatureFactory([arm](const std::string& n) { return n == "crossExplosion" ? arm : nullptr; });
+    assets->setArmatureFactory([arm](const std::string& n) { return n == "crossExplosion" ? arm : nullptr; });
     int calls = 0;
     {
-        auto e = AnimatedEffect::create(layer.get(), 1, 2, "crossExplosion", [&] { ++calls; }, "crossBombExploding");
+        auto e = AnimatedEffect::create(assets, layer.get(), 1, 2, "crossExplosion", [&] { ++calls; }, "crossBombExploding");
         EXPECT_EQ(e->x(), 195);
         EXPECT_EQ(e->y(), 117);
         e->play();
@@ -103,7 +105,7 @@ TEST_F(BoardEffectsTest, AnimatedEffectWithArmatureCompletesOnceWhenItEnds)
 TEST_F(BoardEffectsTest, ExternalAnimationWithMissingFileCompletesOnce)
 {
     int calls = 0;
-    auto a = ExternalAnimation::create(juggler, "poisonExplosion", {101, 201}, true, [&] { ++calls; }, "vialExplode");
+    auto a = files.create(juggler, "poisonExplosion", {101, 201}, true, [&] { ++calls; }, "vialExplode");
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(a->isLoaded());
     ASSERT_EQ(logs.size(), 1u);
@@ -118,14 +120,14 @@ TEST_F(BoardEffectsTest, ExternalAnimationPlaysItsFileOnceOnTheOverlay)
 {
     std::string asked;
     std::function<void(spEffectArmature)> answer;
-    GameAssets::setAnimationLoader([&](const std::string& path, std::function<void(spEffectArmature)> done) {
+    assets->setAnimationLoader([&](const std::string& path, std::function<void(spEffectArmature)> done) {
         asked = path;
         answer = std::move(done);
     });
-    ExternalAnimation::setOverlay(layer.get());
+    files.setOverlay(layer.get());
     int calls = 0;
     {
-        auto a = ExternalAnimation::create(juggler, "winAnim", {5, 6}, true, [&] { ++calls; }, "levelComplete");
+        auto a = files.create(juggler, "winAnim", {5, 6}, true, [&] { ++calls; }, "levelComplete");
         EXPECT_FALSE(a->isLoaded());
     }
     EXPECT_EQ(asked, "./assets/graphics/mobile/winAnim" + std::string(ExternalAnimation::FILE_EXTENSION));
@@ -146,20 +148,19 @@ TEST_F(BoardEffectsTest, ExternalAnimationPlaysItsFileOnceOnTheOverlay)
     armature->finish();
     run(1);
     EXPECT_EQ(calls, 1);
-    ExternalAnimation::setOverlay(nullptr);
 }
 
 TEST_F(BoardEffectsTest, AnExternalAnimationNotYetCompletedIsFreedWhenTheAppDisposesIt)
 {
     std::function<void(spEffectArmature)> answer;
-    GameAssets::setAnimationLoader(
+    assets->setAnimationLoader(
         [&](const std::string&, std::function<void(spEffectArmature)> done) { answer = std::move(done); });
-    ExternalAnimation::setOverlay(layer.get());
+    files.setOverlay(layer.get());
     int calls = 0;
     std::weak_ptr<ExternalAnimation> loading =
-        ExternalAnimation::create(juggler, "winAnim", {5, 6}, true, [&] { ++calls; });
+        files.create(juggler, "winAnim", {5, 6}, true, [&] { ++calls; });
     auto armature = std::make_shared<FakeArmature>();
-    std::weak_ptr<ExternalAnimation> playing = ExternalAnimation::create(juggler, "loseAnim", {0, 0}, true, [&] {
+    std::weak_ptr<ExternalAnimation> playing = files.create(juggler, "loseAnim", {0, 0}, true, [&] {
         ++calls;
     });
     answer(armature); // the second one's file is in and plays
@@ -167,13 +168,65 @@ TEST_F(BoardEffectsTest, AnExternalAnimationNotYetCompletedIsFreedWhenTheAppDisp
     EXPECT_FALSE(loading.expired()) << "an animation keeps itself alive until it completes";
     EXPECT_FALSE(playing.expired());
 
-    ExternalAnimation::disposeRunning();
+    files.disposeRunning();
     EXPECT_TRUE(loading.expired()) << "a file that never came in must not keep its animation for ever";
     EXPECT_TRUE(playing.expired());
     EXPECT_EQ(layer->numChildren(), 0);
     EXPECT_EQ(armature->disposed, 1);
     EXPECT_EQ(calls, 0) << "disposed, not completed";
-    ExternalAnimation::setOverlay(nullptr);
+}
+
+// Two apps alive in one process each play their files on their own overlay, with their own loads
+// and sounds; each knows only its own running ones, and the end of one leaves the other's playing.
+TEST_F(BoardEffectsTest, TwoAppsAnimationFilesNeverMeet)
+{
+    auto stage = std::make_shared<Stage>(768, 1024);
+    struct App {
+        spGameAssets assets = std::make_shared<GameAssets>();
+        std::vector<std::function<void(spEffectArmature)>> answers;
+        std::vector<std::string> sounds;
+        std::shared_ptr<Sprite> overlay = std::make_shared<Sprite>();
+        std::unique_ptr<ExternalAnimations> files;
+        int completed = 0;
+    };
+    App first, second;
+    for (App* app : {&first, &second}) {
+        app->assets->setAnimationLoader([app](const std::string&, std::function<void(spEffectArmature)> done) {
+            app->answers.push_back(std::move(done));
+        });
+        app->assets->setSoundPlayer([app](const std::string& id) { app->sounds.push_back(id); });
+        app->files = std::make_unique<ExternalAnimations>(app->assets);
+        app->files->setOverlay(app->overlay.get());
+        stage->addChild(app->overlay);
+    }
+    first.files->create(juggler, "winAnim", {0, 0}, true, [&] { ++first.completed; }, "levelComplete");
+    second.files->create(juggler, "loseAnim", {0, 0}, true, [&] { ++second.completed; }, "levelFail");
+    ASSERT_EQ(first.answers.size(), 1u) << "each app loads its own files";
+    ASSERT_EQ(second.answers.size(), 1u);
+    auto win = std::make_shared<FakeArmature>(), lose = std::make_shared<FakeArmature>();
+    first.answers[0](win);
+    second.answers[0](lose);
+    ASSERT_EQ(first.overlay->numChildren(), 1);
+    ASSERT_EQ(second.overlay->numChildren(), 1);
+    EXPECT_EQ(first.overlay->getChildAt(0), win->view);
+    EXPECT_EQ(second.overlay->getChildAt(0), lose->view);
+    EXPECT_EQ(first.sounds, std::vector<std::string>{"levelComplete"});
+    EXPECT_EQ(second.sounds, std::vector<std::string>{"levelFail"});
+    EXPECT_TRUE(first.files->isShown("winAnim"));
+    EXPECT_FALSE(first.files->isShown("loseAnim"));
+    EXPECT_TRUE(second.files->isShown("loseAnim"));
+    EXPECT_FALSE(second.files->isShown("winAnim"));
+
+    first.files.reset(); // the first app ends
+    EXPECT_EQ(win->disposed, 1);
+    EXPECT_EQ(first.overlay->numChildren(), 0);
+    EXPECT_EQ(first.completed, 0) << "ended with its app, not completed";
+    EXPECT_TRUE(second.files->isShown("loseAnim")) << "the other app's plays on";
+    EXPECT_EQ(lose->disposed, 0);
+    lose->finish();
+    EXPECT_EQ(second.completed, 1);
+    EXPECT_FALSE(second.files->isShown("loseAnim"));
+    stage->removeChildren();
 }
 
 TEST_F(BoardEffectsTest, FlyingScoreTextAndStyle)
@@ -192,11 +245,11 @@ TEST_F(BoardEffectsTest, FlyingScoreTextAndStyle)
 TEST_F(BoardEffectsTest, FlyingScoreRisesAndGoes)
 {
     std::vector<std::string> asked;
-    GameAssets::setTextFactory([&](const std::string& style) {
+    assets->setTextFactory([&](const std::string& style) {
         asked.push_back(style);
         return std::make_shared<TextField>(100, 40, "", "", 20, 0);
     });
-    auto f = FlyingScore::create(juggler, layer.get(), {50, 100}, 4,
+    auto f = FlyingScore::create(juggler, *assets, layer.get(), {50, 100}, 4,
                                  {.isLetterScore = true, .duration = 1.2, .distance = 40, .scale = 1.2, .multiplier = 2});
     EXPECT_EQ(asked, std::vector<std::string>{"GameScreen.extraMovesTimeStyle"});
     EXPECT_EQ(f->field()->text(), "2x4");
@@ -214,14 +267,14 @@ TEST_F(BoardEffectsTest, FlyingScoreRisesAndGoes)
 
 TEST_F(BoardEffectsTest, MatchLetterEffectWithoutFramesShowsNothing)
 {
-    auto m = MatchLetterEffect::create(juggler, layer.get(), 1, 1);
+    auto m = MatchLetterEffect::create(juggler, *assets, layer.get(), 1, 1);
     m->play();
     EXPECT_EQ(layer->numChildren(), 0);
     auto tex = Texture::fromPixels(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
-    GameAssets::setTextures(nullptr, [tex](const std::string& p) {
+    assets->setTextures(nullptr, [tex](const std::string& p) {
         return p == "effects/matchAnim_" ? std::vector<spTexture>{tex, tex} : std::vector<spTexture>{};
     });
-    auto shown = MatchLetterEffect::create(juggler, layer.get(), 1, 1);
+    auto shown = MatchLetterEffect::create(juggler, *assets, layer.get(), 1, 1);
     shown->play();
     EXPECT_EQ(layer->numChildren(), 1);
     EXPECT_EQ(shown->clip()->x(), 117);

@@ -23,22 +23,22 @@ protected:
     Juggler juggler;
     std::shared_ptr<Sprite> layer = std::make_shared<Sprite>();
     std::vector<std::string> sounds;
+    spGameAssets assets = std::make_shared<GameAssets>();
     spTexture tex = Texture::fromPixels(70, 70, std::vector<uint32_t>(70 * 70, 0xFFFFFFFF));
 
     void SetUp() override
     {
-        GameAssets::reset();
-        GameAssets::setSoundPlayer([this](const std::string& id) { sounds.push_back(id); });
+        assets->setSoundPlayer([this](const std::string& id) { sounds.push_back(id); });
     }
     void TearDown() override
     {
         juggler.purge();
         DisplayObject::flushDisposals();
-        GameAssets::reset();
+        assets->reset();
     }
     void art()
     {
-        GameAssets::setTextures([this](const std::string&) { return tex; },
+        assets->setTextures([this](const std::string&) { return tex; },
                                 [this](const std::string&) { return std::vector<spTexture>{tex, tex, tex}; });
     }
     void run(double s)
@@ -49,7 +49,7 @@ protected:
     // A letter tile and its picture; the tile changes, the picture follows.
     spLetter letter(int row = 0, int column = 0, spLetterModel l = nullptr, const char* type = Item::NORMAL_TYPE)
     {
-        return Item::make<Letter>(juggler, layer.get(), LetterTile::create(type, row, column, std::move(l)));
+        return Item::make<Letter>(juggler, assets, layer.get(), LetterTile::create(type, row, column, std::move(l)));
     }
     std::pair<spDoubleLetter, spDoubleLetter> pair(const char* type, int row, int column, spLetterModel first,
                                                    spLetterModel second)
@@ -59,7 +59,7 @@ protected:
         auto b = DoubleLetterTile::create(type, vertical ? row + 1 : row, vertical ? column : column + 1,
                                           std::move(second), false, a);
         a->setMate(b);
-        return {Item::make<DoubleLetter>(juggler, layer.get(), a), Item::make<DoubleLetter>(juggler, layer.get(), b)};
+        return {Item::make<DoubleLetter>(juggler, assets, layer.get(), a), Item::make<DoubleLetter>(juggler, assets, layer.get(), b)};
     }
 };
 
@@ -188,7 +188,7 @@ TEST_F(BoardTileTest, EveryKindOfLetterTileShowsThePointsItScores)
 {
     // one picture a name, so the points picture tells which number it is
     std::map<std::string, spTexture> pictures;
-    GameAssets::setTextures(
+    assets->setTextures(
         [&](const std::string& name) {
             auto& t = pictures[name];
             if (!t)
@@ -263,7 +263,7 @@ TEST_F(BoardTileTest, HintPulsesAfterItsDelay)
 
 TEST_F(BoardTileTest, OutlineDrawsAHollowBandAndALabel)
 {
-    auto o = std::make_shared<SelectionOutline>(layer.get());
+    auto o = std::make_shared<SelectionOutline>(layer.get(), assets);
     o->draw({{39, 39}});
     ASSERT_NE(o->band(), nullptr);
     EXPECT_NEAR(o->band()->width(), 79, 1);
@@ -293,8 +293,8 @@ TEST_F(BoardTileTest, OutlineLabelShowsAboveTheTutorialOverlayItIsHanded)
     root->addChild(overlay);
     bool open = true;
     auto inTutorial = std::make_shared<SelectionOutline>(
-        layer.get(), [&]() -> DisplayObjectContainer* { return open ? overlay.get() : nullptr; });
-    auto otherBoard = std::make_shared<SelectionOutline>(layer.get());
+        layer.get(), assets, [&]() -> DisplayObjectContainer* { return open ? overlay.get() : nullptr; });
+    auto otherBoard = std::make_shared<SelectionOutline>(layer.get(), assets);
     const std::vector<Point> chain{{39, 39}, {117, 39}};
     inTutorial->draw(chain, 12);
     otherBoard->draw(chain, 12);
@@ -323,7 +323,7 @@ TEST_F(BoardTileTest, OutlineRepaintsOnePictureAsTheChainChanges)
     } restore;
     auto stage = std::make_shared<Stage>(320, 200, 0x000000);
     stage->addChild(layer);
-    auto o = std::make_shared<SelectionOutline>(layer.get());
+    auto o = std::make_shared<SelectionOutline>(layer.get(), assets);
     o->prepare(3, 2);
     const std::vector<Point> row{{39, 39}, {117, 39}, {195, 39}};
     const std::vector<Point> turned{{39, 39}, {117, 39}, {195, 39}, {195, 117}};
@@ -367,11 +367,11 @@ TEST_F(BoardTileTest, OutlineRepaintsOnePictureAsTheChainChanges)
 TEST_F(BoardTileTest, OutlineLabelShowsDigitGroups)
 {
     std::vector<std::string> labels;
-    GameAssets::setToolTipFactory([&](const std::string& t) {
+    assets->setToolTipFactory([&](const std::string& t) {
         labels.push_back(t);
         return std::make_shared<Sprite>();
     });
-    auto o = std::make_shared<SelectionOutline>(layer.get());
+    auto o = std::make_shared<SelectionOutline>(layer.get(), assets);
     o->draw({{39, 39}}, 5000);
     o->draw({{39, 39}}, 120);
     o->draw({{39, 39}}, 0, Letter::SELECTED_COLOR);

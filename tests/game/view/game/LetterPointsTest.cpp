@@ -5,7 +5,6 @@
 #include "game/events/ScoreEvent.h"
 #include "game/model/TutorialsModel.h"
 #include "game/view/game/Board.h"
-#include "game/view/game/GameAssets.h"
 #include "game/view/game/Letter.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +23,7 @@ protected:
         if (!tile || !tile->pointsView())
             return -1;
         for (int n = 0; n <= 20; ++n)
-            if (auto tex = game::GameAssets::getTexture(Letter::pointsTextureName(n)); tex && tex == tile->pointsView()->texture())
+            if (auto tex = tile->assets().getTexture(Letter::pointsTextureName(n)); tex && tex == tile->pointsView()->texture())
                 return n;
         return -1;
     }

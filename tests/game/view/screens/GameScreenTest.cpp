@@ -17,7 +17,6 @@
 #include "game/view/bars/BarServices.h"
 #include "game/view/bars/LevelProgressBar.h"
 #include "game/view/bars/SettingsBar.h"
-#include "game/view/game/GameAssets.h"
 #include "game/view/panels/SettingsPanel.h"
 #include "game/view/panels/SettingsServices.h"
 #include "game/view/bars/TasksBar.h"
@@ -415,7 +414,8 @@ TEST_F(GameScreenFixture, AViewBuiltAfterStartUpFindsItsServices)
     EXPECT_EQ(s.juggler, &game::Context::juggler());
     EXPECT_EQ(s.text("movesLeft_label"), game::Context::getLang("movesLeft_label", {}));
     EXPECT_NE(s.texture("gameSideBar"), nullptr);
-    EXPECT_NE(game::GameAssets::getTexture("gameSideBar"), nullptr);
+    ASSERT_NE(app->services().gameAssets, nullptr);
+    EXPECT_NE(app->services().gameAssets->getTexture("gameSideBar"), nullptr) << "the board's pictures are the app's";
     EXPECT_EQ(game::Context::eventsMap()->dialogClasses().count("LevelGoalAlert"), 1u);
     // The level table's goal texts come through the language lookup, not as bare keys.
     const std::string goal = game::Context::levelsModel()->getGoalDescription(1);
