@@ -79,16 +79,21 @@ struct Frame {
     }
 };
 
-const char* nameOf(RasterKernels k) { return k == RasterKernels::Avx2 ? "avx2" : k == RasterKernels::Sse2 ? "sse2" : "plain"; }
+// The benchmark labelled with the set; false (and skipped) when the processor lacks it.
+bool pick(benchmark::State& state, RasterKernels set)
+{
+    state.SetLabel(set == RasterKernels::Avx2 ? "avx2" : set == RasterKernels::Sse2 ? "sse2" : "plain");
+    if (hasRasterKernels(set))
+        return true;
+    state.SkipWithError("not on this processor");
+    return false;
+}
 
 void BM_PanelOverMapFrame(benchmark::State& state)
 {
     const auto set = static_cast<RasterKernels>(state.range(0));
-    state.SetLabel(nameOf(set));
-    if (!hasRasterKernels(set)) {
-        state.SkipWithError("not on this processor");
+    if (!pick(state, set))
         return;
-    }
     Frame frame;
     SoftRaster raster;
     raster.useKernels(set);
@@ -109,11 +114,8 @@ BENCHMARK(BM_PanelOverMapFrame)
 void BM_BackgroundRowAcross(benchmark::State& state)
 {
     const auto set = static_cast<RasterKernels>(state.range(0));
-    state.SetLabel(nameOf(set));
-    if (!hasRasterKernels(set)) {
-        state.SkipWithError("not on this processor");
+    if (!pick(state, set))
         return;
-    }
     std::mt19937 random(41);
     const Picture row = picture(768, 1, 0, random);
     std::vector<int> col(W);

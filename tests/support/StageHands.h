@@ -6,6 +6,7 @@
 #include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Painter.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
 
@@ -40,6 +41,15 @@ inline void tapOn(platform::Stage& stage, const platform::DisplayObject& o)
 inline platform::spTexture plainTexture(int w, int h)
 {
     return platform::Texture::fromPixels(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, 0xFF80A0C0));
+}
+
+// How many quads a tree draws now (two triangles each), on a target of that size.
+inline size_t quadsDrawn(platform::DisplayObject& root, int width = 768, int height = 1024)
+{
+    platform::DrawList list;
+    platform::Painter painter(list, platform::Matrix(), width, height);
+    painter.drawObject(root);
+    return list.indices.size() / 6;
 }
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 #include "game/model/DoubleLetterTile.h"
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_map>
 
 namespace game {
@@ -213,31 +214,29 @@ bool BoardGrid::dropItem(BoardTile* tile, int maxSteps, double delay)
     const int e = getEntryRow(c);
     if (r < e - 1)
         r = e - 1;
-    static const int dirs[3][2] = {{1, 0}, {1, -1}, {1, 1}};
-    int steps = 0;
-    while (true) {
-        if (maxSteps > 0 && steps >= maxSteps)
+    for (int steps = 0; maxSteps == 0 || steps < maxSteps; ++steps) {
+        const auto next = nextFall(r, c, ignoreAbove);
+        if (!next)
             break;
-        ++steps;
-        bool moved = false;
-        for (const auto& d : dirs) {
-            auto next = nextInLine(r, c, d[0], d[1]);
-            if (next && freeTile(next->first, next->second, d[1] == 0, ignoreAbove)) {
-                tile->addDestination(r, c, delay);
-                r = next->first;
-                c = next->second;
-                moved = true;
-                break;
-            }
-        }
-        if (!moved)
-            break;
+        tile->addDestination(r, c, delay);
+        std::tie(r, c) = *next;
     }
     tile->addDestination(r, c, delay);
-    if (r < 0)
+    // Above the board, or still above a column that only lower rows reach: it never came in.
+    if (!isRealCell(r, c))
         return false;
     setItemAt(r, c, shared(tile));
     return true;
+}
+
+std::optional<std::pair<int, int>> BoardGrid::nextFall(int row, int column, bool ignoreAbove) const
+{
+    static constexpr int dirs[3][2] = {{1, 0}, {1, -1}, {1, 1}};
+    for (const auto& d : dirs)
+        if (auto next = nextInLine(row, column, d[0], d[1]);
+            next && freeTile(next->first, next->second, d[1] == 0, ignoreAbove))
+            return next;
+    return std::nullopt;
 }
 
 void BoardGrid::fall()

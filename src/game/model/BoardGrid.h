@@ -95,6 +95,9 @@ private:
     DictionaryModel* dictionary_ = nullptr;
 
     bool pairFall(DoubleLetterTile* second, DoubleLetterTile* first);
+    // The cell a tile at (row, column) falls into next: straight down, else down-left, else
+    // down-right; none when it stays.
+    std::optional<std::pair<int, int>> nextFall(int row, int column, bool ignoreAbove) const;
 };
 
 } // namespace game

@@ -220,17 +220,23 @@ void BoardRefill::fillColumn(int column, double step)
         if (quill) {
             tile = QuillTile::create(row, column);
             host_.joined(tile);
-            ++quills;
-            grid_.addLetterBudget(-1);
-        } else if (vialChosen && (tile = vial(row, column))) {
-            clearing_.setVialOnBoard(true);
-            grid_.addLetterBudget(-1);
-        } else {
-            tile = letter(BoardTile::NORMAL_TYPE, row, column, drawLetter(pool));
+        } else if (vialChosen) {
+            tile = vial(row, column);
         }
+        if (!tile)
+            tile = letter(BoardTile::NORMAL_TYPE, row, column, drawLetter(pool));
+        // Under a hole the last tile finds no cell: it goes, and counts for nothing.
         if (!grid_.dropItem(tile.get(), 0, k * step)) {
             tile->dispose();
             break;
+        }
+        // A quill or a vial that came in takes a letter's place.
+        if (tile->isCollectable()) {
+            ++quills;
+            grid_.addLetterBudget(-1);
+        } else if (tile->type() == BoardTile::MOVES_BOMB_TYPE) {
+            clearing_.setVialOnBoard(true);
+            grid_.addLetterBudget(-1);
         }
     }
 }

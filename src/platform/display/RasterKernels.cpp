@@ -25,8 +25,12 @@ void blendTintedScalar(uint32_t* d, const uint32_t* s, int n, uint32_t colour)
 
 void blendColourScalar(uint32_t* d, int n, uint32_t colour)
 {
-    for (int i = 0; i < n; ++i)
-        pixel::blendNormal(d[i], colour);
+    const uint32_t k = colour >> 24;
+    if (k == 255)
+        std::fill_n(d, n, colour); // opaque: what the sums give
+    else if (k != 0)
+        for (int i = 0; i < n; ++i)
+            pixel::blendNormal(d[i], colour);
 }
 
 void lerpRunScalar(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t f)

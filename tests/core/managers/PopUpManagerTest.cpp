@@ -10,7 +10,7 @@
 #include "core/utils/AlignUtil.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
-#include "platform/display/Painter.h"
+#include "support/StageHands.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 
@@ -183,13 +183,7 @@ TEST_F(PopUpFixture, ModalSlideFromOpeningToRemoval)
 TEST_F(PopUpFixture, TheFrameThatOpensAPanelDrawsNeitherItNorItsDim)
 {
     // The quads drawn: the dim and each panel's box.
-    platform::DrawList list;
-    auto drawn = [&] {
-        list.clear();
-        platform::Painter painter(list, platform::Matrix(), 768, 1024);
-        painter.drawObject(*root);
-        return list.indices.size() / 6;
-    };
+    auto drawn = [&] { return testsupport::quadsDrawn(*root); };
     auto lower = popUps->createPanel<BoxPanel>(PopUpManager::PANEL_FADE);
     EXPECT_TRUE(lower->drawnFromNextFrame());
     EXPECT_EQ(drawn(), 0u);

@@ -4,7 +4,7 @@
 #include "core/ui/UiSettings.h"
 #include "core/service/LogUtil.h"
 #include "platform/anim/Juggler.h"
-#include "platform/display/Painter.h"
+#include "support/StageHands.h"
 #include "platform/display/Quad.h"
 
 #include <gtest/gtest.h>
@@ -254,13 +254,7 @@ TEST_F(ScreensFixture, AScreenStillFadingOutIsHiddenBeforeItShowsAgain)
 
 TEST_F(ScreensFixture, AScreenBuiltBehindAWaitIsDrawnFromTheNextFrame)
 {
-    platform::DrawList list;
-    auto quadsDrawn = [&] {
-        list.clear();
-        platform::Painter painter(list, platform::Matrix(), 768, 1024);
-        painter.drawObject(*root);
-        return list.indices.size() / 6;
-    };
+    auto quadsDrawn = [&] { return testsupport::quadsDrawn(*root); };
     auto behind = std::make_shared<BehindScreen>(j);
     screens->registerScreen("behind", behind);
     screens->push("behind");

@@ -97,6 +97,6 @@ TEST_P(CollectLevelAppTest, AfterEachMoveTheQuillsAtTheBottomAreTakenAndTheCount
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, CollectLevelAppTest, ::testing::Values(1, 6));
+INSTANTIATE_TEST_SUITE_P(Seeds, CollectLevelAppTest, ::testing::Values(1, 2, 3, 6));
 
 } // namespace

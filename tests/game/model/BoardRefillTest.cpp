@@ -276,6 +276,9 @@ TEST(BoardRefillTest, EachColumnFillsFromItsTopDownToWhatStays)
         {"a web and an iced letter hold the refill up too", ". .,w i", "* *,w i", 2},
         {"a taken top cell: nothing comes though cells below are empty", "i,.", "i,.", 0},
         {"a full board takes nothing", "A B,C D", "A B,C D", 0},
+        {"nor does a full column under a hole", "- A,B C", "- A,B C", 0},
+        {"a full column under a hole that only lower rows reach", "A,B -,C D", "A,B -,C D", 0},
+        {"under a hole a tile slides in beside what holds the column", "- .,A s", "- *,A s", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,6 +286,34 @@ TEST(BoardRefillTest, EachColumnFillsFromItsTopDownToWhatStays)
         b.fillAll();
         EXPECT_EQ(b.text(), c.after);
         EXPECT_EQ(std::count_if(b.joined.begin(), b.joined.end(), [](const Fall* f) { return !f->gone; }), c.joined);
+    }
+}
+
+// Under a hole the refill's last turn makes a tile that finds no cell and goes. Were it a quill or
+// a vial, it must not keep a letter's place nor, as a vial, keep further vials off the board.
+TEST(BoardRefillTest, ATileThatFindsNoCellUnderAHoleCountsForNothing)
+{
+    struct Case {
+        const char* rows;
+        bool quills; // a collect level whose quills always come; else one whose vials do
+    };
+    for (const Case& c : {Case{"-,A", true}, Case{"-,A", false}, Case{"- -,A B", false}, Case{"-,-,A", true}}) {
+        SCOPED_TRACE(std::string(c.rows) + (c.quills ? " quills" : " vials"));
+        Board b(c.rows);
+        if (c.quills) {
+            b.level.mode = levelModeName(LevelMode::Collect);
+            b.level.collectablesMax = 3;
+            b.level.collectablesRate = 100;
+            b.collectablesLeft = 3;
+        } else {
+            b.level.vialRate = 100;
+            b.level.vialMoves = 5;
+        }
+        b.fillAll();
+        EXPECT_EQ(b.text(), c.rows);
+        EXPECT_TRUE(std::all_of(b.joined.begin(), b.joined.end(), [](const Fall* f) { return f->gone; }));
+        EXPECT_EQ(b.grid.currLetters(), 20) << "no letter's place given to a quill or a vial";
+        EXPECT_FALSE(b.clearing.vialOnBoard()) << "nor further vials kept off the board";
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "game/view/game/GameAssets.h"
 #include "platform/anim/Juggler.h"
+#include "platform/display/DisplayEvents.h"
+#include "platform/display/Stage.h"
 
 #include <cmath>
 
@@ -26,6 +28,14 @@ void Item::construct()
     setTouchable(true);
     skin_ = std::make_shared<Sprite>();
     addChild(skin_);
+    // A hint comes after a while left alone: the white copy it brightens with is made in an idle
+    // frame before, not in the hint's first frame.
+    addEventListener(DisplayEvents::ADDED_TO_STAGE, [this](Event&) {
+        if (Stage* s = stage(); s && !hintCopyWanted_) {
+            hintCopyWanted_ = true;
+            s->effectCopies().want(skin_, {HINT_BRIGHTNESS, 0});
+        }
+    }, this);
     createChildren();
     setPosition(static_cast<float>(tile_->column() * SLOT_SIZE), static_cast<float>(tile_->row() * SLOT_SIZE));
     if (container_)
@@ -208,7 +218,7 @@ void Item::setHintedPulse(bool flag, double delay)
     hintTimeline_ = Timeline::create(hintBrightness_);
     hintTimeline_->setOwner(this);
     auto pulse = Tween::create(hintBrightness_, 0.2, ease::linear);
-    pulse->to(property(hintBrightness_), 0.2).setRepeatCount(6).setYoyo(true);
+    pulse->to(property(hintBrightness_), HINT_BRIGHTNESS).setRepeatCount(6).setYoyo(true);
     pulse->onUpdate([this] {
         if (skin_)
             skin_->setColorEffect({hintBrightness_, 0});

@@ -51,6 +51,8 @@ public:
     bool hasBackground() const { return bg_ != nullptr; }
     void dispose() override;
     void highlight();
+    // A hint pulses the tile's brightness up to this and back.
+    static constexpr float HINT_BRIGHTNESS = 0.2f;
     void setHintedPulse(bool flag, double delay = 0);
     // A movement or the removal shrink is under way.
     bool isTweening() const;
@@ -95,6 +97,7 @@ private:
     platform::TimelinePtr updateTimeline_;
     platform::TimelinePtr hintTimeline_;
     float hintBrightness_ = 0;
+    bool hintCopyWanted_ = false;
     bool disposing_ = false;
 };
 
