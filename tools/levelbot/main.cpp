@@ -4,8 +4,8 @@
 //   levelbot level=N seed=S [player=6] plays one level tracing words of up to `player` letters,
 //                                      prints "level,seed,won,moves,score,stars,t1,t2,t3"
 //                                      (t1..t3: the scores that one to three stars need)
-//   levelbot [seeds=1,2,3] [players=6,4] [jobs=8] [out=DIR] [assets=DIR] [knownLost=L1,L2]
-// plays every level with every seed and player (6 unless given: the longest word each traces; a
+//   levelbot [seeds=1,2,3] [players=6,4] [jobs=8] [out=DIR] [assets=DIR] [knownLost=L1,L2] [levels=L1,L2]
+// plays every level (or only those of `levels`) with every seed and player (6 unless given: the longest word each traces; a
 // player of short words shows what the stars ask), each in a process of its own, and writes DIR/levels.csv and
 // DIR/levels.md (win rate, moves used, the star thresholds against the scores and the stars won
 // per level) and the plot DIR/levels.png; exits 1 when a level is won with no seed,
@@ -111,6 +111,7 @@ int playAll(const std::string& self, LaunchOptions& opts, const std::string& ass
 {
     const std::vector<int> seeds = parseList(opts.parameter("seeds", "1,2,3"));
     const std::vector<int> knownLost = parseList(opts.parameter("knownLost", ""));
+    const std::vector<int> only = parseList(opts.parameter("levels", ""));
     const std::vector<int> players = parseList(opts.parameter("players", "6"));
     const int jobs = std::max(1, std::stoi(opts.parameter("jobs", "8")));
     const std::filesystem::path out = opts.parameter("out", "levelbot");
@@ -121,10 +122,16 @@ int playAll(const std::string& self, LaunchOptions& opts, const std::string& ass
         int level, seed, player;
     };
     std::vector<Run> runs;
-    for (size_t i = 0; i < levels.length(); ++i)
+    for (size_t i = 0; i < levels.length(); ++i) {
+        const int level = levels.get(i).get(size_t(0)).toInt32();
+        if (!only.empty() && std::find(only.begin(), only.end(), level) == only.end())
+            continue;
         for (int player : players)
             for (int seed : seeds)
-                runs.push_back({levels.get(i).get(size_t(0)).toInt32(), seed, player});
+                runs.push_back({level, seed, player});
+    }
+    if (runs.empty())
+        throw std::invalid_argument("no level of the game data is among the levels asked for");
 
     std::vector<Outcome> results(runs.size());
     std::atomic<size_t> next{0};
