@@ -241,6 +241,24 @@ void BoardRefill::fillColumn(int column, double step)
     }
 }
 
+std::vector<spBoardTile> BoardRefill::makeBonus(const std::vector<LetterTile*>& chain)
+{
+    std::vector<spBoardTile> out;
+    if (chain.empty())
+        return out;
+    const BoardRules::BonusBombs kinds = BoardRules::bonusBombs(chain.size(), host_.random);
+    auto make = [&](LetterTile* at, BombKind kind) {
+        if (kind == BombKind::None || !at || at->locks() > 0 || at->ice() > 0)
+            return;
+        auto record = std::make_shared<LetterModel>(at->charRef(), at->points(), at->letter()->isVowel());
+        out.push_back(letter(BoardRules::bombTypeName(kind), at->row(), at->column(), record));
+        clearing_.addBombsLeft(1);
+    };
+    make(chain.front(), kinds.first);
+    make(chain.back(), kinds.last);
+    return out;
+}
+
 BoardRefill::BonusPlacement BoardRefill::placeBonus(const std::vector<spBoardTile>& bombs)
 {
     BonusPlacement out;

@@ -21,7 +21,7 @@ class LevelVO;
 // What comes into the board, without a display: the first fill from the layout, the tiles the
 // board makes (letters, pairs, vials, quills), the refill of a column from above, plain letters
 // from the letters the grid lacks and now and then a quill, a pair or a vial in their place as the
-// level's rates say, and a word's bombs going into the grid.
+// level's rates say, and the bombs a word earns going into the grid.
 class BoardRefill {
 public:
     // What it needs of the rest of the board.
@@ -55,6 +55,10 @@ public:
     // after k times the step (seconds), until the entry cell is taken or a tile finds no room.
     void fillColumn(int column, double step);
 
+    // The bombs a spelled word of four tiles or more earns (BoardRules::bonusBombs): on its first
+    // tile's cell and, for some lengths, on its last's, each with that tile's letter and counted on
+    // the board. A tile that stays (ribboned or iced) holds none. They join the grid with the drop.
+    std::vector<spBoardTile> makeBonus(const std::vector<LetterTile*>& chain);
     // What became of a word's bombs before the fall: in their own cells, or waiting because a
     // booster's drop filled the cell first.
     struct BonusPlacement {

@@ -21,6 +21,14 @@ namespace {
 
 using nlohmann::json;
 
+bool isBomb(const game::BoardTile* tile)
+{
+    const std::string type = tile ? tile->type() : "";
+    return type == game::BoardTile::ROW_BOMB_TYPE || type == game::BoardTile::COLUMN_BOMB_TYPE ||
+           type == game::BoardTile::WRAPPED_BOMB_TYPE || type == game::BoardTile::CROSS_BOMB_TYPE ||
+           type == game::BoardTile::CROSS_LINE_BOMB_TYPE;
+}
+
 class GameWiringAppTest : public JourneyFixture {
 protected:
     std::vector<std::string> debugLines;
@@ -143,18 +151,20 @@ TEST_F(GameWiringAppTest, ASpentPoisonVialPlaysItsAnimationOnTheStageThenItsAler
     playCurrentLevel(13);
     if (HasFatalFailure())
         return;
-    // The words keep away from every vial, so none is taken.
+    // The words keep away from every vial and take no bomb (whose blast reaches further), so no
+    // vial is taken and the one the level starts with goes off.
     const auto awayFromVials = [](const game::Board& b, const levelbot::PathFilter&) {
         std::vector<std::pair<int, int>> vials;
         for (const auto& row : b.itemsMatrix())
             for (const auto& tile : row)
                 if (tile && tile->type() == game::Item::MOVES_BOMB_TYPE && !tile->removed())
                     vials.emplace_back(tile->row(), tile->column());
-        return levelbot::bestWord(b, 6, [vials](const Path& path) {
+        return levelbot::bestWord(b, 6, [&b, vials](const Path& path) {
             return std::none_of(path.begin(), path.end(), [&](const auto& cell) {
-                return std::any_of(vials.begin(), vials.end(), [&](const auto& v) {
-                    return std::abs(v.first - cell.first) <= 1 && std::abs(v.second - cell.second) <= 1;
-                });
+                return isBomb(b.itemAt(cell.first, cell.second)) ||
+                       std::any_of(vials.begin(), vials.end(), [&](const auto& v) {
+                           return std::abs(v.first - cell.first) <= 1 && std::abs(v.second - cell.second) <= 1;
+                       });
             });
         });
     };
@@ -164,14 +174,27 @@ TEST_F(GameWiringAppTest, ASpentPoisonVialPlaysItsAnimationOnTheStageThenItsAler
     })) << "level 13 starts with its vial";
     const auto blastShown = [] { return game::ScreenReadiness::condition("animation poisonExplosion").value_or(false); };
     bool shown = false;
+    // Where the vials stood and the moves left, each time either changed: what a failure shows.
+    std::string vialLog, lastVials;
     playMoves(awayFromVials, [&] {
+        std::string now;
+        for (const auto& row : board()->itemsMatrix())
+            for (const auto& tile : row)
+                if (tile && tile->type() == game::Item::MOVES_BOMB_TYPE)
+                    now += std::to_string(tile->row()) + "," + std::to_string(tile->column()) + " ";
+        now += "m" + std::to_string(game::Context::gameModel()->movesLeft()) + "; ";
+        if (now != lastVials)
+            vialLog += lastVials = now;
         shown = shown || blastShown();
         return !shown && !game::Context::gameModel()->movesBombExploded();
     });
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(run([&] { return shown = shown || blastShown(); }, 120))
-        << "the animation is on the stage";
+        << "the animation is on the stage; exploded " << game::Context::gameModel()->movesBombExploded() << " complete "
+        << game::Context::gameModel()->complete() << " started " << game::Context::gameModel()->started() << " moves "
+        << game::Context::gameModel()->movesLeft() << " words " << wordsTaken << " panels " << popUps().panels().size()
+        << " tutorials " << answeredTutorials.size() << "\n" << vialLog;
     EXPECT_TRUE(game::Context::gameModel()->movesBombExploded());
     EXPECT_TRUE(std::none_of(debugLines.begin(), debugLines.end(),
                              [](const std::string& l) { return l.find("loading failed") != std::string::npos; }))

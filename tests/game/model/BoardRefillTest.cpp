@@ -44,7 +44,7 @@ struct Fall : TileView {
 };
 
 // A board written as rows of cells: A-Z a letter, . an empty cell, - a hole, s a stone, w a web,
-// i a letter under ice, q a quill, v v a pair one above the other, h h a pair side by side. The
+// i a letter under ice, r a ribboned letter, q a quill, v v a pair one above the other, h h a pair side by side. The
 // refill's letters (the pool is empty without a word list) show as *, its vials as x, a web
 // source as g and the boss as B in each of its cells.
 struct Board {
@@ -57,6 +57,8 @@ struct Board {
     BoardRefill refill;
     std::vector<Fall*> joined;
     int bats = 0; // settled on layout bat cells
+    double draw = 0.0; // what every random draw gives
+    int draws = 0;
 
     // The counts go to the game model when there is one.
     Board(BoardGrid::LayoutRows layout, int budget, GameModel* model = nullptr)
@@ -83,8 +85,12 @@ struct Board {
         BoardRefill::Host h;
         h.playing = [this] { return playing; };
         h.collectablesLeft = [this] { return collectablesLeft; };
-        // The first choice every time: each kind the level's rate allows, pairs upright, the pool's first letter.
-        h.random = [] { return 0.0; };
+        // The first choice every time unless a test draws otherwise: each kind the level's rate
+        // allows, pairs upright, the pool's first letter.
+        h.random = [this] {
+            ++draws;
+            return draw;
+        };
         h.joined = [this](const spBoardTile& t) {
             t->setView(&falls.emplace_back());
             joined.push_back(&falls.back());
@@ -118,9 +124,12 @@ struct Board {
             t = VirusTile::create(r, c);
         else if (ch == 'q')
             t = QuillTile::create(r, c);
-        else if (ch == 'i') {
-            auto l = letter("I");
-            l->setIce(1);
+        else if (ch == 'i' || ch == 'r') {
+            auto l = letter(ch == 'i' ? "I" : "R");
+            if (ch == 'i')
+                l->setIce(1);
+            else
+                l->setLocks(1);
             t = l;
         } else if (ch == 'v' || ch == 'h') {
             const bool v = ch == 'v';
@@ -398,6 +407,70 @@ TEST(BoardRefillTest, TheLevelsRatesPutQuillsPairsAndVialsInPlaceOfLetters)
 }
 
 struct BonusBombsTest : GameModelFixture {};
+
+// A spelled word of four tiles or more leaves bombs on its first tile's cell and, for six tiles,
+// on its last's, whichever way the word ran; each bomb keeps the letter it stands for and counts
+// on the board, and is not in the grid before the drop. A tile that stays (iced or ribboned)
+// holds no bomb. Only the seven-tile word draws (a row or a column bomb), so a seeded game replays.
+TEST_F(BonusBombsTest, ASpelledWordLeavesItsBombsOnItsEndsUnlessATileThere)
+{
+    using Cell = std::pair<int, int>;
+    struct Case {
+        const char* name;
+        const char* board;
+        std::vector<Cell> word;
+        double draw;
+        std::vector<std::string> bombs; // type@row,column: at the first tile, then the last
+        int draws;
+    };
+    const std::vector<Cell> row0 = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}};
+    auto firstOf = [&](size_t n) { return std::vector<Cell>(row0.begin(), row0.begin() + static_cast<long>(n)); };
+    const char* plain = "A B C D E F G H J,K L M N O P Q S T";
+    const Case cases[] = {
+        {"three tiles earn nothing", plain, firstOf(3), 0, {}, 0},
+        {"four: a cross bomb", plain, firstOf(4), 0, {"crossBomb@0,0"}, 0},
+        {"five: a wrapped bomb", plain, firstOf(5), 0, {"wrappedBomb@0,0"}, 0},
+        {"six: a cross bomb and a wrapped one at the end", plain, firstOf(6), 0, {"crossBomb@0,0", "wrappedBomb@0,5"}, 0},
+        {"six bent back under itself, spelled from the right",
+         plain,
+         {{0, 3}, {0, 2}, {0, 1}, {1, 1}, {1, 2}, {1, 3}},
+         0,
+         {"crossBomb@0,3", "wrappedBomb@1,3"},
+         0},
+        {"seven with a low draw: a row bomb", plain, firstOf(7), 0.49, {"rowBomb@0,0"}, 1},
+        {"seven with a high draw: a column bomb", plain, firstOf(7), 0.5, {"columnBomb@0,0"}, 1},
+        {"eight: a cross-line bomb", plain, firstOf(8), 0, {"crossLineBomb@0,0"}, 0},
+        {"nine: a cross-line bomb", plain, firstOf(9), 0, {"crossLineBomb@0,0"}, 0},
+        {"an iced first tile holds none", "i B C D E", firstOf(4), 0, {}, 0},
+        {"a ribboned first tile of six leaves only the end's", "r B C D E F", firstOf(6), 0, {"wrappedBomb@0,5"}, 0},
+        {"an iced last tile of six leaves only the first's", "A B C D E i", firstOf(6), 0, {"crossBomb@0,0"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b(c.board, 20, &model);
+        b.draw = c.draw;
+        model.setBombsLeft(0);
+        const std::string before = b.text();
+        std::vector<LetterTile*> chain;
+        for (const auto& [r, col] : c.word)
+            chain.push_back(letterIn(b.grid.itemAt(r, col)));
+        const size_t pictures = b.joined.size();
+        const auto bombs = b.refill.makeBonus(chain);
+        std::vector<std::string> got;
+        for (const auto& bomb : bombs) {
+            got.push_back(bomb->type() + "@" + std::to_string(bomb->row()) + "," + std::to_string(bomb->column()));
+            const auto* at = letterIn(b.grid.itemAt(bomb->row(), bomb->column()));
+            ASSERT_NE(at, nullptr);
+            EXPECT_NE(at, bomb.get()) << "not in the grid before the drop";
+            EXPECT_EQ(letterIn(bomb.get())->charRef(), at->charRef()) << "the tile's letter";
+        }
+        EXPECT_EQ(got, c.bombs);
+        EXPECT_EQ(model.bombsLeft(), static_cast<int>(c.bombs.size()));
+        EXPECT_EQ(b.joined.size() - pictures, c.bombs.size()) << "each bomb shows at once";
+        EXPECT_EQ(b.draws, c.draws);
+        EXPECT_EQ(b.text(), before);
+    }
+}
 
 // A word's bombs stand on its first and last tiles' cells, the word's tiles gone. Before the fall
 // each goes into its cell and falls with the rest; one whose cell a booster's drop filled first

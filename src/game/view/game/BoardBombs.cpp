@@ -1,6 +1,5 @@
 #include "game/view/game/BoardBombs.h"
 
-#include "core/utils/Random.h"
 #include "game/events/ScoreEvent.h"
 #include "game/view/effects/AnimatedEffect.h"
 #include "game/view/effects/InlineExplosion.h"
@@ -66,24 +65,11 @@ int BoardBombs::explode(std::optional<std::vector<BoardTile*>> given, double int
 
 std::vector<spBoardTile> BoardBombs::makeBonus(const std::vector<LetterTile*>& chain)
 {
-    std::vector<spBoardTile> out;
-    const size_t n = chain.size();
-    if (n < 4 || !host_.live())
-        return out;
-    auto make = [&](LetterTile* at, const char* type) {
-        if (!at || at->locks() > 0 || at->ice() > 0)
-            return;
-        auto record = std::make_shared<LetterModel>(at->charRef(), at->points(), at->letter()->isVowel());
-        auto bomb = refill_.letter(type, at->row(), at->column(), record);
-        pending_.push_back(bomb);
-        out.push_back(bomb);
-        clearing_.addBombsLeft(1);
-    };
-    const BoardRules::BonusBombs kinds = BoardRules::bonusBombs(n, core::Random::next);
-    make(chain.front(), BoardRules::bombTypeName(kinds.first));
-    if (kinds.last != BombKind::None)
-        make(chain.back(), BoardRules::bombTypeName(kinds.last));
-    return out;
+    if (!host_.live())
+        return {};
+    auto bombs = refill_.makeBonus(chain);
+    pending_.insert(pending_.end(), bombs.begin(), bombs.end());
+    return bombs;
 }
 
 void BoardBombs::made(const spBoardTile& bomb)

@@ -46,8 +46,8 @@ public:
     // Sets off the bombs given (missing entries count but are passed over), or every bomb of the
     // grid; with an interval (seconds) one after another. Returns the list's length.
     int explode(std::optional<std::vector<BoardTile*>> bombs = std::nullopt, double interval = 0);
-    // The bombs a word of four letters or more earns, on its first (and last) letter's cell; they
-    // join the grid with the drop after the word.
+    // The bombs a word of four letters or more earns (the refill makes them), shown at once; they
+    // join the grid with the drop after the word, and go with the board until then.
     std::vector<spBoardTile> makeBonus(const std::vector<LetterTile*>& chain);
     // The drop puts the word's bombs in their cells, each announced as it appears; those whose
     // cell a booster's drop filled first wait, returned, to come in from above after the fall.
