@@ -3,7 +3,9 @@
 // tweens, tree walk, transforms and the draw list - on the null backend; (b) the whole frame
 // with the software renderer offscreen, which redraws what changed; (c) the same frame drawn
 // whole, as when everything moves, also with each set of the rasteriser's row loops (plain,
-// SSE2, AVX2). Steady-state frames must not allocate.
+// SSE2, AVX2); (d) a screen drawn whole over a background of all of it, opaque or not, which
+// shows what the clear that an opaque one makes needless costs. Steady-state frames must not
+// allocate.
 #include "platform/anim/Juggler.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/FontRegistry.h"
@@ -266,6 +268,46 @@ BENCHMARK(BM_FrameDrawnWholeByRowLoops)
     ->Arg(static_cast<int>(RasterKernels::Sse2))
     ->Arg(static_cast<int>(RasterKernels::Avx2))
     ->Unit(benchmark::kMicrosecond);
+
+// A 720x1560 screen drawn whole over a background picture of all of it, with 40 tiles on top:
+// under an opaque one the screen is not cleared first; one clear texel in it (`translucent`) puts
+// the clear back. The difference is what the clear costs a frame.
+void BM_FrameOverABackgroundOfTheWholeScreen(benchmark::State& state)
+{
+    const bool opaque = state.range(0) != 0;
+    state.SetLabel(opaque ? "opaque" : "translucent");
+    constexpr int W = 720, H = 1560;
+    auto renderer = std::make_shared<SoftRenderer>(W, H);
+    Renderer::setCurrent(renderer);
+    {
+        auto stage = std::make_shared<Stage>(W, H, 0x2B5876);
+        std::vector<uint32_t> px(768 * 1664);
+        for (int y = 0; y < 1664; ++y)
+            for (int x = 0; x < 768; ++x)
+                px[static_cast<size_t>(y) * 768 + x] = 0xFF000000u | static_cast<uint32_t>((x / 3) << 16 | (y / 7) << 8 | 0x60);
+        if (!opaque)
+            px[768 * 800 + 400] = 0xFE000000u;
+        auto background = std::make_shared<Image>(Texture::fromPixels(768, 1664, std::move(px)));
+        background->setScale(static_cast<float>(W) / 768);
+        stage->addChild(background);
+        auto tile = Texture::fromPixels(64, 64, std::vector<uint32_t>(64 * 64, 0xC0F4E3C1u));
+        for (int i = 0; i < 40; ++i) {
+            auto t = std::make_shared<Image>(tile);
+            t->setPosition(40.0f + (i % 8) * 80, 300.0f + (i / 8) * 80);
+            stage->addChild(t);
+        }
+        long long cleared = 0;
+        for (auto _ : state) {
+            renderer->invalidate();
+            stage->draw(*renderer);
+            cleared += renderer->lastClearedPixels();
+        }
+        state.counters["cleared_share"] =
+            benchmark::Counter(static_cast<double>(cleared) / (static_cast<double>(W) * H), benchmark::Counter::kAvgIterations);
+    }
+    Renderer::setCurrent(nullptr);
+}
+BENCHMARK(BM_FrameOverABackgroundOfTheWholeScreen)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -538,6 +538,36 @@ ClipBox SoftRaster::bounds(const Vertex& a, const Vertex& b, const Vertex& c)
     return {px0, py0, std::max(0, px1 - px0 + 1), std::max(0, py1 - py0 + 1)};
 }
 
+bool SoftRaster::uprightCover(const Vertex* vertices, const int* indices, int count, const PixelBuffer* texture,
+                              Cover& out)
+{
+    if (count < 6 || !sharesFourCorners(indices, indices + 3))
+        return false;
+    if (texture && (!texture->pixels || texture->width <= 0 || texture->height <= 0))
+        return false;
+    Quad q;
+    if (!uprightQuad(vertices, indices, indices + 3, texture != nullptr, q.x0, q.y0, q.x1, q.y1, q.u0, q.u1, q.v0, q.v1,
+                     q.colour))
+        return false;
+    // quad draws nothing past the limit, nor where a corner is not a number.
+    for (float c : {q.x0, q.x1, q.y0, q.y1})
+        if (!(std::fabs(c) < LIMIT))
+            return false;
+    // The pixels and texels quad draws and reads.
+    const int cx0 = firstCentre(snap(q.x0)), cx1 = firstCentre(snap(q.x1));
+    const int cy0 = firstCentre(snap(q.y0)), cy1 = firstCentre(snap(q.y1));
+    out.pixels = {cx0, cy0, std::max(0, cx1 - cx0), std::max(0, cy1 - cy0)};
+    out.colour = q.colour;
+    out.texels = {0, 0, 0, 0};
+    if (texture) {
+        int uLo, uHi, vLo, vHi;
+        texelRange(q.u0, q.u1, texture->width, uLo, uHi);
+        texelRange(q.v0, q.v1, texture->height, vLo, vHi);
+        out.texels = {uLo, vLo, uHi - uLo + 1, vHi - vLo + 1};
+    }
+    return true;
+}
+
 void SoftRaster::fill(const PixelBuffer& target, const ClipBox& box, uint32_t argb)
 {
     const ClipBox b = intersect(box, {0, 0, target.width, target.height});

@@ -33,6 +33,17 @@ public:
     // The pixel box a triangle can touch (empty when it has no area), before any clip.
     static ClipBox bounds(const Vertex& a, const Vertex& b, const Vertex& c);
 
+    // What the first two triangles of indices draw when triangles takes them as one upright
+    // picture: the pixels whose centres they cover, the vertices' colour (0xAARRGGBB) and, when
+    // textured, the texels they read. False when they are not one.
+    struct Cover {
+        ClipBox pixels;
+        ClipBox texels;
+        uint32_t colour;
+    };
+    static bool uprightCover(const Vertex* vertices, const int* indices, int count, const PixelBuffer* texture,
+                             Cover& out);
+
     // The row loops this rasteriser runs (the fastest the processor has, unless told): every
     // set draws the same pixels.
     void useKernels(RasterKernels set) { kernels_ = &rowKernels(set); }

@@ -70,7 +70,11 @@ uint32_t* SoftRenderer::Texture::writable()
 
 void* SoftRenderer::createTexture(int width, int height, const uint32_t* pixels, bool renderTarget)
 {
-    auto t = std::make_unique<Texture>(Texture{std::max(width, 1), std::max(height, 1), nullptr, nullptr, nextId_++});
+    auto t = std::make_unique<Texture>();
+    t->width = std::max(width, 1);
+    t->height = std::max(height, 1);
+    t->pixels = nullptr;
+    t->id = nextId_++;
     const bool given = pixels && width > 0 && height > 0;
     if (given && !renderTarget) {
         t->pixels = pixels;
@@ -125,6 +129,78 @@ uint64_t SoftRenderer::keyOf(const NativeTexture* texture) const
     return t ? (t->id << 24) ^ t->version : 0;
 }
 
+bool SoftRenderer::Texture::opaque(const ClipBox& texels)
+{
+    if (lookedAt != version) {
+        looked.clear();
+        lookedAt = version;
+    }
+    auto same = [&](const ClipBox& b) { return b.x == texels.x && b.y == texels.y && b.w == texels.w && b.h == texels.h; };
+    for (const auto& [box, isOpaque] : looked)
+        if (same(box))
+            return isOpaque;
+    bool isOpaque = pixels != nullptr;
+    for (int y = texels.y; isOpaque && y < texels.y + texels.h; ++y) {
+        const uint32_t* row = pixels + static_cast<size_t>(y) * width + texels.x;
+        uint32_t all = 0xFF000000u;
+        for (int x = 0; x < texels.w; ++x)
+            all &= row[x];
+        isOpaque = (all >> 24) == 0xFF;
+    }
+    // A few boxes a version: the pictures drawn over a whole part are few.
+    if (looked.size() >= 8)
+        looked.erase(looked.begin());
+    looked.emplace_back(texels, isOpaque);
+    return isOpaque;
+}
+
+ClipBox SoftRenderer::commandClip(const DrawList& list, size_t k, const ClipBox& within,
+                                  const std::vector<ClipBox>* commandBounds) const
+{
+    const DrawCommand& cmd = list.commands[k];
+    ClipBox clip = within;
+    if (cmd.clip >= 0 && cmd.clip < static_cast<int>(list.clips.size()))
+        clip = intersect(clip, list.clips[cmd.clip]);
+    if (commandBounds && k < commandBounds->size())
+        clip = intersect(clip, (*commandBounds)[k]);
+    return clip;
+}
+
+bool SoftRenderer::setsEveryPixel(const DrawList& list, const ClipBox& part, const std::vector<ClipBox>* commandBounds)
+{
+    auto inside = [](const ClipBox& a, const ClipBox& b) {
+        return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+    };
+    for (size_t k = 0; k < list.commands.size(); ++k) {
+        const DrawCommand& cmd = list.commands[k];
+        const ClipBox clip = commandClip(list, k, part, commandBounds);
+        if (cmd.indexCount == 0 || clip.w <= 0 || clip.h <= 0)
+            continue;
+        // The first command that draws here: its first picture, drawn first, must cover the part.
+        if (!inside(part, clip))
+            return false;
+        Texture* t = nullptr;
+        PixelBuffer source;
+        if (cmd.texture) {
+            t = textureOf(cmd.texture);
+            if (!t || !t->pixels)
+                return false;
+            source = {const_cast<uint32_t*>(t->pixels), t->width, t->height};
+        }
+        SoftRaster::Cover cover;
+        if (!SoftRaster::uprightCover(list.vertices.data(), list.indices.data() + cmd.firstIndex,
+                                      static_cast<int>(cmd.indexCount), t ? &source : nullptr, cover) ||
+            !inside(part, cover.pixels))
+            return false;
+        if (cmd.blend == BlendMode::None)
+            return true;
+        // Blended, an opaque colour replaces what is under it to the bit.
+        const bool normal = cmd.blend == BlendMode::Normal || cmd.blend == BlendMode::Auto;
+        return normal && (cover.colour >> 24) == 0xFF && (!t || t->opaque(cover.texels));
+    }
+    return false;
+}
+
 void SoftRenderer::draw(const DrawList& list, const PixelBuffer& target, const ClipBox& within,
                         const std::vector<ClipBox>* commandBounds)
 {
@@ -132,11 +208,7 @@ void SoftRenderer::draw(const DrawList& list, const PixelBuffer& target, const C
         const DrawCommand& cmd = list.commands[k];
         if (cmd.indexCount == 0)
             continue;
-        ClipBox clip = within;
-        if (cmd.clip >= 0 && cmd.clip < static_cast<int>(list.clips.size()))
-            clip = intersect(clip, list.clips[cmd.clip]);
-        if (commandBounds && k < commandBounds->size())
-            clip = intersect(clip, (*commandBounds)[k]);
+        const ClipBox clip = commandClip(list, k, within, commandBounds);
         if (clip.w <= 0 || clip.h <= 0)
             continue;
         PixelBuffer source;
@@ -168,6 +240,7 @@ void SoftRenderer::execute(const DrawList& list, NativeTexture* target, std::opt
         return;
     }
     lastScreenPixels_ = 0;
+    lastClearedPixels_ = 0;
     const uint32_t clear = clearColor.value_or(0);
     // Without a clear, what is drawn lands on the last frame: nothing to compare against.
     if (!clearColor)
@@ -176,8 +249,10 @@ void SoftRenderer::execute(const DrawList& list, NativeTexture* target, std::opt
         return;
     const PixelBuffer buffer = screen();
     for (const ClipBox& part : damage_.parts()) {
-        if (clearColor)
+        if (clearColor && !setsEveryPixel(list, part, &damage_.commandBounds())) {
             SoftRaster::fill(buffer, part, clear);
+            lastClearedPixels_ += static_cast<long long>(part.w) * part.h;
+        }
         draw(list, buffer, part, &damage_.commandBounds());
         lastScreenPixels_ += static_cast<long long>(part.w) * part.h;
         if (!presentWhole_)

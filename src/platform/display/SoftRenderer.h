@@ -47,8 +47,10 @@ public:
     PixelBuffer screen() { return {screen_.get(), width_, height_}; }
     // The rasteriser's row loops: the fastest the processor has unless told; all draw the same.
     void useKernels(RasterKernels set) { raster_.useKernels(set); }
-    // Pixels the last frame drew on the screen (0 when it changed nothing).
+    // Pixels the last frame drew on the screen (0 when it changed nothing), and those of them it
+    // cleared first (a part whose first picture sets every pixel of it needs no clear).
     long long lastScreenPixels() const { return lastScreenPixels_; }
+    long long lastClearedPixels() const { return lastClearedPixels_; }
 
 private:
     struct Pixels {
@@ -62,7 +64,11 @@ private:
         Buffer own;
         const uint32_t* pixels;
         uint64_t id, version = 0;
+        // Texel boxes found opaque or not, for the version they were looked at in.
+        uint64_t lookedAt = ~0ull;
+        std::vector<std::pair<ClipBox, bool>> looked;
         uint32_t* writable();
+        bool opaque(const ClipBox& texels);
     };
     // Every texture handed out and not yet destroyed: a texture that outlives its renderer
     // (it can no longer reach it to be destroyed) is freed with the renderer, as a GPU's would be.
@@ -75,7 +81,7 @@ private:
     ScreenDamage damage_;
     std::vector<ClipBox> unpresented_;
     bool presentWhole_ = true;
-    long long lastScreenPixels_ = 0;
+    long long lastScreenPixels_ = 0, lastClearedPixels_ = 0;
     Presenter presenter_;
 
     static Buffer allocate(int width, int height);
@@ -83,6 +89,9 @@ private:
     uint64_t keyOf(const NativeTexture* texture) const override;
     void draw(const DrawList& list, const PixelBuffer& target, const ClipBox& within,
               const std::vector<ClipBox>* commandBounds);
+    ClipBox commandClip(const DrawList& list, size_t k, const ClipBox& within,
+                        const std::vector<ClipBox>* commandBounds) const;
+    bool setsEveryPixel(const DrawList& list, const ClipBox& part, const std::vector<ClipBox>* commandBounds);
 };
 
 } // namespace platform

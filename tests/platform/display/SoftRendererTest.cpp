@@ -147,6 +147,99 @@ TEST(SoftRenderer, APartRedrawnMatchesTheWholeFrameDrawnAfresh)
     }
 }
 
+// A part of the screen whose first picture sets every pixel of it (upright, over all of it,
+// opaque under an opaque tint, or unblended) is not cleared first, and comes out the same to the
+// bit whatever the screen held; any other first picture has the part cleared.
+TEST(SoftRenderer, APartUnderAnOpaquePictureIsNotClearedAndComesOutTheSame)
+{
+    // Opaque but for the texel at (tx, ty) when it is given, in an atlas page whose other half
+    // is clear.
+    auto page = [](int tx = -1, int ty = -1) {
+        std::vector<uint32_t> px(64 * 32, 0x00FFFFFFu);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                px[static_cast<size_t>(y) * 64 + x] = 0xFF000000u | static_cast<uint32_t>(x * 8 << 16 | y * 8 << 8 | 0x40);
+        if (tx >= 0)
+            px[static_cast<size_t>(ty) * 64 + tx] = 0xFE102030u;
+        return Texture::fromTexture(Texture::fromPixels(64, 32, std::move(px)), Rectangle(0, 0, 32, 32));
+    };
+    struct Case {
+        const char* name;
+        std::function<spDisplayObject()> background;
+        // Whether the whole screen is cleared, and a part of it near its top left corner.
+        bool cleared, partCleared;
+    };
+    auto image = [](spTexture t, float x, float y, float w, float h) {
+        auto i = std::make_shared<Image>(std::move(t));
+        i->setPosition(x, y);
+        i->setScaleX(w / i->width());
+        i->setScaleY(h / i->height());
+        return i;
+    };
+    const Case cases[] = {
+        {"an opaque picture over the screen", [&] { return image(page(), 0, 0, W, H); }, false, false},
+        {"an opaque picture past every edge", [&] { return image(page(), -7.5f, -3, W + 20, H + 9); }, false, false},
+        {"an opaque picture, unsmoothed",
+         [&] {
+             auto i = image(page(), 0, 0, W, H);
+             i->setSmoothing(false);
+             return i;
+         },
+         false, false},
+        {"an opaque box of a colour", [] { return std::make_shared<Quad>(W, H, 0x336699); }, false, false},
+        {"a picture under any tint, unblended",
+         [&] {
+             auto i = image(page(3, 5), 0, 0, W, H);
+             i->setAlpha(0.5f);
+             i->setBlendMode(BlendMode::None);
+             return i;
+         },
+         false, false},
+        {"a picture with one translucent texel", [&] { return image(page(31, 31), 0, 0, W, H); }, true, true},
+        {"an opaque picture faded a little",
+         [&] {
+             auto i = image(page(), 0, 0, W, H);
+             i->setAlpha(0.99f);
+             return i;
+         },
+         true, true},
+        {"an opaque picture a pixel short of the right", [&] { return image(page(), 0, 0, W - 1, H); }, true, false},
+        {"an opaque picture turned a little",
+         [&] {
+             auto i = image(page(), -20, -20, W + 40, H + 40);
+             i->setRotation(0.01f);
+             return i;
+         },
+         true, true},
+        {"an opaque picture added", [&] {
+             auto i = image(page(), 0, 0, W, H);
+             i->setBlendMode(BlendMode::Add);
+             return i;
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same frame drawn over two screens of different leftovers.
+        std::vector<uint32_t> drawn[2];
+        for (uint32_t leftover : {0xFFFF00FFu, 0x00000000u}) {
+            Scene s;
+            s.stage->addChildAt(c.background(), 0);
+            std::fill_n(s.renderer->screen().pixels, W * H, leftover);
+            s.frame();
+            EXPECT_EQ(s.renderer->lastClearedPixels(), c.cleared ? static_cast<long long>(W) * H : 0);
+            drawn[leftover ? 0 : 1] = s.screen();
+            // A part redrawn alone goes by what covers it.
+            s.plain->setX(s.plain->x() + 3);
+            s.frame();
+            EXPECT_GT(s.renderer->lastScreenPixels(), 0);
+            EXPECT_EQ(s.renderer->lastClearedPixels(), c.partCleared ? s.renderer->lastScreenPixels() : 0);
+            EXPECT_EQ(s.screen(), s.drawnWhole());
+        }
+        EXPECT_EQ(drawn[0], drawn[1]);
+    }
+}
+
 TEST(SoftRenderer, ATexturesNewPixelsAreDrawnAndANewSizeRedrawsAll)
 {
     Scene s;
