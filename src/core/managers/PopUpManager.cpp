@@ -145,7 +145,8 @@ void PopUpManager::place(Panel& panel)
 void PopUpManager::holdFirstFrame(Panel& panel, bool dimShown)
 {
     // Drawn ahead where it stands once open, before the transition takes it out of sight.
-    if (platform::Stage* stage = panel.stage())
+    platform::Stage* stage = panel.stage();
+    if (stage)
         stage->prepareDraw(panel);
     std::function<void()> released;
     // The dim still catches every touch meanwhile.
@@ -153,7 +154,7 @@ void PopUpManager::holdFirstFrame(Panel& panel, bool dimShown)
         quad_->setAlpha(0);
         released = [quad = quad_, alpha = BACKGROUND_SCREEN_ALPHA()] { quad->setAlpha(alpha); };
     }
-    panel.firstFrame_.start(juggler_, std::move(released));
+    panel.firstFrame_.start(juggler_, stage, std::move(released));
 }
 
 void PopUpManager::buildTransitions(Panel& panel)

@@ -3,10 +3,13 @@
 #include "platform/anim/DelayedCall.h"
 
 #include <functional>
+#include <memory>
 
 namespace platform {
+class DisplayObject;
 class Juggler;
-}
+class Stage;
+} // namespace platform
 
 namespace core {
 
@@ -20,8 +23,13 @@ public:
     DrawHold& operator=(const DrawHold&) = delete;
     ~DrawHold();
 
-    // Holds until the juggler's next frame, then runs released (a hold already running ends first).
-    void start(platform::Juggler& juggler, std::function<void()> released = {});
+    // Holds until the next frame, then runs released (a hold already running ends first). On the
+    // stage the view is drawn on, that is the first of: the enter-frame of the frame after the
+    // one drawn next, and the juggler's first advance in a later frame (the next one when started
+    // within an advance, else the one after: a touch handled at a frame's start comes before that
+    // frame's advance). A stage that is not advanced (tests that step the juggler) leaves it to
+    // the juggler. Off a stage, the juggler's next advance ends it.
+    void start(platform::Juggler& juggler, platform::Stage* stage, std::function<void()> released = {});
     // Ends a hold now, running its released.
     void end();
     bool holding() const { return holding_; }
@@ -30,6 +38,9 @@ private:
     bool holding_ = false;
     std::function<void()> released_;
     platform::DelayedCallPtr call_;
+    std::weak_ptr<platform::DisplayObject> stage_;
+
+    void stopWaiting();
 };
 
 } // namespace core

@@ -43,9 +43,10 @@ void Screen::render(platform::Painter& painter)
 void Screen::revealNextFrame(platform::Juggler& juggler, std::function<void()> shown)
 {
     reveal_.end();
-    if (platform::Stage* s = stage())
+    platform::Stage* s = stage();
+    if (s)
         s->prepareDraw(*this);
-    reveal_.start(juggler, std::move(shown));
+    reveal_.start(juggler, s, std::move(shown));
 }
 
 void Screen::revealNow() { reveal_.end(); }

@@ -50,6 +50,8 @@ public:
     double elapsedTime() const { return time_; }
     // How many times advanceTime has run: callbacks of one frame see the same number.
     unsigned long long advanceCount() const { return advanceId_; }
+    // True inside advanceTime (its callbacks and tweens run within it).
+    bool advancing() const { return advancing_; }
 
     template <typename T>
     TweenPtr tween(const std::shared_ptr<T>& target, double duration, Easing easing = ease::standard)

@@ -33,6 +33,11 @@ void Stage::collectFrameTargets(DisplayObject& o)
 void Stage::advanceTime(double seconds)
 {
     ++frames_;
+    inFrame_ = true;
+    struct Leave {
+        bool& inFrame;
+        ~Leave() { inFrame = false; }
+    } leave{inFrame_};
     frameTargets_.clear();
     collectFrameTargets(*this);
     EnterFrameEvent e(seconds);

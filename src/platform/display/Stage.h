@@ -26,6 +26,10 @@ public:
     // Sends enter-frame (with the passed time) to every object on the stage that listens; then,
     // in an idle frame, makes one object's colour copies ahead.
     void advanceTime(double seconds);
+    // The number of the frame the next draw belongs to: the one whose enter-frame is being sent,
+    // else the next one (what comes between two frames' enter-frames, the touches, timers and
+    // replies of a frame, is drawn at that frame's end).
+    unsigned long frameDrawnNext() const { return inFrame_ ? frames_ : frames_ + 1; }
     // Builds the frame's draw list; view maps stage coordinates to the target's pixels.
     const DrawList& buildDrawList(const Matrix& view, int targetWidth, int targetHeight);
     // Builds and draws the frame on the renderer's screen, scaled to fill its output.
@@ -58,6 +62,7 @@ private:
     unsigned long pressesSeen_ = 0;
     // Frames advanced, and the one drawn last with its view and target (prepareDraw's).
     unsigned long frames_ = 0;
+    bool inFrame_ = false;
     long drawnAt_ = -2;
     Matrix drawnView_;
     int drawnWidth_ = 0, drawnHeight_ = 0;

@@ -11,10 +11,13 @@
 #include "platform/anim/Juggler.h"
 #include "platform/anim/ManualClock.h"
 #include "support/StageHands.h"
+#include "platform/display/DisplayEvents.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using core::AlignUtil;
 using core::LayersManager;
@@ -199,6 +202,66 @@ TEST_F(PopUpFixture, TheFrameThatOpensAPanelDrawsNeitherItNorItsDim)
     EXPECT_EQ(drawn(), 2u) << "the dim and the lower panel, not the new one";
     step(1.0 / 30);
     EXPECT_EQ(drawn(), 3u);
+}
+
+// On a stage, the frame a panel opens in draws neither it nor its dim wherever in that frame it
+// opens: from a tap handled before the juggler moves on (a button that opens it at once), from a
+// timer within the juggler's advance, from a reply handled after it, or from an enter-frame
+// listener. The next frame draws both. A stage nobody advances leaves the end to the juggler.
+TEST_F(PopUpFixture, APanelOnAStageIsDrawnFromTheFrameAfterWhereverInItsFrameItOpens)
+{
+    enum class Opens { ByATap, ByATimer, AfterTheAdvance, InTheEnterFrame };
+    constexpr double dt = 1.0 / 30;
+    shape->addChild(root);
+    std::shared_ptr<BoxPanel> panel;
+    auto open = [&] { panel = popUps->createPanel<BoxPanel>(); };
+    auto opener = core::Button::createButton(testsupport::plainTexture(50, 20), [&](const std::vector<Value>&) { open(); });
+    root->addChild(opener);
+    bool openOnEnterFrame = false;
+    root->addEventListener(platform::DisplayEvents::ENTER_FRAME, [&](platform::Event&) {
+        if (std::exchange(openOnEnterFrame, false))
+            open();
+    });
+    // A frame as the game's loop runs it: the touches, the juggler, the replies, the enter-frame,
+    // the draw. Returns the quads drawn.
+    auto frame = [&](std::optional<Opens> opens) {
+        if (opens == Opens::ByATap)
+            testsupport::tapOn(*shape, *opener);
+        if (opens == Opens::ByATimer)
+            j.delayCall(nullptr, dt / 2, open);
+        step(dt);
+        if (opens == Opens::AfterTheAdvance)
+            open();
+        openOnEnterFrame = opens == Opens::InTheEnterFrame;
+        shape->advanceTime(dt);
+        return shape->buildDrawList(platform::Matrix(), 768, 1024).indices.size() / 6;
+    };
+    const size_t before = frame(std::nullopt);
+    ASSERT_EQ(before, 1u) << "the opener";
+    const std::pair<Opens, const char*> cases[] = {{Opens::ByATap, "by a tap"},
+                                                   {Opens::ByATimer, "by a timer"},
+                                                   {Opens::AfterTheAdvance, "after the advance"},
+                                                   {Opens::InTheEnterFrame, "in the enter-frame"}};
+    for (const auto& [opens, where] : cases) {
+        SCOPED_TRACE(where);
+        panel.reset();
+        EXPECT_EQ(frame(opens), before) << "the frame that opens it";
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->drawnFromNextFrame());
+        EXPECT_EQ(frame(std::nullopt), before + 2) << "the dim and the panel";
+        EXPECT_FALSE(panel->drawnFromNextFrame());
+        EXPECT_FLOAT_EQ(popUps->backgroundScreen()->alpha(), PopUpManager::BACKGROUND_SCREEN_ALPHA());
+        panel->close();
+        EXPECT_EQ(frame(std::nullopt), before);
+    }
+
+    open();
+    for (int frames = 0; frames < 2 && panel->drawnFromNextFrame(); ++frames)
+        step(dt);
+    EXPECT_FALSE(panel->drawnFromNextFrame()) << "the juggler alone ends it";
+    panel->close();
+    root->removeEventListeners(platform::DisplayEvents::ENTER_FRAME);
+    shape->removeChildren();
 }
 
 TEST_F(PopUpFixture, TheQuadStepsBackUnderTheLowerModalPanel)
