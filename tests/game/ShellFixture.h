@@ -16,13 +16,16 @@
 #include "platform/anim/ManualClock.h"
 #include "platform/audio/FakeAudioBackend.h"
 #include "platform/display/Stage.h"
+#include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,11 +79,19 @@ protected:
     // The game's files of this app and the ones started after it: the packaged assets unless a
     // test names its own folder.
     std::string assetsRoot = std::string(WORDGAME_BINARY_DIR) + "/assets";
+    // The folder every app of the test is handed: a link of the test's own to assetsRoot. An app's
+    // settings never change once it is made, so a test changes what its folder holds instead.
+    std::string assetsFolder()
+    {
+        if (!assetsDir_)
+            linkAssets();
+        return (assetsDir_->path() / "assets").string();
+    }
+    // The running app and the ones started after it read that folder's files from now on.
     void useAssets(const std::string& root)
     {
         assetsRoot = root;
-        if (core::AssetsManager* a = game::Context::assetsManager())
-            a->settings().root = root;
+        linkAssets();
     }
 
     // The running app's word lists (the locator's).
@@ -89,8 +100,9 @@ protected:
     void start(int w, int h)
     {
         stage = makeStage ? makeStage(w, h) : std::make_shared<platform::Stage>(w, h);
+        linkAssets();
         game::Context::Machine m;
-        m.assets.root = assetsRoot;
+        m.assets.root = assetsFolder();
         m.stage = stage.get();
         m.juggler = &juggler;
         m.audio = &audio;
@@ -148,4 +160,21 @@ protected:
     }
 
     core::PopUpManager& popUps() { return *game::Context::popUpManager(); }
+
+private:
+    std::optional<testsupport::TestDir> assetsDir_;
+
+    // Points the link at assetsRoot; the new link takes the old one's place in one step, so the
+    // folder is never missing in between.
+    void linkAssets()
+    {
+        if (!assetsDir_)
+            assetsDir_.emplace();
+        const auto link = assetsDir_->path() / "assets";
+        const auto next = assetsDir_->path() / "assets.next";
+        std::error_code ec;
+        std::filesystem::remove(next, ec);
+        std::filesystem::create_directory_symlink(std::filesystem::absolute(assetsRoot), next);
+        std::filesystem::rename(next, link);
+    }
 };

@@ -78,8 +78,7 @@ public:
     static std::string completePath(const std::string& path, const std::string& base, int rev = 0);
     // The file in this manager's folder of one of the game's own paths (AssetsSettings::localFile).
     std::optional<std::string> localFile(const std::string& path) const { return settings_.localFile(path); }
-    // The folder and limits; a change holds from the next load on.
-    AssetsSettings& settings() { return settings_; }
+    // The folder and limits it was made with; they hold for its lifetime.
     const AssetsSettings& settings() const { return settings_; }
     bool ALLOW_MISSING_TEXTURES() const { return settings_.allowMissingTextures; }
     static bool isRemote(const std::string& url);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace assets_test {
@@ -82,6 +83,14 @@ protected:
     {
         assets.reset();
         std::filesystem::remove_all(root);
+    }
+    // A new manager in the old one's place, made with the test's settings as change leaves them.
+    void remake(const std::function<void(core::AssetsSettings&)>& change)
+    {
+        core::AssetsSettings s = settings();
+        change(s);
+        assets.reset();
+        assets = std::make_unique<core::AssetsManager>(1, false, juggler, std::move(s), &fetcher);
     }
     // The manager's folder is this test's, its lines go to debug.
     core::AssetsSettings settings()

@@ -130,7 +130,7 @@ TEST_F(AssetsManagerTest, ABigPictureIsDecodedOverSeveralFramesWithItsProgress)
 {
     saveNoisyPicture(root / "graphics/mobile/common.png", 12345);
     const auto whole = platform::Texture::fromFile((root / "graphics/mobile/common.png").string());
-    assets->settings().pixelsPerFrame = 256 * 8;
+    remake([](core::AssetsSettings& s) { s.pixelsPerFrame = 256 * 8; });
     std::vector<int> framesOfEachLoad;
     for (int load = 0; load < 2; ++load) {
         SCOPED_TRACE(load);
@@ -162,7 +162,7 @@ TEST_F(AssetsManagerTest, ABigPictureIsDecodedOverSeveralFramesWithItsProgress)
 // decodes in a frame but where one ends, and both end with their whole pictures.
 TEST_F(AssetsManagerTest, LoadsRunningAtOnceShareTheFramesPixels)
 {
-    assets->settings().pixelsPerFrame = 256 * 4; // four rows of the noisy pictures
+    remake([](core::AssetsSettings& s) { s.pixelsPerFrame = 256 * 4; }); // four rows of the noisy pictures
     saveNoisyPicture(root / "graphics/mobile/common.png", 1);
     saveNoisyPicture(root / "graphics/mobile/map1-3.png", 2);
     std::vector<int> movedIn; // per frame: how many of the two loads reported progress
@@ -193,7 +193,7 @@ TEST_F(AssetsManagerTest, LoadsRunningAtOnceShareTheFramesPixels)
 // a frame of its own).
 TEST_F(AssetsManagerTest, AFrameWithTimeLeftLoadsOnWithinIt)
 {
-    assets->settings().pixelsPerFrame = 256 * 8;
+    remake([](core::AssetsSettings& s) { s.pixelsPerFrame = 256 * 8; });
     saveNoisyPicture(root / "graphics/mobile/common.png", 7);
     const auto whole = platform::Texture::fromFile((root / "graphics/mobile/common.png").string());
     auto framesOfALoad = [&](int extraSlices) {
@@ -264,13 +264,15 @@ TEST_F(AssetsManagerTest, TexturesByNameByPrefixAndThePlaceholder)
 
     EXPECT_EQ(assets->getTexture("nope"), nullptr);
     EXPECT_FALSE(assets->hasTexture("nope"));
-    assets->settings().allowMissingTextures = true;
-    auto ph = assets->getTexture("nope");
-    ASSERT_EQ(ph, assets->getMissingTexturePlaceholder());
+    // A manager made to allow missing textures gives its placeholder instead.
+    core::AssetsSettings lenientSettings = settings();
+    lenientSettings.allowMissingTextures = true;
+    AssetsManager lenient(1, false, juggler, lenientSettings, &fetcher);
+    auto ph = lenient.getTexture("nope");
+    ASSERT_EQ(ph, lenient.getMissingTexturePlaceholder());
     EXPECT_EQ(ph->width(), 60);
     EXPECT_EQ(ph->height(), 60);
     EXPECT_EQ(ph->native()->pixels().at(0), 0xFF000000u);
-    assets->settings().allowMissingTextures = false;
 
     assets->removeAtlases({atlas("common")});
     EXPECT_EQ(assets->getTextureAtlas("common"), nullptr);
@@ -321,6 +323,7 @@ TEST_F(AssetsManagerTest, TwoManagersReadEachTheirOwnFolderWithTheirOwnLimits)
     core::AssetsSettings otherSettings;
     otherSettings.root = other.string();
     otherSettings.maxFileBytes = 30;
+    otherSettings.allowMissingTextures = true;
     std::vector<std::string> otherDebug;
     otherSettings.debugLog = [&](const std::string& l) { otherDebug.push_back(l); };
     AssetsManager second(1, false, juggler, otherSettings, &fetcher);
@@ -349,7 +352,6 @@ TEST_F(AssetsManagerTest, TwoManagersReadEachTheirOwnFolderWithTheirOwnLimits)
     for (const std::string& line : otherDebug)
         EXPECT_EQ(std::count(debug.begin(), debug.end(), line), 0) << line;
 
-    second.settings().allowMissingTextures = true;
     EXPECT_EQ(second.getTexture("nope"), second.getMissingTexturePlaceholder());
     EXPECT_EQ(assets->getTexture("nope"), nullptr) << "the switch is the second manager's alone";
 }

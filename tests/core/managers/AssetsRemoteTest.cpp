@@ -33,8 +33,11 @@ TEST_F(AssetsRemoteTest, DataFromTheServerErrorsAndTheSizeCap)
     // The promotion list, a JSON object.
     EXPECT_EQ(body.rfind("{\"gamesList\":", 0), 0u) << body;
 
-    assets.settings().maxFileBytes = 4;
-    assets.loadData(server.base() + "/xpromo", [](AssetsManager::Loader&) { ADD_FAILURE() << "over the cap"; },
+    // A manager made with a smaller cap refuses the same file.
+    core::AssetsSettings small;
+    small.maxFileBytes = 4;
+    AssetsManager capped(1, false, juggler, small);
+    capped.loadData(server.base() + "/xpromo", [](AssetsManager::Loader&) { ADD_FAILURE() << "over the cap"; },
                     [&] { ++errors; });
     EXPECT_TRUE(testsupport::pumpUntil(client, [&] { return errors == 2; }));
 }

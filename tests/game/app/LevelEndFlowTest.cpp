@@ -468,7 +468,7 @@ TEST_F(LevelEndFlow, AGameAtlasThatCannotLoadIsReportedOnceAndThePlayerGoesBack)
 {
     open(768, 1024, false);
     // The game atlas's files are not where the assets are looked for.
-    game::Context::assetsManager()->settings().root = std::string(WORDGAME_BINARY_DIR) + "/no-such-assets";
+    useAssets(std::string(WORDGAME_BINARY_DIR) + "/no-such-assets");
     std::vector<std::string> lines;
     core::LogUtil::setDebugSink([&lines](const std::string& line) { lines.push_back(line); });
     playLevel(1);

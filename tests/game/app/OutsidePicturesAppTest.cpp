@@ -21,6 +21,14 @@ protected:
     std::filesystem::path banners = testsupport::makeTempDir("banners-");
     std::vector<std::string> assetLines;
 
+    // The app's assets manager logs its loads to the test.
+    void SetUp() override
+    {
+        machineSetup = [this](game::Context::Machine& m) {
+            m.assets.debugLog = [this](const std::string& line) { assetLines.push_back(line); };
+        };
+        LoadChainAppTest::SetUp();
+    }
     ~OutsidePicturesAppTest() override
     {
         std::error_code ec;
@@ -49,7 +57,6 @@ TEST_F(OutsidePicturesAppTest, HostileBannersLeaveTheirPlaceholderAndTheGameGoes
     testsupport::DevServerProcess server({"--promo-dir", banners.string()});
     ASSERT_TRUE(server.running());
     useServer(server);
-    game::Context::assetsManager()->settings().debugLog = [this](const std::string& line) { assetLines.push_back(line); };
 
     game::Context::loadController()->initLoadingChain();
     ASSERT_TRUE(run([] { return startScreenReady() && game::Context::get<game::PromotionsModel>()->hasCrossPromotion(); }));

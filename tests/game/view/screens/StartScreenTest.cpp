@@ -169,8 +169,7 @@ TEST_F(StartScreenTest, AnAtlasStillMissingAfterThreeLoadsIsFatal)
             e.initObj.get("error").toString() == "alert_serverError_assets")
             ++fatal;
     });
-    core::AssetsSettings& assets = game::Context::assetsManager()->settings();
-    assets.root += "/missing";
+    useAssets(assetsRoot + "/missing");
     screen->show();
     step(1);
     EXPECT_EQ(screen->loadingAttempts(), 3);

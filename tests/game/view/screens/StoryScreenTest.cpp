@@ -151,7 +151,7 @@ TEST_F(StoryScreenTest, HidingLetsThePicturesGoAndEveryVisitLoadsThemAnew)
 TEST_F(StoryScreenTest, PicturesThatNeverArriveGiveSixLoadsThenTheMapAndTheAlert)
 {
     const auto empty = testsupport::makeTempDir("story-");
-    game::Context::assetsManager()->settings().root = empty.string();
+    useAssets(empty.string());
     auto story = app->storyScreen();
     int most = 0;
     auto watch = [&] {
