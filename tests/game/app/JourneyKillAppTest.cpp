@@ -8,6 +8,7 @@
 #include "platform/storage/FileProtectedStore.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,11 +22,14 @@ void PrintTo(KillDuring d, std::ostream* os) { *os << (d == KillDuring::Level ? 
 class JourneyKillAppTest : public JourneyFixture, public ::testing::WithParamInterface<KillDuring> {
 protected:
     std::filesystem::path dir = testsupport::makeTempDir("journey-kill-");
+    // The killed child's temp folder: what it makes there (its assets) goes with the test.
+    std::filesystem::path childTemp = testsupport::makeTempDir("journey-kill-child-");
 
     ~JourneyKillAppTest() override
     {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
+        std::filesystem::remove_all(childTemp, ec);
     }
 
     std::function<std::unique_ptr<core::StorageManager>()> deviceStorage()
@@ -48,6 +52,8 @@ protected:
     // then plays or saves, saying '.' after each move or save, until it is killed.
     [[noreturn]] void child(testsupport::DevServerProcess& server, int fd)
     {
+        // A killed child removes nothing it made.
+        ::setenv("TMPDIR", childTemp.c_str(), 1);
         renewApp(deviceStorage());
         game::MobileLoadController loader;
         winLevelOne(server, loader);

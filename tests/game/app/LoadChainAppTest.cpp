@@ -194,6 +194,8 @@ TEST_F(SocialLoginAppTest, AStoredSocialPlayerWithAKeptLoginGoesOnAsThatUserWith
 class ReturningPlayerAppTest : public LoadChainAppTest {
 protected:
     std::filesystem::path storeDir = testsupport::makeTempDir("returning-");
+    // The storage folders of earlier devices, gone with the fixture as the last one is.
+    std::vector<std::filesystem::path> formerStoreDirs;
     std::shared_ptr<platform::MemoryProtectedStore> secrets = std::make_shared<platform::MemoryProtectedStore>();
     bool online = true;
 
@@ -214,6 +216,16 @@ protected:
     {
         std::error_code ec;
         std::filesystem::remove_all(storeDir, ec);
+        for (const auto& d : formerStoreDirs)
+            std::filesystem::remove_all(d, ec);
+    }
+
+    // The next start is on another device: a new storage folder and protected store.
+    void onAnotherDevice(const std::string& prefix)
+    {
+        formerStoreDirs.push_back(storeDir);
+        storeDir = testsupport::makeTempDir(prefix);
+        secrets = std::make_shared<platform::MemoryProtectedStore>();
     }
 
     void restartApp()
@@ -306,8 +318,7 @@ TEST_F(ReturningPlayerAppTest, AReturningGuestProvesItsIdAndAnotherDeviceNamingI
     // Another device whose storage names that guest, without its password: the server refuses it,
     // so the guest's password and record never reach it.
     const std::string coinsBefore = server.request("GET", "/admin/state", {{"userId", id}}).body;
-    storeDir = testsupport::makeTempDir("forger-");
-    secrets = std::make_shared<platform::MemoryProtectedStore>();
+    onAnotherDevice("forger-");
     restartApp();
     storage->setActiveUser(id);
     platform::Value record = platform::Value::object();

@@ -217,7 +217,7 @@ TEST_F(MachineWiringTest, EachAppReadsTheFolderItsMachineNames)
     for (const std::string& root : {dir.path().string(), packaged, dir.path().string()}) {
         SCOPED_TRACE(root);
         ShellFixture::TearDown();
-        machineSetup = [&root](Context::Machine& m) { m.assets.root = root; };
+        machineSetup = [root](Context::Machine& m) { m.assets.root = root; };
         start(768, 1024);
         EXPECT_EQ(Context::assetsManager()->settings().root, root);
         const bool own = root != packaged;
