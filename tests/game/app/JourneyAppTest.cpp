@@ -106,11 +106,11 @@ TEST_F(JourneyAppTest, ANewPlayerWhoTurnsDownLevelTwoIsPointedAtItOnTheMap)
     ASSERT_TRUE(run([&] { return startPanel() && startPanel()->levelNo() == 2; }, 300));
 }
 
-// A new player's first screens after a tap or a load: the frame that builds the language panel
-// (its button opens it straight from the touch) and the one that builds the game screen behind
-// the loading picture draw none of it and make ahead what its first draw makes (labels'
-// pictures, the greyed boosters' copies); the next frame, the first to draw it over the whole
-// screen, builds and makes nothing.
+// A new player's first screens after a tap or a load: the frames that build the settings panel
+// and the language panel (their buttons open them straight from the touch) and the one that
+// builds the game screen behind the loading picture draw none of it and make ahead what its
+// first draw makes (labels' pictures, the greyed boosters' copies); the next frame, the first to
+// draw it over the whole screen, builds and makes nothing.
 TEST_F(JourneyAppTest, TheFrameAfterABuildDrawsItWithoutMakingATexture)
 {
     auto* backend = dynamic_cast<platform::NullRenderer*>(platform::Renderer::current().get());
@@ -122,16 +122,37 @@ TEST_F(JourneyAppTest, TheFrameAfterABuildDrawsItWithoutMakingATexture)
     game::StartScreen* start = startUp(server, loader);
     ASSERT_NE(start, nullptr);
     step(1);
+    // A touch is handled at a frame's start, before its juggler moves on: that frame draws none
+    // of the panel it opens, and the next, the first to draw it, makes no texture.
+    auto drawnFromTheFrameAfterTheTouch = [&](const core::Panel& opened) {
+        frame();
+        EXPECT_TRUE(opened.drawnFromNextFrame()) << "the frame that handled the touch drew some of it";
+        const int textures = backend->liveTextures();
+        frame();
+        EXPECT_FALSE(opened.drawnFromNextFrame());
+        EXPECT_EQ(backend->liveTextures(), textures) << "the panel's first drawn frame made a texture";
+    };
+    ASSERT_NE(start->settingsBar(), nullptr);
+    const game::SettingsBar& bar = *start->settingsBar();
+    press(*bar.settingsButton());
+    const auto settings = bar.panel();
+    ASSERT_NE(settings, nullptr) << "the button opens it at once";
+    {
+        SCOPED_TRACE("the settings panel");
+        drawnFromTheFrameAfterTheTouch(*settings);
+    }
+    ASSERT_TRUE(run([&] { return settings->openTransition && settings->openTransition->isComplete(); }, 100));
+    press(*bar.settingsButton());
+    ASSERT_TRUE(run([&] { return !settings->visible(); }, 100)) << "the button closes it";
+
+    step(0.5);
     press(*start->playButton());
     auto locales = [this] { return panel<game::LocalesPanel>(); };
-    ASSERT_TRUE(run([&] { return locales() != nullptr; }, 100));
-    // The button opens it from the touch, which the frame handles before its juggler moves on.
-    frame();
-    EXPECT_TRUE(locales()->drawnFromNextFrame()) << "the frame that opened it drew none of it";
-    int textures = backend->liveTextures();
-    frame();
-    EXPECT_FALSE(locales()->drawnFromNextFrame());
-    EXPECT_EQ(backend->liveTextures(), textures) << "the panel's first drawn frame made a texture";
+    ASSERT_NE(locales(), nullptr) << "the button opens it at once";
+    {
+        SCOPED_TRACE("the language panel");
+        drawnFromTheFrameAfterTheTouch(*locales());
+    }
     ASSERT_TRUE(run([&] { return locales()->ready && !locales()->isClosing(); }, 100));
     step(0.5);
     press(*locales()->selectButton());
@@ -144,42 +165,13 @@ TEST_F(JourneyAppTest, TheFrameAfterABuildDrawsItWithoutMakingATexture)
     const auto* boosters = screen()->helpersBar().get();
     ASSERT_NE(boosters, nullptr);
     const int children = screen()->numChildren();
-    textures = backend->liveTextures();
+    const int textures = backend->liveTextures();
     frame();
     EXPECT_FALSE(screen()->revealing());
     EXPECT_FALSE(game::Context::root()->loadingIndicator()->shown());
     EXPECT_EQ(backend->liveTextures(), textures) << "the screen's first drawn frame made a texture";
     EXPECT_EQ(screen()->numChildren(), children);
     EXPECT_EQ(screen()->helpersBar().get(), boosters);
-}
-
-// The settings panel opens straight from its button's touch, which a frame handles before its
-// juggler moves on: that frame still draws none of it and makes what its first draw needs, so
-// the next frame, the first to draw it, makes no texture.
-TEST_F(JourneyAppTest, TheSettingsPanelOpenedFromItsButtonIsDrawnFromTheFrameAfterWithoutMakingATexture)
-{
-    auto* backend = dynamic_cast<platform::NullRenderer*>(platform::Renderer::current().get());
-    if (!backend)
-        GTEST_SKIP() << "counts the textures of the null backend";
-    GameFaces faces;
-    testsupport::DevServerProcess server;
-    game::MobileLoadController loader;
-    game::StartScreen* start = startUp(server, loader);
-    ASSERT_NE(start, nullptr);
-    ASSERT_NE(start->settingsBar(), nullptr);
-    const game::SettingsBar& bar = *start->settingsBar();
-    step(1);
-    press(*bar.settingsButton());
-    const auto panel = bar.panel();
-    ASSERT_NE(panel, nullptr) << "the button opens it at once";
-    frame();
-    EXPECT_TRUE(panel->drawnFromNextFrame()) << "the frame that handled the touch drew none of it";
-    const int textures = backend->liveTextures();
-    frame();
-    EXPECT_FALSE(panel->drawnFromNextFrame());
-    EXPECT_EQ(backend->liveTextures(), textures) << "the panel's first drawn frame made a texture";
-    ASSERT_TRUE(run([&] { return panel->openTransition && panel->openTransition->isComplete(); }, 100));
-    EXPECT_TRUE(panel->visible());
 }
 
 // What a restart must show of the player: the same guest, the levels' stars, the coins.
