@@ -12,7 +12,7 @@ spAnimatedEffect AnimatedEffect::create(spGameAssets assets, platform::DisplayOb
                                         const std::string& soundId)
 {
     auto e = spAnimatedEffect(new AnimatedEffect());
-    e->assets_ = assets ? std::move(assets) : std::make_shared<GameAssets>();
+    e->assets_ = GameAssets::orStandIn(std::move(assets));
     e->container_ = container;
     e->row_ = row;
     e->column_ = column;

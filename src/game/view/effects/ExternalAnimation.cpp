@@ -7,7 +7,7 @@ namespace game {
 using namespace platform;
 
 ExternalAnimations::ExternalAnimations(spGameAssets assets, std::string basePath)
-    : assets_(assets ? std::move(assets) : std::make_shared<GameAssets>()), basePath_(std::move(basePath))
+    : assets_(GameAssets::orStandIn(std::move(assets))), basePath_(std::move(basePath))
 {
 }
 

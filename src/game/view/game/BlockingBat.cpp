@@ -25,7 +25,7 @@ Point cellCentre(int row, int column)
 } // namespace
 
 BlockingBat::BlockingBat(Juggler& juggler, spGameAssets assets, DisplayObjectContainer* container, Hooks hooks)
-    : juggler_(juggler), assets_(assets ? std::move(assets) : std::make_shared<GameAssets>()), container_(container), hooks_(std::move(hooks))
+    : juggler_(juggler), assets_(GameAssets::orStandIn(std::move(assets))), container_(container), hooks_(std::move(hooks))
 {
     setTouchable(false);
 }

@@ -32,8 +32,7 @@ Board::Board(std::shared_ptr<LevelVO> level, BoardServices services)
         levelVO_ = std::make_shared<LevelVO>();
     if (!services_.juggler)
         services_.juggler = &core::UiSettings::current().tweens();
-    if (!services_.assets)
-        services_.assets = std::make_shared<GameAssets>();
+    services_.assets = GameAssets::orStandIn(std::move(services_.assets));
     if (!services_.animationFiles)
         services_.animationFiles = std::make_shared<ExternalAnimations>(services_.assets);
 }

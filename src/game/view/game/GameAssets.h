@@ -74,6 +74,13 @@ public:
     // Back to the stand-ins.
     void reset();
 
+    // The assets handed in, or a set of stand-ins when none was: what a view made without an app
+    // (in a test) draws with.
+    static std::shared_ptr<GameAssets> orStandIn(std::shared_ptr<GameAssets> assets)
+    {
+        return assets ? std::move(assets) : std::make_shared<GameAssets>();
+    }
+
 private:
     TextureLookup one_;
     TexturesLookup prefix_;

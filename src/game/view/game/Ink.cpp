@@ -12,7 +12,7 @@ namespace game {
 using namespace platform;
 
 Ink::Ink(Juggler& juggler, spGameAssets assets, DisplayObjectContainer* container, int type, int row, int column)
-    : juggler_(juggler), assets_(assets ? std::move(assets) : std::make_shared<GameAssets>()), type_(type), row_(row), column_(column)
+    : juggler_(juggler), assets_(GameAssets::orStandIn(std::move(assets))), type_(type), row_(row), column_(column)
 {
     setTouchable(false);
     setPosition(static_cast<float>(column * Item::SLOT_SIZE + Item::SLOT_SIZE / 2),

@@ -12,7 +12,7 @@ namespace game {
 using namespace platform;
 
 Item::Item(Juggler& juggler, spGameAssets assets, DisplayObjectContainer* container, spBoardTile tile)
-    : juggler_(juggler), assets_(assets ? std::move(assets) : std::make_shared<GameAssets>()), container_(container),
+    : juggler_(juggler), assets_(GameAssets::orStandIn(std::move(assets))), container_(container),
       tile_(std::move(tile))
 {
 }

@@ -49,7 +49,7 @@ spTexture barPicture(float radius)
 
 SelectionOutline::SelectionOutline(DisplayObjectContainer* container, spGameAssets assets,
                                    TutorialPanelLookup tutorialPanel)
-    : container_(container), assets_(assets ? std::move(assets) : std::make_shared<GameAssets>()),
+    : container_(container), assets_(GameAssets::orStandIn(std::move(assets))),
       tutorialPanel_(std::move(tutorialPanel))
 {
     for (auto [stroke, width] : {std::pair{&edge_, static_cast<float>(Item::SLOT_SIZE)},
