@@ -23,10 +23,7 @@ using nlohmann::json;
 
 bool isBomb(const game::BoardTile* tile)
 {
-    const std::string type = tile ? tile->type() : "";
-    return type == game::BoardTile::ROW_BOMB_TYPE || type == game::BoardTile::COLUMN_BOMB_TYPE ||
-           type == game::BoardTile::WRAPPED_BOMB_TYPE || type == game::BoardTile::CROSS_BOMB_TYPE ||
-           type == game::BoardTile::CROSS_LINE_BOMB_TYPE;
+    return tile && game::BoardRules::bombKindOf(tile->type()) != game::BombKind::None;
 }
 
 class GameWiringAppTest : public JourneyFixture {

@@ -34,8 +34,7 @@ void Letter::constructed()
 std::string Letter::backingName() const
 {
     const std::string& type = tile_->type();
-    if (type == ROW_BOMB_TYPE || type == COLUMN_BOMB_TYPE || type == WRAPPED_BOMB_TYPE ||
-        type == CROSS_BOMB_TYPE || type == CROSS_LINE_BOMB_TYPE)
+    if (BoardRules::bombKindOf(type) != BombKind::None)
         return "gems/" + type;
     if (type == WILDCARD_LETTER_TYPE)
         return letterTile().letter()->isBlank() ? "gems/wildcard" : "gems/wildcardSelected";
