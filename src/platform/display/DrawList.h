@@ -2,6 +2,7 @@
 
 #include "platform/display/BlendMode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +19,22 @@ struct Vertex {
 
 struct ClipBox {
     int x, y, w, h;
+    bool operator==(const ClipBox&) const = default;
 };
+
+// The pixels both boxes hold (empty, w or h 0, when none).
+inline ClipBox intersect(const ClipBox& a, const ClipBox& b)
+{
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+// Whether every pixel of inner is in outer.
+inline bool contains(const ClipBox& outer, const ClipBox& inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
 
 // One backend draw: a run of triangles sharing texture, blending, filtering and clip.
 struct DrawCommand {

@@ -16,13 +16,6 @@ inline uint64_t mix(uint64_t h, uint64_t w)
     return h * 0xC2B2AE3D27D4EB4Full + 0x165667B19E3779F9ull;
 }
 
-inline ClipBox intersect(const ClipBox& a, const ClipBox& b)
-{
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 inline ClipBox unite(const ClipBox& a, const ClipBox& b)
 {
     if (a.w <= 0 || a.h <= 0)

@@ -91,13 +91,6 @@ inline bool sane(const Vertex& v)
            std::isfinite(v.u) && std::isfinite(v.v);
 }
 
-inline ClipBox intersect(const ClipBox& a, const ClipBox& b)
-{
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 inline uint32_t packed(const Vertex& v)
 {
     return (static_cast<uint32_t>(v.a) << 24) | (static_cast<uint32_t>(v.r) << 16) | (static_cast<uint32_t>(v.g) << 8) | v.b;

@@ -8,15 +8,6 @@
 
 namespace platform {
 
-namespace {
-ClipBox intersect(const ClipBox& a, const ClipBox& b)
-{
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-} // namespace
-
 SoftRenderer::SoftRenderer(int width, int height)
 {
     if (!setOutputSize(std::clamp(width, 1, MAX_SIDE), std::clamp(height, 1, MAX_SIDE)))
@@ -135,9 +126,8 @@ bool SoftRenderer::Texture::opaque(const ClipBox& texels)
         looked.clear();
         lookedAt = version;
     }
-    auto same = [&](const ClipBox& b) { return b.x == texels.x && b.y == texels.y && b.w == texels.w && b.h == texels.h; };
     for (const auto& [box, isOpaque] : looked)
-        if (same(box))
+        if (box == texels)
             return isOpaque;
     bool isOpaque = pixels != nullptr;
     for (int y = texels.y; isOpaque && y < texels.y + texels.h; ++y) {
@@ -168,16 +158,13 @@ ClipBox SoftRenderer::commandClip(const DrawList& list, size_t k, const ClipBox&
 
 bool SoftRenderer::setsEveryPixel(const DrawList& list, const ClipBox& part, const std::vector<ClipBox>* commandBounds)
 {
-    auto inside = [](const ClipBox& a, const ClipBox& b) {
-        return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
-    };
     for (size_t k = 0; k < list.commands.size(); ++k) {
         const DrawCommand& cmd = list.commands[k];
         const ClipBox clip = commandClip(list, k, part, commandBounds);
         if (cmd.indexCount == 0 || clip.w <= 0 || clip.h <= 0)
             continue;
         // The first command that draws here: its first picture, drawn first, must cover the part.
-        if (!inside(part, clip))
+        if (!contains(clip, part))
             return false;
         Texture* t = nullptr;
         PixelBuffer source;
@@ -190,7 +177,7 @@ bool SoftRenderer::setsEveryPixel(const DrawList& list, const ClipBox& part, con
         SoftRaster::Cover cover;
         if (!SoftRaster::uprightCover(list.vertices.data(), list.indices.data() + cmd.firstIndex,
                                       static_cast<int>(cmd.indexCount), t ? &source : nullptr, cover) ||
-            !inside(part, cover.pixels))
+            !contains(cover.pixels, part))
             return false;
         if (cmd.blend == BlendMode::None)
             return true;
