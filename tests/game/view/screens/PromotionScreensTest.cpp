@@ -372,8 +372,9 @@ TEST_F(PromotionScreensTest, TheNoLivesScreensHeartStaysOnTheStageInEveryLandsca
         const float x = screen->icon()->x();
         EXPECT_GE(x, 0.0f) << w << "x" << h;
         EXPECT_LT(x, screen->title()->x()) << w << "x" << h;
-        if (w == 1024)  // the design's own shape: the design's place
+        if (w == 1024) { // the design's own shape: the design's place
             EXPECT_FLOAT_EQ(x, 110.0f);
+        }
     }
 }
 
